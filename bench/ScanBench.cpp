@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <sys/resource.h>
+
 #include <taglib/fileref.h>
 
 namespace {
@@ -46,6 +49,7 @@ void bareLoop(const QList<FileUrl>& files) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&] {
+            pthread_setname_np(pthread_self(), "bare"); // for profiles: perf report --comm bare
             for (qsizetype i = next++; i < files.size(); i = next++) {
                 TagLib::FileRef ref(QFile::encodeName(files[i].path).constData());
                 benchmark::DoNotOptimize(ref.isNull());
@@ -59,6 +63,14 @@ double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// CPU time of the whole process (every thread), user and system.
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto s = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
 void BM_FullScan(benchmark::State& state) {
     const FileUrl root = FileUrl::fromPath(folder());
     const QList<FileUrl> files = LibraryScanner::files(root);
@@ -67,25 +79,33 @@ void BM_FullScan(benchmark::State& state) {
         return;
     }
     bareLoop(files); // the first pass fills the page cache for both
-    double scanTime = 0, bareTime = 0;
+    double scanTime = 0, bareTime = 0, scanCpu = 0, bareCpu = 0;
     qsizetype songs = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        double c0 = cpuSeconds();
         auto t0 = std::chrono::steady_clock::now();
         bareLoop(files);
         bareTime += seconds(std::chrono::steady_clock::now() - t0);
+        bareCpu += cpuSeconds() - c0;
         state.ResumeTiming();
         // As the library store scans: the readers also write the cache's text of the songs they finish.
         QByteArray cacheText;
+        c0 = cpuSeconds();
         t0 = std::chrono::steady_clock::now();
         const QList<Song> result = LibraryScanner::scanReusing(root, {}, {}, nullptr, &cacheText);
         scanTime += seconds(std::chrono::steady_clock::now() - t0);
+        scanCpu += cpuSeconds() - c0;
         songs = result.size();
     }
     state.counters["songs"] = double(songs);
     state.counters["songs/s"] = double(songs) * double(state.iterations()) / scanTime;
     state.counters["bare_ms"] = 1000 * bareTime / double(state.iterations());
     state.counters["vs_bare"] = scanTime / bareTime;
+    // Below 8 the threads waited for something (the disk, a lock, the walk) rather than worked.
+    state.counters["scan_cpus"] = scanCpu / scanTime;
+    state.counters["bare_cpus"] = bareCpu / bareTime;
+    state.counters["cpu_vs_bare"] = scanCpu / bareCpu;
 }
 BENCHMARK(BM_FullScan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 

@@ -1,5 +1,6 @@
 #include "TagReader.h"
 #include "Adts.h"
+#include "FileReadStream.h"
 #include "RawId3.h"
 #include "platform/gst/GstStart.h"
 
@@ -27,7 +28,6 @@
 #include <taglib/mpegfile.h>
 #include <taglib/tbytevectorstream.h>
 #include <taglib/textidentificationframe.h>
-#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
@@ -165,17 +165,8 @@ QStringList values(const TagLib::PropertyMap& map, const char* key) {
 
 // TagLib opens a file by name for reading and writing when it may, and closing a file opened for writing
 // raises IN_CLOSE_WRITE: every read would look like a change to the folder watch, and to anything else
-// watching the user's music. Reading goes through a stream that only ever opens the file read-only.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const QByteArray& name) : m_stream(name.constData(), true) {}
-    bool isOpen() const { return m_stream.isOpen(); }
-    TagLib::IOStream* stream() { return &m_stream; }
-
-private:
-    TagLib::FileStream m_stream;
-};
-
+// watching the user's music. Reading goes through a stream of our own that only ever opens the file
+// read-only (and costs far fewer system calls than TagLib's).
 double finiteSeconds(double s) {
     return std::isfinite(s) && s > 0 ? s : 0;
 }
@@ -192,9 +183,9 @@ void setTexts(const TagLib::PropertyMap& map, FileTags& out) {
 }
 
 bool readWithTagLib(const QByteArray& name, FileTags& out) {
-    ReadOnlyFile source(name);
+    FileReadStream source(name);
     if (!source.isOpen()) return false;
-    TagLib::FileRef ref(source.stream(), true, TagLib::AudioProperties::Average);
+    TagLib::FileRef ref(&source, true, TagLib::AudioProperties::Average);
     if (ref.isNull()) return false;
     TagLib::File* file = ref.file();
     setTexts(propertiesOf(file), out);
@@ -255,9 +246,9 @@ bool readRawAac(const QString& path, FileTags& out) {
     out.readable = true;
     out.seconds = finiteSeconds(*length);
     const QByteArray name = QFile::encodeName(path);
-    ReadOnlyFile source(name);
+    FileReadStream source(name);
     if (!source.isOpen()) return true;
-    const TagsAround tags(source.stream());
+    const TagsAround tags(&source);
     TagLib::PropertyMap map;
     if (tags.id3v2()) merge(map, id3Properties(tags.id3v2(), name.constData(), RawId3::Container::mpeg));
     if (tags.ape()) merge(map, tags.ape()->properties());
@@ -384,9 +375,9 @@ FileTags read(const QString& path) {
 
 QByteArray embeddedPicture(const QString& path) {
     warmUp();
-    ReadOnlyFile source(QFile::encodeName(path));
+    FileReadStream source(QFile::encodeName(path));
     if (!source.isOpen()) return {};
-    TagLib::FileRef ref(source.stream(), false);
+    TagLib::FileRef ref(&source, false);
     if (ref.isNull()) return {};
     TagLib::File* file = ref.file();
     if (auto* f = dynamic_cast<TagLib::MPEG::File*>(file))

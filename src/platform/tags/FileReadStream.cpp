@@ -1,0 +1,87 @@
+#include "FileReadStream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileReadStream::FileReadStream(QByteArray name) : m_name(std::move(name)) {
+    // Non-blocking only so that opening a FIFO returns at once; it is closed again below.
+    const int fd = ::open(m_name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_length = long(st.st_size);
+}
+
+FileReadStream::~FileReadStream() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+long FileReadStream::readAt(long offset, char* into, long count) {
+    long done = 0;
+    while (done < count) {
+        ++m_reads;
+        const ssize_t n = ::pread(m_fd, into + done, size_t(count - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += long(n);
+    }
+    return done;
+}
+
+TagLib::ByteVector FileReadStream::readBlock(unsigned long length) {
+    if (m_fd < 0 || length == 0 || m_position >= m_length) return {};
+    const long start = m_position;
+    const long count = long(std::min<unsigned long>(length, (unsigned long)(m_length - start)));
+    const long end = start + count;
+
+    if (start < m_windowStart || end > m_windowStart + long(m_window.size())) {
+        if (count >= windowSize / 2) {
+            // Large reads (a whole ID3v2 tag, a picture) go straight into the result.
+            TagLib::ByteVector out(static_cast<unsigned int>(count), '\0');
+            const long got = readAt(start, out.data(), count);
+            out.resize(static_cast<unsigned int>(got));
+            m_position = start + got;
+            return out;
+        }
+        // Forwards, the window starts at the read; backwards (TagLib looking for the last frame), it ends
+        // at the read's end. Either way it stays inside the file, so near the end it also holds what
+        // precedes the read.
+        const bool backwards = !m_window.isEmpty() && start < m_windowStart;
+        long from = backwards ? std::max(0L, end - windowSize) : start;
+        from = std::max(0L, std::min(from, m_length - windowSize));
+        const long size = std::min(windowSize, m_length - from);
+        m_window.resize(size);
+        const long got = readAt(from, m_window.data(), size);
+        m_window.resize(got);
+        m_windowStart = from;
+        if (end > m_windowStart + got) { // the file shrank, or a read error: give what there is
+            const long have = std::max(0L, m_windowStart + got - start);
+            m_position = start + have;
+            return have ? TagLib::ByteVector(m_window.constData() + (start - m_windowStart),
+                                             static_cast<unsigned int>(have))
+                        : TagLib::ByteVector();
+        }
+    }
+    m_position = end;
+    return TagLib::ByteVector(m_window.constData() + (start - m_windowStart),
+                              static_cast<unsigned int>(count));
+}
+
+void FileReadStream::seek(long offset, Position from) {
+    long base = 0;
+    if (from == Current)
+        base = m_position;
+    else if (from == End)
+        base = m_length;
+    // Before the start the position stays, as a failed fseek leaves it in TagLib's own stream.
+    if (base + offset >= 0) m_position = base + offset;
+}

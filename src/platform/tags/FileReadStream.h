@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <taglib/tiostream.h>
+
+// A file as TagLib reads it, opened read-only and never written. TagLib's own file stream goes through
+// stdio: every seek is an lseek, every length() two more, and a seek outside the stdio buffer throws the
+// buffer away, so reading the tags of one song costs tens of system calls. This one keeps the length from
+// the open and reads with pread into a window of its own; near the end of the file (where ID3v1 and APE
+// tags and the last MPEG frames are) and when TagLib walks backwards, the window is placed to cover what
+// comes next too.
+//
+// Only regular files are read: a FIFO, device or folder named like a song opens as "not open" (the open
+// itself does not wait), so that reading can neither hang nor run forever.
+class FileReadStream : public TagLib::IOStream {
+public:
+    explicit FileReadStream(QByteArray name);
+    ~FileReadStream() override;
+    FileReadStream(const FileReadStream&) = delete;
+    FileReadStream& operator=(const FileReadStream&) = delete;
+
+    TagLib::FileName name() const override { return m_name.constData(); }
+    TagLib::ByteVector readBlock(unsigned long length) override;
+    void writeBlock(const TagLib::ByteVector&) override {}
+    void insert(const TagLib::ByteVector&, unsigned long = 0, unsigned long = 0) override {}
+    void removeBlock(unsigned long = 0, unsigned long = 0) override {}
+    bool readOnly() const override { return true; }
+    bool isOpen() const override { return m_fd >= 0; }
+    void seek(long offset, Position from = Beginning) override;
+    long tell() const override { return m_position; }
+    long length() override { return m_length; }
+    void truncate(long) override {}
+
+    // Reads made so far (for tests and benchmarks: the window exists to keep this small).
+    int reads() const { return m_reads; }
+
+    static constexpr long windowSize = 16 * 1024;
+
+private:
+    // Reads `count` bytes at `offset` into `into`; fewer at the end of the file or on an error.
+    long readAt(long offset, char* into, long count);
+
+    QByteArray m_name;
+    int m_fd = -1;
+    long m_length = 0;
+    long m_position = 0;
+    QByteArray m_window;
+    long m_windowStart = 0; // the file offset of m_window's first byte
+    int m_reads = 0;
+};
