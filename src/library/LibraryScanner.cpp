@@ -48,6 +48,25 @@ bool playableName(QStringView path) {
     return !ext.isEmpty() && playable().contains(ext.toString().toLower());
 }
 
+// The same test on a file name's bytes, for the walk: every playable extension is ASCII, and no other
+// character lower-cases to one of their letters.
+bool playableBytes(const QByteArray& name) {
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0 || name.size() - dot - 1 > 4) return false; // none is longer than four letters
+    char ext[5] = {};
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
+        const char c = name.at(i);
+        ext[i - dot - 1] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    static const std::vector<QByteArray> known = [] {
+        std::vector<QByteArray> out;
+        for (const QString& e : playable())
+            out.push_back(e.toLatin1());
+        return out;
+    }();
+    return std::any_of(known.begin(), known.end(), [&](const QByteArray& k) { return k == ext; });
+}
+
 struct FolderId {
     dev_t dev;
     ino_t ino;
@@ -80,16 +99,26 @@ public:
         ::closedir(dir);
         std::sort(entries.begin(), entries.end());
 
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         for (const auto& [name, type] : entries) {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const bool maybeDir = type == DT_DIR || type == DT_LNK || type == DT_UNKNOWN;
+            // Most entries that are neither folders nor songs (covers, playlists, notes) are passed over by
+            // their name's bytes, before anything is decoded or joined.
+            if (!maybeDir && (type != DT_REG || !playableBytes(name))) continue;
             const QString decoded = utf8(name);
-            if (utf8.hasError()) continue;
+            if (utf8.hasError()) {
+                utf8.resetState();
+                continue;
+            }
             const QString childPath =
                 path.endsWith(QLatin1Char('/')) ? path + decoded : path + QLatin1Char('/') + decoded;
+            if (type == DT_REG) {
+                m_run.append(FileUrl::fromPath(childPath));
+                continue;
+            }
             const QByteArray childEncoded = encoded.endsWith('/') ? encoded + name : encoded + '/' + name;
-
             bool isDir = type == DT_DIR;
-            bool isFile = type == DT_REG;
+            bool isFile = false;
             if (type == DT_LNK || type == DT_UNKNOWN) {
                 struct stat target;
                 if (::stat(childEncoded.constData(), &target) != 0) continue; // dangling link
@@ -459,9 +488,12 @@ QList<Song> scanWith(const FileUrl& folder, const Lookup& lookup, const Progress
         if (total >= 0 && !reporting && reported + 25 <= result.size()) {
             reporting = true;
             catchUp(lock);
+            // The discoverer's thread sleeps through the whole scan on most libraries: it is woken only
+            // when it has a file waiting (a wake-up for nothing per report was a context switch each).
+            const bool sideWaits = !side.isEmpty();
             lock.unlock();
             mayStart.notify_all();
-            sideMayStart.notify_all();
+            if (sideWaits) sideMayStart.notify_all();
             lock.lock();
         }
     };

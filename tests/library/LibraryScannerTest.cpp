@@ -85,10 +85,12 @@ TEST(LibraryScanner, WalkKeepsOnlyVisiblePlayableRegularFiles) {
     const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ::close(fd);
+    touch(root + QString::fromUtf8("/\u00e9t\u00e9.M4a")); // listed after the bad name, and still found
 
     const QStringList found = paths(LibraryScanner::files(FileUrl::fromPath(root)));
     ::unlink(bad.constData()); // the temporary folder cannot remove what it cannot name
-    EXPECT_EQ(found.size(), 3) << found.join(", ").toStdString();
+    EXPECT_EQ(found.size(), 4) << found.join(", ").toStdString();
+    EXPECT_TRUE(found.contains(root + QString::fromUtf8("/\u00e9t\u00e9.M4a")));
     EXPECT_TRUE(found.contains(root + "/A/song.MP3"));
     EXPECT_TRUE(found.contains(root + "/Folder.mp3/inner.flac"));
     EXPECT_EQ(found.count(root + "/A/Again/linked.flac") + found.count(root + "/Linked/linked.flac"), 1);

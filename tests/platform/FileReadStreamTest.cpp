@@ -78,7 +78,7 @@ TEST(FileReadStream, ReadingBackwardsFromTheEndTakesOneRead) {
         f.write(randomBytes(200'000, 3));
     }
     FileReadStream stream(QFile::encodeName(path));
-    for (long back = 1024; back <= 8 * 1024; back += 1024) {
+    for (long back = 1024; back <= FileReadStream::windowSize; back += 1024) {
         stream.seek(-back, Position::End);
         ASSERT_EQ(stream.readBlock(1024).size(), 1024u);
     }

@@ -35,7 +35,7 @@ public:
     // Reads made so far (for tests and benchmarks: the window exists to keep this small).
     int reads() const { return m_reads; }
 
-    static constexpr long windowSize = 16 * 1024;
+    static constexpr long windowSize = 4 * 1024;
 
 private:
     // Reads `count` bytes at `offset` into `into`; fewer at the end of the file or on an error.
