@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -71,6 +73,19 @@ double cpuSeconds() {
     return s(usage.ru_utime) + s(usage.ru_stime);
 }
 
+// Progress as the library store takes it: kept under a lock for the GUI thread to fetch.
+LibraryScanner::Progress storeProgress() {
+    struct Reports {
+        std::mutex mutex;
+        QList<std::pair<qsizetype, qsizetype>> list;
+    };
+    auto reports = std::make_shared<Reports>();
+    return [reports](qsizetype done, qsizetype total) {
+        std::lock_guard lock(reports->mutex);
+        reports->list.append({done, total});
+    };
+}
+
 void BM_FullScan(benchmark::State& state) {
     const FileUrl root = FileUrl::fromPath(folder());
     const QList<FileUrl> files = LibraryScanner::files(root);
@@ -93,7 +108,8 @@ void BM_FullScan(benchmark::State& state) {
         QByteArray cacheText;
         c0 = cpuSeconds();
         t0 = std::chrono::steady_clock::now();
-        const QList<Song> result = LibraryScanner::scanReusing(root, {}, {}, nullptr, &cacheText);
+        const QList<Song> result =
+            LibraryScanner::scanReusing(root, {}, storeProgress(), nullptr, &cacheText);
         scanTime += seconds(std::chrono::steady_clock::now() - t0);
         scanCpu += cpuSeconds() - c0;
         songs = result.size();

@@ -1,7 +1,9 @@
 #include "LibraryCache.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -12,118 +14,150 @@ namespace LibraryCache {
 namespace {
 
 // ---- writing
+//
+// A song's text is written through a pointer into room made once for the most it can take: a call into
+// QByteArray per byte (each with its own capacity check) cost more than all the rest of writing it.
 
-void appendRaw(QByteArray& out, std::string_view text) {
-    out.append(text.data(), qsizetype(text.size()));
+char* putRaw(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
 }
 
-void appendUtf8(QByteArray& out, char32_t c) {
-    char b[4];
-    int n;
+char* putUtf8(char* p, char32_t c) {
     if (c < 0x800) {
-        b[0] = char(0xC0 | (c >> 6));
-        b[1] = char(0x80 | (c & 0x3F));
-        n = 2;
+        *p++ = char(0xC0 | (c >> 6));
+        *p++ = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        b[0] = char(0xE0 | (c >> 12));
-        b[1] = char(0x80 | ((c >> 6) & 0x3F));
-        b[2] = char(0x80 | (c & 0x3F));
-        n = 3;
+        *p++ = char(0xE0 | (c >> 12));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
     } else {
-        b[0] = char(0xF0 | (c >> 18));
-        b[1] = char(0x80 | ((c >> 12) & 0x3F));
-        b[2] = char(0x80 | ((c >> 6) & 0x3F));
-        b[3] = char(0x80 | (c & 0x3F));
-        n = 4;
+        *p++ = char(0xF0 | (c >> 18));
+        *p++ = char(0x80 | ((c >> 12) & 0x3F));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
     }
-    out.append(b, n);
+    return p;
 }
 
-// A JSON string in UTF-8. A lone surrogate (a broken tag) cannot be UTF-8 and becomes U+FFFD, as Qt's own
-// conversion makes it.
-void appendString(QByteArray& out, QStringView s) {
+// The most putString writes for a text of `units` UTF-16 units: "\u00XX" for a control character.
+constexpr qsizetype stringRoom(qsizetype units) {
+    return 6 * units + 2;
+}
+
+// A JSON string in UTF-8. A lone surrogate (a broken tag) cannot be UTF-8 and becomes U+FFFD, the
+// replacement character.
+char* putString(char* p, QStringView s) {
     static constexpr char hex[] = "0123456789abcdef";
-    out.append('"');
-    const char16_t* p = s.utf16();
+    *p++ = '"';
+    const char16_t* u = s.utf16();
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
+        const char16_t c = u[i];
         if (c >= 0x20 && c < 0x80) {
-            if (c == '"' || c == '\\') out.append('\\');
-            out.append(char(c));
+            if (c == '"' || c == '\\') *p++ = '\\';
+            *p++ = char(c);
         } else if (c < 0x20) {
+            *p++ = '\\';
             switch (c) {
             case '\n':
-                out.append("\\n", 2);
+                *p++ = 'n';
                 break;
             case '\t':
-                out.append("\\t", 2);
+                *p++ = 't';
                 break;
             case '\r':
-                out.append("\\r", 2);
+                *p++ = 'r';
                 break;
             case '\b':
-                out.append("\\b", 2);
+                *p++ = 'b';
                 break;
             case '\f':
-                out.append("\\f", 2);
+                *p++ = 'f';
                 break;
-            default: {
-                const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-                out.append(esc, 6);
+            default:
+                p = putRaw(p, "u00");
+                *p++ = hex[c >> 4];
+                *p++ = hex[c & 0xF];
             }
-            }
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-            appendUtf8(out, QChar::surrogateToUcs4(c, p[i + 1]));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            p = putUtf8(p, QChar::surrogateToUcs4(c, u[i + 1]));
             ++i;
         } else if (QChar::isSurrogate(c)) {
-            appendUtf8(out, 0xFFFD);
+            p = putUtf8(p, 0xFFFD);
         } else {
-            appendUtf8(out, c);
+            p = putUtf8(p, c);
         }
     }
-    out.append('"');
+    *p++ = '"';
+    return p;
 }
 
-void appendInteger(QByteArray& out, qint64 v) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    out.append(digits, end - digits);
+constexpr qsizetype numberRoom = 32;
+
+char* putInteger(char* p, qint64 v) {
+    return std::to_chars(p, p + numberRoom, v).ptr;
 }
 
 // The shortest text that reads back as the same double, so cached dates compare equal after a restart.
-void appendNumber(QByteArray& out, double v) {
+char* putNumber(char* p, double v) {
     if (!std::isfinite(v)) v = 0;
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    out.append(digits, end - digits);
+    return std::to_chars(p, p + numberRoom, v).ptr;
 }
 
-void appendUrl(QByteArray& out, const FileUrl& url) {
-    // Only plain absolute paths take the short way; anything unusual goes through QUrl, as before.
-    if (!url.path.startsWith(QLatin1Char('/')) || url.path.startsWith(QLatin1String("//"))) {
-        appendString(out, url.toString());
-        return;
-    }
+// Only plain absolute paths take the short way; anything unusual goes through QUrl, as before.
+bool plainUrl(const FileUrl& url) {
+    return url.path.startsWith(QLatin1Char('/')) && !url.path.startsWith(QLatin1String("//"));
+}
+
+// A plain path's URL: each UTF-8 byte of a character that is not plain in a path (at most four bytes for
+// two UTF-16 units) as "%XX". The walk never makes a path holding a lone surrogate; one given anyway is
+// written as "?".
+constexpr qsizetype urlRoom(qsizetype units) {
+    return 9 + 9 * units;
+}
+
+char* putUrl(char* p, QStringView path) {
     static constexpr char hex[] = "0123456789ABCDEF";
-    const QByteArray bytes = url.path.toUtf8();
-    out.append("\"file://", 8);
-    for (const char c : bytes) {
-        if (plainInPath(char16_t(static_cast<unsigned char>(c)))) {
-            out.append(c);
+    p = putRaw(p, "\"file://");
+    const char16_t* u = path.utf16();
+    const qsizetype n = path.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80 && plainInPath(c)) {
+            *p++ = char(c);
+            continue;
+        }
+        char bytes[4];
+        char* end = bytes;
+        if (c < 0x80) {
+            *end++ = char(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            end = putUtf8(bytes, QChar::surrogateToUcs4(c, u[i + 1]));
+            ++i;
         } else {
-            const auto u = static_cast<unsigned char>(c);
-            const char esc[3] = {'%', hex[u >> 4], hex[u & 0xF]};
-            out.append(esc, 3);
+            if (QChar::isSurrogate(c)) // as QString::toUtf8 writes it, and so this cache always did
+                *end++ = '?';
+            else
+                end = putUtf8(bytes, c);
+        }
+        for (const char* b = bytes; b != end; ++b) {
+            const auto v = static_cast<unsigned char>(*b);
+            *p++ = '%';
+            *p++ = hex[v >> 4];
+            *p++ = hex[v & 0xF];
         }
     }
-    out.append('"');
+    *p++ = '"';
+    return p;
 }
 
-void appendKey(QByteArray& out, std::string_view key) {
-    out.append('"');
-    appendRaw(out, key);
-    out.append("\":", 2);
+char* putKey(char* p, std::string_view key) {
+    *p++ = '"';
+    p = putRaw(p, key);
+    *p++ = '"';
+    *p++ = ':';
+    return p;
 }
 
 // ---- reading
@@ -361,65 +395,81 @@ bool readSong(value e, Song& s, Texts& texts) {
 } // namespace
 
 void appendSong(QByteArray& out, const Song& s) {
-    out.append('{');
-    appendKey(out, "url");
-    appendUrl(out, s.url);
-    out.append(',');
-    appendKey(out, "title");
-    appendString(out, s.title);
-    out.append(',');
-    appendKey(out, "artist");
-    appendString(out, s.artist);
-    out.append(',');
-    appendKey(out, "album");
-    appendString(out, s.album);
-    out.append(',');
-    appendKey(out, "albumArtist");
-    appendString(out, s.albumArtist);
+    const QString unusualUrl = plainUrl(s.url) ? QString() : s.url.toString();
+    const auto optionalRoom = [](const std::optional<QString>& t) { return t ? stringRoom(t->size()) : 0; };
+    // Keys, commas and braces take under 200 bytes.
+    const qsizetype room =
+        200 + (unusualUrl.isNull() ? urlRoom(s.url.path.size()) : stringRoom(unusualUrl.size())) +
+        stringRoom(s.title.size()) + stringRoom(s.artist.size()) + stringRoom(s.album.size()) +
+        stringRoom(s.albumArtist.size()) + optionalRoom(s.albumArtistTag) + optionalRoom(s.genre) +
+        optionalRoom(s.taggedTitle) + optionalRoom(s.taggedAlbum) + 7 * numberRoom;
+    const qsizetype at = out.size();
+    // Grown by doubling, so that a long run of songs is not copied over and over.
+    if (out.capacity() < at + room) out.reserve(std::max(at + room, 2 * out.capacity()));
+    out.resize(at + room);
+    char* const begin = out.data();
+    char* p = begin + at;
+    *p++ = '{';
+    p = putKey(p, "url");
+    p = unusualUrl.isNull() ? putUrl(p, s.url.path) : putString(p, unusualUrl);
+    *p++ = ',';
+    p = putKey(p, "title");
+    p = putString(p, s.title);
+    *p++ = ',';
+    p = putKey(p, "artist");
+    p = putString(p, s.artist);
+    *p++ = ',';
+    p = putKey(p, "album");
+    p = putString(p, s.album);
+    *p++ = ',';
+    p = putKey(p, "albumArtist");
+    p = putString(p, s.albumArtist);
     if (s.albumArtistTag) {
-        out.append(',');
-        appendKey(out, "albumArtistTag");
-        appendString(out, *s.albumArtistTag);
+        *p++ = ',';
+        p = putKey(p, "albumArtistTag");
+        p = putString(p, *s.albumArtistTag);
     }
-    out.append(',');
-    appendKey(out, "disc");
-    appendInteger(out, s.disc);
-    out.append(',');
-    appendKey(out, "track");
-    appendInteger(out, s.track);
-    out.append(',');
-    appendKey(out, "duration");
-    appendNumber(out, s.duration);
+    *p++ = ',';
+    p = putKey(p, "disc");
+    p = putInteger(p, s.disc);
+    *p++ = ',';
+    p = putKey(p, "track");
+    p = putInteger(p, s.track);
+    *p++ = ',';
+    p = putKey(p, "duration");
+    p = putNumber(p, s.duration);
     if (s.genre) {
-        out.append(',');
-        appendKey(out, "genre");
-        appendString(out, *s.genre);
+        *p++ = ',';
+        p = putKey(p, "genre");
+        p = putString(p, *s.genre);
     }
     if (s.year) {
-        out.append(',');
-        appendKey(out, "year");
-        appendInteger(out, *s.year);
+        *p++ = ',';
+        p = putKey(p, "year");
+        p = putInteger(p, *s.year);
     }
-    out.append(',');
-    appendKey(out, "added");
-    appendNumber(out, s.added.seconds);
-    out.append(',');
-    appendKey(out, "modified");
-    appendNumber(out, s.modified.seconds);
-    out.append(',');
-    appendKey(out, "bytes");
-    appendInteger(out, s.bytes);
+    *p++ = ',';
+    p = putKey(p, "added");
+    p = putNumber(p, s.added.seconds);
+    *p++ = ',';
+    p = putKey(p, "modified");
+    p = putNumber(p, s.modified.seconds);
+    *p++ = ',';
+    p = putKey(p, "bytes");
+    p = putInteger(p, s.bytes);
     if (s.taggedTitle) {
-        out.append(',');
-        appendKey(out, "taggedTitle");
-        appendString(out, *s.taggedTitle);
+        *p++ = ',';
+        p = putKey(p, "taggedTitle");
+        p = putString(p, *s.taggedTitle);
     }
     if (s.taggedAlbum) {
-        out.append(',');
-        appendKey(out, "taggedAlbum");
-        appendString(out, *s.taggedAlbum);
+        *p++ = ',';
+        p = putKey(p, "taggedAlbum");
+        p = putString(p, *s.taggedAlbum);
     }
-    out.append('}');
+    *p++ = '}';
+    Q_ASSERT(p - begin <= at + room);
+    out.resize(p - begin);
 }
 
 QByteArray encode(const QList<Song>& songs) {

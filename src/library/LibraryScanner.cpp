@@ -480,12 +480,12 @@ QList<Song> scanWith(const FileUrl& folder, const Lookup& lookup, const Progress
                 cacheText->append(text.constData() + 1, text.size() - 1);
             else
                 cacheText->append(text);
-            text.clear();
+            text.resize(0); // keeps its room for the next batch
         }
         for (Song& s : songs)
             result.append(std::move(s));
         songs.clear();
-        if (total >= 0 && !reporting && reported + 25 <= result.size()) {
+        if (progress && total >= 0 && !reporting && reported + 25 <= result.size()) {
             reporting = true;
             catchUp(lock);
             // The discoverer's thread sleeps through the whole scan on most libraries: it is woken only

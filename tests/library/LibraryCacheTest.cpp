@@ -64,6 +64,12 @@ TEST(LibraryCache, OddSongsRoundTripUnderBothReaders) {
     Song oddPath = plain(QStringLiteral("/music/[brackets] {braces} ;,=+$&'()*!~@: %41%.mp3"));
     songs.append(oddPath);
 
+    // Four UTF-8 bytes per character in the path; every character of a text escaped as six.
+    Song widest = plain(QStringLiteral("/music/\U0001F3B5\U0001F3B6 \u65e5/\U0001F3B5.flac"));
+    widest.title = QString(3000, QChar(0x0001));
+    widest.genre = QString(500, QChar(0x001f));
+    songs.append(widest);
+
     const QByteArray text = LibraryCache::encode(songs);
     const auto qtWay = readTheQtWay(text);
     ASSERT_TRUE(qtWay) << text.constData();
@@ -78,6 +84,24 @@ TEST(LibraryCache, OddSongsRoundTripUnderBothReaders) {
     EXPECT_EQ(*fromOlder, songs);
 
     EXPECT_EQ(LibraryCache::decode("[]"), QList<Song>{});
+}
+
+// A lone surrogate (a broken tag) cannot be written as UTF-8: in a text it reads back as U+FFFD, in a path as
+// "?" (as the cache always wrote them), and the rest of the song is kept.
+TEST(LibraryCache, LoneSurrogatesReadBackAsReplacements) {
+    Song s =
+        plain(QStringLiteral("/music/a") + QChar(0xD800) + QStringLiteral("b/") + QChar(0xDC00) + ".mp3");
+    s.title = QChar(0xDFFF) + QStringLiteral("x") + QChar(0xD83C);
+    s.genre = QString(QChar(0xD800)) + QChar(0xD800);
+    const QByteArray text = LibraryCache::encode({s});
+    const auto ours = LibraryCache::decode(text);
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(readTheQtWay(text), ours);
+    Song expected = s;
+    expected.url = FileUrl::fromPath(QStringLiteral("/music/a?b/?.mp3"));
+    expected.title = QStringLiteral("\ufffdx\ufffd");
+    expected.genre = QStringLiteral("\ufffd\ufffd");
+    EXPECT_EQ(ours, QList<Song>{expected});
 }
 
 // JSON has no NaN or infinity: such a duration is stored as 0 instead of making the whole cache unreadable.
