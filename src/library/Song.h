@@ -79,6 +79,10 @@ public:
     friend bool operator==(const Song&, const Song&) = default;
 };
 
+// Nothing in a song points into the song itself, so Qt's containers move songs as bytes: a list of 100,000
+// songs grows by one realloc instead of 100,000 moves (the scan appends to one while its readers wait).
+Q_DECLARE_TYPEINFO(Song, Q_RELOCATABLE_TYPE);
+
 size_t qHash(const Song& song, size_t seed = 0);
 
 // Joins the parts of the library's composite keys.
