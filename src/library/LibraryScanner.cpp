@@ -301,10 +301,9 @@ public:
             char first;
             iovec into{&first, 1};
             if (::preadv2(fd, &into, 1, 0, RWF_NOWAIT) == 1) {
-                if (++m_cachedRun >= cachedRunToSkip) {
-                    m_cachedRun = 0;
-                    m_skip = filesSkipped;
-                }
+                // After a run of cached files, one file in every so many is looked at, as long as each
+                // of those is cached too.
+                if (++m_cachedRun >= cachedRunToSkip) m_skip = filesSkipped;
             } else {
                 m_cachedRun = 0;
                 ::posix_fadvise(fd, 0, head, POSIX_FADV_WILLNEED);
@@ -318,7 +317,7 @@ private:
     static constexpr off_t head = 128 * 1024;
     static constexpr off_t tail = 64 * 1024;
     static constexpr int cachedRunToSkip = 32;
-    static constexpr int filesSkipped = 224;
+    static constexpr int filesSkipped = 255;
     int m_cachedRun = 0;
     int m_skip = 0;
 };
