@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <functional>
@@ -324,11 +325,11 @@ private:
 
 // The texts many songs share (artist, album, album artist, genre), kept once for all the songs a scan reads:
 // without this each song holds its own copies, tens of megabytes at 100,000 songs. The readers share one
-// table; its lock is taken once per song read from its file, which costs nothing beside the reading.
+// table, split in parts by each text's hash, each with its own lock: with one lock the readers of a large
+// library queued for it more often than for anything else.
 class SharedTexts {
 public:
     void share(Song& s) {
-        std::lock_guard lock(m_mutex);
         share(s.artist);
         share(s.album);
         share(s.albumArtist);
@@ -337,17 +338,27 @@ public:
     }
 
 private:
+    static constexpr int partBits = 6;
+
+    struct Part {
+        std::mutex mutex;
+        QSet<QString> texts;
+    };
+
     void share(QString& text) {
         if (text.isEmpty()) return;
-        const auto it = m_texts.constFind(text);
-        if (it == m_texts.cend())
-            m_texts.insert(text);
+        // The part is chosen by the top bits of a hash with a seed of its own, so the texts of one part still
+        // spread over all of its set's buckets.
+        Part& part = m_parts[qHash(text, size_t(0x5a17)) >> (8 * sizeof(size_t) - partBits)];
+        std::lock_guard lock(part.mutex);
+        const auto it = part.texts.constFind(text);
+        if (it == part.texts.cend())
+            part.texts.insert(text);
         else
             text = *it;
     }
 
-    std::mutex m_mutex;
-    QSet<QString> m_texts;
+    std::array<Part, size_t(1) << partBits> m_parts;
 };
 
 using Lookup = std::function<const Song*(const QString& path)>;
@@ -418,7 +429,9 @@ QList<Song> scanWith(const FileUrl& folder, const Lookup& lookup, const Progress
     // Progress keeps its order: (0, total) once the walk knows the total, then every 25 finished songs, and
     // no file starts while a report is being made (the receiver may be slow: it hops to the GUI thread).
     // Songs finished before the total was known are reported right after (0, total).
-    constexpr int newFilesPerTake = 4;
+    // New files a reader takes in one turn of the lock: an eighth of those waiting, so that a short list
+    // still keeps all eight readers busy, and at most this many, so that the last takes end together.
+    constexpr qsizetype mostNewFilesPerTake = 16;
     std::mutex mutex;
     std::condition_variable mayStart;
     std::condition_variable sideMayStart;
@@ -505,7 +518,9 @@ QList<Song> scanWith(const FileUrl& folder, const Lookup& lookup, const Progress
         for (;;) {
             mayStart.wait(lock, [&] { return !reporting && (next < list.size() || walkDone || stopped()); });
             if (next >= list.size() || stopped()) break; // the walk is done and every file taken
-            int fresh = 0;
+            const qsizetype newFilesPerTake =
+                std::clamp<qsizetype>((list.size() - next) / 8, 1, mostNewFilesPerTake);
+            qsizetype fresh = 0;
             while (next < list.size() && batch.size() < 64) {
                 const FileUrl& url = list.at(next);
                 if (TagReader::needsDiscoverer(url.path)) {
