@@ -159,7 +159,7 @@ Song unedited(Song s) {
 } // namespace
 
 ScannedSongs ScannedSongs::of(const QList<Song>& raw, const QList<Song>& songs, const QList<Song>& duplicates,
-                              const QHash<QString, qsizetype>& indexByPath) {
+                              const PathIndex& indexByPath) {
     ScannedSongs out;
     QHash<QString, qint32> duplicateByPath;
     duplicateByPath.reserve(duplicates.size());
@@ -168,9 +168,9 @@ ScannedSongs ScannedSongs::of(const QList<Song>& raw, const QList<Song>& songs, 
     out.order.reserve(raw.size());
     for (const Song& r : raw) {
         const Song* derived = nullptr;
-        if (auto it = indexByPath.constFind(r.url.path); it != indexByPath.cend()) {
-            out.order.append(qint32(*it));
-            derived = &songs.at(*it);
+        if (const auto at = indexByPath.find(r.url.path, songs)) {
+            out.order.append(qint32(*at));
+            derived = &songs.at(*at);
         } else if (auto d = duplicateByPath.constFind(r.url.path); d != duplicateByPath.cend()) {
             out.order.append(~*d);
             derived = &duplicates.at(*d);
@@ -325,9 +325,8 @@ LibraryStore::Split LibraryStore::removeDuplicates(const QList<Song>& songs) {
 LibraryStore::Collection LibraryStore::build(const QList<Song>& raw, const LibraryEdits& edits) {
     Collection c;
 
-    // A damaged or hand-edited cache may name one file twice; the first one stands. The map made here
-    // becomes the path index once it points into the final songs.
-    QHash<QString, qsizetype>& byPath = c.songIndexByPath;
+    // A damaged or hand-edited cache may name one file twice; the first one stands.
+    QHash<QString, qsizetype> byPath;
     byPath.reserve(raw.size());
     bool twice = false;
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -354,10 +353,8 @@ LibraryStore::Collection LibraryStore::build(const QList<Song>& raw, const Libra
     split.kept = {};
     c.duplicates = std::move(split.extra);
 
-    for (qsizetype i = 0; i < c.songs.size(); ++i)
-        byPath[c.songs.at(i).url.path] = i;
-    for (const Song& s : std::as_const(c.duplicates))
-        byPath.remove(s.url.path);
+    byPath = {};
+    c.songIndexByPath = PathIndex(c.songs);
 
     // Albums: one per album identity, in the order the identities first appear.
     const Groups byAlbum =
@@ -482,13 +479,12 @@ bool LibraryStore::reapplyEdits(const QStringList& songPaths, const QStringList&
     // The songs to lay the edits over again: those named, and every song of the albums named.
     QHash<QString, qsizetype> remake; // path to index in m_songs
     for (const QString& path : songPaths)
-        if (auto it = m_songIndexByPath.constFind(path); it != m_songIndexByPath.cend())
-            remake.insert(path, *it);
+        if (const auto at = m_songIndexByPath.find(path, m_songs)) remake.insert(path, *at);
     QSet<QString> albums(albumIDs.cbegin(), albumIDs.cend());
     for (const QString& id : albumIDs)
         if (auto it = m_albumIndexByID.constFind(id); it != m_albumIndexByID.cend())
             for (const Song& s : m_albums.at(*it).songs)
-                remake.insert(s.url.path, m_songIndexByPath.value(s.url.path));
+                remake.insert(s.url.path, m_songIndexByPath.find(s.url.path, m_songs).value_or(0));
 
     // Each from its song as scanned, with the album artist the derivation resolved (which no edit changes).
     QHash<QString, Song> remade;
@@ -523,7 +519,7 @@ bool LibraryStore::reapplyEdits(const QStringList& songPaths, const QStringList&
     const auto placeOf = [this](const Album& a) {
         qsizetype first = m_songs.size();
         for (const Song& s : a.songs)
-            first = std::min(first, m_songIndexByPath.value(s.url.path, first));
+            first = std::min(first, m_songIndexByPath.find(s.url.path, m_songs).value_or(first));
         return Place{Text::lower(a.artist), a.year().value_or(0), Text::lower(a.title), first};
     };
     const auto before = [](const Place& a, const Place& b) {
@@ -617,9 +613,9 @@ std::optional<Album> LibraryStore::album(const QString& id) const {
 }
 
 std::optional<Song> LibraryStore::song(const QString& path) const {
-    auto it = m_songIndexByPath.constFind(path);
-    if (it == m_songIndexByPath.cend()) return std::nullopt;
-    return m_songs.at(*it);
+    const auto at = m_songIndexByPath.find(path, m_songs);
+    if (!at) return std::nullopt;
+    return m_songs.at(*at);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "LibraryChange.h"
 #include "LibraryEdits.h"
 #include "LibraryScanner.h"
+#include "PathIndex.h"
 #include "ScannedSongs.h"
 
 #include <QHash>
@@ -167,8 +168,8 @@ public:
         QList<Song> duplicates;
         QList<Album> albums;
         QList<Artist> artists;
-        QHash<QString, qsizetype> songIndexByPath; // into songs
-        QHash<QString, qsizetype> albumIndexByID;  // into albums
+        PathIndex songIndexByPath;                // into songs
+        QHash<QString, qsizetype> albumIndexByID; // into albums
     };
     static Collection build(const QList<Song>& raw, const LibraryEdits& edits);
 
@@ -250,7 +251,7 @@ private:
     // The cache file holds the raw list (in some order), so a scan that changed nothing need not write it.
     bool m_cacheHoldsScanned = false;
     LibraryEdits m_edits;
-    QHash<QString, qsizetype> m_songIndexByPath;
+    PathIndex m_songIndexByPath; // into m_songs
     QHash<QString, qsizetype> m_albumIndexByID;
     QHash<QString, qsizetype> m_artistIndexByKey; // lower-cased name; the first artist of a key wins
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PathIndex.h"
 #include "Song.h"
 
 #include <QHash>
@@ -20,7 +21,7 @@ struct ScannedSongs {
 
     // `songs`, `duplicates` and `indexByPath` (path to index into `songs`) are what `raw` derived to.
     static ScannedSongs of(const QList<Song>& raw, const QList<Song>& songs, const QList<Song>& duplicates,
-                           const QHash<QString, qsizetype>& indexByPath);
+                           const PathIndex& indexByPath);
 
     // The raw list, from the derived songs and second copies it was made with (titles and album names may
     // have been edited since: the edits come off all the same).

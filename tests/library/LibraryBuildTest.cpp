@@ -196,7 +196,7 @@ TEST(LibraryBuild, AlbumsArtistsAndTheirOrder) {
     // Every song in the album of its identity; every album in the artist of its artist; maps complete.
     EXPECT_EQ(c.songs.size(), raw.size());
     for (qsizetype i = 0; i < c.songs.size(); ++i) {
-        EXPECT_EQ(c.songIndexByPath.value(c.songs[i].url.path, -1), i);
+        EXPECT_EQ(c.songIndexByPath.find(c.songs[i].url.path, c.songs), i);
         const Album& a = c.albums.at(c.albumIndexByID.value(c.songs[i].albumID()));
         EXPECT_TRUE(a.songs.contains(c.songs[i]));
     }
@@ -209,8 +209,25 @@ TEST(LibraryBuild, SamePathTwiceKeepsTheFirst) {
     const auto c = LibraryStore::build({first, second, makeSong("/m/b.mp3", "Ann", "A")}, {});
     EXPECT_EQ(c.scanned, QList<Song>({first, makeSong("/m/b.mp3", "Ann", "A")}));
     EXPECT_EQ(c.songs.size(), 2);
-    EXPECT_EQ(c.songs.at(c.songIndexByPath.value("/m/a.mp3")).title, "first");
+    EXPECT_EQ(c.songs.at(c.songIndexByPath.find(u"/m/a.mp3", c.songs).value_or(-1)).title, "first");
     EXPECT_EQ(c.artists.size(), 1);
+}
+
+// Paths found at their first place, also past the neighbours that took their slot first;
+// paths not in the list, including ones that share a prefix or differ in case, found nowhere.
+TEST(LibraryBuild, PathIndexFindsEachPathAtItsFirstPlace) {
+    QList<Song> songs;
+    for (int i = 0; i < 3000; ++i)
+        songs.append(makeSong(QStringLiteral("/m/%1.mp3").arg(i), "A", "B"));
+    songs.append(makeSong("/m/7.mp3", "A", "B", "again"));
+    const PathIndex index(songs);
+    EXPECT_EQ(index.size(), 3000);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(index.find(songs.at(i).url.path, songs), i);
+    for (const QString& absent : {QStringLiteral("/m/3000.mp3"), QStringLiteral("/m/7.MP3"),
+                                  QStringLiteral("/m/7.mp"), QStringLiteral(""), QStringLiteral("/m/7.mp3/")})
+        EXPECT_EQ(index.find(absent, songs), std::nullopt) << absent.toStdString();
+    EXPECT_EQ(PathIndex().find(u"/m/7.mp3", songs), std::nullopt);
 }
 
 TEST(LibraryBuild, EmptyListGivesEmptyCollection) {
