@@ -100,6 +100,10 @@ template <typename T> size_t hashOptional(const std::optional<T>& v, size_t seed
     return v ? qHash(*v, seed ^ 0x9e37) : seed;
 }
 
+size_t hashOptional(const OptionalText& v, size_t seed) {
+    return v ? qHash(*v, seed ^ 0x9e37) : seed;
+}
+
 bool finite(double d) {
     return std::isfinite(d);
 }
@@ -113,6 +117,20 @@ bool readOptional(const QJsonObject& o, const char* key, std::optional<T>& out, 
         return true;
     }
     return read(v, out.emplace());
+}
+
+bool readString(const QJsonValue& v, QString& out);
+
+bool readOptional(const QJsonObject& o, const char* key, OptionalText& out) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull()) {
+        out.reset();
+        return true;
+    }
+    QString text;
+    if (!readString(v, text)) return false;
+    out = std::move(text);
+    return true;
 }
 
 bool readString(const QJsonValue& v, QString& out) {
@@ -173,22 +191,20 @@ std::optional<Song> Song::fromJson(const QJsonValue& value) {
     const QJsonObject o = value.toObject();
     Song s;
     QString urlText;
-    const bool ok = readString(o.value(QLatin1String("url")), urlText) &&
-                    readString(o.value(QLatin1String("title")), s.title) &&
-                    readString(o.value(QLatin1String("artist")), s.artist) &&
-                    readString(o.value(QLatin1String("album")), s.album) &&
-                    readString(o.value(QLatin1String("albumArtist")), s.albumArtist) &&
-                    readOptional(o, "albumArtistTag", s.albumArtistTag, readString) &&
-                    readInteger(o.value(QLatin1String("disc")), s.disc) &&
-                    readInteger(o.value(QLatin1String("track")), s.track) &&
-                    readNumber(o.value(QLatin1String("duration")), s.duration) &&
-                    readOptional(o, "genre", s.genre, readString) &&
-                    readOptional(o, "year", s.year, readInteger) &&
-                    readDate(o.value(QLatin1String("added")), s.added) &&
-                    readDate(o.value(QLatin1String("modified")), s.modified) &&
-                    readInteger(o.value(QLatin1String("bytes")), s.bytes) &&
-                    readOptional(o, "taggedTitle", s.taggedTitle, readString) &&
-                    readOptional(o, "taggedAlbum", s.taggedAlbum, readString);
+    const bool ok =
+        readString(o.value(QLatin1String("url")), urlText) &&
+        readString(o.value(QLatin1String("title")), s.title) &&
+        readString(o.value(QLatin1String("artist")), s.artist) &&
+        readString(o.value(QLatin1String("album")), s.album) &&
+        readString(o.value(QLatin1String("albumArtist")), s.albumArtist) &&
+        readOptional(o, "albumArtistTag", s.albumArtistTag) &&
+        readInteger(o.value(QLatin1String("disc")), s.disc) &&
+        readInteger(o.value(QLatin1String("track")), s.track) &&
+        readNumber(o.value(QLatin1String("duration")), s.duration) && readOptional(o, "genre", s.genre) &&
+        readOptional(o, "year", s.year, readInteger) && readDate(o.value(QLatin1String("added")), s.added) &&
+        readDate(o.value(QLatin1String("modified")), s.modified) &&
+        readInteger(o.value(QLatin1String("bytes")), s.bytes) &&
+        readOptional(o, "taggedTitle", s.taggedTitle) && readOptional(o, "taggedAlbum", s.taggedAlbum);
     if (!ok) return std::nullopt;
     auto url = FileUrl::fromString(urlText);
     if (!url) return std::nullopt;

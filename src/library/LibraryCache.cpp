@@ -304,7 +304,7 @@ enum Required : unsigned {
 };
 
 // An optional text: absent or null leave it empty, a text sets it, anything else is wrong.
-bool readOptionalText(value& v, std::optional<QString>& out, Texts& texts) {
+bool readOptionalText(value& v, OptionalText& out, Texts& texts) {
     if (isNull(v)) {
         out.reset();
         return true;
@@ -396,7 +396,7 @@ bool readSong(value e, Song& s, Texts& texts) {
 
 void appendSong(QByteArray& out, const Song& s) {
     const QString unusualUrl = plainUrl(s.url) ? QString() : s.url.toString();
-    const auto optionalRoom = [](const std::optional<QString>& t) { return t ? stringRoom(t->size()) : 0; };
+    const auto optionalRoom = [](const OptionalText& t) { return t ? stringRoom(t->size()) : 0; };
     // Keys, commas and braces take under 200 bytes.
     const qsizetype room =
         200 + (unusualUrl.isNull() ? urlRoom(s.url.path.size()) : stringRoom(unusualUrl.size())) +

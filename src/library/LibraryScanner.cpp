@@ -333,8 +333,8 @@ public:
         share(s.artist);
         share(s.album);
         share(s.albumArtist);
-        if (s.albumArtistTag) share(*s.albumArtistTag);
-        if (s.genre) share(*s.genre);
+        share(s.albumArtistTag);
+        share(s.genre);
     }
 
 private:
@@ -344,6 +344,13 @@ private:
         std::mutex mutex;
         QSet<QString> texts;
     };
+
+    void share(OptionalText& text) {
+        if (!text || text->isEmpty()) return;
+        QString shared = *text;
+        share(shared);
+        text = std::move(shared);
+    }
 
     void share(QString& text) {
         if (text.isEmpty()) return;

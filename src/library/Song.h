@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileUrl.h"
+#include "OptionalText.h"
 #include "core/Date.h"
 
 #include <QDateTime>
@@ -42,17 +43,17 @@ public:
     QString artist;
     QString album;
     QString albumArtist;
-    std::optional<QString> albumArtistTag;
+    OptionalText albumArtistTag;
     qint64 disc = 1;
     qint64 track = 0;
     double duration = 0;
-    std::optional<QString> genre;
+    OptionalText genre;
     std::optional<qint64> year;
     Date added;
     Date modified;
     qint64 bytes = 0;
-    std::optional<QString> taggedTitle;
-    std::optional<QString> taggedAlbum;
+    OptionalText taggedTitle;
+    OptionalText taggedAlbum;
 
     bool isValid() const { return !url.isEmpty(); }
     QUrl fileUrl() const { return url.isEmpty() ? QUrl() : url.toUrl(); }

@@ -18,6 +18,44 @@ Song song(const QString& path, const QString& album = "Blue", const QString& alb
     return s;
 }
 const QString sep = QString(QChar(1));
+// A song's optional texts keep "none" apart from "empty", however the value comes in, and compare as
+// std::optional<QString> does.
+TEST(OptionalText, NoneAndEmptyStayApart) {
+    const OptionalText none;
+    const OptionalText empty = QString(); // a null QString given as a value is the empty text
+    const OptionalText text = QStringLiteral("Rock");
+    EXPECT_FALSE(none.has_value());
+    EXPECT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_NE(none, empty);
+    EXPECT_EQ(none, std::nullopt);
+    EXPECT_EQ(none, std::optional<QString>());
+    EXPECT_EQ(empty, std::optional<QString>(QString()));
+    EXPECT_NE(none, std::optional<QString>(QString()));
+    EXPECT_EQ(text, std::optional<QString>(QStringLiteral("Rock")));
+    EXPECT_EQ(text, QStringLiteral("Rock"));
+    EXPECT_FALSE(none == QString());
+    EXPECT_EQ(none.value_or(QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(empty.value_or(QStringLiteral("x")), QString());
+    EXPECT_EQ(std::optional<QString>(empty), std::optional<QString>(QString()));
+    EXPECT_EQ(std::optional<QString>(none), std::nullopt);
+    OptionalText changed = text;
+    changed.reset();
+    EXPECT_EQ(changed, none);
+
+    // Through the JSON form "none" and "empty" come back as they went (the cache reader has its own case).
+    Song s;
+    s.url = FileUrl::fromPath(QStringLiteral("/m/a.mp3"));
+    s.genre = empty;
+    s.taggedTitle = none;
+    s.albumArtistTag = text;
+    const auto back = Song::fromJson(s.toJson());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, s);
+    EXPECT_TRUE(back->genre.has_value());
+    EXPECT_FALSE(back->taggedTitle.has_value());
+}
+
 } // namespace
 
 TEST(CollectionModel, AlbumIdentityIgnoresCaseAndSurvivesRename) {
