@@ -142,6 +142,19 @@ void LightBandRenderer::blur(QImage& image, double sigma, QRect area) {
     }
 }
 
+double LightBandRenderer::clearAbove(const QPainterPath& path, double height) {
+    // What any layer's fill and blur can reach above the outline, in points, with a pixel to spare for the
+    // rounding out to whole pixels and the antialiased edge.
+    double spread = 0;
+    for (const Layer& layer : layers) {
+        const double scale = layer.blur >= 20 ? wideLayerScale : bandScale;
+        spread = std::max(spread, (reach(layer.blur * scale) + 3) / scale);
+    }
+    // A curve lies within the hull of its control points.
+    const double drawnTop = path.controlPointRect().top() - spread;
+    return drawnTop <= 0 ? 0 : std::floor(drawnTop / 4) * 4;
+}
+
 const QImage& LightBandRenderer::render(const QPainterPath& path, QSizeF size, qreal dpr, double bandHeight,
                                         double span, const Look& look) {
     m_scale = m_full ? dpr : bandScale;

@@ -48,6 +48,12 @@ public:
     static void blur(QImage& image, double sigma, QRect area = {});
     // How far a blur of `sigma` spreads a pixel.
     static int reach(double sigma);
+    // How many points at the top of a canvas of `height` the band for `path` (drawn at the usual coarse
+    // scales) leaves wholly transparent: the outline's control points and the widest blur around them stay
+    // below. A whole multiple of 4 points, a whole number of pixels at every scale the band is drawn at, so
+    // the band drawn into the canvas' lower part alone, with the outline made for that part, has the same
+    // pixels as the lower part of the whole canvas.
+    static double clearAbove(const QPainterPath& path, double height);
 
 private:
     bool m_full;
