@@ -98,6 +98,22 @@ int LightBandRenderer::reach(double sigma) {
     return sum;
 }
 
+namespace {
+struct BlurBuffers {
+    Pixels a, b, sums;
+};
+BlurBuffers& blurBuffers() {
+    thread_local BlurBuffers buffers;
+    return buffers;
+}
+} // namespace
+
+void LightBandRenderer::releaseScratch() {
+    for (QImage& layer : m_layers)
+        layer = QImage();
+    blurBuffers() = BlurBuffers();
+}
+
 void LightBandRenderer::blur(QImage& image, double sigma, QRect area) {
     if (sigma < 0.5 || image.isNull()) return;
     area = area.isNull() ? image.rect() : area.intersected(image.rect());
@@ -108,7 +124,7 @@ void LightBandRenderer::blur(QImage& image, double sigma, QRect area) {
     // Kept between frames: the band blurs four layers up to sixty times a second.
     // They only grow: every pixel the passes read is written first, and a resize to each layer's size in
     // turn would clear the whole buffer again each time.
-    thread_local Pixels a, b, sums;
+    auto& [a, b, sums] = blurBuffers();
     if (a.size() < size_t(w) * size_t(h)) {
         a.resize(size_t(w) * size_t(h));
         b.resize(a.size());

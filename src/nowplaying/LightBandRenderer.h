@@ -35,6 +35,9 @@ public:
     // The band for `path` (in points) over a canvas of `size` points at `dpr` device pixels per point.
     const QImage& render(const QPainterPath& path, QSizeF size, qreal dpr, double bandHeight, double span,
                          const Look& look);
+    // Drops the layers and the blur's buffers, kept between renders for a band that moves; the next render
+    // makes them again. Called on the thread that renders.
+    void releaseScratch();
     // The band as drawn: `scale()` pixels a point, so it is shown scaled by dpr / scale().
     const QImage& image() const { return m_band; }
     double scale() const { return m_scale; }

@@ -165,7 +165,8 @@ void VisualizerGlow::tick() {
                     dpr,
                     look(),
                     m_bandHeight,
-                    m_span};
+                    m_span,
+                    !live && !m_schedule.settling(now)};
         if (!m_drawn || *m_drawn != drawn) {
             m_drawn = drawn;
             m_pending = true;
@@ -202,12 +203,15 @@ void VisualizerGlow::draw() {
     if (!window()) {
         // Nothing polishes without a window: drawn at once.
         const QImage& image = m_renderer->render(d.outline, d.size, d.dpr, d.bandHeight, d.span, d.look);
+        if (d.resting) m_renderer->releaseScratch();
         drawn(image, m_renderer->scale(), QRectF(QPointF(0, d.top), d.size));
         return;
     }
     LightBandRenderer* renderer = m_renderer.get();
     m_drawing = QtConcurrent::run(&drawingThread(), [this, renderer, d] {
         const QImage image = renderer->render(d.outline, d.size, d.dpr, d.bandHeight, d.span, d.look);
+        // A band at rest draws again only when its look or size changes: its scratch is not kept for that.
+        if (d.resting) renderer->releaseScratch();
         const double scale = renderer->scale();
         // Queued to the GUI thread; the item outlives the drawing, and an event left for it when it goes is
         // dropped with it.

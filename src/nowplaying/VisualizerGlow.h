@@ -127,6 +127,9 @@ private:
         qreal dpr = 0;
         LightBandRenderer::Look look;
         double bandHeight = 0, span = 0;
+        // Neither live nor falling to rest: no frame follows until something changes. Coming to rest
+        // draws once more, to let the drawing go of its scratch.
+        bool resting = false;
         bool operator==(const Drawn&) const = default;
     };
     std::optional<Drawn> m_drawn;

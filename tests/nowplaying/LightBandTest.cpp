@@ -280,6 +280,27 @@ TEST(LightBandRenderer, TheLowerPartAloneHasTheWholeCanvasPixels) {
         }
 }
 
+// A band at rest lets its layers and blur buffers go; its next drawing makes them again and is the same as
+// a fresh renderer's.
+TEST(LightBandRenderer, DrawsTheSameAfterLettingItsScratchGo) {
+    BandMotion::Levels levels{};
+    for (int i = 0; i < 32; ++i)
+        levels[size_t(i)] = 0.2f + float(i % 3) * 0.3f;
+    const QSizeF size(640, 120);
+    const QPainterPath path = LightBand::outline(levels, size, 40, 0.6);
+    const LightBandRenderer::Look dark{QColor(255, 40, 160), QColor(255, 120, 40), QColor(255, 230, 200),
+                                       true};
+    LightBandRenderer::Look light = dark;
+    light.dark = false;
+    LightBandRenderer used, fresh;
+    used.render(path, size, 1, 40, 0.6, dark);
+    used.releaseScratch();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(used.layerImage(i).isNull());
+    const QImage again = used.render(path, size, 1, 40, 0.6, light);
+    EXPECT_EQ(again, fresh.render(path, size, 1, 40, 0.6, light));
+}
+
 TEST(BandSchedule, SixtyWhileLiveAndSettlingThenTen) {
     BandSchedule s;
     EXPECT_EQ(s.intervalMs(0), BandSchedule::restMs);
