@@ -98,6 +98,22 @@ int LightBandRenderer::reach(double sigma) {
     return sum;
 }
 
+namespace {
+struct BlurBuffers {
+    Pixels a, b, sums;
+};
+BlurBuffers& blurBuffers() {
+    thread_local BlurBuffers buffers;
+    return buffers;
+}
+} // namespace
+
+void LightBandRenderer::releaseScratch() {
+    for (QImage& layer : m_layers)
+        layer = QImage();
+    blurBuffers() = BlurBuffers();
+}
+
 void LightBandRenderer::blur(QImage& image, double sigma, QRect area) {
     if (sigma < 0.5 || image.isNull()) return;
     area = area.isNull() ? image.rect() : area.intersected(image.rect());
@@ -108,7 +124,7 @@ void LightBandRenderer::blur(QImage& image, double sigma, QRect area) {
     // Kept between frames: the band blurs four layers up to sixty times a second.
     // They only grow: every pixel the passes read is written first, and a resize to each layer's size in
     // turn would clear the whole buffer again each time.
-    thread_local Pixels a, b, sums;
+    auto& [a, b, sums] = blurBuffers();
     if (a.size() < size_t(w) * size_t(h)) {
         a.resize(size_t(w) * size_t(h));
         b.resize(a.size());
@@ -140,6 +156,19 @@ void LightBandRenderer::blur(QImage& image, double sigma, QRect area) {
             row[x] = channel(0) | channel(1) << 8 | channel(2) << 16 | alpha << 24;
         }
     }
+}
+
+double LightBandRenderer::clearAbove(const QPainterPath& path, double height) {
+    // What any layer's fill and blur can reach above the outline, in points, with a pixel to spare for the
+    // rounding out to whole pixels and the antialiased edge.
+    double spread = 0;
+    for (const Layer& layer : layers) {
+        const double scale = layer.blur >= 20 ? wideLayerScale : bandScale;
+        spread = std::max(spread, (reach(layer.blur * scale) + 3) / scale);
+    }
+    // A curve lies within the hull of its control points.
+    const double drawnTop = path.controlPointRect().top() - spread;
+    return drawnTop <= 0 ? 0 : std::floor(drawnTop / 4) * 4;
 }
 
 const QImage& LightBandRenderer::render(const QPainterPath& path, QSizeF size, qreal dpr, double bandHeight,

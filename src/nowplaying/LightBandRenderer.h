@@ -35,6 +35,9 @@ public:
     // The band for `path` (in points) over a canvas of `size` points at `dpr` device pixels per point.
     const QImage& render(const QPainterPath& path, QSizeF size, qreal dpr, double bandHeight, double span,
                          const Look& look);
+    // Drops the layers and the blur's buffers, kept between renders for a band that moves; the next render
+    // makes them again. Called on the thread that renders.
+    void releaseScratch();
     // The band as drawn: `scale()` pixels a point, so it is shown scaled by dpr / scale().
     const QImage& image() const { return m_band; }
     double scale() const { return m_scale; }
@@ -48,6 +51,12 @@ public:
     static void blur(QImage& image, double sigma, QRect area = {});
     // How far a blur of `sigma` spreads a pixel.
     static int reach(double sigma);
+    // How many points at the top of a canvas of `height` the band for `path` (drawn at the usual coarse
+    // scales) leaves wholly transparent: the outline's control points and the widest blur around them stay
+    // below. A whole multiple of 4 points, a whole number of pixels at every scale the band is drawn at, so
+    // the band drawn into the canvas' lower part alone, with the outline made for that part, has the same
+    // pixels as the lower part of the whole canvas.
+    static double clearAbove(const QPainterPath& path, double height);
 
 private:
     bool m_full;

@@ -142,17 +142,31 @@ void VisualizerGlow::tick() {
     if (!m_motion) m_motion = std::make_unique<BandMotion>(now);
     const BandMotion::Levels& levels = m_motion->step(*m_source, live, now);
 
-    const QSizeF logical = size();
+    const QSizeF item = size();
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    if (!logical.isEmpty()) {
+    if (!item.isEmpty()) {
+        // Only the item's lower part that the band can reach is drawn: the chrome's band fills the whole
+        // window, and its upper part would be megabytes of transparent image and texture. The part is
+        // sized for the highest outline, so it keeps its size while the band moves; levels higher than
+        // that widen it for their frames.
+        BandMotion::Levels highest;
+        highest.fill(1);
+        const double top =
+            std::min(LightBandRenderer::clearAbove(LightBand::outline(highest, item, m_bandHeight, m_span),
+                                                   item.height()),
+                     LightBandRenderer::clearAbove(LightBand::outline(levels, item, m_bandHeight, m_span),
+                                                   item.height()));
+        const QSizeF logical(item.width(), item.height() - top);
         // Compared by outline, not by level: levels at rest keep shrinking long after every point of the
         // outline sits on its floor.
         Drawn drawn{LightBand::outline(levels, logical, m_bandHeight, m_span),
                     logical,
+                    top,
                     dpr,
                     look(),
                     m_bandHeight,
-                    m_span};
+                    m_span,
+                    !live && !m_schedule.settling(now)};
         if (!m_drawn || *m_drawn != drawn) {
             m_drawn = drawn;
             m_pending = true;
@@ -189,24 +203,29 @@ void VisualizerGlow::draw() {
     if (!window()) {
         // Nothing polishes without a window: drawn at once.
         const QImage& image = m_renderer->render(d.outline, d.size, d.dpr, d.bandHeight, d.span, d.look);
-        drawn(image, m_renderer->scale(), d.size);
+        if (d.resting) m_renderer->releaseScratch();
+        drawn(image, m_renderer->scale(), QRectF(QPointF(0, d.top), d.size));
         return;
     }
     LightBandRenderer* renderer = m_renderer.get();
     m_drawing = QtConcurrent::run(&drawingThread(), [this, renderer, d] {
         const QImage image = renderer->render(d.outline, d.size, d.dpr, d.bandHeight, d.span, d.look);
+        // A band at rest draws again only when its look or size changes: its scratch is not kept for that.
+        if (d.resting) renderer->releaseScratch();
         const double scale = renderer->scale();
         // Queued to the GUI thread; the item outlives the drawing, and an event left for it when it goes is
         // dropped with it.
         QMetaObject::invokeMethod(
-            this, [this, image, scale, size = d.size] { drawn(image, scale, size); }, Qt::QueuedConnection);
+            this,
+            [this, image, scale, rect = QRectF(QPointF(0, d.top), d.size)] { drawn(image, scale, rect); },
+            Qt::QueuedConnection);
     });
 }
 
-void VisualizerGlow::drawn(const QImage& image, double scale, QSizeF size) {
+void VisualizerGlow::drawn(const QImage& image, double scale, QRectF rect) {
     m_image = image;
     m_imageScale = scale;
-    m_imageSize = size;
+    m_imageRect = rect;
     m_upload = true;
     ++m_renders;
     update();
@@ -232,13 +251,13 @@ QSGNode* VisualizerGlow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         }
     }
     if (node) {
-        // The band is made coarser than the screen; the texture is scaled up to the item with linear
-        // filtering, its part that covers the item (the last pixel may reach past it) to the item's size.
-        const QSizeF size = m_imageSize;
+        // The band is made coarser than the screen; the texture is scaled up with linear filtering, its
+        // part that covers the drawn part of the item (the last pixel may reach past it) to that part.
+        const QRectF rect = m_imageRect;
         const double scale = m_imageScale;
         node->setFiltering(QSGTexture::Linear);
-        node->setSourceRect(QRectF(0, 0, size.width() * scale, size.height() * scale));
-        node->setRect(QRectF(QPointF(0, 0), size));
+        node->setSourceRect(QRectF(0, 0, rect.width() * scale, rect.height() * scale));
+        node->setRect(rect);
     }
     return node;
 }

@@ -74,9 +74,11 @@ public:
     void tick();
     // Frames drawn and frames handed to the scene since the band was made.
     int renders() const { return m_renders; }
-    // The last drawn band, at `frameScale()` pixels a point.
+    // The last drawn band, at `frameScale()` pixels a point over `frameRect()`: the item's lower part that
+    // the band can reach.
     const QImage& frame() const { return m_image; }
     double frameScale() const { return m_imageScale; }
+    QRectF frameRect() const { return m_imageRect; }
 
 signals:
     void playerChanged();
@@ -97,7 +99,7 @@ protected:
 private:
     void followTicking();
     void draw();
-    void drawn(const QImage& image, double scale, QSizeF size);
+    void drawn(const QImage& image, double scale, QRectF rect);
     LightBandRenderer::Look look() const;
 
     QPointer<Player> m_player;
@@ -120,18 +122,22 @@ private:
     // What the last drawn frame was made of: an equal frame is not drawn again.
     struct Drawn {
         QPainterPath outline;
-        QSizeF size;
+        QSizeF size; // of the part drawn: the item's lower part, from `top` down
+        double top = 0;
         qreal dpr = 0;
         LightBandRenderer::Look look;
         double bandHeight = 0, span = 0;
+        // Neither live nor falling to rest: no frame follows until something changes. Coming to rest
+        // draws once more, to let the drawing go of its scratch.
+        bool resting = false;
         bool operator==(const Drawn&) const = default;
     };
     std::optional<Drawn> m_drawn;
     bool m_pending = false; // m_drawn differs from the image
-    // The last finished drawing, what the scene shows: `m_imageScale` pixels a point over `m_imageSize`.
+    // The last finished drawing, what the scene shows: `m_imageScale` pixels a point over `m_imageRect`.
     QImage m_image;
     double m_imageScale = 1;
-    QSizeF m_imageSize;
+    QRectF m_imageRect;
     bool m_upload = false;
     int m_renders = 0;
 };

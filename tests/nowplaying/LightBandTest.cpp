@@ -237,6 +237,70 @@ TEST(LightBandRenderer, LayersJoinWithTheSchemesBlendAndTheCoarseBandHolds) {
     }
 }
 
+// A tall canvas (the chrome's band fills the window) is drawn only in its lower part: the cut part is
+// transparent in the whole canvas, and the part has the whole canvas' pixels there (within a level: the
+// outline's coordinates round differently in the last bit). Levels at the top of their range, alternating
+// ones whose curve overshoots the points, and the floor, in both schemes.
+TEST(LightBandRenderer, TheLowerPartAloneHasTheWholeCanvasPixels) {
+    BandMotion::Levels top{}, alternating{}, rest{};
+    top.fill(1);
+    for (int i = 0; i < 32; ++i)
+        alternating[size_t(i)] = float(i % 2);
+    const QSizeF size(640, 803);
+    for (const auto& [levels, name] : {std::pair{top, "top"}, {alternating, "alternating"}, {rest, "rest"}})
+        for (bool dark : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (dark ? " dark" : " light"));
+            const LightBandRenderer::Look look{QColor(255, 40, 160), QColor(255, 120, 40),
+                                               QColor(255, 230, 200), dark};
+            const QPainterPath whole = LightBand::outline(levels, size, 40, 0.6);
+            const double cut = LightBandRenderer::clearAbove(whole, size.height());
+            EXPECT_EQ(std::fmod(cut, 4), 0);
+            EXPECT_GT(cut, 500) << "a 40-point band and its glow reach well under 300 points up";
+            const QSizeF partSize(size.width(), size.height() - cut);
+            LightBandRenderer a, b;
+            const QImage full = a.render(whole, size, 1, 40, 0.6, look);
+            const QImage part =
+                b.render(LightBand::outline(levels, partSize, 40, 0.6), partSize, 1, 40, 0.6, look);
+            const int offset = int(cut * a.scale());
+            ASSERT_EQ(part.size(), QSize(full.width(), full.height() - offset));
+            int opaqueAbove = 0, worst = 0;
+            for (int y = 0; y < full.height(); ++y)
+                for (int x = 0; x < full.width(); ++x) {
+                    const QRgb p = full.pixel(x, y);
+                    if (y < offset)
+                        opaqueAbove += qAlpha(p) != 0;
+                    else
+                        for (int shift : {0, 8, 16, 24})
+                            worst =
+                                std::max(worst, std::abs(int((p >> shift) & 0xff) -
+                                                         int((part.pixel(x, y - offset) >> shift) & 0xff)));
+                }
+            EXPECT_EQ(opaqueAbove, 0);
+            EXPECT_LE(worst, 1) << "within the rounding of the outline's coordinates";
+        }
+}
+
+// A band at rest lets its layers and blur buffers go; its next drawing makes them again and is the same as
+// a fresh renderer's.
+TEST(LightBandRenderer, DrawsTheSameAfterLettingItsScratchGo) {
+    BandMotion::Levels levels{};
+    for (int i = 0; i < 32; ++i)
+        levels[size_t(i)] = 0.2f + float(i % 3) * 0.3f;
+    const QSizeF size(640, 120);
+    const QPainterPath path = LightBand::outline(levels, size, 40, 0.6);
+    const LightBandRenderer::Look dark{QColor(255, 40, 160), QColor(255, 120, 40), QColor(255, 230, 200),
+                                       true};
+    LightBandRenderer::Look light = dark;
+    light.dark = false;
+    LightBandRenderer used, fresh;
+    used.render(path, size, 1, 40, 0.6, dark);
+    used.releaseScratch();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(used.layerImage(i).isNull());
+    const QImage again = used.render(path, size, 1, 40, 0.6, light);
+    EXPECT_EQ(again, fresh.render(path, size, 1, 40, 0.6, light));
+}
+
 TEST(BandSchedule, SixtyWhileLiveAndSettlingThenTen) {
     BandSchedule s;
     EXPECT_EQ(s.intervalMs(0), BandSchedule::restMs);

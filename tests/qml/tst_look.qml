@@ -199,7 +199,7 @@ TestCase {
 
     Component {
         id: backdrop
-        ChromeBackdrop { width: 400; height: 260; dark: true; washed: true; centre: Qt.point(0.3, 0.6) }
+        ChromeBackdrop { width: 400; height: 260; dark: true; wash: 1; centre: Qt.point(0.3, 0.6) }
     }
 
     // The backdrop is painted small and scaled up: it must look as the full-size painting does.
@@ -221,6 +221,36 @@ TestCase {
             }
         }
         verify(worst <= 2 / 255, "largest difference " + Math.round(worst * 255) + " of 255")
+    }
+
+    Component {
+        id: washedBy
+        ChromeBackdrop { width: 400; height: 260; dark: true; centre: Qt.point(0.3, 0.6) }
+    }
+
+    // Part way through its fade the wash is the plain backdrop moved that part of the way to the washed
+    // one, as a washed copy at that opacity over a plain backdrop shows.
+    function test_aWashPartWayLiesThatPartBetweenPlainAndWashed() {
+        const grab = wash => {
+            const b = createTemporaryObject(washedBy, testCase, { wash: wash })
+            waitForRendering(b)
+            const image = grabImage(b)
+            b.destroy()
+            return image
+        }
+        const plain = grab(0), full = grab(1), part = grab(0.4)
+        let worst = 0, signal = 0
+        for (let x = 2; x < 398; x += 7) {
+            for (let y = 2; y < 258; y += 7) {
+                const p = plain.pixel(x, y), f = full.pixel(x, y), q = part.pixel(x, y)
+                for (const c of ["r", "g", "b"]) {
+                    signal = Math.max(signal, Math.abs(f[c] - p[c]))
+                    worst = Math.max(worst, Math.abs(q[c] - (p[c] + 0.4 * (f[c] - p[c]))))
+                }
+            }
+        }
+        verify(signal >= 4 / 255, "the wash shows: " + Math.round(signal * 255) + " of 255")
+        verify(worst <= 1.5 / 255, "largest difference " + (worst * 255).toFixed(1) + " of 255")
     }
 
     Item {

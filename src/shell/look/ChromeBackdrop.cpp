@@ -18,9 +18,10 @@ void ChromeBackdrop::setDark(bool dark) {
     update();
 }
 
-void ChromeBackdrop::setWashed(bool washed) {
-    if (washed == m_washed) return;
-    m_washed = washed;
+void ChromeBackdrop::setWash(double wash) {
+    wash = std::clamp(wash, 0.0, 1.0);
+    if (wash == m_wash) return;
+    m_wash = wash;
     emit changed();
     update();
 }
@@ -44,22 +45,23 @@ void ChromeBackdrop::geometryChange(const QRectF& newGeometry, const QRectF& old
 }
 
 void ChromeBackdrop::paint(QPainter* painter) {
-    paint(*painter, size(), m_dark, m_washed, m_centre);
+    paint(*painter, size(), m_dark, m_wash, m_centre);
 }
 
-void ChromeBackdrop::paint(QPainter& p, const QSizeF& size, bool dark, bool washed, QPointF centre) {
+void ChromeBackdrop::paint(QPainter& p, const QSizeF& size, bool dark, double wash, QPointF centre) {
     const QRectF rect(QPointF(0, 0), size);
     const QPointF c(centre.x() * size.width(), centre.y() * size.height());
     QRadialGradient base(c, Theme::chromeRadius);
     for (int i = 0; i < 3; ++i)
         base.setColorAt(i / 2.0, Theme::chromeGradient[i].resolve(dark));
     p.fillRect(rect, base);
-    if (!washed) return;
-    QRadialGradient wash(c, Theme::plumRadius);
-    wash.setColorAt(0, Theme::plumCentreColor.resolve(dark));
-    wash.setColorAt(1, Theme::plumEdgeColor.resolve(dark));
+    if (wash <= 0) return;
+    QRadialGradient plum(c, Theme::plumRadius);
+    plum.setColorAt(0, Theme::plumCentreColor.resolve(dark));
+    plum.setColorAt(1, Theme::plumEdgeColor.resolve(dark));
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Multiply);
-    p.fillRect(rect, wash);
+    p.setOpacity(wash);
+    p.fillRect(rect, plum);
     p.restore();
 }

@@ -11,14 +11,8 @@ Item {
     ChromeBackdrop {
         anchors.fill: parent
         dark: background.Theme.dark
-    }
-    ChromeBackdrop {
-        anchors.fill: parent
-        dark: background.Theme.dark
-        washed: true
-        opacity: background.plum ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity {
+        wash: background.plum ? 1 : 0
+        Behavior on wash {
             NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
         }
     }

@@ -239,53 +239,72 @@ TEST(NowPlayingWindow, TheTextsShadowIsSoftAndFallsBelow) {
 }
 
 // The light band is drawn at half a pixel a point and scaled up on screen: what the window shows is the
-// drawn band stretched over the whole item, with linear filtering between pixel centres.
+// drawn band stretched over the item's lower part that the band reaches (the whole of a short item), with
+// linear filtering between pixel centres, and nothing above that part.
 TEST(NowPlayingWindow, TheLightBandFillsItsItem) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    std::unique_ptr<QObject> made = showQml(app, R"(
-        import QtQuick
-        import Velto.NowPlaying
-        Window {
-            width: 400; height: 200; visible: true; color: "black"
-            VisualizerGlow { objectName: "glow"; y: 80; width: 400; height: 120; bandHeight: 40 }
-        })");
-    ASSERT_TRUE(made);
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    auto* glow = window->findChild<VisualizerGlow*>("glow");
-    ASSERT_NE(glow, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return glow->renders() > 0; }, 2000));
-    QTest::qWait(200);
-    const QImage shot = window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage band = glow->frame();
-    const double scale = glow->frameScale();
-    ASSERT_EQ(band.size(), QSize(200, 60));
-    // The band over black shows its premultiplied colour.
-    const auto expected = [&](int x, int y, int shift) {
-        const double u = (x + 0.5) * scale - 0.5, v = (y + 0.5) * scale - 0.5;
-        const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
-        const double fx = u - x0, fy = v - y0;
-        const auto c = [&](int px, int py) {
-            const QRgb p =
-                band.pixel(std::clamp(px, 0, band.width() - 1), std::clamp(py, 0, band.height() - 1));
-            return double((p >> shift) & 0xff);
-        };
-        return (c(x0, y0) * (1 - fx) + c(x0 + 1, y0) * fx) * (1 - fy) +
-               (c(x0, y0 + 1) * (1 - fx) + c(x0 + 1, y0 + 1) * fx) * fy;
+    struct Case {
+        int height;
+        bool whole;
     };
-    int worst = 0, lit = 0;
-    for (int y = 0; y < 120; y += 2)
-        for (int x = 0; x < 400; x += 3) {
-            const QRgb shown = shot.pixel(x, 80 + y);
-            for (int shift : {0, 8, 16}) {
-                const int want = int(std::lround(expected(x, y, shift)));
-                worst = std::max(worst, std::abs(int((shown >> shift) & 0xff) - want));
-                if (want > 12) ++lit;
+    for (Case c : {Case{120, true}, Case{600, false}}) {
+        SCOPED_TRACE(c.height);
+        const QByteArray qml = QStringLiteral(R"(
+            import QtQuick
+            import Velto.NowPlaying
+            Window {
+                width: 400; height: %1; visible: true; color: "black"
+                VisualizerGlow { objectName: "glow"; y: 80; width: 400; height: %2; bandHeight: 40 }
+            })")
+                                   .arg(80 + c.height)
+                                   .arg(c.height)
+                                   .toUtf8();
+        std::unique_ptr<QObject> made = showQml(app, qml.constData());
+        ASSERT_TRUE(made);
+        auto* window = qobject_cast<QQuickWindow*>(made.get());
+        auto* glow = window->findChild<VisualizerGlow*>("glow");
+        ASSERT_NE(glow, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return glow->renders() > 0; }, 2000));
+        QTest::qWait(200);
+        const QImage shot = window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage band = glow->frame();
+        const double scale = glow->frameScale();
+        const QRectF part = glow->frameRect();
+        EXPECT_EQ(part.bottom(), c.height);
+        if (c.whole)
+            EXPECT_EQ(part.top(), 0);
+        else
+            EXPECT_LT(part.height(), c.height / 2) << "the transparent upper part is not drawn";
+        ASSERT_EQ(band.size(), QSize(200, int(std::ceil(part.height() * scale))));
+        // The band over black shows its premultiplied colour.
+        const auto expected = [&](int x, int y, int shift) {
+            if (y < part.top()) return 0.0;
+            const double u = (x + 0.5) * scale - 0.5, v = (y - part.top() + 0.5) * scale - 0.5;
+            const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+            const double fx = u - x0, fy = v - y0;
+            const auto at = [&](int px, int py) {
+                const QRgb p =
+                    band.pixel(std::clamp(px, 0, band.width() - 1), std::clamp(py, 0, band.height() - 1));
+                return double((p >> shift) & 0xff);
+            };
+            return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+                   (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+        };
+        int worst = 0, lit = 0;
+        for (int y = 0; y < c.height; y += 2)
+            for (int x = 0; x < 400; x += 3) {
+                const QRgb shown = shot.pixel(x, 80 + y);
+                for (int shift : {0, 8, 16}) {
+                    const int want = int(std::lround(expected(x, y, shift)));
+                    worst = std::max(worst, std::abs(int((shown >> shift) & 0xff) - want));
+                    if (want > 12) ++lit;
+                }
             }
-        }
-    EXPECT_GT(lit, 20) << "the glow is lit at rest";
-    EXPECT_LE(worst, 3);
+        EXPECT_GT(lit, 20) << "the glow is lit at rest";
+        EXPECT_LE(worst, 3);
+    }
 }
 
 namespace {
