@@ -445,6 +445,7 @@ void LibraryStore::set(const QList<Song>& raw) {
 // Every field changes before the first signal, so a view that reads albums on songsChanged already sees the
 // new ones.
 void LibraryStore::publish(Collection c, std::optional<LibraryChange> change) {
+    const bool fromNothing = m_songs.isEmpty() && m_albums.isEmpty() && m_artists.isEmpty();
     m_lastChange = change
                        ? std::move(*change)
                        : LibraryChange::between(m_songs, c.songs, m_albums, c.albums, m_artists, c.artists);
@@ -467,6 +468,9 @@ void LibraryStore::publish(Collection c, std::optional<LibraryChange> change) {
     emit duplicatesChanged();
     emit albumsChanged();
     emit artistsChanged();
+    // Coming from nothing, the change names every song, album and artist (megabytes at a large library)
+    // and views start over from the collection itself: once they were told, it is let go.
+    if (fromNothing) m_lastChange = {};
 }
 
 bool LibraryStore::reapplyEdits(const QStringList& songPaths, const QStringList& albumIDs) {

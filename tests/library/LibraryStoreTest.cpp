@@ -633,6 +633,29 @@ TEST(LibraryStore, ScanTellsWhatItChanged) {
     EXPECT_EQ(change.removedArtists, QStringList{"bob"});
 }
 
+// The first load names every song to the views in its handlers; what views read there is whole even though
+// the store lets the list go afterwards.
+TEST(LibraryStore, FirstLoadTellsEverySongInItsHandler) {
+    TestHome home;
+    const QString music = home.folder("Music");
+    Defaults defaults;
+    defaults.set("libraryFolder", music);
+    const QList<Song> songs{makeSong(music + "/A/1.mp3", "Ann", "A", "One"),
+                            makeSong(music + "/B/1.mp3", "Bob", "B", "Two")};
+    writeCache(songs);
+    FakeScanner scanner;
+    scanner.setSongs(music, songs);
+    LibraryStore store(defaults, scanner.function());
+    QStringList told, artistsTold;
+    QObject::connect(&store, &LibraryStore::songsChanged, [&] { told += store.lastChange().addedSongs; });
+    QObject::connect(&store, &LibraryStore::artistsChanged,
+                     [&] { artistsTold += store.lastChange().addedArtists; });
+    ASSERT_TRUE(waitLoaded(store));
+    told.sort();
+    EXPECT_EQ(told, (QStringList{songs[0].path(), songs[1].path()}));
+    EXPECT_EQ(artistsTold, (QStringList{"ann", "bob"}));
+}
+
 // A scan derives its albums and artists on its worker with the edits of its start; an edit made while it
 // ran must not be lost when the result arrives.
 TEST(LibraryStore, EditDuringAScanIsKept) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,7 +70,9 @@ struct TreeWalk {
         std::sort(entries.begin(), entries.end());
         QList<std::pair<QString, QByteArray>> subfolders;
         for (const auto& [name, type] : entries) {
-            const QString childPath = path + QLatin1Char('/') + QFile::decodeName(name);
+            // Built in one piece at its exact length: ten thousand folders' paths are kept for as long as
+            // the watch runs, and appending would leave each with room to grow.
+            const QString childPath = path % QLatin1Char('/') % QFile::decodeName(name);
             const QByteArray childEncoded = encoded + '/' + name;
             bool isDir = type == DT_DIR;
             if (type == DT_LNK || type == DT_UNKNOWN) {
