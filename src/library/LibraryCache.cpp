@@ -180,9 +180,16 @@ public:
             it = m_texts.emplace(utf8, QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))).first;
         return it->second;
     }
+    // The same for a text that may be missing: one holder for every song with this text.
+    const OptionalText& optional(std::string_view utf8) {
+        auto it = m_optionals.find(utf8);
+        if (it == m_optionals.end()) it = m_optionals.emplace(utf8, OptionalText(get(utf8))).first;
+        return it->second;
+    }
 
 private:
     std::unordered_map<std::string_view, QString> m_texts;
+    std::unordered_map<std::string_view, OptionalText> m_optionals;
 };
 
 bool readString(value& v, std::string_view& out) {
@@ -311,7 +318,7 @@ bool readOptionalText(value& v, OptionalText& out, Texts& texts) {
     }
     std::string_view s;
     if (!readString(v, s)) return false;
-    out = texts.get(s);
+    out = texts.optional(s);
     return true;
 }
 

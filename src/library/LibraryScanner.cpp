@@ -343,20 +343,29 @@ private:
     struct Part {
         std::mutex mutex;
         QSet<QString> texts;
+        QHash<QString, OptionalText> optionals; // a holder each, shared like the texts
     };
+
+    Part& partOf(const QString& text) {
+        // The part is chosen by the top bits of a hash with a seed of its own, so the texts of one part still
+        // spread over all of its set's buckets.
+        return m_parts[qHash(text, size_t(0x5a17)) >> (8 * sizeof(size_t) - partBits)];
+    }
 
     void share(OptionalText& text) {
         if (!text || text->isEmpty()) return;
-        QString shared = *text;
-        share(shared);
-        text = std::move(shared);
+        Part& part = partOf(*text);
+        std::lock_guard lock(part.mutex);
+        const auto it = part.optionals.constFind(*text);
+        if (it == part.optionals.cend())
+            part.optionals.insert(*text, text);
+        else
+            text = *it;
     }
 
     void share(QString& text) {
         if (text.isEmpty()) return;
-        // The part is chosen by the top bits of a hash with a seed of its own, so the texts of one part still
-        // spread over all of its set's buckets.
-        Part& part = m_parts[qHash(text, size_t(0x5a17)) >> (8 * sizeof(size_t) - partBits)];
+        Part& part = partOf(text);
         std::lock_guard lock(part.mutex);
         const auto it = part.texts.constFind(text);
         if (it == part.texts.cend())

@@ -1,45 +1,83 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <optional>
+#include <utility>
 
-// A text that may be missing, in the room of a text: a null QString is "none", and any other (the empty
-// text too) is a value. A song holds four of these; as std::optional<QString> each took a third more room
-// for its flag, 3 MB over 100,000 songs. It reads like std::optional<QString> and converts both ways.
+// A text that may be missing, in the room of a pointer. A song holds four of these and most are missing
+// (the tagged title and album are set only by an edit) or shared by a whole album (the genre, the album
+// artist's tag): as std::optional<QString> each took 32 bytes, as a bare QString 24; one pointer to a shared
+// holder is 8, 6 MB less over 100,000 songs. Holders of one text are shared where songs are read in bulk
+// (the cache, the scan), and counted atomically, since songs cross threads.
+// It reads like std::optional<QString> and converts both ways; the empty text is a value, not "none".
 class OptionalText {
 public:
     OptionalText() = default;
     OptionalText(std::nullopt_t) {}
-    OptionalText(QString text) : m_text(text.isNull() ? QStringLiteral("") : std::move(text)) {}
+    OptionalText(QString text) : m_held(new Held{{1}, std::move(text)}) {
+        if (m_held->text.isNull()) m_held->text = QStringLiteral("");
+    }
     OptionalText(const char* utf8) : OptionalText(QString::fromUtf8(utf8)) {}
     OptionalText(const std::optional<QString>& text)
         : OptionalText(text ? OptionalText(*text) : OptionalText()) {}
 
-    bool has_value() const { return !m_text.isNull(); }
+    OptionalText(const OptionalText& other) : m_held(other.m_held) {
+        if (m_held) m_held->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    OptionalText(OptionalText&& other) noexcept : m_held(std::exchange(other.m_held, nullptr)) {}
+    OptionalText& operator=(const OptionalText& other) {
+        OptionalText copy(other);
+        std::swap(m_held, copy.m_held);
+        return *this;
+    }
+    OptionalText& operator=(OptionalText&& other) noexcept {
+        std::swap(m_held, other.m_held);
+        return *this;
+    }
+    ~OptionalText() { release(); }
+
+    bool has_value() const { return m_held != nullptr; }
     explicit operator bool() const { return has_value(); }
     // Only meaningful with a value, as with std::optional; without one it is the empty text.
-    const QString& operator*() const { return m_text; }
-    const QString* operator->() const { return &m_text; }
-    QString value_or(const QString& otherwise) const { return has_value() ? m_text : otherwise; }
-    void reset() { m_text = QString(); }
+    const QString& operator*() const { return m_held ? m_held->text : none(); }
+    const QString* operator->() const { return &**this; }
+    QString value_or(const QString& otherwise) const { return m_held ? m_held->text : otherwise; }
+    void reset() {
+        release();
+        m_held = nullptr;
+    }
     operator std::optional<QString>() const {
-        return has_value() ? std::optional<QString>(m_text) : std::nullopt;
+        return m_held ? std::optional<QString>(m_held->text) : std::nullopt;
     }
 
     friend bool operator==(const OptionalText& a, const OptionalText& b) {
-        return a.has_value() == b.has_value() && a.m_text == b.m_text;
+        return a.m_held == b.m_held || (a.has_value() && b.has_value() && *a == *b);
     }
     friend bool operator==(const OptionalText& a, std::nullopt_t) { return !a.has_value(); }
     // Spelled out: std::optional's own comparison with "any value" would take this as a value and call
     // two missing texts different.
     friend bool operator==(const OptionalText& a, const std::optional<QString>& b) {
-        return a.has_value() == b.has_value() && (!b || a.m_text == *b);
+        return a.has_value() == b.has_value() && (!b || *a == *b);
     }
-    friend bool operator==(const OptionalText& a, const QString& b) { return a.has_value() && a.m_text == b; }
+    friend bool operator==(const OptionalText& a, const QString& b) { return a.has_value() && *a == b; }
     friend bool operator==(const OptionalText& a, const char* utf8) {
-        return a.has_value() && a.m_text == QString::fromUtf8(utf8);
+        return a.has_value() && *a == QString::fromUtf8(utf8);
     }
 
 private:
-    QString m_text;
+    struct Held {
+        std::atomic<int> refs;
+        QString text;
+    };
+
+    static const QString& none() {
+        static const QString nothing;
+        return nothing;
+    }
+    void release() {
+        if (m_held && m_held->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_held;
+    }
+
+    Held* m_held = nullptr;
 };

@@ -4,6 +4,10 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+#include <vector>
+
 namespace {
 Song song(const QString& path, const QString& album = "Blue", const QString& albumArtist = "Joni") {
     Song s;
@@ -42,6 +46,29 @@ TEST(OptionalText, NoneAndEmptyStayApart) {
     OptionalText changed = text;
     changed.reset();
     EXPECT_EQ(changed, none);
+    EXPECT_EQ(text, QStringLiteral("Rock")); // a copy let go leaves the text it shared
+
+    // Copies share one holder: each outlives the others, on whichever thread lets go of it last.
+    auto shared = std::make_unique<OptionalText>(QStringLiteral("Jazz"));
+    OptionalText kept = *shared;
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([copy = kept] {
+                for (int i = 0; i < 1000; ++i) {
+                    OptionalText again = copy;
+                    OptionalText moved = std::move(again);
+                    again = moved;
+                }
+            });
+        for (std::thread& t : threads)
+            t.join();
+    }
+    shared.reset();
+    const OptionalText& itself = kept;
+    kept = itself; // assigned to itself it keeps its text
+    EXPECT_EQ(kept, QStringLiteral("Jazz"));
+    EXPECT_EQ(kept, OptionalText(QStringLiteral("Jazz"))); // equal texts in holders of their own
 
     // Through the JSON form "none" and "empty" come back as they went (the cache reader has its own case).
     Song s;
