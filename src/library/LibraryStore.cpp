@@ -374,7 +374,10 @@ LibraryStore::Collection LibraryStore::build(const QList<Song>& raw, const Libra
         std::stable_sort(k.members.begin(), k.members.end(),
                          [&](qint32 a, qint32 b) { return songBefore(c.songs.at(a), c.songs.at(b)); });
         const Song& first = c.songs.at(k.members.first());
-        k.id = albumIDs.at(byAlbum[g].front());
+        // A copy of its own: the album's key outlives the list of every song's key, and sharing one of
+        // those would pin each page of that list in memory after the rest of it is freed.
+        const QString& id = albumIDs.at(byAlbum[g].front());
+        k.id = QString(id.constData(), id.size());
         k.artistKey = Text::lower(first.albumArtist);
         for (qint32 i : std::as_const(k.members))
             if (const std::optional<qint64>& year = c.songs.at(i).year) {
