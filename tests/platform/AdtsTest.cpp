@@ -1,5 +1,7 @@
 #include "platform/tags/Adts.h"
 
+#include "support/RandomBytes.h"
+
 #include <QBuffer>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -33,14 +35,6 @@ std::optional<double> secondsOf(QByteArray bytes) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return Adts::seconds(buffer);
-}
-
-QByteArray randomBytes(int n, quint32 seed) {
-    QRandomGenerator random(seed);
-    QByteArray out(n, 0);
-    for (char& c : out)
-        c = char(random.bounded(256));
-    return out;
 }
 
 TEST(Adts, LengthCountsEveryFramesBlocksAtItsRate) {

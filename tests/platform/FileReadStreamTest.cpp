@@ -1,4 +1,5 @@
 #include "platform/tags/FileReadStream.h"
+#include "support/RandomBytes.h"
 #include "support/TestHome.h"
 
 #include <QDirIterator>
@@ -16,14 +17,6 @@
 namespace {
 
 using Position = TagLib::IOStream::Position;
-
-QByteArray randomBytes(int n, quint32 seed) {
-    QRandomGenerator random(seed);
-    QByteArray out(n, 0);
-    for (char& c : out)
-        c = char(random.bounded(256));
-    return out;
-}
 
 // TagLib's own stream is the reference: every read and position must come out the same through ours.
 TEST(FileReadStream, ReadsAndSeeksAsTagLibsOwnStream) {
