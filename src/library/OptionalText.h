@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QExplicitlySharedDataPointer>
+#include <QSharedData>
 #include <QString>
-#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -9,44 +10,24 @@
 // (the tagged title and album are set only by an edit) or shared by a whole album (the genre, the album
 // artist's tag): as std::optional<QString> each took 32 bytes, as a bare QString 24; one pointer to a shared
 // holder is 8, 6 MB less over 100,000 songs. Holders of one text are shared where songs are read in bulk
-// (the cache, the scan), and counted atomically, since songs cross threads.
+// (the cache, the scan); their count is atomic, since songs cross threads.
 // It reads like std::optional<QString> and converts both ways; the empty text is a value, not "none".
 class OptionalText {
 public:
     OptionalText() = default;
     OptionalText(std::nullopt_t) {}
-    OptionalText(QString text) : m_held(new Held{{1}, std::move(text)}) {
-        if (m_held->text.isNull()) m_held->text = QStringLiteral("");
-    }
+    OptionalText(QString text) : m_held(new Held(text.isNull() ? QStringLiteral("") : std::move(text))) {}
     OptionalText(const char* utf8) : OptionalText(QString::fromUtf8(utf8)) {}
     OptionalText(const std::optional<QString>& text)
         : OptionalText(text ? OptionalText(*text) : OptionalText()) {}
 
-    OptionalText(const OptionalText& other) : m_held(other.m_held) {
-        if (m_held) m_held->refs.fetch_add(1, std::memory_order_relaxed);
-    }
-    OptionalText(OptionalText&& other) noexcept : m_held(std::exchange(other.m_held, nullptr)) {}
-    OptionalText& operator=(const OptionalText& other) {
-        OptionalText copy(other);
-        std::swap(m_held, copy.m_held);
-        return *this;
-    }
-    OptionalText& operator=(OptionalText&& other) noexcept {
-        std::swap(m_held, other.m_held);
-        return *this;
-    }
-    ~OptionalText() { release(); }
-
-    bool has_value() const { return m_held != nullptr; }
+    bool has_value() const { return bool(m_held); }
     explicit operator bool() const { return has_value(); }
     // Only meaningful with a value, as with std::optional; without one it is the empty text.
     const QString& operator*() const { return m_held ? m_held->text : none(); }
     const QString* operator->() const { return &**this; }
     QString value_or(const QString& otherwise) const { return m_held ? m_held->text : otherwise; }
-    void reset() {
-        release();
-        m_held = nullptr;
-    }
+    void reset() { m_held.reset(); }
     operator std::optional<QString>() const {
         return m_held ? std::optional<QString>(m_held->text) : std::nullopt;
     }
@@ -66,8 +47,9 @@ public:
     }
 
 private:
-    struct Held {
-        std::atomic<int> refs;
+    // Never changed once made, so copies share it and nothing ever detaches.
+    struct Held : QSharedData {
+        explicit Held(QString t) : text(std::move(t)) {}
         QString text;
     };
 
@@ -75,9 +57,6 @@ private:
         static const QString nothing;
         return nothing;
     }
-    void release() {
-        if (m_held && m_held->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_held;
-    }
 
-    Held* m_held = nullptr;
+    QExplicitlySharedDataPointer<const Held> m_held;
 };
