@@ -47,29 +47,20 @@ QList<Song> LibraryEdits::apply(const QList<Song>& songs, const QList<QString>& 
     if (songTitles.isEmpty() && albumTitles.isEmpty()) return songs;
     QList<Song> out = songs; // shared until the first edit that applies
     for (qsizetype i = 0; i < out.size(); ++i) {
-        const QString& albumID = albumTitles.isEmpty() ? QString() : albumIDs.at(i);
-        if (edits(out.at(i), albumID)) applyTo(out[i], albumID);
-    }
-    return out;
-}
-
-bool LibraryEdits::edits(const Song& song, const QString& albumID) const {
-    return (!songTitles.isEmpty() && songTitles.contains(song.url.path)) ||
-           (!albumTitles.isEmpty() && albumTitles.contains(albumID));
-}
-
-void LibraryEdits::applyTo(Song& s, const QString& albumID) const {
-    if (!songTitles.isEmpty())
-        if (auto title = songTitles.constFind(s.url.path); title != songTitles.cend()) {
+        if (auto title = songTitles.constFind(out.at(i).url.path); title != songTitles.cend()) {
+            Song& s = out[i];
             s.taggedTitle = s.title;
             s.title = *title;
         }
-    // The key is the album identity before the name is replaced, so an edited album keeps it.
-    if (!albumTitles.isEmpty())
-        if (auto album = albumTitles.constFind(albumID); album != albumTitles.cend()) {
+        if (albumTitles.isEmpty()) continue;
+        // The key is the album identity before the name is replaced, so an edited album keeps it.
+        if (auto album = albumTitles.constFind(albumIDs.at(i)); album != albumTitles.cend()) {
+            Song& s = out[i];
             s.taggedAlbum = s.album;
             s.album = *album;
         }
+    }
+    return out;
 }
 
 std::optional<FileUrl> LibraryEdits::cover(const QString& albumID) const {

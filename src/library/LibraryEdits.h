@@ -24,9 +24,6 @@ struct LibraryEdits {
     QList<Song> apply(const QList<Song>& songs) const;
     // The same, with the songs' album identities already at hand (one per song, in order).
     QList<Song> apply(const QList<Song>& songs, const QList<QString>& albumIDs) const;
-    // One song: whether an edit names it, and the edits laid over it (`albumID` as above).
-    bool edits(const Song& song, const QString& albumID) const;
-    void applyTo(Song& song, const QString& albumID) const;
 
     // The chosen cover of an album, whether or not the picture is still there.
     std::optional<FileUrl> cover(const QString& albumID) const;

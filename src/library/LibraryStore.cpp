@@ -231,7 +231,10 @@ Song ScannedSongs::resolved(const Song& derived) const {
     return unedited(derived);
 }
 
-QHash<qsizetype, QString> LibraryStore::albumArtistChanges(const QList<Song>& songs) {
+namespace {
+
+// The songs whose album artist the resolution changes, with the new name, by place in the list.
+QHash<qsizetype, QString> albumArtistChanges(const QList<Song>& songs) {
     QHash<qsizetype, QString> changes;
     // Most groups are one artist spelled one way; only groups where the spelling varies are counted.
     struct Group {
@@ -282,6 +285,8 @@ QHash<qsizetype, QString> LibraryStore::albumArtistChanges(const QList<Song>& so
     return changes;
 }
 
+} // namespace
+
 QList<Song> LibraryStore::resolveAlbumArtists(QList<Song> songs) {
     const QHash<qsizetype, QString> changes = albumArtistChanges(songs);
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
@@ -304,11 +309,21 @@ QString LibraryStore::identity(const Song& s) {
     return id;
 }
 
-LibraryStore::SplitPlaces LibraryStore::duplicatePlaces(const QList<Song>& songs) {
+namespace {
+
+// Duplicate removal as places in the list: the songs kept and the second copies (none of either when
+// nothing is doubled).
+struct SplitPlaces {
+    bool doubled = false;
+    QList<qsizetype> kept;
+    QList<qsizetype> extra;
+};
+
+SplitPlaces duplicatePlaces(const QList<Song>& songs) {
     QList<QString> ids;
     ids.reserve(songs.size());
     for (const Song& s : songs)
-        ids.append(identity(s));
+        ids.append(LibraryStore::identity(s));
     const Groups groups = Groups::of(songs.size(), [&](qsizetype i) -> const QString& { return ids[i]; });
 
     SplitPlaces split;
@@ -326,6 +341,28 @@ LibraryStore::SplitPlaces LibraryStore::duplicatePlaces(const QList<Song>& songs
     }
     return split;
 }
+
+// Whether an edit names the song, and the edits laid over it; `albumID` is its album identity before them.
+bool isEdited(const LibraryEdits& edits, const Song& song, const QString& albumID) {
+    return (!edits.songTitles.isEmpty() && edits.songTitles.contains(song.url.path)) ||
+           (!edits.albumTitles.isEmpty() && edits.albumTitles.contains(albumID));
+}
+
+void applyEdits(const LibraryEdits& edits, Song& s, const QString& albumID) {
+    if (!edits.songTitles.isEmpty())
+        if (auto title = edits.songTitles.constFind(s.url.path); title != edits.songTitles.cend()) {
+            s.taggedTitle = s.title;
+            s.title = *title;
+        }
+    // The key is the album identity before the name is replaced, so an edited album keeps it.
+    if (!edits.albumTitles.isEmpty())
+        if (auto album = edits.albumTitles.constFind(albumID); album != edits.albumTitles.cend()) {
+            s.taggedAlbum = s.album;
+            s.album = *album;
+        }
+}
+
+} // namespace
 
 LibraryStore::Split LibraryStore::removeDuplicates(const QList<Song>& songs) {
     const SplitPlaces places = duplicatePlaces(songs);
@@ -384,7 +421,7 @@ LibraryStore::Collection LibraryStore::build(const QList<Song>& raw, const Libra
         const qsizetype i = keptAt(k);
         const Song& s = c.scanned.at(i);
         albumIDs.append(albumKey(albumArtistOf(i), s.taggedAlbum.value_or(s.album)));
-        edited = edited || edits.edits(s, albumIDs.last());
+        edited = edited || isEdited(edits, s, albumIDs.last());
     }
     if (!split.doubled && albumArtists.isEmpty() && !edited) {
         c.songs = c.scanned; // the list itself, shared
@@ -395,7 +432,7 @@ LibraryStore::Collection LibraryStore::build(const QList<Song>& raw, const Libra
             c.songs.append(c.scanned.at(i));
             Song& s = c.songs.last();
             if (const auto it = albumArtists.constFind(i); it != albumArtists.cend()) s.albumArtist = *it;
-            edits.applyTo(s, albumIDs.at(k));
+            applyEdits(edits, s, albumIDs.at(k));
         }
     }
     c.duplicates.reserve(split.extra.size());

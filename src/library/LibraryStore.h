@@ -160,16 +160,6 @@ public:
         QList<Song> extra;
     };
     static Split removeDuplicates(const QList<Song>& songs);
-    // The same two steps as places in the list: the songs whose album artist the resolution changes, with
-    // the new name; the places of the songs kept and of the second copies (none of either when nothing is
-    // doubled).
-    static QHash<qsizetype, QString> albumArtistChanges(const QList<Song>& songs);
-    struct SplitPlaces {
-        bool doubled = false;
-        QList<qsizetype> kept;
-        QList<qsizetype> extra;
-    };
-    static SplitPlaces duplicatePlaces(const QList<Song>& songs);
 
     struct Collection {
         QList<Song> scanned; // the raw list, each path once
