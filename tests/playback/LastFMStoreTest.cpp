@@ -270,8 +270,9 @@ class LastFMStoreFailure : public LastFMStoreTest, public ::testing::WithParamIn
 TEST_P(LastFMStoreFailure, StopsWithAClearStatusAndKeepsTheCache) {
     const LastFMArtists old{{QStringLiteral("old"), LastFMArtist{{{"x", 0.1}}, {"jazz"}, start}}};
     writeCacheFile(old);
-    transferTimeoutMs = 300;
-    requestDeadlineMs = 2000;
+    // Long enough that a 50 MB answer on a busy machine is not cut by the stall timeout instead of the cap.
+    transferTimeoutMs = 2000;
+    requestDeadlineMs = 5000;
     answers = [](const LastFMFakeServer::Request& r) {
         if (r.artist() == u"B" && r.method() == u"artist.getTopTags") return GetParam().response;
         return ordinaryAnswer(r);
