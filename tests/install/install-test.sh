@@ -30,7 +30,7 @@ export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="velto.startup.info=true" VELTO_AUDI
 cd "$tmp"
 # The program writes "velto.startup window" when its main window's first frame is drawn.
 dbus-run-session -- bash -c '
-    "$1" 2>"$2" &
+    LD_PRELOAD="${VELTO_PROGRAM_PRELOAD:-}" "$1" 2>"$2" &
     pid=$!
     for _ in $(seq 600); do
         grep -q "velto.startup window" "$2" && break
