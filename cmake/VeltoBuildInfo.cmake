@@ -35,7 +35,7 @@ set(VELTO_SCREENSHOTS "")
 if(SCREENSHOT_URL)
     set(VELTO_SCREENSHOTS "  <screenshots>
     <screenshot type=\"default\">
-      <caption>The start page with the music of a library</caption>
+      <caption>The main window</caption>
       <image>${SCREENSHOT_URL}</image>
     </screenshot>
   </screenshots>
