@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls as C
+import Velto.Kit
 import Velto.Shell
 import Velto.Quickplay
 
@@ -160,9 +161,8 @@ FocusScope {
                 Accessible.role: Accessible.Button
                 Accessible.name: "Show " + depth.name
                 Accessible.onPressAction: view.page.bringForwardHalf(depth.half)
-                C.ToolTip.text: "Show " + depth.name
-                C.ToolTip.visible: hovered
-                C.ToolTip.delay: 700
+                HelpText.text: "Show " + depth.name
+                HelpText.hovering: hovered
                 onClicked: view.page.bringForwardHalf(depth.half)
             }
         }
