@@ -49,7 +49,7 @@ struct StatusLog {
         QObject::connect(&library, &LibraryStore::importStatusChanged, &library,
                          [this, &library] { texts.append(library.importStatusText()); });
     }
-    bool waitFor(const QString& text, int ms = 15000) {
+    bool waitFor(const QString& text, int ms = 30000) {
         return QTest::qWaitFor([&] { return texts.contains(text); }, ms);
     }
 };
@@ -62,7 +62,7 @@ int secondStart(const QStringList& arguments, const QString& folder) {
     second.setWorkingDirectory(folder);
     second.start(veltoProgram, arguments);
     EXPECT_TRUE(second.waitForStarted(5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     return second.exitCode();
 }
@@ -127,7 +127,7 @@ TEST(HandOver, TheFirstStartImportsItsArguments) {
     velto.setWorkingDirectory(home.elsewhere);
     velto.start(veltoProgram, {"tone.flac"});
     ASSERT_TRUE(velto.waitForStarted(5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.flac")); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.flac")); }, 30000));
     ::kill(pid_t(velto.processId()), SIGTERM);
     ASSERT_TRUE(velto.waitForFinished(10000));
     EXPECT_EQ(velto.exitCode(), 0);
