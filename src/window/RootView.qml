@@ -238,8 +238,8 @@ Item {
             radius: 8
             KeyLayer { onDismissed: addMusicChoice.close() }
         }
-        MenuItem { text: "songs…"; onTriggered: addFiles.open() }
-        MenuItem { text: "a folder…"; onTriggered: addFolder.open() }
+        MenuItem { text: "songs…"; onTriggered: Stores.library.chooseMusic(false) }
+        MenuItem { text: "a folder…"; onTriggered: Stores.library.chooseMusic(true) }
     }
     FileDialog {
         id: addFiles
@@ -267,6 +267,7 @@ Item {
     Connections {
         target: Stores.library
         function onAddMusicRequested() { addMusicChoice.open() }
+        function onChooserFallback(folder) { if (folder) addFolder.open(); else addFiles.open() }
         function onChooseFolderRequested() { chooseFolder.open() }
     }
 
