@@ -169,8 +169,8 @@ Item {
             id: menuStrip
             objectName: "menuStrip"
             commands: Stores.commands
-            onAddSongs: addFiles.open()
-            onAddFolder: addFolder.open()
+            onAddSongs: Stores.library.chooseMusic(false)
+            onAddFolder: Stores.library.chooseMusic(true)
         }
     }
 
@@ -262,6 +262,7 @@ Item {
     Connections {
         target: Stores.library
         function onAddMusicRequested() { menuStrip.askAddMusic() }
+        function onChooserFallback(folder) { if (folder) addFolder.open(); else addFiles.open() }
         function onChooseFolderRequested() { chooseFolder.open() }
     }
 
