@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -170,11 +171,18 @@ void BM_AlbumGridHandleDrag(benchmark::State& state) {
         p.scrollTo(p.end());
         QElapsedTimer released;
         released.start();
-        while (!coversIn(view, view).done() && released.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        // Done once every cover on screen is answered in a frame that shows as many cells as the frame
+        // before it: the rows where the drag stopped may still be being made.
+        int shownBefore = -1;
+        QSignalSpy frames(p.window(), &QQuickWindow::frameSwapped);
+        while (released.elapsed() < 20000) {
+            frames.wait(50);
+            const Covers now = coversIn(view, view);
             peak = std::max(peak, residentMiB());
+            if (now.done() && now.shown == shownBefore) break;
+            shownBefore = now.shown;
+            landedMs = double(released.nsecsElapsed()) / 1e6;
         }
-        landedMs = double(released.nsecsElapsed()) / 1e6;
         landed = coversIn(view, view);
         hwm = statusBytes("VmHWM") / mib;
         state.SetIterationTime(3);

@@ -91,6 +91,30 @@ TEST(ArtworkSizes, ALargerFrameLoadsItsOwnPictureAndASmallerOneUsesTheHeldOne) {
     EXPECT_EQ(cache.forSize(source, 1000, 1000), source);
 }
 
+TEST(ArtworkSizes, TheHeldProviderStillAnswersWhenItsPictureWasDroppedInBetween) {
+    TestHome home;
+    FakeSongs songs;
+    songs.delay = {};
+    const QString first = songIn(home, "first");
+    const QString second = songIn(home, "second");
+    songs.pictures[first] = {encoded(solid(Qt::red, 800, 800))};
+    songs.pictures[second] = {encoded(solid(Qt::blue, 800, 800))};
+    // Room for one tile's picture.
+    ArtworkCache cache(songs.reader(), {}, 192 * 192 * 4);
+    HeldArtworkProvider held(cache);
+    await(cache.image(FileUrl::fromPath(first), {182, 182}));
+    const QString source = cache.forSize(cache.source(first), 182, 182);
+    ASSERT_TRUE(source.startsWith("image://artworkheld/"));
+    // Another cover comes in before the view asks: the first one's picture is dropped.
+    await(cache.image(FileUrl::fromPath(second), {182, 182}));
+    ASSERT_TRUE(cache.cached(FileUrl::fromPath(first), {182, 182}).isNull());
+    QSize size;
+    const QImage answered = held.requestImage(source.section('/', 3), &size, {182, 182});
+    EXPECT_EQ(answered.size(), QSize(192, 192));
+    EXPECT_GT(answered.pixelColor(10, 10).red(), 240); // the first cover, not the second
+    EXPECT_LT(answered.pixelColor(10, 10).blue(), 15);
+}
+
 TEST(ArtworkLoads, ACancelledRequestIsAnsweredAtOnceAndNeverDecodes) {
     TestHome home;
     FakeSongs songs;

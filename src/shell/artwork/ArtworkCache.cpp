@@ -552,6 +552,38 @@ QImage ArtworkCache::cachedFor(const Request& request, const QSize& size) const 
                                                 : cachedMosaic(request.urls, size);
 }
 
+QImage ArtworkCache::heldOrLoaded(const Request& request, const QSize& size) {
+    if (request.urls.isEmpty()) return {};
+    if (QImage held = cachedFor(request, size); !held.isNull()) return held;
+    const bool cover = request.kind == Request::Kind::cover;
+    const QImage largest = cover ? cached(request.urls.first().path) : cachedMosaic(request.urls);
+    const bool covers =
+        !largest.isNull() &&
+        (size.isEmpty() || (largest.width() >= size.width() && largest.height() >= size.height()));
+    if (covers) return largest;
+    if (cover) {
+        if (QImage loaded = loadNow(request.urls.first().path, size); !loaded.isNull()) return loaded;
+    }
+    return largest;
+}
+
+QImage ArtworkCache::loadNow(const QString& key, const QSize& size) {
+    {
+        QMutexLocker lock(&m_lock);
+        if (m_misses.contains(key)) return {};
+    }
+    auto load = std::make_shared<Load>();
+    load->key = key;
+    load->step = stepFor(size);
+    load->promises.emplace_back(); // the caller, waiting right here
+    load->promises.back().start();
+    const std::optional<QImage> picture = this->load(load);
+    load->promises.clear();
+    if (!picture || picture->isNull()) return {};
+    store(key, load->step, *picture);
+    return *picture;
+}
+
 std::optional<ArtworkCache::Request> ArtworkCache::parseId(const QString& id) {
     // "<generation>/c/<path>" or "<generation>/m/<path>/<path>/…", each path base64url-encoded.
     const QStringList parts = id.split(QLatin1Char('/'));

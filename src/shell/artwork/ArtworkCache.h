@@ -122,6 +122,10 @@ public:
     static std::optional<Request> parseId(const QString& id);
     // A held picture for an image-provider id at a requested size, or null (never loads).
     QImage cachedFor(const Request& request, const QSize& size) const;
+    // What the synchronous provider answers: the held picture for the size; else a larger one held; else a
+    // cover loaded here and now (the view was told the cover is held, and one dropped in between must not
+    // leave it on its placeholder); else whatever smaller picture is held.
+    QImage heldOrLoaded(const Request& request, const QSize& size);
 
     // The instance QML sees is the one the application object made and handed to its engine.
     static void exposeTo(QQmlEngine& engine, ArtworkCache* cache);
@@ -158,6 +162,7 @@ private:
     std::optional<QImage> load(const LoadPtr& load);
     std::optional<QImage> loadSong(const LoadPtr& load);
     std::optional<QImage> decodeIfWanted(const LoadPtr& load, const QByteArray& bytes);
+    QImage loadNow(const QString& key, const QSize& size);
     void store(const QString& key, const QSize& step, const QImage& picture);
     // The picture to analyse an address's colours on: a held one, else one loaded small.
     QFuture<QImage> analysisPicture(const FileUrl& url);

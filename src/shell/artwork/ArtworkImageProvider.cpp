@@ -18,7 +18,8 @@ QQuickImageResponse* ArtworkImageProvider::requestImageResponse(const QString& i
 
 QImage HeldArtworkProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
     QImage picture;
-    if (const auto request = ArtworkCache::parseId(id)) picture = m_cache.cachedFor(*request, requestedSize);
+    if (const auto request = ArtworkCache::parseId(id))
+        picture = m_cache.heldOrLoaded(*request, requestedSize);
     if (size) *size = picture.size();
     return picture;
 }

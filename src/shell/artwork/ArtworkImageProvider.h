@@ -26,8 +26,8 @@ private:
 
 // The synchronous twin for pictures the cache already holds at the asked size ("image://artworkheld/…", from
 // ArtworkCache::forSize): an Image that loads through it synchronously draws the cover in its first frame
-// instead of a placeholder. It never loads; a picture dropped from the cache in between gives an empty
-// image.
+// instead of a placeholder. A picture dropped from the cache in between is loaded on the spot, the only
+// load on the GUI thread, so the view never stays on its placeholder.
 class HeldArtworkProvider : public QQuickImageProvider {
 public:
     explicit HeldArtworkProvider(ArtworkCache& cache)
