@@ -25,9 +25,25 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QThread>
 #include <algorithm>
+
+namespace {
+
+QSize largestScreenPixels() {
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QSize pixels = screen->size() * screen->devicePixelRatio();
+        if (qint64(pixels.width()) * pixels.height() > qint64(largest.width()) * largest.height())
+            largest = pixels;
+    }
+    return largest;
+}
+
+} // namespace
 
 TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& handed, QObject* parent)
     : QObject(parent), m_playerLookup(std::move(playerLookup)) {
@@ -71,7 +87,9 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
             const QString path =
                 ArtistImageStore::folder() + QLatin1Char('/') + ArtistImageStore::fileName(artist);
             return QFileInfo::exists(path) ? std::optional(path) : std::nullopt;
-        });
+        },
+        // Enough for what the largest screen shows at once, in its own pixels.
+        ArtworkCache::budgetFor(largestScreenPixels()));
     ArtworkCache::exposeTo(m_engine, m_artwork.get());
     ArtworkCache::quietMisses(m_engine);
 }
