@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Velto.Kit
 import Velto.Shell
 
 // An artist's name as a link: a click opens that artist in the collection. `artist` is what opens (it may
@@ -25,9 +25,8 @@ Text {
     Accessible.name: name
     Accessible.description: showText
     Accessible.onPressAction: open()
-    ToolTip.text: showText
-    ToolTip.visible: hovered
-    ToolTip.delay: 800
+    HelpText.text: showText
+    HelpText.hovering: hovered
 
     Behavior on color {
         ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls as C
 import Velto.Kit
 import Velto.Shell
 
@@ -55,9 +54,8 @@ Item {
     Accessible.selectable: true
     Accessible.selected: selected
     Accessible.onPressAction: tile.activated()
-    C.ToolTip.text: rules.tooltip
-    C.ToolTip.visible: hover.hovered && rules.tooltip !== ""
-    C.ToolTip.delay: 700
+    HelpText.text: rules.tooltip
+    HelpText.hovering: hover.hovered && rules.tooltip !== ""
 
     HoverLift {
         lift: tile.lift

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls as C
+import Velto.Kit
 import Velto.Shell
 import Velto.Quickplay
 
@@ -53,7 +54,9 @@ FocusScope {
         objectName: "quickplayHalves"
         visible: !view.empty
         width: parent.width
-        height: parent.height - (status.visible ? status.height + 6 : 0)
+        // The status line's room is kept while it is hidden, so the halves stay where they are when a scan
+        // starts and ends.
+        height: parent.height - status.height - 6
         clip: true
 
         // The faint page title, above the right end of a full Smart DJ row.
@@ -160,9 +163,8 @@ FocusScope {
                 Accessible.role: Accessible.Button
                 Accessible.name: "Show " + depth.name
                 Accessible.onPressAction: view.page.bringForwardHalf(depth.half)
-                C.ToolTip.text: "Show " + depth.name
-                C.ToolTip.visible: hovered
-                C.ToolTip.delay: 700
+                HelpText.text: "Show " + depth.name
+                HelpText.hovering: hovered
                 onClicked: view.page.bringForwardHalf(depth.half)
             }
         }

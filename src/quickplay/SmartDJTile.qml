@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls as C
 import Velto.Shell
 import Velto.Kit
 import Velto.Quickplay
@@ -30,9 +29,8 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: "Smart DJ mix from " + name
     Accessible.onPressAction: tile.play()
-    C.ToolTip.text: "Smart DJ mix from " + name
-    C.ToolTip.visible: hovered
-    C.ToolTip.delay: 700
+    HelpText.text: "Smart DJ mix from " + name
+    HelpText.hovering: hovered
 
     Item {
         id: art
