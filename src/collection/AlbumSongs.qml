@@ -314,8 +314,8 @@ FocusScope {
             columns: false
             subtitle: songRow.songSubtitle
             cursor: listView.activeFocus && detail.cursor === index
-            onPlay: {
-                detail.choose(index)
+            onPlay: (at) => {
+                detail.choose(at)
                 column.focusRequested()
             }
             Arrive {

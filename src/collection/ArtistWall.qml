@@ -30,7 +30,8 @@ Item {
         anchors.topMargin: 16 - 6
         anchors.bottom: parent.bottom
         x: -6
-        width: parent.width + 12
+        // With the room of the gap after the last column (see ArtistWallGrid).
+        width: ArtistWallGrid.viewWidth(wall.width)
         leftMargin: 6
         rightMargin: 6
         topMargin: 6
@@ -41,7 +42,13 @@ Item {
         cellWidth: wall.cell + 24
         cellHeight: wall.cell + 3 + 7 + 18 + 3 + 16 + 28
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // At the wall's own edge, not the view's (which reaches past it by the last gap).
+        ScrollBar.vertical: ScrollBar {
+            parent: wall
+            x: wall.width + 6 - width
+            y: grid.y
+            height: grid.height
+        }
         Accessible.role: Accessible.List
         Accessible.name: "Artists"
 

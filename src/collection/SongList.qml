@@ -110,7 +110,7 @@ FocusScope {
             menuFor: songList.menu
             cursor: listView.activeFocus && cursorState.cursor === index
             gap: songList.dropTarget === index ? 26 : 0
-            onPlay: cursorState.choose(index)
+            onPlay: (at) => cursorState.choose(at)
             Behavior on gap {
                 NumberAnimation { duration: 280; easing.type: Easing.OutCubic }
             }

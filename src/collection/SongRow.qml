@@ -7,7 +7,8 @@ import Velto.Collection
 
 // One song of a song list: the playing mark or number, the title (or the rename field), with `columns` the
 // artist link and the album, the hover actions or the liked heart, and the duration. A click plays the
-// list from this row; the right button and the Menu key open the row's menu. The rules live in SongRows.
+// list from this row; the right button, Ctrl+click and the Menu key open the row's menu. The rules live in
+// SongRows.
 Item {
     id: row
     required property int index
@@ -45,7 +46,8 @@ Item {
     // Set as the row goes: a focus loss then is no commit.
     property bool leaving: false
 
-    signal play
+    // Play the list from row `at` (this row, unless the rows changed under an open menu).
+    signal play(int at)
 
     function startRename() {
         draft = title
@@ -60,7 +62,8 @@ Item {
         renaming = false
     }
     function openMenu(x: real, y: real) {
-        SongRows.openMenuWith(row, row.list, row.index, row.columns, Qt.point(x, y), () => row.startRename(),
+        SongRows.openMenuWith(row, row.list, row.index, row.columns, Qt.point(x, y), (at) => row.play(at),
+                              () => row.startRename(),
                               row.extraFor ? row.extraFor.call(row, row.index) : [],
                               row.menuFor ? row.menuFor.call(row, row.index) : [])
     }
@@ -76,7 +79,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: SongRows.accessibleName(title, artist, album, columns)
     Accessible.description: SongRows.accessibleValue(current, duration)
-    Accessible.onPressAction: row.play()
+    Accessible.onPressAction: row.play(row.index)
 
     Item {
         id: body
@@ -179,6 +182,7 @@ Item {
                 width: row.columns ? 200 : 0
                 height: parent.height
                 ArtistLink {
+                    objectName: "artistLink"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width)
                     name: row.artist
@@ -253,8 +257,14 @@ Item {
             pick: row.hovered && row.list ? Picks.song(row.list.song(row.index)) : undefined
         }
         TapHandler {
+            id: leftTap
             acceptedButtons: Qt.LeftButton
-            onTapped: if (!row.renaming) row.play()
+            onTapped: (point) => {
+                if (SongRows.opensMenu(Qt.LeftButton, leftTap.point.modifiers))
+                    row.openMenu(point.position.x, point.position.y + row.gap)
+                else if (!row.renaming)
+                    row.play(row.index)
+            }
         }
         TapHandler {
             acceptedButtons: Qt.RightButton

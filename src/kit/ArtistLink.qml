@@ -18,7 +18,6 @@ Text {
 
     text: name
     color: hovered ? Theme.primary : restColor
-    font.underline: hovered
     maximumLineCount: 1
     elide: Text.ElideRight
     wrapMode: Text.NoWrap
@@ -32,11 +31,23 @@ Text {
     Behavior on color {
         ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
     }
+    // Drawn, not a font flag: the callers set the whole font, which would drop a flag set here.
+    Rectangle {
+        objectName: "linkUnderline"
+        visible: link.hovered
+        y: link.baselineOffset + 2
+        width: Math.min(link.contentWidth, link.width)
+        height: 1
+        color: link.color
+    }
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
+        // The press is the link's alone: a link inside a clickable row or tile only shows the artist, and
+        // the row under it never sees the click (which would play it).
+        gesturePolicy: TapHandler.WithinBounds
         onTapped: link.open()
     }
 }

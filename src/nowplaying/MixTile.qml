@@ -314,7 +314,10 @@ Item {
         readonly property point at: tile.controller.cardAt(tile.leftward, tile.width, width)
         x: at.x
         y: at.y
-        width: Math.min(MixTiming.cardMaxWidth, lines.implicitWidth + 20)
+        readonly property font lineFont: Qt.font({ family: tile.Theme.detail.family, pixelSize: 12,
+                                                   weight: Font.DemiBold })
+        // From the texts once: the lines take the card's width, never give it.
+        width: tile.controller.cardWidth(tile.cardLines, tile.relation, lineFont, tile.Theme.detail)
         height: lines.implicitHeight + 16
         visible: opacity > 0
         opacity: !tile.centre && tile.hovered ? 1 : 0
@@ -344,9 +347,8 @@ Item {
                 Text {
                     required property string modelData
                     text: modelData
-                    width: Math.min(implicitWidth, card.width - 20)
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
+                    width: card.width - 20
+                    font: card.lineFont
                     color: "white"
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -356,7 +358,7 @@ Item {
             Text {
                 text: tile.relation
                 topPadding: 2
-                width: Math.min(implicitWidth, lines.width)
+                width: card.width - 20
                 font: tile.Theme.detail
                 color: tile.Theme.secondary
                 elide: Text.ElideRight
