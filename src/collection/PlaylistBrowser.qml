@@ -126,6 +126,9 @@ FocusScope {
             text: "The songs stay in your collection."
         }
         footer: DialogButtonBox {
+            // A row of buttons, not the tabs Qt's box would report.
+            Accessible.role: Accessible.Grouping
+            Accessible.name: "Choices"
             Button {
                 objectName: "deletePlaylistButton"
                 text: "Delete Playlist"

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Velto.Kit
 import Velto.Shell
 
 // An artist's name as a link: a click opens that artist in the collection. `artist` is what opens (it may
@@ -22,10 +23,8 @@ Text {
     maximumLineCount: 1
     elide: Text.ElideRight
     wrapMode: Text.NoWrap
-    Accessible.role: Accessible.Link
-    Accessible.name: name
-    Accessible.description: showText
-    Accessible.onPressAction: open()
+    // The text is told to assistive technology by the link element below.
+    Accessible.ignored: true
     ToolTip.text: showText
     ToolTip.visible: hovered
     ToolTip.delay: 800
@@ -39,5 +38,20 @@ Text {
     }
     TapHandler {
         onTapped: link.open()
+    }
+    // A link named by its text, whose named action ("Show " and the artist) does what a click does.
+    AccessibleElement {
+        objectName: "artistLinkElement"
+        anchors.fill: parent
+        role: Accessible.Link
+        accessibleName: link.name
+        accessibleDescription: link.showText
+        actions: [showAction]
+        onPressed: link.open()
+        HoverAction {
+            id: showAction
+            label: link.showText
+            onRun: link.open()
+        }
     }
 }

@@ -50,6 +50,9 @@ public:
     Q_INVOKABLE static double stepped(double volume, int direction) {
         return clamped(volume + direction * accessibleStep);
     }
+    // An arrow key on a slider: +1 for Right and Up, −1 for Left and Down, 0 for anything else and for keys
+    // held with Ctrl, Alt or Meta (menu shortcuts).
+    Q_INVOKABLE static int keyDirection(int key, int modifiers);
     Q_INVOKABLE static QString speakerSymbol(double volume);
     Q_INVOKABLE static QString speakerHint(double volume);
     // The first diagonal draws in the first half of `drawn`, the second in the second half.

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls as C
+import Velto.Kit
 import Velto.Shell
 import Velto.Quickplay
 
@@ -44,6 +45,7 @@ FocusScope {
     }
 
     focus: true
+    activeFocusOnTab: true
     Keys.onPressed: event => {
         event.accepted = !view.empty && view.page.key(event.key, event.modifiers)
     }
@@ -142,11 +144,12 @@ FocusScope {
             Behavior on opacity {
                 NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
             }
-            Item {
+            AccessibleGroup {
                 id: holder
                 anchors.fill: parent
                 enabled: !depth.far
-                Accessible.ignored: depth.far
+                accessibleName: depth.name
+                concealed: depth.far
             }
             C.AbstractButton {
                 id: cover
@@ -159,7 +162,6 @@ FocusScope {
                 contentItem: null
                 Accessible.role: Accessible.Button
                 Accessible.name: "Show " + depth.name
-                Accessible.onPressAction: view.page.bringForwardHalf(depth.half)
                 C.ToolTip.text: "Show " + depth.name
                 C.ToolTip.visible: hovered
                 C.ToolTip.delay: 700

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
+import Velto.Kit
 import Velto.Shell
 import Velto.NowPlaying
 import Velto.Quickplay
@@ -18,6 +19,18 @@ Item {
     property Component mixview: null
 
     Theme.scheme: root.dark ? Theme.Dark : Theme.Light
+
+    // The keyboard focus goes with what is shown: Now Playing, Mixview over either, or the page.
+    function focusShown() {
+        if (app.mixviewOpen) (nowPlaying ? nowPlayingMixview : chromeMixview).forceActiveFocus()
+        else if (nowPlaying) nowPlayingSlot.forceActiveFocus()
+        else if (pageArea.currentItem) pageArea.currentItem.forceActiveFocus()
+    }
+    onNowPlayingChanged: focusShown()
+    Connections {
+        target: rootView.app
+        function onMixviewChanged() { rootView.focusShown() }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -139,7 +152,7 @@ Item {
             id: nowPlayingBand
             width: parent.width
         }
-        Item {
+        FocusScope {
             id: nowPlayingSlot
             objectName: "nowPlayingSlot"
             anchors { top: nowPlayingBand.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
@@ -148,6 +161,7 @@ Item {
             Loader {
                 objectName: "nowPlayingLoader"
                 anchors.fill: parent
+                focus: true
                 active: rootView.nowPlaying
                 sourceComponent: NowPlayingView {
                     backButton: Component { BackButton { size: 44 } }
@@ -162,6 +176,9 @@ Item {
             view: rootView.mixview
         }
     }
+
+    // The Menu key on a list, grid or page with a keyboard cursor opens the menu of the item under it.
+    CursorMenuKey {}
 
     // The window's Space and Escape, asked after any open menu, the focused control and the page.
     WindowKeys {
@@ -229,6 +246,7 @@ Item {
     Menu {
         id: addMusicChoice
         objectName: "addMusicChoice"
+        title: "Add Music"
         x: (rootView.width - width) / 2
         y: 60
         background: Rectangle {
