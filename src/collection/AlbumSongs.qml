@@ -67,9 +67,8 @@ FocusScope {
                 width: 132
                 height: 132
                 property bool dropping: false
-                ToolTip.text: "Drop a picture here to use it as the cover"
-                ToolTip.visible: coverHover.hovered && !dropping
-                ToolTip.delay: 700
+                HelpText.text: "Drop a picture here to use it as the cover"
+                HelpText.hovering: coverHover.hovered && !dropping
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "Cover of " + detail.title
 
@@ -140,9 +139,8 @@ FocusScope {
                         elide: Text.ElideRight
                         Accessible.role: Accessible.Heading
                         Accessible.name: detail.title
-                        ToolTip.text: "Double-click to rename"
-                        ToolTip.visible: titleHover.hovered
-                        ToolTip.delay: 700
+                        HelpText.text: "Double-click to rename"
+                        HelpText.hovering: titleHover.hovered
                         HoverHandler { id: titleHover }
                         // Double clicks counted like the tiles' own, on the desktop's interval.
                         TapHandler {

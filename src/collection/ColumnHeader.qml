@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Velto.Kit
 import Velto.Shell
 import Velto.Collection
 
@@ -83,8 +83,7 @@ Row {
             onTapped: header.sortClicked()
         }
         // The desktop's hover help.
-        ToolTip.visible: hover.hovered
-        ToolTip.delay: 700
-        ToolTip.text: "Sort another way"
+        HelpText.hovering: hover.hovered
+        HelpText.text: "Sort another way"
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Velto.Kit
 import Velto.Shell
 
@@ -25,9 +24,8 @@ Text {
     wrapMode: Text.NoWrap
     // The text is told to assistive technology by the link element below.
     Accessible.ignored: true
-    ToolTip.text: showText
-    ToolTip.visible: hovered
-    ToolTip.delay: 800
+    HelpText.text: showText
+    HelpText.hovering: hovered
 
     Behavior on color {
         ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }

@@ -155,3 +155,11 @@ QString Controls::firstReading(const QStringList& readings) {
         if (!r.isEmpty()) return r;
     return {};
 }
+
+QSizeF Controls::titleLine(double available, double title, double separator, double artist) {
+    available = std::max(available, 0.0);
+    if (artist <= 0) return {std::min(title, available), 0};
+    const double room = std::max(available - separator, 0.0);
+    const double titleWidth = std::min(title, std::max(room - artist, room / 2));
+    return {titleWidth, std::min(artist, room - titleWidth)};
+}

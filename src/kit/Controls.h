@@ -121,6 +121,11 @@ public:
     Q_INVOKABLE static QString playLabel(bool playing) {
         return playing ? QStringLiteral("Pause") : QStringLiteral("Play");
     }
+    // The title line of a playing song, "title · artist", in `available` pixels, given the natural widths
+    // of its three texts: the widths the title and the artist get. What fits is drawn whole. Short of room
+    // the title gives up its width first, but never below half of the line (or its whole width, when
+    // less): a long artist name is cut at its end rather than crowding the title out.
+    Q_INVOKABLE static QSizeF titleLine(double available, double title, double separator, double artist);
     // What follows a scrub reading: the length of the song, "0:00" without one.
     Q_INVOKABLE static QString readingTotal(double duration);
     // A view with several seek bars shows the first reading present among them, in the order given.

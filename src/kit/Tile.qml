@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls as C
 import Velto.Kit
 import Velto.Shell
 
@@ -51,9 +50,8 @@ AccessibleElement {
 
     accessibleName: rules.accessibleName
     onPressed: tile.activated()
-    C.ToolTip.text: rules.tooltip
-    C.ToolTip.visible: hover.hovered && rules.tooltip !== ""
-    C.ToolTip.delay: 700
+    HelpText.text: rules.tooltip
+    HelpText.hovering: hover.hovered && rules.tooltip !== ""
 
     HoverLift {
         lift: tile.lift

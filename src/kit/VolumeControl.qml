@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import QtQuick.Templates as T
 import Velto.Kit
 import Velto.Playback
@@ -54,13 +55,50 @@ Item {
                     Behavior on scale {
                         NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
                     }
+                    // The speaker, and its three waves lit as far as the level reaches.
                     Symbol {
                         objectName: "speakerSymbol"
+                        x: -3
                         width: 14
                         height: 14
                         size: 14
-                        name: VolumeRules.speakerSymbol(control.volume)
+                        name: "speaker.fill"
                         color: speaker.tint
+                    }
+                    // Drawn smooth: one small multisampled layer for the three arcs.
+                    Item {
+                        width: 18
+                        height: 14
+                        layer.enabled: control.volume > 0
+                        layer.samples: 4
+                        Repeater {
+                            model: VolumeRules.speakerWaves
+                            delegate: Shape {
+                                id: wave
+                                required property int index
+                                readonly property real radius: 3.2 + 2.6 * index
+                                objectName: "wave" + (index + 1)
+                                width: 18
+                                height: 14
+                                opacity: VolumeRules.waveOpacity(control.volume, index + 1)
+                                visible: opacity > 0
+                                ShapePath {
+                                    strokeColor: speaker.tint
+                                    strokeWidth: 1.4
+                                    fillColor: "transparent"
+                                    capStyle: ShapePath.RoundCap
+                                    // An arc of 90° around the cone's mouth.
+                                    startX: 5 + wave.radius * Math.SQRT1_2
+                                    startY: 7 - wave.radius * Math.SQRT1_2
+                                    PathArc {
+                                        x: 5 + wave.radius * Math.SQRT1_2
+                                        y: 7 + wave.radius * Math.SQRT1_2
+                                        radiusX: wave.radius
+                                        radiusY: wave.radius
+                                    }
+                                }
+                            }
+                        }
                     }
                     VolumeCross {
                         id: cross

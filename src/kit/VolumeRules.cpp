@@ -23,10 +23,9 @@ double VolumeRules::readoutVolume(double dragFrom, double dx) {
     return clamped(dragFrom + dx / readoutTravel);
 }
 
-QString VolumeRules::speakerSymbol(double volume) {
-    if (volume <= 0) return QStringLiteral("speaker.fill");
-    // The icon font has no symbol whose waves fill with the level: two glyphs stand for low and high.
-    return volume < 0.5 ? QStringLiteral("speaker.wave.2.fill") : QStringLiteral("speaker.wave.3.fill");
+double VolumeRules::waveOpacity(double volume, int wave) {
+    if (!(volume > 0)) return 0;
+    return volume > double(wave - 1) / speakerWaves ? 1 : unlitWave;
 }
 
 QString VolumeRules::speakerHint(double volume) {

@@ -151,6 +151,8 @@ public:
     Q_INVOKABLE QString addMusicMessage() const;
     // How long an import's last status text stays.
     static constexpr int statusClearMs = 4000;
+    // Shows a text on the status line that goes away after that while unless something replaced it.
+    void showPassingStatus(const QString& text);
 
     // The steps of deriving the collection, free of any store so they can be checked and measured alone.
     static QList<Song> resolveAlbumArtists(QList<Song> songs);
@@ -223,8 +225,6 @@ private:
     void joinScanThread();
     void watch();
     void setImportStatus(const std::optional<QString>& text);
-    // Shows an end text that goes away after a while unless something replaced it.
-    void showPassingStatus(const QString& text);
 
     Defaults& m_defaults;
     ScanFunction m_scanFunction;

@@ -55,7 +55,9 @@ FocusScope {
         objectName: "quickplayHalves"
         visible: !view.empty
         width: parent.width
-        height: parent.height - (status.visible ? status.height + 6 : 0)
+        // The status line's room is kept while it is hidden, so the halves stay where they are when a scan
+        // starts and ends.
+        height: parent.height - status.height - 6
         clip: true
 
         // The faint page title, above the right end of a full Smart DJ row.
@@ -162,9 +164,8 @@ FocusScope {
                 contentItem: null
                 Accessible.role: Accessible.Button
                 Accessible.name: "Show " + depth.name
-                C.ToolTip.text: "Show " + depth.name
-                C.ToolTip.visible: hovered
-                C.ToolTip.delay: 700
+                HelpText.text: "Show " + depth.name
+                HelpText.hovering: hovered
                 onClicked: view.page.bringForwardHalf(depth.half)
             }
         }

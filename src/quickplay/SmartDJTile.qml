@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls as C
 import Velto.Shell
 import Velto.Kit
 import Velto.Quickplay
@@ -28,9 +27,8 @@ AccessibleElement {
     z: lit ? 1 : 0
     accessibleName: "Smart DJ mix from " + tile.artistName
     onPressed: tile.play()
-    C.ToolTip.text: "Smart DJ mix from " + artistName
-    C.ToolTip.visible: hovered
-    C.ToolTip.delay: 700
+    HelpText.text: "Smart DJ mix from " + artistName
+    HelpText.hovering: hovered
 
     Item {
         id: art

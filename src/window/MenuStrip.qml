@@ -10,12 +10,30 @@ import Velto.Shell
 Row {
     id: strip
     required property CommandTable commands
+    // The menu that holds "Add Music…", under whose button its question opens.
+    property string addMusicMenu: "File"
     spacing: 14
+
+    signal addSongs()
+    signal addFolder()
+
+    // "Add Music…": songs or a folder, asked in the program's own menu under the menu of the command.
+    function askAddMusic() {
+        for (let i = 0; i < strip.children.length; ++i) {
+            const child = strip.children[i];
+            if (child.objectName === "menu " + strip.addMusicMenu) {
+                menus.openAddMusic(strip.addMusicMenu, child);
+                return;
+            }
+        }
+    }
 
     CommandMenus {
         id: menus
         commands: strip.commands
         onNeighbourWanted: (menu, step) => strip.openBeside(menu, step)
+        onAddSongsChosen: strip.addSongs()
+        onAddFolderChosen: strip.addFolder()
     }
 
     // The menu `step` places from `menu`, wrapping round at the ends.

@@ -48,8 +48,8 @@ Item {
         focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
         Accessible.name: FrameRules.playerLabel(pocket.sample)
-        HoverHint.text: FrameRules.playerHint()
-        HoverHint.hovering: hovered
+        HelpText.text: FrameRules.playerHint()
+        HelpText.hovering: hovered
         onClicked: pocket.app.go(Nav.Page.playerSummary)
         FocusMark { shown: button.visualFocus; outset: 0 }
 

@@ -47,12 +47,11 @@ T.AbstractButton {
         focus: true
         // Pressing the button itself is left to its click.
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside | Popup.CloseOnPressOutsideParent
-        background: Rectangle {
-            color: button.Theme.panel
-            border.color: button.Theme.line
-            radius: 10
-        }
+        // The panel draws its own translucent ground; the popup adds only the lift off the page.
+        background: PanelShadow {}
+        // A popup lives in the window's overlay, outside the page: it takes its button's scheme.
         contentItem: Item {
+            Theme.scheme: button.Theme.dark ? Theme.Dark : Theme.Light
             Accessible.role: Accessible.Pane
             Accessible.name: "Up Next"
             // The queue's list takes the keyboard when the panel opens.

@@ -327,8 +327,8 @@ TEST(PlaylistActions, AddPage) {
     EXPECT_EQ(m.notice(), "made Blue with 2 songs");
 
     // No songs: every playlist holds them all.
-    for (const DropMenuItem& row :
-         PlaylistActions::addPage({}, "x", m.playlists, m.player).sections()[1].items)
+    const DropMenuPage none = PlaylistActions::addPage({}, "x", m.playlists, m.player);
+    for (const DropMenuItem& row : none.sections()[1].items)
         EXPECT_TRUE(row.checked) << row.title.toStdString();
     // The menu row builds its page when it opens: a playlist made since shows.
     const DropMenuItem row = m.context.addToPlaylist({m.all[5]}, "Green");

@@ -15,7 +15,7 @@
 class QueueProbe : public QObject {
     Q_OBJECT
 public:
-    explicit QueueProbe(TamskApp& app) : m_app(app) {}
+    QueueProbe(TamskApp& app, QObject* parent) : QObject(parent), m_app(app) {}
 
     Q_INVOKABLE void play(int count, int index, const QString& smartDJ = {}) {
         QList<Song> songs;
@@ -68,7 +68,9 @@ public slots:
         }
         engine->addImportPath(QStringLiteral("qrc:/"));
         m_app->exposeTo(*engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("queueProbe"), new QueueProbe(*m_app));
+        // Each test file gets an engine of its own; the probe goes with it.
+        engine->rootContext()->setContextProperty(QStringLiteral("queueProbe"),
+                                                  new QueueProbe(*m_app, engine));
         QDir().mkpath(QStringLiteral(VELTO_BUILD_DIR "/screenshots"));
         // Pictures of the panel go beside the smoke test's screenshots.
         engine->rootContext()->setContextProperty(QStringLiteral("screenshots"),
