@@ -279,6 +279,7 @@ FocusScope {
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Accessible.role: Accessible.List
         Accessible.name: "Songs of " + detail.title
+        activeFocusOnTab: true
         onActiveFocusChanged: if (activeFocus) column.focusRequested()
         Keys.onPressed: (event) => {
             event.accepted = detail.key(event.key, event.modifiers, event.text, event.isAutoRepeat,

@@ -51,6 +51,11 @@ Item {
         }
         Accessible.role: Accessible.List
         Accessible.name: "Artists"
+        // Tab reaches the wall; the arrows move its cursor (the current tile), Return opens the artist and
+        // the Menu key opens the artist's menu.
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Keys.onReturnPressed: if (currentIndex >= 0 && wall.section) wall.section.showArtist(wall.artists.nameAt(currentIndex))
 
         delegate: Item {
             id: cell
@@ -106,7 +111,13 @@ Item {
                     ring: true
                     lift: 1.03
                     actions: [cell.smartDJAction, cell.pinAction]
+                    cursor: grid.activeFocus && cell.GridView.isCurrentItem
                     onActivated: if (wall.section) wall.section.showArtist(cell.name)
+                    // The same menu for the keyboard (the one above takes the right clicks).
+                    RightClickCatcher {
+                        anchors.fill: parent
+                        page: ArtistMenu { name: cell.name }
+                    }
                 }
                 Text {
                     topPadding: 7

@@ -86,6 +86,7 @@ FocusScope {
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
         Accessible.name: "Songs"
+        activeFocusOnTab: true
         onActiveFocusChanged: if (activeFocus) songList.focusRequested()
 
         Keys.onPressed: (event) => {

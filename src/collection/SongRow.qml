@@ -9,7 +9,7 @@ import Velto.Collection
 // artist link and the album, the hover actions or the liked heart, and the duration. A click plays the
 // list from this row; the right button, Ctrl+click and the Menu key open the row's menu. The rules live in
 // SongRows.
-Item {
+AccessibleElement {
     id: row
     required property int index
     required property string title
@@ -24,7 +24,6 @@ Item {
     required property bool taggedTitle
 
     property SongListModel list
-    property bool cursor: false
     property bool columns: true
     property int extras: 0
     property string subtitle: ""
@@ -76,10 +75,22 @@ Item {
     implicitHeight: (subtitle !== "" ? 46 : 32) + gap
     Component.onDestruction: leaving = true
 
-    Accessible.role: Accessible.Button
-    Accessible.name: SongRows.accessibleName(title, artist, album, columns)
-    Accessible.description: SongRows.accessibleValue(current, duration)
-    Accessible.onPressAction: row.play(row.index)
+    // For assistive technology the row is one element: its hover actions, then the list's menu actions, are
+    // its named actions.
+    accessibleName: SongRows.accessibleName(title, artist, album, columns)
+    accessibleValue: SongRows.accessibleValue(current, duration)
+    onPressed: row.play(row.index)
+    ownMenu: true
+    onMenuWanted: openMenu(0, height)
+    readonly property var namedExtras: extraFor ? extraFor.call(row, index) : []
+    readonly property var namedOwn: SongRows.actionsOf(liked)
+    readonly property var namedMenu: menuFor ? menuFor.call(row, index) : []
+    actionLabels: namedExtras.concat(namedOwn).concat(namedMenu).map(spec => spec.label)
+    onNamed: at => {
+        if (at < namedExtras.length) namedExtras[at].run()
+        else if (at < namedExtras.length + namedOwn.length) SongRows.runAction(list, index, at - namedExtras.length)
+        else namedMenu[at - namedExtras.length - namedOwn.length].run()
+    }
 
     Item {
         id: body

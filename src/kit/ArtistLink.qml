@@ -21,10 +21,8 @@ Text {
     maximumLineCount: 1
     elide: Text.ElideRight
     wrapMode: Text.NoWrap
-    Accessible.role: Accessible.Link
-    Accessible.name: name
-    Accessible.description: showText
-    Accessible.onPressAction: open()
+    // The text is told to assistive technology by the link element below.
+    Accessible.ignored: true
     HelpText.text: showText
     HelpText.hovering: hovered
 
@@ -49,5 +47,20 @@ Text {
         // the row under it never sees the click (which would play it).
         gesturePolicy: TapHandler.WithinBounds
         onTapped: link.open()
+    }
+    // A link named by its text, whose named action ("Show " and the artist) does what a click does.
+    AccessibleElement {
+        objectName: "artistLinkElement"
+        anchors.fill: parent
+        role: Accessible.Link
+        accessibleName: link.name
+        accessibleDescription: link.showText
+        actions: [showAction]
+        onPressed: link.open()
+        HoverAction {
+            id: showAction
+            label: link.showText
+            onRun: link.open()
+        }
     }
 }

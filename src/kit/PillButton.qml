@@ -15,7 +15,7 @@ T.AbstractButton {
     implicitWidth: contentItem.implicitWidth + 2 * 16
     implicitHeight: 30
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     containmentMask: CapsuleMask { width: button.width; height: button.height }
     Accessible.role: Accessible.Button
     Accessible.name: title
@@ -42,5 +42,6 @@ T.AbstractButton {
             ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
         }
     }
+    FocusMark { shown: button.visualFocus; round: true }
     PressStyle { pressScale: 0.92 }
 }

@@ -45,6 +45,7 @@ FocusScope {
     }
 
     focus: true
+    activeFocusOnTab: true
     Keys.onPressed: event => {
         event.accepted = !view.empty && view.page.key(event.key, event.modifiers)
     }
@@ -145,11 +146,12 @@ FocusScope {
             Behavior on opacity {
                 NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
             }
-            Item {
+            AccessibleGroup {
                 id: holder
                 anchors.fill: parent
                 enabled: !depth.far
-                Accessible.ignored: depth.far
+                accessibleName: depth.name
+                concealed: depth.far
             }
             C.AbstractButton {
                 id: cover
@@ -162,7 +164,6 @@ FocusScope {
                 contentItem: null
                 Accessible.role: Accessible.Button
                 Accessible.name: "Show " + depth.name
-                Accessible.onPressAction: view.page.bringForwardHalf(depth.half)
                 HelpText.text: "Show " + depth.name
                 HelpText.hovering: hovered
                 onClicked: view.page.bringForwardHalf(depth.half)
