@@ -67,9 +67,8 @@ FocusScope {
                 width: 132
                 height: 132
                 property bool dropping: false
-                ToolTip.text: "Drop a picture here to use it as the cover"
-                ToolTip.visible: coverHover.hovered && !dropping
-                ToolTip.delay: 700
+                HelpText.text: "Drop a picture here to use it as the cover"
+                HelpText.hovering: coverHover.hovered && !dropping
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "Cover of " + detail.title
 
@@ -140,9 +139,8 @@ FocusScope {
                         elide: Text.ElideRight
                         Accessible.role: Accessible.Heading
                         Accessible.name: detail.title
-                        ToolTip.text: "Double-click to rename"
-                        ToolTip.visible: titleHover.hovered
-                        ToolTip.delay: 700
+                        HelpText.text: "Double-click to rename"
+                        HelpText.hovering: titleHover.hovered
                         HoverHandler { id: titleHover }
                         // Double clicks counted like the tiles' own, on the desktop's interval.
                         TapHandler {
@@ -281,6 +279,7 @@ FocusScope {
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Accessible.role: Accessible.List
         Accessible.name: "Songs of " + detail.title
+        activeFocusOnTab: true
         onActiveFocusChanged: if (activeFocus) column.focusRequested()
         Keys.onPressed: (event) => {
             event.accepted = detail.key(event.key, event.modifiers, event.text, event.isAutoRepeat,
@@ -316,8 +315,8 @@ FocusScope {
             columns: false
             subtitle: songRow.songSubtitle
             cursor: listView.activeFocus && detail.cursor === index
-            onPlay: {
-                detail.choose(index)
+            onPlay: (at) => {
+                detail.choose(at)
                 column.focusRequested()
             }
             Arrive {

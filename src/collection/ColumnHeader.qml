@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Velto.Kit
 import Velto.Shell
 import Velto.Collection
 
@@ -51,7 +51,8 @@ Row {
 
         Accessible.role: Accessible.Button
         Accessible.name: ColumnText.sortButtonName(header.sort)
-        Accessible.onPressAction: header.sortClicked()
+        // A button's press for assistive technology, offered once (a handler would add a second).
+        function accessiblePressAction() { header.sortClicked() }
 
         Row {
             id: sortRow
@@ -82,8 +83,7 @@ Row {
             onTapped: header.sortClicked()
         }
         // The desktop's hover help.
-        ToolTip.visible: hover.hovered
-        ToolTip.delay: 700
-        ToolTip.text: "Sort another way"
+        HelpText.hovering: hover.hovered
+        HelpText.text: "Sort another way"
     }
 }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Velto.Shell
 import Velto.Kit
 import Velto.Collection
@@ -110,34 +109,15 @@ FocusScope {
         StaggerIn { index: 1 }
     }
 
-    Dialog {
+    ConfirmDialog {
         id: confirm
         objectName: "deletePlaylistDialog"
-        x: (browser.width - width) / 2
-        y: (browser.height - height) / 3
-        modal: true
-        focus: true
-        // DialogButtonBox.DestructiveRole and RejectRole: this Qt's type data for the linter lacks the names.
-        readonly property int destructiveRole: 2
-        readonly property int rejectRole: 1
+        dark: browser.Theme.dark
+        destructive: true
         title: page.deleteTitle
-        Label {
-            objectName: "deletePlaylistMessage"
-            text: "The songs stay in your collection."
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "deletePlaylistButton"
-                text: "Delete Playlist"
-                DialogButtonBox.buttonRole: confirm.destructiveRole
-                onClicked: page.confirmDelete()
-            }
-            Button {
-                objectName: "cancelDeleteButton"
-                text: "Cancel"
-                DialogButtonBox.buttonRole: confirm.rejectRole
-            }
-        }
+        message: "The songs stay in your collection."
+        confirmTitle: "Delete Playlist"
+        onConfirmed: page.confirmDelete()
         onClosed: page.dismissDelete()
     }
 }

@@ -33,12 +33,46 @@ DropMenuPage CommandMenus::page(CommandTable& commands, const QString& menu) {
 
 void CommandMenus::open(const QString& menu, QQuickItem* button) {
     if (!m_commands || !button) return;
+    show(page(*m_commands, menu), menu, button);
+}
+
+DropMenuPage CommandMenus::addMusicPage(std::function<void()> songs, std::function<void()> folder) {
+    std::vector<DropMenuSection> sections(1);
+    sections[0].items.emplace_back(QStringLiteral("songs…"), false, false, std::move(songs));
+    sections[0].items.emplace_back(QStringLiteral("a folder…"), false, false, std::move(folder));
+    return DropMenuPage(std::move(sections));
+}
+
+void CommandMenus::openAddMusic(const QString& menu, QQuickItem* button) {
+    if (!button) return;
+    QPointer<CommandMenus> self(this);
+    show(addMusicPage(
+             [self] {
+                 if (self) emit self->addSongsChosen();
+             },
+             [self] {
+                 if (self) emit self->addFolderChosen();
+             }),
+         menu, button);
+}
+
+void CommandMenus::show(DropMenuPage page, const QString& menu, QQuickItem* button) {
     DropMenu* menus = DropMenu::of(qmlEngine(button));
     if (!menus) return;
-    menus->show(page(*m_commands, menu), DropMenuAnchor::qmlAttachedProperties(button));
+    menus->show(std::move(page), DropMenuAnchor::qmlAttachedProperties(button));
     MenuController* opened = menus->open();
     if (!opened) return;
     setOpenMenu(menu);
+    // Opened later, once the key that asked for it has been handled by the menu that closes.
+    QPointer<CommandMenus> self(this);
+    opened->sideways = [self, menu](int step) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, menu, step] {
+                if (self) emit self->neighbourWanted(menu, step);
+            },
+            Qt::QueuedConnection);
+    };
     connect(opened, &MenuController::closed, this, [this, menu] {
         if (m_openMenu == menu) setOpenMenu(QString());
     });

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 #include "shell/CommandTable.h"
 
@@ -29,11 +30,23 @@ public:
     // Opens a menu under its button in the menu bar.
     Q_INVOKABLE void open(const QString& menu, QQuickItem* button);
 
+    // "Add Music…" asks what to add, since one chooser here cannot take files and folders at once: the
+    // two rows of that question.
+    static DropMenuPage addMusicPage(std::function<void()> songs, std::function<void()> folder);
+    // Asks it under the button of `menu` (the menu the command lives in), which stays lit meanwhile.
+    Q_INVOKABLE void openAddMusic(const QString& menu, QQuickItem* button);
+
 signals:
     void commandsChanged();
     void openMenuChanged();
+    // Left or Right in the open menu asks for the menu beside it (−1 or +1); the bar opens it.
+    void neighbourWanted(const QString& menu, int step);
+    // The user picked what to add.
+    void addSongsChosen();
+    void addFolderChosen();
 
 private:
+    void show(DropMenuPage page, const QString& menu, QQuickItem* button);
     void setOpenMenu(const QString& menu);
 
     QPointer<CommandTable> m_commands;

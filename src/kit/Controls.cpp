@@ -42,8 +42,11 @@ QColor Controls::iconColor(bool hovered, const QVariant& isOn, const QColor& pri
     return dim;
 }
 
-PillLook Controls::pillLook(bool filled, bool hovered, const QColor& color, const QColor& inverse) {
+PillLook Controls::pillLook(bool filled, bool hovered, const QColor& color, const QColor& inverse,
+                            bool enabled) {
     PillLook look;
+    hovered = hovered && enabled;
+    look.opacity = enabled ? 1 : disabledOpacity;
     const bool solid = filled || hovered;
     look.text = solid ? inverse : color;
     look.fill = solid ? color : QColor(Qt::transparent);
@@ -110,6 +113,12 @@ double Controls::textHeight(const QString& text, double size, double width) {
     return height;
 }
 
+double Controls::helpWidth(double rowWidth, double controlWidth) {
+    constexpr double narrowest = 420;
+    if (!(rowWidth > 0)) return narrowest;
+    return std::max(narrowest, rowWidth - std::max(0.0, controlWidth) - 24);
+}
+
 double Controls::balancedWidth(const QString& text, double size, double maxWidth) {
     if (!(maxWidth > 0)) return 0;
     const double base = textHeight(text, size, maxWidth);
@@ -154,4 +163,12 @@ QString Controls::firstReading(const QStringList& readings) {
     for (const QString& r : readings)
         if (!r.isEmpty()) return r;
     return {};
+}
+
+QSizeF Controls::titleLine(double available, double title, double separator, double artist) {
+    available = std::max(available, 0.0);
+    if (artist <= 0) return {std::min(title, available), 0};
+    const double room = std::max(available - separator, 0.0);
+    const double titleWidth = std::min(title, std::max(room - artist, room / 2));
+    return {titleWidth, std::min(artist, room - titleWidth)};
 }

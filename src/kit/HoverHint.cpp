@@ -51,9 +51,9 @@ void HoverHint::setHovering(bool hovering) {
         if (generation == m_generation && m_hovering) setShown(true);
     };
     if (menus)
-        menus->clock()->after(Controls::hintWaitMs / 1000.0, this, show);
+        menus->clock()->after(waitMs() / 1000.0, this, show);
     else
-        TimerMenuClock().after(Controls::hintWaitMs / 1000.0, this, show);
+        TimerMenuClock().after(waitMs() / 1000.0, this, show);
 }
 
 void HoverHint::setShown(bool shown) {
@@ -72,6 +72,40 @@ QRectF HoverHint::bubbleFrame(const QRectF& control, double bubbleWidth, Edge ed
     return {x, y, bubbleWidth, Controls::hintHeight};
 }
 
+QRectF HoverHint::bubbleFrame(const QRectF& control, double bubbleWidth, Edge edge, const QRectF& bounds) {
+    QRectF frame = bubbleFrame(control, bubbleWidth, edge);
+    if (bounds.isEmpty()) return frame;
+    // Past the top or the bottom the other edge of the control has room (a control is never taller than
+    // its window less two bubbles).
+    if (edge == Top && frame.top() < bounds.top())
+        frame = bubbleFrame(control, bubbleWidth, Bottom);
+    else if (edge == Bottom && frame.bottom() > bounds.bottom())
+        frame = bubbleFrame(control, bubbleWidth, Top);
+    return keptInside(frame, bounds, windowMargin);
+}
+
+QRectF HoverHint::keptInside(QRectF frame, const QRectF& bounds, double margin) {
+    if (bounds.isEmpty()) return frame;
+    // The right side first, so that what is too wide keeps its start in view.
+    if (frame.right() > bounds.right() - margin) frame.moveRight(bounds.right() - margin);
+    if (frame.left() < bounds.left() + margin) frame.moveLeft(bounds.left() + margin);
+    if (frame.bottom() > bounds.bottom() - margin) frame.moveBottom(bounds.bottom() - margin);
+    if (frame.top() < bounds.top() + margin) frame.moveTop(bounds.top() + margin);
+    return frame;
+}
+
+QUrl HoverHint::bubbleSource() const {
+    return QUrl(QStringLiteral("qrc:/Velto/Kit/HoverHintBubble.qml"));
+}
+
+int HoverHint::waitMs() const {
+    return Controls::hintWaitMs;
+}
+
+QRectF HoverHint::frameFor(const QRectF& control, QSizeF bubble, const QRectF& bounds) const {
+    return bubbleFrame(control, bubble.width(), m_edge, bounds);
+}
+
 QQuickItem* HoverHint::makeBubble() {
     if (!m_target || !m_target->window()) return nullptr;
     QQmlEngine* engine = qmlEngine(m_target);
@@ -79,7 +113,7 @@ QQuickItem* HoverHint::makeBubble() {
     QQuickWindow* window = m_target->window();
     QQuickItem* layer = MenuOverlay::of(window);
     if (!layer) layer = window->contentItem();
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Velto/Kit/HoverHintBubble.qml")));
+    QQmlComponent component(engine, bubbleSource());
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("hint"), QVariant::fromValue(this)}}, qmlContext(m_target));
     auto* bubble = qobject_cast<QQuickItem*>(made);
@@ -103,7 +137,8 @@ void HoverHint::place() {
     QQuickItem* layer = m_bubble->parentItem();
     const QRectF control =
         m_target->mapRectToItem(layer, QRectF(0, 0, m_target->width(), m_target->height()));
-    const QRectF frame = bubbleFrame(control, m_bubble->implicitWidth(), m_edge);
+    const QRectF frame = frameFor(control, QSizeF(m_bubble->implicitWidth(), m_bubble->implicitHeight()),
+                                  QRectF(0, 0, layer->width(), layer->height()));
     m_bubble->setPosition(frame.topLeft());
     m_bubble->setSize(frame.size());
 }

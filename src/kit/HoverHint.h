@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 class QQuickItem;
@@ -48,6 +50,13 @@ public:
     // Where the bubble of a control at `control` lies: centred on it, its top 26 px above the control's
     // top, or its bottom 26 px below the control's bottom.
     static QRectF bubbleFrame(const QRectF& control, double bubbleWidth, Edge edge);
+    // The same inside `bounds` (the window): a bubble that would pass the top or bottom goes to the
+    // control's other edge, and one that would pass a side is shifted in, keeping `margin` clear of it.
+    // Nothing is ever cut: a bubble wider than the bounds starts at their left.
+    static QRectF bubbleFrame(const QRectF& control, double bubbleWidth, Edge edge, const QRectF& bounds);
+    // Moves `frame` inside `bounds` with `margin` on the sides; its size is kept.
+    static QRectF keptInside(QRectF frame, const QRectF& bounds, double margin);
+    static constexpr double windowMargin = 4;
 
 signals:
     void textChanged();
@@ -55,6 +64,13 @@ signals:
     void hoveringChanged();
     void shownChanged();
     void bubbleChanged();
+
+protected:
+    // What the bubble is, how long the pointer rests before it shows, and where it lies in `bounds` for a
+    // control at `control`: a help text differs from a hint in these alone.
+    virtual QUrl bubbleSource() const;
+    virtual int waitMs() const;
+    virtual QRectF frameFor(const QRectF& control, QSizeF bubble, const QRectF& bounds) const;
 
 private:
     void setShown(bool shown);

@@ -133,7 +133,8 @@ void MenuOverlay::dismiss(MenuLevel* level) {
 
 QList<QQuickItem*> MenuOverlay::panels() const {
     QList<QQuickItem*> out;
+    // The layer also holds the controls' hint and help bubbles: a panel is what draws a level.
     for (QQuickItem* child : childItems())
-        if (child != m_keys) out.append(child);
+        if (child != m_keys && child->property("level").isValid()) out.append(child);
     return out;
 }

@@ -35,6 +35,14 @@ Item {
     }
     NumberAnimation { id: disappear; target: panel; property: "opacity"; to: 0; duration: 80 }
 
+    // The panel's shadow lies outside it, so it is drawn beside the clipped menu and slides with it.
+    PanelShadow {
+        objectName: "menuShadow"
+        width: menu.width
+        height: menu.height
+        transform: Translate { x: slide.x; y: slide.y }
+    }
+
     Item {
         id: menu
         width: 240

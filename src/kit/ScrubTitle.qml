@@ -21,6 +21,9 @@ Item {
     property real readingSize: 22
     readonly property bool reads: reading !== ""
     readonly property bool hasArtist: artist !== ""
+    // What the title and the artist get of the line: the title is cut at its end, never crowded out.
+    readonly property size widths: Controls.titleLine(width, titleText.implicitWidth, separator.implicitWidth,
+                                                      hasArtist ? link.implicitWidth : 0)
 
     implicitWidth: titleText.implicitWidth + (hasArtist ? separator.implicitWidth + link.implicitWidth : 0)
     implicitHeight: titleLine.height
@@ -39,8 +42,7 @@ Item {
             id: titleText
             objectName: "title"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, scrub.width - (scrub.hasArtist
-                                                                      ? separator.implicitWidth + link.implicitWidth : 0)))
+            width: scrub.widths.width
             text: scrub.title
             font: scrub.font
             color: scrub.color
@@ -61,7 +63,7 @@ Item {
             objectName: "artistLink"
             anchors.verticalCenter: parent.verticalCenter
             visible: scrub.hasArtist
-            width: Math.min(implicitWidth, Math.max(0, scrub.width - titleText.width - separator.implicitWidth))
+            width: scrub.widths.height
             name: scrub.artist
             artist: scrub.artistPage !== "" ? scrub.artistPage : scrub.artist
             font: scrub.font

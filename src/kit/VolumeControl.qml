@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import QtQuick.Templates as T
 import Velto.Kit
 import Velto.Playback
@@ -19,11 +20,6 @@ Item {
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
-    Accessible.role: Accessible.Slider
-    Accessible.name: "Volume"
-    Accessible.description: String(VolumeRules.accessiblePercent(volume))
-    Accessible.onIncreaseAction: player.volume = VolumeRules.stepped(volume, 1)
-    Accessible.onDecreaseAction: player.volume = VolumeRules.stepped(volume, -1)
 
     HoverHandler { id: hover }
 
@@ -38,7 +34,7 @@ Item {
             width: 22
             height: 44
             hoverEnabled: true
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             readonly property color tint: control.volume <= 0 ? Theme.accentText
                                                                : (hovered ? Theme.primary : Theme.soft)
             Accessible.role: Accessible.Button
@@ -46,6 +42,7 @@ Item {
             HoverHint.text: VolumeRules.speakerHint(control.volume)
             HoverHint.hovering: hovered
             onClicked: control.player.toggleMute()
+            FocusMark { shown: speaker.visualFocus; outset: 0 }
 
             Item {
                 anchors.fill: parent
@@ -58,13 +55,50 @@ Item {
                     Behavior on scale {
                         NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
                     }
+                    // The speaker, and its three waves lit as far as the level reaches.
                     Symbol {
                         objectName: "speakerSymbol"
+                        x: -3
                         width: 14
                         height: 14
                         size: 14
-                        name: VolumeRules.speakerSymbol(control.volume)
+                        name: "speaker.fill"
                         color: speaker.tint
+                    }
+                    // Drawn smooth: one small multisampled layer for the three arcs.
+                    Item {
+                        width: 18
+                        height: 14
+                        layer.enabled: control.volume > 0
+                        layer.samples: 4
+                        Repeater {
+                            model: VolumeRules.speakerWaves
+                            delegate: Shape {
+                                id: wave
+                                required property int index
+                                readonly property real radius: 3.2 + 2.6 * index
+                                objectName: "wave" + (index + 1)
+                                width: 18
+                                height: 14
+                                opacity: VolumeRules.waveOpacity(control.volume, index + 1)
+                                visible: opacity > 0
+                                ShapePath {
+                                    strokeColor: speaker.tint
+                                    strokeWidth: 1.4
+                                    fillColor: "transparent"
+                                    capStyle: ShapePath.RoundCap
+                                    // An arc of 90° around the cone's mouth.
+                                    startX: 5 + wave.radius * Math.SQRT1_2
+                                    startY: 7 - wave.radius * Math.SQRT1_2
+                                    PathArc {
+                                        x: 5 + wave.radius * Math.SQRT1_2
+                                        y: 7 + wave.radius * Math.SQRT1_2
+                                        radiusX: wave.radius
+                                        radiusY: wave.radius
+                                    }
+                                }
+                            }
+                        }
                     }
                     VolumeCross {
                         id: cross
@@ -83,12 +117,31 @@ Item {
             }
         }
 
-        Item {
+        // The slider is the control's one value for the keyboard and assistive technology: in percent, the
+        // arrows and the screen reader's steps move it by the rule's step.
+        AccessibleElement {
             id: slider
             objectName: "slider"
             width: control.sliderWidth
             height: 44
             readonly property real w: Math.max(width, 1)
+            role: Accessible.Slider
+            accessibleName: "Volume"
+            accessibleValue: String(VolumeRules.accessiblePercent(control.volume))
+            pressable: false
+            currentValue: control.volume * 100
+            minimumValue: 0
+            maximumValue: 100
+            stepSize: VolumeRules.stepped(0, 1) * 100
+            onAdjusted: percent => control.player.volume = VolumeRules.clamped(percent / 100)
+            activeFocusOnTab: true
+            Keys.onPressed: event => {
+                const direction = VolumeRules.keyDirection(event.key, event.modifiers)
+                if (direction === 0) return
+                event.accepted = true
+                control.player.volume = VolumeRules.stepped(control.volume, direction)
+            }
+            FocusMark { shown: slider.activeFocus; outset: 2 }
 
             Rectangle {
                 id: track

@@ -23,10 +23,9 @@ double VolumeRules::readoutVolume(double dragFrom, double dx) {
     return clamped(dragFrom + dx / readoutTravel);
 }
 
-QString VolumeRules::speakerSymbol(double volume) {
-    if (volume <= 0) return QStringLiteral("speaker.fill");
-    // The icon font has no symbol whose waves fill with the level: two glyphs stand for low and high.
-    return volume < 0.5 ? QStringLiteral("speaker.wave.2.fill") : QStringLiteral("speaker.wave.3.fill");
+double VolumeRules::waveOpacity(double volume, int wave) {
+    if (!(volume > 0)) return 0;
+    return volume > double(wave - 1) / speakerWaves ? 1 : unlitWave;
 }
 
 QString VolumeRules::speakerHint(double volume) {
@@ -48,4 +47,11 @@ QString VolumeRules::readoutAccessibleValue(double volume) {
 
 bool VolumeRules::readoutDragging(double dx, double dy) {
     return std::hypot(dx, dy) >= readoutDragStart;
+}
+
+int VolumeRules::keyDirection(int key, int modifiers) {
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    if (key == Qt::Key_Right || key == Qt::Key_Up) return 1;
+    if (key == Qt::Key_Left || key == Qt::Key_Down) return -1;
+    return 0;
 }

@@ -50,7 +50,14 @@ public:
     Q_INVOKABLE static double stepped(double volume, int direction) {
         return clamped(volume + direction * accessibleStep);
     }
-    Q_INVOKABLE static QString speakerSymbol(double volume);
+    // An arrow key on a slider: +1 for Right and Up, −1 for Left and Down, 0 for anything else and for keys
+    // held with Ctrl, Alt or Meta (menu shortcuts).
+    Q_INVOKABLE static int keyDirection(int key, int modifiers);
+    // The speaker's waves fill in with the level: each of the three is lit once the volume passes the
+    // start of its third, the others drawn faint; muted, none is drawn (the cross takes their place).
+    static constexpr int speakerWaves = 3;
+    static constexpr double unlitWave = 0.3;
+    Q_INVOKABLE static double waveOpacity(double volume, int wave);
     Q_INVOKABLE static QString speakerHint(double volume);
     // The first diagonal draws in the first half of `drawn`, the second in the second half.
     Q_INVOKABLE static CrossStrokes cross(double drawn);

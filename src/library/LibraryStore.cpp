@@ -231,7 +231,11 @@ Song ScannedSongs::resolved(const Song& derived) const {
     return unedited(derived);
 }
 
-QList<Song> LibraryStore::resolveAlbumArtists(QList<Song> songs) {
+namespace {
+
+// The songs whose album artist the resolution changes, with the new name, by place in the list.
+QHash<qsizetype, QString> albumArtistChanges(const QList<Song>& songs) {
+    QHash<qsizetype, QString> changes;
     // Most groups are one artist spelled one way; only groups where the spelling varies are counted.
     struct Group {
         qsizetype first;
@@ -276,8 +280,17 @@ QList<Song> LibraryStore::resolveAlbumArtists(QList<Song> songs) {
         const QString name =
             2 * largest > group.size() ? songs.at(largestFirst).artist : QStringLiteral("Various Artists");
         for (qsizetype i : group)
-            if (songs.at(i).albumArtist != name) songs[i].albumArtist = name;
+            if (songs.at(i).albumArtist != name) changes.insert(i, name);
     }
+    return changes;
+}
+
+} // namespace
+
+QList<Song> LibraryStore::resolveAlbumArtists(QList<Song> songs) {
+    const QHash<qsizetype, QString> changes = albumArtistChanges(songs);
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        songs[it.key()].albumArtist = it.value();
     return songs;
 }
 
@@ -296,29 +309,74 @@ QString LibraryStore::identity(const Song& s) {
     return id;
 }
 
-LibraryStore::Split LibraryStore::removeDuplicates(const QList<Song>& songs) {
+namespace {
+
+// Duplicate removal as places in the list: the songs kept and the second copies (none of either when
+// nothing is doubled).
+struct SplitPlaces {
+    bool doubled = false;
+    QList<qsizetype> kept;
+    QList<qsizetype> extra;
+};
+
+SplitPlaces duplicatePlaces(const QList<Song>& songs) {
     QList<QString> ids;
     ids.reserve(songs.size());
     for (const Song& s : songs)
-        ids.append(identity(s));
+        ids.append(LibraryStore::identity(s));
     const Groups groups = Groups::of(songs.size(), [&](qsizetype i) -> const QString& { return ids[i]; });
 
-    Split split;
-    // Nothing doubled: keep the given list itself rather than a copy of it.
-    if (groups.size() == songs.size()) {
-        split.kept = songs;
-        return split;
-    }
+    SplitPlaces split;
+    split.doubled = groups.size() != songs.size();
+    if (!split.doubled) return split;
     split.kept.reserve(groups.size());
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const auto group = groups[g];
         qsizetype best = group.front();
         for (qsizetype i : group)
             if (i != best && better(songs.at(i), songs.at(best))) best = i;
-        split.kept.append(songs.at(best));
+        split.kept.append(best);
         for (qsizetype i : group)
-            if (songs.at(i).url != songs.at(best).url) split.extra.append(songs.at(i));
+            if (songs.at(i).url != songs.at(best).url) split.extra.append(i);
     }
+    return split;
+}
+
+// Whether an edit names the song, and the edits laid over it; `albumID` is its album identity before them.
+bool isEdited(const LibraryEdits& edits, const Song& song, const QString& albumID) {
+    return (!edits.songTitles.isEmpty() && edits.songTitles.contains(song.url.path)) ||
+           (!edits.albumTitles.isEmpty() && edits.albumTitles.contains(albumID));
+}
+
+void applyEdits(const LibraryEdits& edits, Song& s, const QString& albumID) {
+    if (!edits.songTitles.isEmpty())
+        if (auto title = edits.songTitles.constFind(s.url.path); title != edits.songTitles.cend()) {
+            s.taggedTitle = s.title;
+            s.title = *title;
+        }
+    // The key is the album identity before the name is replaced, so an edited album keeps it.
+    if (!edits.albumTitles.isEmpty())
+        if (auto album = edits.albumTitles.constFind(albumID); album != edits.albumTitles.cend()) {
+            s.taggedAlbum = s.album;
+            s.album = *album;
+        }
+}
+
+} // namespace
+
+LibraryStore::Split LibraryStore::removeDuplicates(const QList<Song>& songs) {
+    const SplitPlaces places = duplicatePlaces(songs);
+    Split split;
+    // Nothing doubled: keep the given list itself rather than a copy of it.
+    if (!places.doubled) {
+        split.kept = songs;
+        return split;
+    }
+    split.kept.reserve(places.kept.size());
+    for (qsizetype i : places.kept)
+        split.kept.append(songs.at(i));
+    for (qsizetype i : places.extra)
+        split.extra.append(songs.at(i));
     return split;
 }
 
@@ -343,15 +401,46 @@ LibraryStore::Collection LibraryStore::build(const QList<Song>& raw, const Libra
         c.scanned = raw;
     }
 
-    Split split = removeDuplicates(resolveAlbumArtists(c.scanned));
+    // The album artists resolved, the second copies set aside and the edits laid over, in one pass that
+    // copies each kept song once: a copy of a song touches every one of its texts, and copying the whole
+    // list at each of the three steps was most of the time a start spends here. Neither a song's identity
+    // nor which copy is better depends on the album artist, so the copies are found on the list as scanned.
+    const QHash<qsizetype, QString> albumArtists = albumArtistChanges(c.scanned);
+    const SplitPlaces split = duplicatePlaces(c.scanned);
+    const qsizetype keptCount = split.doubled ? split.kept.size() : c.scanned.size();
+    const auto keptAt = [&](qsizetype k) { return split.doubled ? split.kept.at(k) : k; };
+    const auto albumArtistOf = [&](qsizetype i) -> const QString& {
+        const auto it = albumArtists.constFind(i);
+        return it == albumArtists.cend() ? c.scanned.at(i).albumArtist : *it;
+    };
     // An edited album keeps its identity, so the keys taken before the edits serve after them too.
     QList<QString> albumIDs;
-    albumIDs.reserve(split.kept.size());
-    for (const Song& s : std::as_const(split.kept))
-        albumIDs.append(s.albumID());
-    c.songs = edits.apply(split.kept, albumIDs);
-    split.kept = {};
-    c.duplicates = std::move(split.extra);
+    albumIDs.reserve(keptCount);
+    bool edited = false;
+    for (qsizetype k = 0; k < keptCount; ++k) {
+        const qsizetype i = keptAt(k);
+        const Song& s = c.scanned.at(i);
+        albumIDs.append(albumKey(albumArtistOf(i), s.taggedAlbum.value_or(s.album)));
+        edited = edited || isEdited(edits, s, albumIDs.last());
+    }
+    if (!split.doubled && albumArtists.isEmpty() && !edited) {
+        c.songs = c.scanned; // the list itself, shared
+    } else {
+        c.songs.reserve(keptCount);
+        for (qsizetype k = 0; k < keptCount; ++k) {
+            const qsizetype i = keptAt(k);
+            c.songs.append(c.scanned.at(i));
+            Song& s = c.songs.last();
+            if (const auto it = albumArtists.constFind(i); it != albumArtists.cend()) s.albumArtist = *it;
+            applyEdits(edits, s, albumIDs.at(k));
+        }
+    }
+    c.duplicates.reserve(split.extra.size());
+    for (qsizetype i : split.extra) {
+        c.duplicates.append(c.scanned.at(i));
+        if (const auto it = albumArtists.constFind(i); it != albumArtists.cend())
+            c.duplicates.last().albumArtist = *it;
+    }
 
     byPath = {};
     c.songIndexByPath = PathIndex(c.songs);

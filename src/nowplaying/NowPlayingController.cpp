@@ -28,14 +28,15 @@ NowPlayingController::NowPlayingController(QObject* parent) : QObject(parent) {
             done(g ? std::optional(Colors{g->from, g->to}) : std::nullopt);
         });
     };
-    // The pointer is hidden for the whole program until it moves, as a desktop does for a film: an override
-    // cursor, taken back once.
-    m_pointer = [](bool hidden) {
+    // The pointer is hidden for the whole program until the mouse moves anywhere in it: over Mixview laid
+    // on this page, the title band or the mini player as much as over the page.
+    m_pointer = [this](bool hidden) {
         if (hidden)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+            m_hider->hideUntilMoved();
         else
-            QGuiApplication::restoreOverrideCursor();
+            m_hider->show();
     };
+    connect(m_hider, &PointerHider::movedBack, this, [this] { setPointerHidden(false); });
 }
 
 NowPlayingController::~NowPlayingController() {

@@ -4,6 +4,7 @@
 #include "library/LibraryStore.h"
 #include "playback/Player.h"
 #include "shell/AppModel.h"
+#include "shell/PointerHider.h"
 #include "shell/WindowOpener.h"
 
 #include <QColor>
@@ -165,6 +166,7 @@ private:
 
     std::optional<QWindow::Visibility> m_beforeFullScreen;
 
+    PointerHider* m_hider = new PointerHider(this);
     Sleep m_sleep;
     CoverColors m_coverColors;
     AccentPair m_accent;

@@ -184,8 +184,22 @@ void LastFMStore::call(quint64 run, const QString& method, const QString& artist
                        std::function<void(Answer)> done) {
     QNetworkRequest request(address(method, artist, limit));
     request.setTransferTimeout(m_connection.transferTimeoutMs);
+    // A redirect is not followed: the service never moves its API, so one comes from something in between
+    // (a hotel's login page, a proxy). The redirect itself is then the answer, which is no JSON object and
+    // so a failure to reach the service, and the key in the address goes nowhere else.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
     m_reply = reply;
+    // Aborted, a request finishes with OperationCanceledError: a failure to reach the service, like a stall.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(m_connection.requestDeadlineMs);
+    const qint64 answerLimit = m_connection.answerLimitBytes;
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [reply, answerLimit](qint64 received, qint64 total) {
+                if (received > answerLimit || total > answerLimit) reply->abort();
+            });
     connect(reply, &QNetworkReply::finished, this, [this, run, reply, done] {
         reply->deleteLater();
         if (m_reply == reply) m_reply = nullptr;
@@ -193,6 +207,8 @@ void LastFMStore::call(quint64 run, const QString& method, const QString& artist
         // A stalled request ends with OperationCanceledError from the transfer timeout; it is a failure to
         // reach the service like any other, since a real cancellation has moved the generation on.
         if (!hasAnswer(reply->error())) return done(LastFMError::failed);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 300 && status <= 399) return done(LastFMError::failed); // not followed, see above
         done(readAnswer(reply->readAll()));
     });
 }

@@ -23,6 +23,12 @@ struct LastFMConnection {
     QUrl endpoint = QUrl(QStringLiteral("https://ws.audioscrobbler.com/2.0/"));
     // A request that stalls this long ends as a network failure.
     int transferTimeoutMs = 60 * 1000;
+    // A request that has not ended this long after it was sent ends as a network failure, however it is
+    // going: a server that trickles a byte now and then never stalls long enough for the timeout above.
+    int requestDeadlineMs = 30 * 1000;
+    // An answer longer than this ends its request as a network failure before it is read further. The
+    // service's answers are tens of kilobytes; nothing it says needs more.
+    qint64 answerLimitBytes = 4'000'000;
     // The current time; Date::now when empty.
     std::function<Date()> now;
     // Waits the given seconds, then calls the function; a single-shot timer when empty. A resume that comes

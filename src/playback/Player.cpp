@@ -235,6 +235,16 @@ QList<Song> Player::mixAround(const Artist& artist, const ArtistRelations& relat
 }
 
 void Player::smartDJ(const Artist& artist, const LibraryStore& library, const LastFMStore& lastFM) {
+    // With the program's shared relations the mix waits for them, built on their worker, rather than
+    // building a set here on the GUI thread (a large collection takes a good part of a second).
+    if (m_relations) {
+        m_relations->whenReady(this, [this, artist](std::shared_ptr<const ArtistRelations> relations) {
+            // The artist as the collection has it once they are ready.
+            if (std::optional<Artist> now = m_library ? m_library->artist(artist.name) : artist)
+                smartDJ(*now, std::move(relations));
+        });
+        return;
+    }
     smartDJ(artist, std::make_shared<const ArtistRelations>(library.artists(), m_log.listens(), m_playCounts,
                                                             lastFM.artists()));
 }
@@ -393,21 +403,32 @@ void Player::setPosition(double seconds) {
 
 void Player::restartStallClock() {
     m_lastSeenPosition = NAN;
-    m_progressSince = m_now();
+    m_progressSince = m_startedAt = m_now();
+    m_moved = false;
 }
 
 void Player::observePosition() {
     const double now = m_backend.position();
     if (std::isfinite(now)) {
         if (!(std::abs(now - m_lastSeenPosition) < 0.001)) {
+            // The first time seen is where the song stands, not a move: a song whose time only shows up
+            // late gets no more time for that.
+            if (std::isfinite(m_lastSeenPosition)) {
+                m_moved = true;
+                m_progressSince = m_now();
+            }
             m_lastSeenPosition = now;
-            m_progressSince = m_now();
         }
         setPosition(now);
     }
     const bool watched = m_isPlaying || m_awaitingStart;
-    if (watched && m_progressSince >= 0 && m_now() - m_progressSince > m_stallLimitMs)
-        cannotPlay(QStringLiteral("no progress"));
+    if (!watched || m_progressSince < 0) return;
+    const qint64 at = m_now();
+    const qint64 still = at - m_progressSince;
+    // Stalled soon after it got going: within the stall limit of its start, a short standstill is enough.
+    const bool stalledEarly = m_moved && m_progressSince - m_startedAt < m_stallLimitMs &&
+                              still > std::min(stallAfterStartMs, m_stallLimitMs);
+    if (stalledEarly || still > m_stallLimitMs) cannotPlay(QStringLiteral("no progress"));
 }
 
 void Player::onStarted(quint64 generation) {

@@ -78,9 +78,16 @@ public:
     static constexpr double restartThreshold = 3.0;
     static constexpr double defaultVolume = 0.7;
     static inline const QString volumeKey = QStringLiteral("volume");
-    // How long a song may play without its position moving before it counts as unplayable: some broken
-    // files keep the decoder busy forever without reaching an end or an error.
+    // How long a song may go without its position moving before it counts as unplayable: some broken
+    // files keep the decoder busy forever without reaching an end or an error. A song is given this long
+    // from its start to get going (a disk may have to spin up); once under way that long it may stand still
+    // this long too (a network share that hiccups).
     static constexpr int defaultStallLimitMs = 5000;
+    // How long a song that got going may stand still before it is given up, while it is still within the
+    // stall limit of its start. A broken file often plays a moment and then stalls with its decoder
+    // spinning: it is let go at once, not a whole stall limit later, so it is told within the stall limit
+    // of its start and its spinning costs a second, not five.
+    static constexpr int stallAfterStartMs = 1000;
 
     // `random` defaults to the system's generator. The log is read from `logPath` (by default the data
     // folder's "listening.json").
@@ -292,6 +299,8 @@ private:
     QTimer m_positionTimer;
     Milliseconds m_now;
     qint64 m_progressSince = -1; // on m_now's clock, when the position last moved; -1 before any song
+    qint64 m_startedAt = -1;     // on m_now's clock, when the song was last loaded, sought or resumed
+    bool m_moved = false;        // whether the position has moved since then
     double m_lastSeenPosition = 0;
     int m_stallLimitMs = defaultStallLimitMs;
     // From a load until the engine says the song has started: a broken file can keep its decoder busy while

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls as C
 import QtQuick.Templates as T
+import Velto.Kit
 import Velto.Shell
 import Velto.Quickplay
 
@@ -26,9 +26,8 @@ T.AbstractButton {
     }
     Accessible.role: Accessible.Button
     Accessible.name: label
-    C.ToolTip.text: label
-    C.ToolTip.visible: hovered
-    C.ToolTip.delay: 700
+    HelpText.text: label
+    HelpText.hovering: hovered
 
     contentItem: Item {
         Rectangle {

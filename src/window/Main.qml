@@ -14,6 +14,9 @@ Window {
     // The top band is the title bar: it moves the window and holds the menus and window controls.
     flags: Qt.Window | Qt.FramelessWindowHint
     color: "black"
+    // Whatever Qt Quick lays in the window's overlay rather than under a page (popups, dialogs) falls back
+    // to the window's own scheme.
+    Theme.scheme: Stores.root.dark ? Theme.Dark : Theme.Light
 
     RootView {
         id: rootView

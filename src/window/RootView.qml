@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Dialogs
+import Velto.Kit
 import Velto.Shell
 import Velto.NowPlaying
 import Velto.Quickplay
@@ -18,6 +18,18 @@ Item {
     property Component mixview: null
 
     Theme.scheme: root.dark ? Theme.Dark : Theme.Light
+
+    // The keyboard focus goes with what is shown: Now Playing, Mixview over either, or the page.
+    function focusShown() {
+        if (app.mixviewOpen) (nowPlaying ? nowPlayingMixview : chromeMixview).forceActiveFocus()
+        else if (nowPlaying) nowPlayingSlot.forceActiveFocus()
+        else if (pageArea.currentItem) pageArea.currentItem.forceActiveFocus()
+    }
+    onNowPlayingChanged: focusShown()
+    Connections {
+        target: rootView.app
+        function onMixviewChanged() { rootView.focusShown() }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -52,18 +64,16 @@ Item {
                 id: upper
                 anchors { top: parent.top; left: parent.left; right: parent.right; bottom: footerSlot.top }
 
-                TitleBand {
-                    id: titleBand
-                    width: parent.width
-                    MenuStrip { commands: Stores.commands }
-                }
                 // Header, page and notice. While Mixview lies over them they are out of reach of assistive
                 // technology: once Mixview covers them, they are hidden outright (an ignored item would
                 // still show its children to a screen reader).
                 Item {
                     id: covered
                     objectName: "chromeContent"
-                    anchors { top: titleBand.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+                    anchors {
+                        top: parent.top; topMargin: titleBand.height
+                        left: parent.left; right: parent.right; bottom: parent.bottom
+                    }
                     visible: !(rootView.app.mixviewOpen && chromeMixview.opacity === 1)
 
                     Item {
@@ -118,7 +128,7 @@ Item {
                     id: footer
                     objectName: "footer"
                     anchors.fill: parent
-                    queuePanel: Component { QueuePanel {} }
+                    queuePanel: Component { QueuePanel { objectName: "queuePanel" } }
                 }
             }
         }
@@ -135,19 +145,17 @@ Item {
         Behavior on opacity {
             NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
         }
-        TitleBand {
-            id: nowPlayingBand
-            width: parent.width
-        }
-        Item {
+        // The page runs under the title band, which lies over it.
+        FocusScope {
             id: nowPlayingSlot
             objectName: "nowPlayingSlot"
-            anchors { top: nowPlayingBand.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+            anchors.fill: parent
             visible: !(rootView.app.mixviewOpen && nowPlayingMixview.opacity === 1)
             // Made afresh on every visit, so the page starts from its first state each time.
             Loader {
                 objectName: "nowPlayingLoader"
                 anchors.fill: parent
+                focus: true
                 active: rootView.nowPlaying
                 sourceComponent: NowPlayingView {
                     backButton: Component { BackButton { size: 44 } }
@@ -160,6 +168,26 @@ Item {
             anchors.fill: nowPlayingSlot
             shown: rootView.app.mixviewOpen && rootView.nowPlaying
             view: rootView.mixview
+        }
+    }
+
+    // The Menu key on a list, grid or page with a keyboard cursor opens the menu of the item under it.
+    CursorMenuKey {}
+
+    // The top band with the menus and the window controls, over the chrome and over Now Playing alike: on
+    // Now Playing it lies on the page itself, in the page's dark scheme, so the window can still be moved,
+    // closed and driven from its menus.
+    TitleBand {
+        id: titleBand
+        objectName: "titleBand"
+        width: parent.width
+        Theme.scheme: rootView.nowPlaying ? Theme.Dark : Theme.Inherit
+        MenuStrip {
+            id: menuStrip
+            objectName: "menuStrip"
+            commands: Stores.commands
+            onAddSongs: Stores.library.chooseMusic(false)
+            onAddFolder: Stores.library.chooseMusic(true)
         }
     }
 
@@ -225,22 +253,6 @@ Item {
         }
     }
 
-    // "Add Music…": one chooser cannot take files and folders at once here, so the user picks which.
-    Menu {
-        id: addMusicChoice
-        objectName: "addMusicChoice"
-        x: (rootView.width - width) / 2
-        y: 60
-        background: Rectangle {
-            implicitWidth: 160
-            color: rootView.Theme.panel
-            border.color: rootView.Theme.line
-            radius: 8
-            KeyLayer { onDismissed: addMusicChoice.close() }
-        }
-        MenuItem { text: "songs…"; onTriggered: addFiles.open() }
-        MenuItem { text: "a folder…"; onTriggered: addFolder.open() }
-    }
     FileDialog {
         id: addFiles
         objectName: "addFilesDialog"
@@ -266,7 +278,8 @@ Item {
     }
     Connections {
         target: Stores.library
-        function onAddMusicRequested() { addMusicChoice.open() }
+        function onAddMusicRequested() { menuStrip.askAddMusic() }
+        function onChooserFallback(folder) { if (folder) addFolder.open(); else addFiles.open() }
         function onChooseFolderRequested() { chooseFolder.open() }
     }
 

@@ -16,7 +16,7 @@ T.AbstractButton {
     implicitWidth: 44
     implicitHeight: 44
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: "Up next"
     onClicked: popup.opened ? popup.close() : popup.open()
@@ -32,6 +32,7 @@ T.AbstractButton {
         }
     }
     HoverLift { lift: 1.08 }
+    FocusMark { shown: button.visualFocus; outset: 0 }
 
     Popup {
         id: popup
@@ -46,14 +47,17 @@ T.AbstractButton {
         focus: true
         // Pressing the button itself is left to its click.
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside | Popup.CloseOnPressOutsideParent
-        background: Rectangle {
-            color: button.Theme.panel
-            border.color: button.Theme.line
-            radius: 10
-        }
+        // The panel draws its own translucent ground; the popup adds only the lift off the page.
+        background: PanelShadow {}
+        // A popup lives in the window's overlay, outside the page: it takes its button's scheme.
         contentItem: Item {
+            Theme.scheme: button.Theme.dark ? Theme.Dark : Theme.Light
+            Accessible.role: Accessible.Pane
+            Accessible.name: "Up Next"
+            // The queue's list takes the keyboard when the panel opens.
             Loader {
                 anchors.fill: parent
+                focus: true
                 sourceComponent: button.panel
             }
             KeyLayer { onDismissed: popup.close() }

@@ -170,11 +170,11 @@ Item {
             const b = sectionWithPlaylist()
             const id = b.page.shownID
             const dialog = findChild(b, "deletePlaylistDialog")
-            const confirmButton = findChild(dialog, "deletePlaylistButton")
-            const cancel = findChild(dialog, "cancelDeleteButton")
-            compare(confirmButton.text, "Delete Playlist")
-            compare(confirmButton.DialogButtonBox.buttonRole, DialogButtonBox.DestructiveRole)
-            compare(findChild(dialog, "deletePlaylistMessage").text, "The songs stay in your collection.")
+            const confirmButton = dialog.confirmButton
+            const cancel = dialog.cancelButton
+            compare(confirmButton.title, "Delete Playlist")
+            compare(dialog.destructive, true)
+            compare(dialog.message, "The songs stay in your collection.")
 
             // Each way of dismissing it clears the request, and it opens again the next time.
             b.page.askDelete(id)
@@ -206,6 +206,27 @@ Item {
             compare(b.page.list.ownCount, 0)
             compare(b.page.shownName, "liked songs")
             made = []
+        }
+
+        // On a dark page the confirmation is drawn dark, with the kit's pill buttons and the destructive one
+        // in the accent.
+        function test_deleteConfirmationFollowsTheDarkScheme() {
+            root.Theme.scheme = Theme.Dark
+            const b = sectionWithPlaylist()
+            const dialog = findChild(b, "deletePlaylistDialog")
+            b.page.askDelete(b.page.shownID)
+            tryCompare(dialog, "opened", true)
+            compare(dialog.dark, true)
+            compare(dialog.confirmButton.color, b.Theme.accentText)
+            compare(dialog.confirmButton.filled, true)
+            wait(300) // the modal dimming fades in
+            const image = grabImage(root)
+            const corner = dialog.background.mapToItem(root, 6, dialog.background.height / 2)
+            const c = image.pixel(corner.x, corner.y)
+            verify(Math.max(c.r, c.g, c.b) <= 0x24 / 255, "the dialog's ground " + c)
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            root.Theme.scheme = Theme.Inherit
         }
 
         function test_dragsOverTheList() {

@@ -62,3 +62,16 @@ TEST(CommandMenus, PlaybackMenuWithNothingPlaying) {
     EXPECT_TRUE(f.player.shuffle());
     EXPECT_TRUE(CommandMenus::page(f.commands, QStringLiteral("Playback")).items()[size_t(shuffle)].checked);
 }
+
+// "Add Music…" asks songs or a folder in the program's own menu; each row runs its own choice.
+TEST(CommandMenus, AddMusicAsksSongsOrAFolder) {
+    QStringList chosen;
+    const DropMenuPage page =
+        CommandMenus::addMusicPage([&] { chosen << "songs"; }, [&] { chosen << "folder"; });
+    ASSERT_EQ(page.items().size(), 2u);
+    EXPECT_EQ(page.items()[0].title, QStringLiteral("songs…"));
+    EXPECT_EQ(page.items()[1].title, QStringLiteral("a folder…"));
+    page.items()[1].run();
+    page.items()[0].run();
+    EXPECT_EQ(chosen, (QStringList{"folder", "songs"}));
+}

@@ -1,6 +1,7 @@
 #include "kit/Controls.h"
 #include "MenuRig.h"
 #include "kit/DropMenu.h"
+#include "kit/HelpText.h"
 #include "kit/HoverHint.h"
 
 #include <QQmlContext>
@@ -87,6 +88,17 @@ TEST(PillButton, OutlinedFillsOnHoverAndKeepsItsBorder) {
     EXPECT_EQ(filledHover.border.alpha(), 0);
     EXPECT_EQ(filledHover.brightness, -0.1);
     EXPECT_EQ(filledHover.fill, Controls::brightened(color, -0.1));
+
+    // A disabled pill is dimmed and does not answer the pointer.
+    EXPECT_EQ(rest.opacity, 1);
+    for (const bool fill : {false, true}) {
+        const PillLook off = Controls::pillLook(fill, true, color, inverse, false);
+        const PillLook offRest = Controls::pillLook(fill, false, color, inverse);
+        EXPECT_LT(off.opacity, 0.5) << fill;
+        EXPECT_EQ(off.fill, offRest.fill) << fill;
+        EXPECT_EQ(off.text, offRest.text) << fill;
+        EXPECT_EQ(off.brightness, 0) << fill;
+    }
 }
 
 TEST(CapsuleMask, RoundEndsLetThePointerThrough) {
@@ -157,6 +169,19 @@ TEST(BalancedText, Widths) {
     EXPECT_LE(Controls::textHeight(paragraph, 12, width), Controls::textHeight(paragraph, 12, 420) + 0.5);
     EXPECT_GT(Controls::textHeight(paragraph, 12, width - 8), Controls::textHeight(paragraph, 12, 420) + 0.5);
     EXPECT_EQ(Controls::balancedWidth("", 12, 0), 0);
+
+    // A settings row's help takes the room beside the control: in a 760 row with a 120 control, a help
+    // 500 wide stands on one line instead of two lines of 250.
+    EXPECT_EQ(Controls::helpWidth(760, 120), 616);
+    QString help = "Help";
+    while (Controls::textHeight(help + " help", 12, 500) == oneLine)
+        help += " help";
+    ASSERT_GT(Controls::textHeight(help, 12, 420), oneLine);
+    EXPECT_EQ(
+        Controls::textHeight(help, 12, Controls::balancedWidth(help, 12, Controls::helpWidth(760, 120))),
+        oneLine);
+    EXPECT_EQ(Controls::helpWidth(500, 200), 420);
+    EXPECT_EQ(Controls::helpWidth(0, 120), 420);
 }
 
 class HoverHintWait : public testing::Test {
@@ -191,9 +216,73 @@ TEST_F(HoverHintWait, EveryEntryWaitsTheWholeWait) {
     EXPECT_FALSE(hint->shown());
 }
 
+// A bubble never leaves the window: past the top or the bottom it goes to the control's other edge, past a
+// side it is shifted in, 4 px clear of the edge.
+TEST(HoverHintPlacement, StaysInsideTheWindowAtEveryEdge) {
+    const QRectF window(0, 0, 1040, 700);
+    const struct {
+        const char* where;
+        QRectF control;
+        HoverHint::Edge edge;
+        QRectF bubble;
+    } cases[] = {
+        {"middle", {500, 300, 36, 44}, HoverHint::Top, {458, 274, 120, 22}},
+        {"left", {28, 300, 44, 50}, HoverHint::Top, {4, 274, 120, 22}},
+        {"right", {1010, 300, 30, 44}, HoverHint::Top, {916, 274, 120, 22}},
+        {"top", {500, 0, 36, 30}, HoverHint::Top, {458, 34, 120, 22}},
+        {"bottom", {500, 660, 36, 40}, HoverHint::Bottom, {458, 634, 120, 22}},
+        {"top left", {0, 0, 36, 30}, HoverHint::Top, {4, 34, 120, 22}},
+        {"bottom right", {1004, 656, 36, 44}, HoverHint::Bottom, {916, 630, 120, 22}},
+    };
+    for (const auto& c : cases) {
+        const QRectF frame = HoverHint::bubbleFrame(c.control, 120, c.edge, window);
+        EXPECT_EQ(frame, c.bubble) << c.where;
+        EXPECT_TRUE(window.contains(frame)) << c.where;
+    }
+    // Wider than the window: it starts at the left margin rather than losing its start.
+    EXPECT_EQ(HoverHint::bubbleFrame({500, 300, 36, 44}, 1100, HoverHint::Top, window).left(), 4);
+}
+
+// A help text lies below its control, above it where the window ends below, and is shifted in from the sides.
+TEST(HelpTextPlacement, BelowAboveAndInside) {
+    const QRectF window(0, 0, 1280, 800);
+    const QSizeF size(280, 36);
+    EXPECT_EQ(HelpText::frame({500, 300, 40, 40}, size, window), QRectF(380, 346, 280, 36));
+    // The footer's pocket player: 28 px from the left, near the bottom.
+    const QRectF pocket(28, 716, 44, 50);
+    const QRectF above = HelpText::frame(pocket, size, window);
+    EXPECT_EQ(above, QRectF(4, 674, 280, 36));
+    EXPECT_TRUE(window.contains(above));
+    EXPECT_EQ(HelpText::frame({1250, 100, 30, 30}, size, window), QRectF(996, 136, 280, 36));
+}
+
 TEST(HoverHintPlacement, AboveOrBelowItsControl) {
     const QRectF control(100, 200, 36, 44);
     EXPECT_EQ(HoverHint::bubbleFrame(control, 60, HoverHint::Top), QRectF(88, 174, 60, 22));
     // Its bottom 26 below the control's: 4 px clear of it.
     EXPECT_EQ(HoverHint::bubbleFrame(control, 60, HoverHint::Bottom), QRectF(88, 248, 60, 22));
+}
+
+// The playing song's line "title · artist": what fits is whole; short of room the title yields first but
+// keeps half the line, and the artist is cut at its end.
+TEST(TitleLine, TheTitleKeepsItsRoom) {
+    const struct {
+        const char* what;
+        double available, title, separator, artist;
+        QSizeF widths;
+    } cases[] = {
+        {"both fit", 230, 80, 10, 100, {80, 100}},
+        {"long title, short artist", 230, 300, 10, 60, {160, 60}},
+        {"short title, long artist", 230, 40, 10, 400, {40, 180}},
+        {"both long", 230, 300, 10, 400, {110, 110}},
+        {"no artist", 230, 300, 0, 0, {230, 0}},
+        {"no room", 0, 50, 10, 50, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const QSizeF w = Controls::titleLine(c.available, c.title, c.separator, c.artist);
+        EXPECT_EQ(w, c.widths) << c.what;
+        EXPECT_LE(w.width() + (c.artist > 0 ? c.separator : 0) + w.height(),
+                  std::max(c.available, c.separator))
+            << c.what;
+    }
 }

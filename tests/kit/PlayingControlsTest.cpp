@@ -221,9 +221,6 @@ TEST(Volume, SliderReadoutAndWords) {
     EXPECT_EQ(VolumeRules::accessiblePercent(0.29), 29);
     EXPECT_EQ(VolumeRules::readoutAccessibleValue(0), "Muted");
     EXPECT_EQ(VolumeRules::readoutAccessibleValue(0.756), "75");
-    EXPECT_EQ(VolumeRules::speakerSymbol(0), "speaker.fill");
-    EXPECT_EQ(VolumeRules::speakerSymbol(0.2), "speaker.wave.2.fill");
-    EXPECT_EQ(VolumeRules::speakerSymbol(0.9), "speaker.wave.3.fill");
     EXPECT_EQ(VolumeRules::speakerHint(0), "Unmute");
     EXPECT_EQ(VolumeRules::speakerHint(0.3), "Mute");
 }
@@ -272,4 +269,19 @@ TEST(PlayingSong, FollowsTheQueueAndTheIndex) {
     rig->setQueue({});
     EXPECT_FALSE(song.present());
     EXPECT_EQ(song.title(), "");
+}
+
+// The speaker's three waves follow the level in thirds; muted, none shows.
+TEST(VolumeRules, SpeakerWavesFollowTheLevel) {
+    const struct {
+        double volume;
+        double waves[3];
+    } cases[] = {
+        {0, {0, 0, 0}},     {0.05, {1, 0.3, 0.3}}, {1.0 / 3, {1, 0.3, 0.3}}, {0.34, {1, 1, 0.3}},
+        {0.6, {1, 1, 0.3}}, {0.7, {1, 1, 1}},      {1, {1, 1, 1}},
+    };
+    for (const auto& c : cases)
+        for (int wave = 1; wave <= 3; ++wave)
+            EXPECT_DOUBLE_EQ(VolumeRules::waveOpacity(c.volume, wave), c.waves[wave - 1])
+                << "volume " << c.volume << " wave " << wave;
 }

@@ -68,6 +68,22 @@ TestCase {
         testCase.forceActiveFocus()
     }
 
+    // The panel lifts off the page with a soft shadow: just below its bottom edge the window is darker than
+    // a little further away, and it fades out within a dozen pixels.
+    function test_panelCastsAShadow() {
+        menuProbe.show(plainPage, button)
+        const panel = panels()[0]
+        tryCompare(panel, "opacity", 1)
+        waitForRendering(panel)
+        const image = grabImage(testCase)
+        const x = panel.x + 120
+        const bottom = panel.y + panel.height
+        const gray = (y) => { const c = image.pixel(x, y); return Math.round(255 * (c.r + c.g + c.b) / 3) }
+        verify(gray(bottom + 2) < gray(bottom + 30) - 20, "shadow " + gray(bottom + 2) + " ground " + gray(bottom + 30))
+        verify(gray(bottom + 8) > gray(bottom + 2), "it fades " + gray(bottom + 8))
+        compare(gray(bottom + 16), gray(bottom + 30))
+    }
+
     function test_opensUnderItsButtonAndFadesIn() {
         menuProbe.show(plainPage, button)
         verify(layer.menuOpen)

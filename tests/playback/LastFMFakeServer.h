@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -34,18 +35,25 @@ public:
     };
 
     struct Response {
-        enum class Kind { Answer, Stall, Close, Hold };
+        enum class Kind { Answer, Stall, Close, Hold, Trickle };
         Kind kind = Kind::Answer;
         int status = 200;
         QByteArray body;
+        QByteArray extraHeaders; // whole lines, each ending in "\r\n"
 
         static Response json(const QByteArray& body, int status = 200) {
-            return {Kind::Answer, status, body};
+            return {Kind::Answer, status, body, {}};
         }
-        static Response stall() { return {Kind::Stall, 0, {}}; }
-        static Response close() { return {Kind::Close, 0, {}}; }
+        static Response stall() { return {Kind::Stall, 0, {}, {}}; }
+        static Response close() { return {Kind::Close, 0, {}, {}}; }
         // Answered only when the test calls releaseHeld().
-        static Response held(const QByteArray& body) { return {Kind::Hold, 200, body}; }
+        static Response held(const QByteArray& body) { return {Kind::Hold, 200, body, {}}; }
+        // A moved answer pointing at `location`.
+        static Response redirect(const QByteArray& location) {
+            return {Kind::Answer, 302, {}, "Location: " + location + "\r\n"};
+        }
+        // The head of an answer, then one byte of `body` every tenth of a second.
+        static Response trickle(const QByteArray& body) { return {Kind::Trickle, 200, body, {}}; }
     };
 
     using Handler = std::function<Response(const Request&)>;
@@ -120,16 +128,30 @@ private:
         case Response::Kind::Hold:
             m_held.append({QPointer<QTcpSocket>(socket), response});
             break;
+        case Response::Kind::Trickle: {
+            socket->write(head(response));
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket,
+                             [socket, body = response.body, at = qsizetype(0)]() mutable {
+                                 socket->write(body.mid(at++, 1));
+                             });
+            timer->start(100);
+            break;
+        }
         }
     }
 
-    static void answer(QTcpSocket* socket, const Response& response) {
+    static QByteArray head(const Response& response) {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Whatever\r\n";
         out += "Content-Type: application/json\r\n";
+        out += response.extraHeaders;
         out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n";
-        out += response.body;
-        socket->write(out);
+        return out;
+    }
+
+    static void answer(QTcpSocket* socket, const Response& response) {
+        socket->write(head(response) + response.body);
         socket->disconnectFromHost();
     }
 

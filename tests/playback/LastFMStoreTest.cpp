@@ -1,8 +1,8 @@
 #include "playback/LastFMStore.h"
 #include "LastFMFakeServer.h"
-#include "support/Printers.h"
 #include "core/Defaults.h"
 #include "core/JsonFile.h"
+#include "support/Printers.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -71,6 +71,7 @@ protected:
         LastFMConnection connection;
         connection.endpoint = server.endpoint();
         connection.transferTimeoutMs = transferTimeoutMs;
+        connection.requestDeadlineMs = requestDeadlineMs;
         connection.now = [this] { return clock; };
         connection.pause = [this](double seconds, std::function<void()> resume) {
             events << QStringLiteral("pause %1").arg(seconds);
@@ -102,6 +103,7 @@ protected:
     QStringList events;
     Date clock = start;
     int transferTimeoutMs = 60000;
+    int requestDeadlineMs = 60000;
     bool holdPauses = false;
     QList<std::function<void()>> heldPauses;
 };
@@ -268,7 +270,9 @@ class LastFMStoreFailure : public LastFMStoreTest, public ::testing::WithParamIn
 TEST_P(LastFMStoreFailure, StopsWithAClearStatusAndKeepsTheCache) {
     const LastFMArtists old{{QStringLiteral("old"), LastFMArtist{{{"x", 0.1}}, {"jazz"}, start}}};
     writeCacheFile(old);
-    transferTimeoutMs = 300;
+    // Long enough that a 50 MB answer on a busy machine is not cut by the stall timeout instead of the cap.
+    transferTimeoutMs = 2000;
+    requestDeadlineMs = 5000;
     answers = [](const LastFMFakeServer::Request& r) {
         if (r.artist() == u"B" && r.method() == u"artist.getTopTags") return GetParam().response;
         return ordinaryAnswer(r);
@@ -295,7 +299,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"ServerError", Response::json("Internal Server Error", 500)},
                       FailureCase{"OtherErrorCode",
                                   Response::json(R"({"error":29,"message":"Rate limit"})", 429)},
-                      FailureCase{"Timeout", Response::stall()}, FailureCase{"Closed", Response::close()}),
+                      FailureCase{"Timeout", Response::stall()}, FailureCase{"Closed", Response::close()},
+                      // A good answer, but far too long to be one: 50 MB of it.
+                      FailureCase{"Huge", Response::json(tagsBody() + QByteArray(50'000'000, ' '))},
+                      // A byte now and then, each soon enough to keep the stall timeout away.
+                      FailureCase{"Trickle", Response::trickle(tagsBody() + QByteArray(1000, ' '))},
+                      FailureCase{"Redirect", Response::redirect("http://127.0.0.1:9/elsewhere")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LastFMStoreTest, ForgetThrowsEverythingAwayAndNoLateAnswerBringsItBack) {

@@ -378,6 +378,40 @@ TEST(PlayerTransport, SongWhoseTimeStandsStillIsUnplayable) {
     EXPECT_EQ(p.backend.resets, 1);
 }
 
+// A song that cannot play is told within the stall limit of its start, whether it never gets going or
+// plays a moment and stalls (as a file whose header promises more than it holds does); a song well under
+// way keeps the whole limit for a standstill, as a network share may hiccup.
+TEST(PlayerTransport, AStallIsToldWithinTheLimitOfTheStart) {
+    struct Case {
+        const char* name;
+        double playsFor;  // seconds the position moves before it stands still
+        double step;      // seconds of each move
+        qint64 quietOkMs; // a standstill this long (from where it stopped) is still no fault
+        qint64 toldByMs;  // from the start, by when it is told
+    } cases[] = {
+        {"never gets going", 0, 0.25, 4900, 5001},
+        {"stalls after 0.9 s", 0.9, 0.25, 900, 5000},
+        {"stalls after 4 s", 4, 0.5, 900, 5100},
+        {"stalls after 12 s", 12, 2, 4900, 17001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StallRig p;
+        p->play(songs(1), 0);
+        double position = 0;
+        for (; position < c.playsFor - 1e-9; position += c.step)
+            ASSERT_TRUE(p.advance(position + c.step, qint64(c.step * 1000)));
+        const qint64 stoppedAt = p.now;
+        p.now = stoppedAt + c.quietOkMs;
+        QTest::qWait(600); // two turns of the observer
+        EXPECT_TRUE(p->isPlaying()) << "told after standing still " << c.quietOkMs << " ms";
+        p.now = std::max(p.now, c.toldByMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isPlaying(); }, 2000)) << "not told by " << c.toldByMs;
+        EXPECT_EQ(p.backend.resets, 1);
+        EXPECT_EQ(p->noticeText(), QStringLiteral("couldn't play \u201CS0\u201D"));
+    }
+}
+
 // A broken file paused while it loads: the engine may spin on it without ever starting it, so the watch
 // keeps going until the song starts or is given up, whatever the play state.
 TEST(PlayerTransport, SongPausedBeforeItStartsIsStillWatched) {

@@ -37,6 +37,9 @@ public:
         return out;
     }
     Q_INVOKABLE bool nowPlaying() const { return m_rig.app->page() == Nav::Page::nowPlaying; }
+    // A scan of the music folder, as Ctrl+R or the folder watch starts one; it finds what is there already.
+    Q_INVOKABLE void rescan() { m_rig.library->scan(); }
+    Q_INVOKABLE bool scanning() const { return m_rig.library->scanning(); }
     // Back to the start: nothing queued, the start page, the collection half in front, the stored Smart DJ
     // artists and pins.
     Q_INVOKABLE void reset() {

@@ -57,7 +57,17 @@ struct QuickplayRig {
         if (!counts.isEmpty()) defaults->set(QStringLiteral("playCounts"), counts);
         if (start.smartDJ)
             defaults->set(QStringLiteral("smartDJArtists"), QJsonArray::fromStringList(*start.smartDJ));
-        library = libraryWith(*defaults, start.songs);
+        // A rescan finds the same songs again: the collection is exactly what the test put there.
+        defaults->set(QStringLiteral("libraryFolder"), home.folder(QStringLiteral("Music")));
+        EXPECT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache(start.songs)));
+        library = std::make_unique<LibraryStore>(
+            *defaults, [songs = start.songs](const FileUrl&, const QHash<QString, Song>&,
+                                             const LibraryScanner::Progress& progress) {
+                progress(0, songs.size());
+                progress(songs.size(), songs.size());
+                return songs;
+            });
+        EXPECT_TRUE(waitLoaded(*library));
         // The collection may come from the cache a moment after the store is made.
         if (!start.songs.isEmpty()) QTest::qWaitFor([this] { return !library->songs().isEmpty(); }, 5000);
         player = std::make_unique<Player>(*defaults, backend);

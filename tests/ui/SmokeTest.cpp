@@ -444,5 +444,26 @@ TEST(UiSmoke, EveryPageIsCaptured) {
     app.app().openMixview(MixSeed::artist(app.library().artists().first().name));
     capture(QStringLiteral("mixview"));
     app.app().closeMixview();
+
+    // What floats over the pages: the Up Next panel, the question of "Add Music…" under File, and the
+    // confirmation before a playlist is deleted.
+    app.app().go(Nav::Page::quickplay);
+    const QQuickItem* upNext = find(window->contentItem(), QStringLiteral("upNext"));
+    ASSERT_NE(upNext, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      upNext->mapToScene(QPointF(upNext->width() / 2, upNext->height() / 2)).toPoint());
+    capture(QStringLiteral("upnext"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    app.library().addMusic();
+    capture(QStringLiteral("addmusic"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);
+    app.app().go(Nav::Page::collection);
+    shown("playlistBrowser");
+    QObject* confirm = window->findChild<QObject*>(QStringLiteral("deletePlaylistDialog"));
+    ASSERT_NE(confirm, nullptr);
+    QMetaObject::invokeMethod(confirm, "open");
+    capture(QStringLiteral("delete-playlist"));
+    QMetaObject::invokeMethod(confirm, "close");
     app.defaults().set("appearance", "light");
 }

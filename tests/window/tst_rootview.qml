@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtTest
+import Velto.Kit
 import Velto.Shell
 import Velto.Window
 
@@ -18,6 +19,11 @@ TestCase {
         // A stand-in for Mixview, which closes on seeds the (empty) library lacks: these tests look at where
         // it lies and what it covers.
         mixview: Component { Item {} }
+    }
+    MenuLayer {
+        id: menuLayer
+        anchors.fill: parent
+        dark: Stores.root.dark
     }
 
     // A text field and a button elsewhere in the window, to hold the focus.
@@ -72,6 +78,12 @@ TestCase {
         app.go(Nav.Page.nowPlaying)
         tryCompare(item("nowPlayingBranch"), "opacity", 1)
         tryCompare(item("chrome"), "visible", false)
+        // The page runs under the title band, which stays over it with the menus, in the page's scheme.
+        compare(item("nowPlayingSlot").mapToItem(root, 0, 0).y, 0)
+        compare(item("nowPlayingSlot").height, root.height)
+        verify(item("titleBand").visible)
+        compare(item("titleBand").Theme.dark, true)
+        verify(findChild(item("titleBand"), "menu File").visible)
         app.go(Nav.Page.collection)
         tryCompare(item("chrome"), "opacity", 1)
         tryCompare(item("nowPlayingBranch"), "visible", false)
@@ -187,25 +199,24 @@ TestCase {
 
     function test_escapeClosesAnOpenMenuFirst() {
         app.go(Nav.Page.collection)
-        const menu = item("addMusicChoice")
-        menu.open()
-        tryCompare(menu, "opened", true)
+        // "Add Music…" asks in the program's own menu.
+        Stores.library.addMusic()
+        verify(menuLayer.menuOpen)
         keyClick(Qt.Key_Escape)
-        tryCompare(menu, "visible", false)
+        tryCompare(menuLayer, "menuOpen", false)
         compare(app.page, Nav.Page.collection, "the open menu took the key, the page stayed")
         keyClick(Qt.Key_Escape)
         compare(app.page, Nav.Page.quickplay, "with nothing open, Escape goes back")
     }
 
     function test_spaceWithAMenuOpenLeavesPlaybackAlone() {
-        const menu = item("addMusicChoice")
-        menu.open()
-        tryCompare(menu, "opened", true)
+        Stores.library.addMusic()
+        verify(menuLayer.menuOpen)
         const playing = Stores.player.isPlaying
         keyClick(Qt.Key_Space)
         compare(Stores.player.isPlaying, playing)
-        menu.close()
-        tryCompare(menu, "visible", false)
+        DropMenu.close()
+        tryCompare(menuLayer, "menuOpen", false)
     }
 
     function test_textFieldKeepsItsKeys() {

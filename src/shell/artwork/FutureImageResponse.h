@@ -11,32 +11,38 @@
 // failure with `failure` as its text: an empty text would count as success with an empty picture, and the
 // view shows its placeholder instead.
 //
-// The engine deletes a response only once it has said it is finished. When the Image goes away, or its
-// engine ends, the engine cancels the request; the response then finishes at once, without its picture,
-// because the loader thread that would hear of a later result may be gone by then, and the response with
-// the decoded picture it would receive would never be freed.
+// When the Image no longer wants the picture (its cell left the view, its source changed, the engine is
+// going), the engine cancels the response: the future is cancelled too, so a load nobody else waits for
+// is dropped before it decodes, and the response lets go of the future and says it is finished at once.
+// The engine deletes a response only once it is finished; one left waiting for a load that ends after the
+// engine's image thread has stopped would never be deleted, and would keep the picture with it.
 class FutureImageResponse : public QQuickImageResponse {
 public:
     FutureImageResponse(QFuture<QImage> future, QString failure) : m_failure(std::move(failure)) {
         QObject::connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, [this] {
+            if (m_answered) return;
+            m_answered = true;
             if (!m_watcher.future().isCanceled() && m_watcher.future().resultCount() > 0)
                 m_picture = m_watcher.result();
             emit finished();
         });
         m_watcher.setFuture(future);
     }
-    void cancel() override {
-        // The load itself goes on: the cache shares it with other requests and keeps what it decodes.
-        m_watcher.disconnect(this);
-        emit finished();
-    }
     QQuickTextureFactory* textureFactory() const override {
         return QQuickTextureFactory::textureFactoryForImage(m_picture);
     }
     QString errorString() const override { return m_picture.isNull() ? m_failure : QString(); }
 
+    void cancel() override {
+        if (m_answered) return;
+        m_answered = true;
+        m_watcher.future().cancel();
+        emit finished();
+    }
+
 private:
     QFutureWatcher<QImage> m_watcher;
     QImage m_picture;
     QString m_failure;
+    bool m_answered = false;
 };

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +158,34 @@ TEST(NowPlayingWindow, MixviewAndTheMiniPlayer) {
     QTest::mouseClick(p.window, Qt::LeftButton, {}, centreOf(*mixview));
     ASSERT_TRUE(p.app.app().mixview());
     EXPECT_EQ(p.app.app().mixview()->value, song(p.home, "One", "Night Songs").albumID());
+}
+
+// In the light appearance the always-dark page still runs up to the window's top edge, under the title band:
+// no strip of the light window's ground across the top. The band's menus and window buttons lie on it.
+TEST(NowPlayingWindow, ThePageRunsUnderTheTitleBand) {
+    PageRig p;
+    p.app.defaults().set("appearance", "light");
+    p.open();
+    const QImage shot = p.window->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    const double scale = shot.width() / double(p.window->width());
+    // Between the menus and the window buttons, the whole height of the band.
+    for (int x : {300, 640, 1000})
+        for (int y : {1, 10, 20, 29})
+            EXPECT_LT(qGray(shot.pixel(int(x * scale), int(y * scale))), 90) << x << "," << y;
+    // The menu buttons are made by a repeater: found through the item tree.
+    const std::function<QQuickItem*(QQuickItem*)> fileButton = [&](QQuickItem* in) -> QQuickItem* {
+        if (in->objectName() == QLatin1String("menu File")) return in;
+        for (QQuickItem* child : in->childItems())
+            if (QQuickItem* found = fileButton(child)) return found;
+        return nullptr;
+    };
+    QQuickItem* file = fileButton(p.window->contentItem());
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->isVisible());
+    QQuickItem* band = part(*p.window, "titleBand");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->mapToScene(QPointF(0, 0)), QPointF(0, 0));
 }
 
 // The wash takes the hue of the tint: a grey tile under a red tint turns red.

@@ -61,6 +61,36 @@ Item {
             waitForRendering(view)
         }
 
+        // A rescan that finds nothing new leaves the page as it is: the status line comes and goes in room
+        // kept for it, so the halves neither move nor play their entrance, and the tiles stay the same items.
+        function test_aRescanThatFindsNothingNewChangesNothingOnThePage() {
+            const area = named("quickplayHalves")
+            const collection = named("collectionHalf")
+            const smartDJ = named("smartDJHalf")
+            const tile = tileOf("album:")
+            verify(tile !== null)
+            const before = {height: area.height, top: collection.y, back: smartDJ.y,
+                            arrivals: [view.page.collectionArrival, view.page.smartDJArrival]}
+            let moves = 0
+            const counted = () => ++moves
+            collection.yChanged.connect(counted)
+            smartDJ.yChanged.connect(counted)
+            area.heightChanged.connect(counted)
+
+            probe.rescan()
+            verify(probe.scanning())
+            compare(named("statusCaption").text.length > 0, true)
+            compare(area.height, before.height)
+            tryVerify(() => !probe.scanning())
+            wait(Motion.enterMs)
+            compare(moves, 0)
+            compare(area.height, before.height)
+            compare(collection.y, before.top)
+            compare(smartDJ.y, before.back)
+            compare([view.page.collectionArrival, view.page.smartDJArrival], before.arrivals)
+            verify(tileOf("album:") === tile)
+        }
+
         function test_theHalvesSwapWithUpAndDownAndTheChoiceIsKept() {
             const collection = named("collectionHalf")
             const smartDJ = named("smartDJHalf")

@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Templates as T
+import Velto.Kit
+import Velto.Shell
+
+// A question before something that cannot be undone: a title, a sentence, and two of the kit's pill
+// buttons, the command in the accent when it destroys. Escape, "Cancel" and a press outside all decline.
+// It lies in the window's overlay, outside the page that asks, so it is given that page's scheme.
+T.Popup {
+    id: dialog
+    property string title
+    property string message
+    property string confirmTitle
+    property bool destructive: false
+    property bool dark: false
+    readonly property alias confirmButton: confirmButton
+    readonly property alias cancelButton: cancelButton
+    signal confirmed()
+
+    anchors.centerIn: T.Overlay.overlay
+    width: 380
+    modal: true
+    focus: true
+    padding: 22
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.35)
+    }
+    background: Item {
+        id: ground
+        Theme.scheme: dialog.dark ? Theme.Dark : Theme.Light
+        PanelShadow {
+            anchors.fill: parent
+            radius: 12
+            spread: 14
+        }
+        Rectangle {
+            objectName: "confirmBackground"
+            anchors.fill: parent
+            radius: 12
+            color: ground.Theme.panel
+            border.width: 1
+            border.color: ground.Theme.line
+        }
+    }
+    contentItem: Column {
+        id: content
+        Theme.scheme: dialog.dark ? Theme.Dark : Theme.Light
+        spacing: 8
+        Accessible.role: Accessible.Dialog
+        Accessible.name: dialog.title
+
+        Text {
+            objectName: "confirmTitle"
+            width: content.width
+            text: dialog.title
+            font: content.Theme.setting
+            color: content.Theme.primary
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "confirmMessage"
+            width: content.width
+            text: dialog.message
+            font: content.Theme.row
+            color: content.Theme.secondary
+            wrapMode: Text.Wrap
+        }
+        Item {
+            width: content.width
+            height: 14
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 10
+            PillButton {
+                id: cancelButton
+                objectName: "confirmCancel"
+                title: "Cancel"
+                color: content.Theme.soft
+                // The keyboard starts on the way out, never on the destructive command.
+                focusPolicy: Qt.StrongFocus
+                focus: true
+                onClicked: dialog.close()
+            }
+            PillButton {
+                id: confirmButton
+                objectName: "confirmButton"
+                title: dialog.confirmTitle
+                filled: true
+                focusPolicy: Qt.StrongFocus
+                color: dialog.destructive ? content.Theme.accentText : content.Theme.primary
+                onClicked: {
+                    dialog.confirmed();
+                    dialog.close();
+                }
+            }
+        }
+    }
+}
