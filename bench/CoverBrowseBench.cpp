@@ -3,9 +3,9 @@
 // embedding its album's JPEG, a folder.jpg beside a third) and name DIR in VELTO_COVER_LIBRARY. Run on an X
 // display (xvfb-run) with the threaded render loop. Figures in MiB (1,048,576 bytes) of resident memory:
 //   - the album grid at rest, and after scrolling it end to end (goal: at most 1.25 times at rest);
-//   - the peak during a 3-second drag of the scroll bar's handle from top to bottom (goal: at most 100 MiB
-//     above rest), and the time from the release until every cover where the drag stopped is drawn (goal
-//     200 ms);
+//   - the peak during a 3-second drag of the scroll bar's handle from the top nearly to the bottom (goal: at
+//     most 100 MiB above rest), and the time from the release until every cover where the drag stopped is
+//     drawn (goal 200 ms);
 //   - the cover wall once its 72 tiles show;
 //   - 2,000 song changes on Now Playing (goal: flat within 20 MiB after the first 100).
 #include "library/LibraryStore.h"
@@ -68,16 +68,16 @@ struct Program : BenchProgram {
         if (!QTest::qWaitFor([&] { return gridView() && gridView()->property("count").toInt() > 0; }, 60000))
             qFatal("no album grid");
     }
-    double top() const {
+    double scrollTop() const {
         QQuickItem* view = gridView();
         return view->property("originY").toDouble() - view->property("topMargin").toDouble();
     }
-    double end() const {
+    double scrollEnd() const {
         QQuickItem* view = gridView();
         return view->property("originY").toDouble() + view->property("contentHeight").toDouble() +
                view->property("bottomMargin").toDouble() - view->height();
     }
-    void scrollTo(double y) { gridView()->setProperty("contentY", std::clamp(y, top(), end())); }
+    void scrollTo(double y) { gridView()->setProperty("contentY", std::clamp(y, scrollTop(), scrollEnd())); }
 };
 
 Program& program() {
@@ -123,18 +123,18 @@ void BM_AlbumGridScrolledEndToEnd(benchmark::State& state) {
     Program& p = program();
     p.showAlbums();
     QQuickItem* view = p.gridView();
-    p.scrollTo(p.top());
+    p.scrollTo(p.scrollTop());
     settle(view, view);
     const double rest = residentMiB();
     double peak = rest;
     for (auto _ : state) {
         // A steady scroll, 120 points a frame, all the way down.
-        for (double y = p.top(); y < p.end(); y += 120) {
+        for (double y = p.scrollTop(); y < p.scrollEnd(); y += 120) {
             p.scrollTo(y);
             QTest::qWait(16);
             peak = std::max(peak, residentMiB());
         }
-        p.scrollTo(p.end());
+        p.scrollTo(p.scrollEnd());
         settle(view, view);
     }
     const double after = residentMiB();
@@ -155,20 +155,22 @@ void BM_AlbumGridHandleDrag(benchmark::State& state) {
     double rest = 0, peak = 0, hwm = 0, landedMs = 0;
     Covers landed;
     for (auto _ : state) {
-        p.scrollTo(p.top());
+        p.scrollTo(p.scrollTop());
         settle(view, view);
         rest = residentMiB();
         peak = rest;
         resetPeak();
-        // The handle from top to bottom in three seconds, a position a frame.
+        // The handle from the top nearly to the bottom in three seconds, a position a frame: it stops where a
+        // whole screen of cells shows (the very end shows only the last row or two).
+        const double stop = p.scrollTop() + (p.scrollEnd() - p.scrollTop()) * 0.95;
         QElapsedTimer drag;
         drag.start();
         while (drag.elapsed() < 3000) {
-            p.scrollTo(p.top() + (p.end() - p.top()) * double(drag.elapsed()) / 3000);
+            p.scrollTo(p.scrollTop() + (stop - p.scrollTop()) * double(drag.elapsed()) / 3000);
             QTest::qWait(16);
             peak = std::max(peak, residentMiB());
         }
-        p.scrollTo(p.end());
+        p.scrollTo(stop);
         QElapsedTimer released;
         released.start();
         // Done once every cover on screen is answered in a frame that shows as many cells as the frame
