@@ -86,7 +86,9 @@ Item {
             compare(title.text, "your music goes here")
             verify(child(view, "emptyExplanation").text.startsWith("VELTO looks for songs in /"))
             verify(!status.visible)
-            compare(status.height, 0)
+            // Hidden, it keeps its line's room, so that nothing around it moves when it shows.
+            const room = status.height
+            verify(room > 0)
             const buttons = child(view, "emptyButtons")
             verify(buttons.visible)
             grabImage(view).save(probe.screenshot("empty-library"))
@@ -105,7 +107,7 @@ Item {
             verify(!buttons.visible)
             // Caps draws the line in capitals.
             compare(child(status, "statusCaption").font.capitalization, Font.AllUppercase)
-            verify(status.height > 0)
+            compare(status.height, room)
             grabImage(view).save(probe.screenshot("empty-library-scanning"))
 
             probe.finishScan()
