@@ -253,11 +253,11 @@ bool FocusOnPress::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_watched && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (wants(press->scenePosition())) {
-            // After the press has been delivered: a control it reached inside the page may take the focus
-            // itself (a text field), and keeps it.
-            QTimer::singleShot(0, this, [this] {
+            // After the press has been delivered: whatever took the focus on it (a text field) keeps it.
+            QPointer<QQuickItem> before(m_watched->activeFocusItem());
+            QTimer::singleShot(0, this, [this, before] {
                 QQuickWindow* w = window();
-                if (!w || !m_target) return;
+                if (!w || !m_target || w->activeFocusItem() != before) return;
                 for (const QQuickItem* focus = w->activeFocusItem(); focus; focus = focus->parentItem())
                     if (focus == m_target) return;
                 m_target->forceActiveFocus(Qt::MouseFocusReason);

@@ -70,7 +70,7 @@ Item {
         }
 
         function test_aLongNameIsCutNotElided() {
-            const tile = createTemporaryObject(djTile, root, { name: "The Extraordinarily Long Band Name" })
+            const tile = createTemporaryObject(djTile, root, { artistName: "The Extraordinarily Long Band Name" })
             const name = find(tile, "djName").children[0]
             compare(name.text, "the extraordinarily long band name")
             verify(name.width > tile.width)

@@ -221,6 +221,9 @@ TestCase {
 
     function test_textFieldKeepsItsKeys() {
         app.go(Nav.Page.collection)
+        // The page takes the keyboard as it is shown; the field takes it after that.
+        tryCompare(item("pageArea"), "busy", false)
+        wait(200)
         field.text = ""
         field.forceActiveFocus()
         keyClick(Qt.Key_Space)
