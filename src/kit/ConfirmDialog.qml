@@ -19,6 +19,8 @@ T.Popup {
 
     anchors.centerIn: T.Overlay.overlay
     width: 380
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
     modal: true
     focus: true
     padding: 22
