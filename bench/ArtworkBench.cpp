@@ -1,6 +1,7 @@
 // Covers shown per second when a grid of 1,000 albums scrolls: each album is a song file with its own
-// embedded 1000×1000 JPEG, read through the tag reader, decoded by the cache and shrunk to a 200-pixel tile
-// as the image provider does. Cold: a fresh cache. Warm: covers already held (as many as the budget keeps).
+// embedded 1000×1000 JPEG, read through the tag reader and decoded by the cache at the 200-pixel tile's
+// size, as the image provider asks. Cold: a fresh cache. Warm: covers already held (as many as the budget
+// keeps).
 // Also the GUI thread's share per cover (building the image URL, and drawing a held cover synchronously),
 // and the resident memory with the budget full.
 #include "platform/tags/TagReader.h"
@@ -93,13 +94,12 @@ ArtworkCache::EmbeddedPictures reader() {
     };
 }
 
-// What a grid does for each cover coming on screen: ask for it and shrink it to the tile off the GUI thread.
+// What a grid does for each cover coming on screen: ask for it at the tile's size.
 void showAll(ArtworkCache& cache, const QList<FileUrl>& songs) {
     QList<QFuture<QImage>> shown;
     shown.reserve(songs.size());
     for (const FileUrl& song : songs)
-        shown << cache.image(song).then(&cache.pool(),
-                                        [](const QImage& p) { return CoverPicture::scaledToCover(p, tile); });
+        shown << cache.image(song, tile);
     for (auto& f : shown) {
         if (f.result().isNull()) std::abort();
     }
@@ -130,9 +130,11 @@ void BM_CoversCold(benchmark::State& state) {
 }
 BENCHMARK(BM_CoversCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Warm over the covers the default budget keeps (a 1000×1000 cover holds 4 MB decoded).
+// Warm over the covers the default budget keeps (a tile's cover holds 224 × 224 × 4 bytes decoded).
 void BM_CoversWarm(benchmark::State& state) {
-    const int fit = int(ArtworkCache::defaultBudget / (1000 * 1000 * 4)) - 1;
+    const QSize kept = ArtworkCache::stepFor(tile);
+    const int fit =
+        std::min<int>(albumCount, int(ArtworkCache::defaultBudget / (kept.width() * kept.height() * 4)) - 1);
     const QList<FileUrl> songs = library().songs.mid(0, fit);
     ArtworkCache cache(reader());
     showAll(cache, songs);
@@ -156,15 +158,16 @@ void BM_GuiThreadPerLoadingCover(benchmark::State& state) {
 }
 BENCHMARK(BM_GuiThreadPerLoadingCover)->Unit(benchmark::kMicrosecond);
 
-// The GUI thread's part for a cover already held: its URL and the synchronous shrink to the tile, so that
-// it is drawn in the view's first frame.
+// The GUI thread's part for a cover already held: its URL for the tile's size and the synchronous answer,
+// so that it is drawn in the view's first frame.
 void BM_GuiThreadPerHeldCover(benchmark::State& state) {
     const FileUrl song = library().songs.first();
     ArtworkCache cache(reader());
-    cache.image(song).waitForFinished();
+    cache.image(song, tile).waitForFinished();
     HeldArtworkProvider held(cache);
     for (auto _ : state) {
-        const QString id = cache.source(song.path).section('/', 3);
+        const QString id =
+            cache.forSize(cache.source(song.path), tile.width(), tile.height()).section('/', 3);
         QSize size;
         benchmark::DoNotOptimize(held.requestImage(id, &size, tile));
     }

@@ -92,9 +92,13 @@ struct Scene {
     }
 };
 
+// Made on first use and let go in main while the application still exists: a window outliving the
+// application waits at exit for a render loop that is already gone.
+std::unique_ptr<Scene> theScene;
+
 Scene& scene() {
-    static Scene s;
-    return s;
+    if (!theScene) theScene = std::make_unique<Scene>();
+    return *theScene;
 }
 
 void BM_TileGridScrollFrame(benchmark::State& state) {
@@ -154,5 +158,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theScene.reset();
     return 0;
 }

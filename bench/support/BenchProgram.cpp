@@ -64,17 +64,29 @@ void placeInFolder(Song& song, const QString& folder) {
 }
 } // namespace
 
-BenchProgram::BenchProgram(int count, const std::function<Song(int)>& make) {
+void BenchProgram::setHome(const QString& libraryFolder) {
     qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
     qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
     qputenv("XDG_CACHE_HOME", (m_home.path() + "/cache").toUtf8());
+    QDir().mkpath(libraryFolder);
+    Defaults defaults;
+    defaults.set(QStringLiteral("libraryFolder"), libraryFolder);
+    defaults.set(QStringLiteral("watchFolder"), false);
+    defaults.set(QStringLiteral("movedFromTamsk"), true);
+}
+
+void BenchProgram::start() {
+    m_app = std::make_unique<TamskApp>();
+    m_app->showMainWindow();
+    m_window = m_app->mainWindow();
+    if (!m_window || !QTest::qWaitForWindowExposed(m_window)) qFatal("no main window");
+    m_window->resize(1280, 800);
+}
+
+BenchProgram::BenchProgram(int count, const std::function<Song(int)>& make) {
     const QString music = m_home.path() + "/Music";
-    QDir().mkpath(music);
+    setHome(music);
     {
-        Defaults defaults;
-        defaults.set(QStringLiteral("libraryFolder"), music);
-        defaults.set(QStringLiteral("watchFolder"), false);
-        defaults.set(QStringLiteral("movedFromTamsk"), true);
         QList<Song> songs;
         songs.reserve(count);
         for (int i = 0; i < count; ++i) {
@@ -83,11 +95,7 @@ BenchProgram::BenchProgram(int count, const std::function<Song(int)>& make) {
         }
         LibraryStore::writeCache(LibraryStore::encodeCache(songs));
     }
-    m_app = std::make_unique<TamskApp>();
-    m_app->showMainWindow();
-    m_window = m_app->mainWindow();
-    if (!m_window || !QTest::qWaitForWindowExposed(m_window)) qFatal("no main window");
-    m_window->resize(1280, 800);
+    start();
     LibraryStore& library = m_app->library();
     if (!QTest::qWaitFor([&] { return library.songs().size() == count; }, 60000))
         qFatal("the library did not load");
@@ -96,6 +104,15 @@ BenchProgram::BenchProgram(int count, const std::function<Song(int)>& make) {
     if (!QTest::qWaitFor([&] { return !library.scanning(); }, 120000))
         qFatal("the start-up scan did not end");
     if (library.songs().size() != count) qFatal("the start-up scan changed the library");
+}
+
+BenchProgram::BenchProgram(const QString& libraryFolder) {
+    setHome(libraryFolder);
+    start();
+    LibraryStore& library = m_app->library();
+    (void)QTest::qWaitFor([&] { return library.scanning(); }, 5000);
+    if (!QTest::qWaitFor([&] { return !library.scanning(); }, 600000)) qFatal("the first scan did not end");
+    if (library.songs().isEmpty()) qFatal("no songs in %s", qPrintable(libraryFolder));
 }
 
 BenchProgram::~BenchProgram() {

@@ -31,6 +31,9 @@ public:
     // and waits for the window, every song and the end of the start-up scan, which finds nothing new.
     explicit BenchProgram(
         int count = 100000, const std::function<Song(int)>& make = [](int i) { return benchSong(i); });
+    // Starts the program on a library folder of real files (scripts/make-library), with no cache: the
+    // first scan reads it, as on a user's first start, and the window is ready once the scan is over.
+    explicit BenchProgram(const QString& libraryFolder);
     ~BenchProgram();
 
     TamskApp& app() { return *m_app; }
@@ -50,6 +53,8 @@ public:
     void end();
 
 private:
+    void setHome(const QString& libraryFolder);
+    void start();
     QTemporaryDir m_home;
     std::unique_ptr<TamskApp> m_app;
     QQuickWindow* m_window = nullptr;

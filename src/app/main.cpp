@@ -1,10 +1,14 @@
+#include "VeltoBuild.h"
+#include "core/BuildName.h"
 #include "core/Defaults.h"
 #include "pocketplayer/IvraModel.h"
+#include "shell/OpenedItems.h"
 #include "shell/TamskApp.h"
 
 #include "library/LibraryStore.h"
 #include "platform/gst/GstStart.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLoggingCategory>
@@ -70,20 +74,34 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VELTO"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("VELTO"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("velto"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tovrenhalstadiq.velto"));
+    BuildName::declare(QStringLiteral(VELTO_VERSION), QStringLiteral(VELTO_BUILD));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/velto.svg")));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
+    // Files and folders given on the command line or by a file manager's "Open With" (Qt has taken its own
+    // options out of the list).
+    const QList<QUrl> handed =
+        OpenedItems::fromArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
+
     // The accent can follow the colour of the chosen pocket player, whose settings its pages own; the
     // settings page names it.
-    TamskApp app([](const Defaults& defaults) {
-        const ChosenPlayer chosen = ChosenPlayer::stored(defaults);
-        return PlayerLook{chosen.model() == IvraModel::hd ? QStringLiteral("ivra hd")
-                                                          : QStringLiteral("ivra 4 \u00B7 8 \u00B7 16"),
-                          chosen.finish().name, chosen.finish().topColor()};
-    });
-    if (app.handedOver()) return 0;
+    TamskApp app(
+        [](const Defaults& defaults) {
+            const ChosenPlayer chosen = ChosenPlayer::stored(defaults);
+            return PlayerLook{chosen.model() == IvraModel::hd ? QStringLiteral("ivra hd")
+                                                              : QStringLiteral("ivra 4 \u00B7 8 \u00B7 16"),
+                              chosen.finish().name, chosen.finish().topColor()};
+        },
+        handed);
+    if (app.handedOver()) {
+        if (!app.handOverFailed()) return 0;
+        std::fprintf(stderr,
+                     "VELTO is running but did not take the files handed to it; nothing was copied.\n");
+        return 1;
+    }
     if (!app.showMainWindow()) return 1;
+    if (!handed.isEmpty()) app.open(handed);
     if (lcStartup().isInfoEnabled()) traceStartup(app);
     return QGuiApplication::exec();
 }

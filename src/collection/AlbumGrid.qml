@@ -157,6 +157,7 @@ FocusScope {
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
         Accessible.name: "Albums"
+        activeFocusOnTab: true
         onActiveFocusChanged: if (activeFocus) grid.focusRequested()
         Keys.onPressed: (event) => grid.handleKey(event)
         delegate: GridRow {}
@@ -177,6 +178,7 @@ FocusScope {
         focus: !grid.scrolling
         Accessible.role: Accessible.List
         Accessible.name: "Albums"
+        activeFocusOnTab: true
         onActiveFocusChanged: if (activeFocus) grid.focusRequested()
         Keys.onPressed: (event) => grid.handleKey(event)
         Repeater {

@@ -279,6 +279,7 @@ FocusScope {
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Accessible.role: Accessible.List
         Accessible.name: "Songs of " + detail.title
+        activeFocusOnTab: true
         onActiveFocusChanged: if (activeFocus) column.focusRequested()
         Keys.onPressed: (event) => {
             event.accepted = detail.key(event.key, event.modifiers, event.text, event.isAutoRepeat,
@@ -314,8 +315,8 @@ FocusScope {
             columns: false
             subtitle: songRow.songSubtitle
             cursor: listView.activeFocus && detail.cursor === index
-            onPlay: {
-                detail.choose(index)
+            onPlay: (at) => {
+                detail.choose(at)
                 column.focusRequested()
             }
             Arrive {

@@ -75,6 +75,7 @@ FocusScope {
             ScrollBar.vertical: ScrollBar {}
             Accessible.role: Accessible.List
             Accessible.name: "Artists"
+            activeFocusOnTab: true
             onActiveFocusChanged: if (activeFocus) browser.rules.focusColumn = CollectionColumn.Focus.artists
 
             Keys.onPressed: (event) => {

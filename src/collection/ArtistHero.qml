@@ -194,32 +194,22 @@ Item {
 
     // What a drag of picture files over the hero looks like.
     Rectangle {
+        objectName: "heroDropLayer"
         anchors.fill: parent
         visible: opacity > 0
         opacity: hero.dropping ? 1 : 0
-        color: Qt.rgba(0, 0, 0, 0.55)
+        color: hero.Theme.scrim
         border.width: 2
         border.color: hero.Theme.accentFrom
         Behavior on opacity {
             NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
         }
-        Column {
+        Caps {
+            objectName: "heroDropCaption"
             anchors.centerIn: parent
-            spacing: 8
-            Symbol {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 28
-                height: 28
-                size: 28
-                name: "photo"
-                color: "white"
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Drop to use as " + hero.name + "'s picture"
-                font.pixelSize: 12
-                color: "white"
-            }
+            text: "drop to use as " + hero.name + "'s picture"
+            size: 12
+            color: "white"
         }
     }
 

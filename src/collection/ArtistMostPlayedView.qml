@@ -30,7 +30,7 @@ Column {
                 list: block.songs
                 columns: false
                 subtitle: block.songs.subtitleAt(index)
-                onPlay: block.songs.play(index)
+                onPlay: (at) => block.songs.play(at)
             }
         }
     }

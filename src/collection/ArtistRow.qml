@@ -5,13 +5,12 @@ import Velto.Kit
 import Velto.Collection
 
 // One row of the artist column: the name, and under the pointer the artist's Smart DJ and pin actions, or
-// at rest the pin mark of a pinned artist. "All artists" has no actions, menu or drag.
-Item {
+// at rest the pin mark of a pinned artist. "All artists" has no actions, menu or drag. For assistive
+// technology it is one element whose hover actions are its named actions.
+AccessibleElement {
     id: row
     property string rowName
     property bool all: false
-    property bool selected: false
-    property bool cursor: false
     readonly property bool hovered: hover.hovered
     // Read again whenever the pins change.
     readonly property bool pinned: !all && Stores.app !== null && Stores.app.pins.length >= 0
@@ -20,11 +19,9 @@ Item {
 
     implicitHeight: 28
 
-    Accessible.role: Accessible.Button
-    Accessible.name: rowName
-    Accessible.selectable: true
-    Accessible.selected: selected
-    Accessible.onPressAction: row.clicked()
+    accessibleName: rowName
+    actions: all ? [] : [smartDJAction, pinAction]
+    onPressed: row.clicked()
 
     readonly property HoverAction smartDJAction: HoverAction {
         symbol: "dot.radiowaves.left.and.right"

@@ -127,6 +127,10 @@ public:
     // As many columns of 150 to 200 as fit with 24 between, and each column's width.
     Q_INVOKABLE static int columns(double width);
     Q_INVOKABLE static double cellWidth(double width);
+    // The width of a grid view of the wall, with its margin of 6 on either side. Such a view fits as many
+    // columns as whole steps of cell and gap fit in its width, and the last column has no gap after it:
+    // without that gap's room it would lay out one column fewer than `columns`.
+    Q_INVOKABLE static double viewWidth(double width) { return 6 + width + 24 + 6; }
     // "1 album · 1 song", "3 albums · 36 songs".
     Q_INVOKABLE static QString counts(int albums, int songs);
 };

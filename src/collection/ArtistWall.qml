@@ -30,7 +30,8 @@ Item {
         anchors.topMargin: 16 - 6
         anchors.bottom: parent.bottom
         x: -6
-        width: parent.width + 12
+        // With the room of the gap after the last column (see ArtistWallGrid).
+        width: ArtistWallGrid.viewWidth(wall.width)
         leftMargin: 6
         rightMargin: 6
         topMargin: 6
@@ -41,9 +42,20 @@ Item {
         cellWidth: wall.cell + 24
         cellHeight: wall.cell + 3 + 7 + 18 + 3 + 16 + 28
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // At the wall's own edge, not the view's (which reaches past it by the last gap).
+        ScrollBar.vertical: ScrollBar {
+            parent: wall
+            x: wall.width + 6 - width
+            y: grid.y
+            height: grid.height
+        }
         Accessible.role: Accessible.List
         Accessible.name: "Artists"
+        // Tab reaches the wall; the arrows move its cursor (the current tile), Return opens the artist and
+        // the Menu key opens the artist's menu.
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Keys.onReturnPressed: if (currentIndex >= 0 && wall.section) wall.section.showArtist(wall.artists.nameAt(currentIndex))
 
         delegate: Item {
             id: cell
@@ -99,7 +111,13 @@ Item {
                     ring: true
                     lift: 1.03
                     actions: [cell.smartDJAction, cell.pinAction]
+                    cursor: grid.activeFocus && cell.GridView.isCurrentItem
                     onActivated: if (wall.section) wall.section.showArtist(cell.name)
+                    // The same menu for the keyboard (the one above takes the right clicks).
+                    RightClickCatcher {
+                        anchors.fill: parent
+                        page: ArtistMenu { name: cell.name }
+                    }
                 }
                 Text {
                     topPadding: 7

@@ -51,7 +51,8 @@ Row {
 
         Accessible.role: Accessible.Button
         Accessible.name: ColumnText.sortButtonName(header.sort)
-        Accessible.onPressAction: header.sortClicked()
+        // A button's press for assistive technology, offered once (a handler would add a second).
+        function accessiblePressAction() { header.sortClicked() }
 
         Row {
             id: sortRow

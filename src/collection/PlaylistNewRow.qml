@@ -38,7 +38,8 @@ Item {
         readonly property color ink: top.dropping ? top.Theme.accentText : top.Theme.soft
         Accessible.role: Accessible.Button
         Accessible.name: newText.text
-        Accessible.onPressAction: top.page.startNaming()
+        // A button's press for assistive technology, offered once (a handler would add a second).
+        function accessiblePressAction() { top.page.startNaming() }
         HoverHint.text: "New Playlist (Ctrl+Shift+N), or drop music here to make one of it"
         HoverHint.hovering: newHover.hovered
         Rectangle {

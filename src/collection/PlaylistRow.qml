@@ -38,7 +38,8 @@ Item {
         color: row.Theme.faint
     }
 
-    Item {
+    // For assistive technology the row is one element; the keyboard's selection is its cursor.
+    AccessibleElement {
         id: body
         y: row.height - 42
         width: row.width
@@ -53,12 +54,11 @@ Item {
             }
         }
 
-        Accessible.role: Accessible.Button
-        Accessible.name: row.name
-        Accessible.description: row.countText
-        Accessible.selectable: true
-        Accessible.selected: row.selected
-        Accessible.onPressAction: row.page.show(row.playlistID)
+        accessibleName: row.name
+        accessibleDescription: row.countText
+        selected: row.selected
+        cursor: row.selected && row.listHasFocus
+        onPressed: row.page.show(row.playlistID)
 
         // The landing fill, the drop highlight and the selection, reaching past both ends.
         Rectangle {

@@ -86,6 +86,7 @@ FocusScope {
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
         Accessible.name: "Songs"
+        activeFocusOnTab: true
         onActiveFocusChanged: if (activeFocus) songList.focusRequested()
 
         Keys.onPressed: (event) => {
@@ -110,7 +111,7 @@ FocusScope {
             menuFor: songList.menu
             cursor: listView.activeFocus && cursorState.cursor === index
             gap: songList.dropTarget === index ? 26 : 0
-            onPlay: cursorState.choose(index)
+            onPlay: (at) => cursorState.choose(at)
             Behavior on gap {
                 NumberAnimation { duration: 280; easing.type: Easing.OutCubic }
             }

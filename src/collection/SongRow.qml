@@ -7,8 +7,9 @@ import Velto.Collection
 
 // One song of a song list: the playing mark or number, the title (or the rename field), with `columns` the
 // artist link and the album, the hover actions or the liked heart, and the duration. A click plays the
-// list from this row; the right button and the Menu key open the row's menu. The rules live in SongRows.
-Item {
+// list from this row; the right button, Ctrl+click and the Menu key open the row's menu. The rules live in
+// SongRows.
+AccessibleElement {
     id: row
     required property int index
     required property string title
@@ -23,7 +24,6 @@ Item {
     required property bool taggedTitle
 
     property SongListModel list
-    property bool cursor: false
     property bool columns: true
     property int extras: 0
     property string subtitle: ""
@@ -45,7 +45,8 @@ Item {
     // Set as the row goes: a focus loss then is no commit.
     property bool leaving: false
 
-    signal play
+    // Play the list from row `at` (this row, unless the rows changed under an open menu).
+    signal play(int at)
 
     function startRename() {
         draft = title
@@ -60,7 +61,8 @@ Item {
         renaming = false
     }
     function openMenu(x: real, y: real) {
-        SongRows.openMenuWith(row, row.list, row.index, row.columns, Qt.point(x, y), () => row.startRename(),
+        SongRows.openMenuWith(row, row.list, row.index, row.columns, Qt.point(x, y), (at) => row.play(at),
+                              () => row.startRename(),
                               row.extraFor ? row.extraFor.call(row, row.index) : [],
                               row.menuFor ? row.menuFor.call(row, row.index) : [])
     }
@@ -73,10 +75,22 @@ Item {
     implicitHeight: (subtitle !== "" ? 46 : 32) + gap
     Component.onDestruction: leaving = true
 
-    Accessible.role: Accessible.Button
-    Accessible.name: SongRows.accessibleName(title, artist, album, columns)
-    Accessible.description: SongRows.accessibleValue(current, duration)
-    Accessible.onPressAction: row.play()
+    // For assistive technology the row is one element: its hover actions, then the list's menu actions, are
+    // its named actions.
+    accessibleName: SongRows.accessibleName(title, artist, album, columns)
+    accessibleValue: SongRows.accessibleValue(current, duration)
+    onPressed: row.play(row.index)
+    ownMenu: true
+    onMenuWanted: openMenu(0, height)
+    readonly property var namedExtras: extraFor ? extraFor.call(row, index) : []
+    readonly property var namedOwn: SongRows.actionsOf(liked)
+    readonly property var namedMenu: menuFor ? menuFor.call(row, index) : []
+    actionLabels: namedExtras.concat(namedOwn).concat(namedMenu).map(spec => spec.label)
+    onNamed: at => {
+        if (at < namedExtras.length) namedExtras[at].run()
+        else if (at < namedExtras.length + namedOwn.length) SongRows.runAction(list, index, at - namedExtras.length)
+        else namedMenu[at - namedExtras.length - namedOwn.length].run()
+    }
 
     Item {
         id: body
@@ -179,6 +193,7 @@ Item {
                 width: row.columns ? 200 : 0
                 height: parent.height
                 ArtistLink {
+                    objectName: "artistLink"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width)
                     name: row.artist
@@ -253,8 +268,14 @@ Item {
             pick: row.hovered && row.list ? Picks.song(row.list.song(row.index)) : undefined
         }
         TapHandler {
+            id: leftTap
             acceptedButtons: Qt.LeftButton
-            onTapped: if (!row.renaming) row.play()
+            onTapped: (point) => {
+                if (SongRows.opensMenu(Qt.LeftButton, leftTap.point.modifiers))
+                    row.openMenu(point.position.x, point.position.y + row.gap)
+                else if (!row.renaming)
+                    row.play(row.index)
+            }
         }
         TapHandler {
             acceptedButtons: Qt.RightButton

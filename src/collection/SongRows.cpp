@@ -100,9 +100,14 @@ DropMenuPage SongRows::menu(const Song& song, const MenuParts& parts) {
     return DropMenuPage({std::move(first), std::move(handy), std::move(album), std::move(edit)});
 }
 
-void SongRows::openMenu(QQuickItem* item, SongListModel* model, int row, bool columns, QPointF point,
-                        const QJSValue& rename) {
-    openMenuWith(item, model, row, columns, point, rename, QJSValue(), QJSValue());
+bool SongRows::opensMenu(int button, int modifiers) {
+    if (button == Qt::RightButton) return true;
+    return button == Qt::LeftButton && (modifiers & Qt::ControlModifier);
+}
+
+int SongRows::menuPlayRow(const SongListModel& model, int row, const QString& path) {
+    if (row >= 0 && row < model.rowCount() && model.songAt(row).url.path == path) return row;
+    return model.firstRowOf(path);
 }
 
 QList<SongRows::Action> SongRows::actionsFrom(const QJSValue& list) {
@@ -122,7 +127,8 @@ QList<SongRows::Action> SongRows::actionsFrom(const QJSValue& list) {
 }
 
 void SongRows::openMenuWith(QQuickItem* item, SongListModel* model, int row, bool columns, QPointF point,
-                            const QJSValue& rename, const QJSValue& extra, const QJSValue& menuRows) {
+                            const QJSValue& play, const QJSValue& rename, const QJSValue& extra,
+                            const QJSValue& menuRows) {
     if (!item || !item->window() || !model || row < 0 || row >= model->rowCount()) return;
     QQmlEngine* engine = qmlEngine(item);
     if (!engine) return;
@@ -135,10 +141,14 @@ void SongRows::openMenuWith(QQuickItem* item, SongListModel* model, int row, boo
     MenuParts parts;
     parts.columns = columns;
     parts.liked = player && player->isLiked(std::optional(song));
-    // A row's place can change while the menu is open (a rescan): "play" plays the song's row as it is
-    // when chosen.
-    parts.play = [list, song] {
-        if (list) list->play(list->firstRowOf(song.url.path));
+    // "play" is the row's own click: the cursor moves to the row and the list plays from it. The rows can
+    // change while the menu is open (a rescan), so the row is checked again when the item is chosen.
+    parts.play = [list, song, row, play] {
+        if (!list) return;
+        const int at = menuPlayRow(*list, row, song.url.path);
+        if (at < 0) return;
+        QJSValue f = play;
+        if (!f.isCallable() || f.call({at}).isError()) list->play(at);
     };
     parts.playNext = [player, song] {
         if (player) player->playNext(QList<Song>{song});

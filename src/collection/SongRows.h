@@ -72,14 +72,20 @@ public:
         std::optional<DropMenuItem> onPlayer;
     };
     static DropMenuPage menu(const Song& song, const MenuParts& parts);
-    // Opens the menu of `row` at `point` of `item`; `rename` is called when "rename…" is chosen.
-    Q_INVOKABLE static void openMenu(QQuickItem* item, SongListModel* model, int row, bool columns,
-                                     QPointF point, const QJSValue& rename);
-    // The same with the list's own actions for the row, { symbol, label, run } each: `extra` (the hover
-    // actions the list adds, before the row's own) and `menu` (the list's menu-only actions, after them).
+    // Whether a click with this button and these modifiers opens the row's menu rather than playing: the
+    // right button, or the left one with Ctrl.
+    Q_INVOKABLE static bool opensMenu(int button, int modifiers);
+    // The row that the menu's "play" of the song at `path`, opened on `row`, plays: that row while it still
+    // holds the song (a list may hold one song twice, and each copy plays from its own place), else the
+    // song's first row now (the list changed while the menu was open); -1 when the song is gone.
+    static int menuPlayRow(const SongListModel& model, int row, const QString& path);
+    // Opens the menu of `row` at `point` of `item`. `play` is the row's own play, called with the row to
+    // play from (it moves the list's cursor first); `rename` is called when "rename…" is chosen. `extra`
+    // and `menu` are the list's own actions for the row, { symbol, label, run } each: the hover actions the
+    // list adds (before the row's own) and the list's menu-only actions (after them).
     Q_INVOKABLE static void openMenuWith(QQuickItem* item, SongListModel* model, int row, bool columns,
-                                         QPointF point, const QJSValue& rename, const QJSValue& extra,
-                                         const QJSValue& menu);
+                                         QPointF point, const QJSValue& play, const QJSValue& rename,
+                                         const QJSValue& extra, const QJSValue& menu);
     // The list's actions as rows' actions: each { label, run } becomes one whose `run` calls the JS function.
     static QList<Action> actionsFrom(const QJSValue& list);
 };

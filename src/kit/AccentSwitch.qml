@@ -13,7 +13,7 @@ T.AbstractButton {
     checkable: true
     implicitWidth: 46
     implicitHeight: 26
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     containmentMask: CapsuleMask { width: control.width; height: control.height }
     Accessible.role: Accessible.CheckBox
     Accessible.name: label
@@ -21,6 +21,7 @@ T.AbstractButton {
     Accessible.checkable: true
     Accessible.checked: isOn
 
+    FocusMark { shown: control.visualFocus; round: true }
     background: Item {
         // The off track and the accent track cross-fade, so the colour changes with the knob's slide.
         Rectangle {

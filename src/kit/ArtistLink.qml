@@ -18,25 +18,49 @@ Text {
 
     text: name
     color: hovered ? Theme.primary : restColor
-    font.underline: hovered
     maximumLineCount: 1
     elide: Text.ElideRight
     wrapMode: Text.NoWrap
-    Accessible.role: Accessible.Link
-    Accessible.name: name
-    Accessible.description: showText
-    Accessible.onPressAction: open()
+    // The text is told to assistive technology by the link element below.
+    Accessible.ignored: true
     HelpText.text: showText
     HelpText.hovering: hovered
 
     Behavior on color {
         ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
     }
+    // Drawn, not a font flag: the callers set the whole font, which would drop a flag set here.
+    Rectangle {
+        objectName: "linkUnderline"
+        visible: link.hovered
+        y: link.baselineOffset + 2
+        width: Math.min(link.contentWidth, link.width)
+        height: 1
+        color: link.color
+    }
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
+        // The press is the link's alone: a link inside a clickable row or tile only shows the artist, and
+        // the row under it never sees the click (which would play it).
+        gesturePolicy: TapHandler.WithinBounds
         onTapped: link.open()
+    }
+    // A link named by its text, whose named action ("Show " and the artist) does what a click does.
+    AccessibleElement {
+        objectName: "artistLinkElement"
+        anchors.fill: parent
+        role: Accessible.Link
+        accessibleName: link.name
+        accessibleDescription: link.showText
+        actions: [showAction]
+        onPressed: link.open()
+        HoverAction {
+            id: showAction
+            label: link.showText
+            onRun: link.open()
+        }
     }
 }

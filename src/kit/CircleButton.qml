@@ -21,7 +21,7 @@ T.AbstractButton {
     implicitWidth: hitSize.width
     implicitHeight: hitSize.height
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.description: accessibleValue
@@ -39,6 +39,10 @@ T.AbstractButton {
             color: button.look.disc
             Behavior on color {
                 ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
+            }
+            FocusMark {
+                shown: button.visualFocus
+                round: true
             }
             CircleOutline {
                 size: button.size

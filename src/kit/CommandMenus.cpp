@@ -63,6 +63,16 @@ void CommandMenus::show(DropMenuPage page, const QString& menu, QQuickItem* butt
     MenuController* opened = menus->open();
     if (!opened) return;
     setOpenMenu(menu);
+    // Opened later, once the key that asked for it has been handled by the menu that closes.
+    QPointer<CommandMenus> self(this);
+    opened->sideways = [self, menu](int step) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, menu, step] {
+                if (self) emit self->neighbourWanted(menu, step);
+            },
+            Qt::QueuedConnection);
+    };
     connect(opened, &MenuController::closed, this, [this, menu] {
         if (m_openMenu == menu) setOpenMenu(QString());
     });

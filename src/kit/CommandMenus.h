@@ -39,6 +39,8 @@ public:
 signals:
     void commandsChanged();
     void openMenuChanged();
+    // Left or Right in the open menu asks for the menu beside it (−1 or +1); the bar opens it.
+    void neighbourWanted(const QString& menu, int step);
     // The user picked what to add.
     void addSongsChosen();
     void addFolderChosen();

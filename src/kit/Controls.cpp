@@ -42,8 +42,11 @@ QColor Controls::iconColor(bool hovered, const QVariant& isOn, const QColor& pri
     return dim;
 }
 
-PillLook Controls::pillLook(bool filled, bool hovered, const QColor& color, const QColor& inverse) {
+PillLook Controls::pillLook(bool filled, bool hovered, const QColor& color, const QColor& inverse,
+                            bool enabled) {
     PillLook look;
+    hovered = hovered && enabled;
+    look.opacity = enabled ? 1 : disabledOpacity;
     const bool solid = filled || hovered;
     look.text = solid ? inverse : color;
     look.fill = solid ? color : QColor(Qt::transparent);
@@ -108,6 +111,12 @@ double Controls::textHeight(const QString& text, double size, double width) {
     }
     layout.endLayout();
     return height;
+}
+
+double Controls::helpWidth(double rowWidth, double controlWidth) {
+    constexpr double narrowest = 420;
+    if (!(rowWidth > 0)) return narrowest;
+    return std::max(narrowest, rowWidth - std::max(0.0, controlWidth) - 24);
 }
 
 double Controls::balancedWidth(const QString& text, double size, double maxWidth) {

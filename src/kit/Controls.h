@@ -37,11 +37,14 @@ struct PillLook {
     Q_PROPERTY(QColor fill MEMBER fill CONSTANT)
     Q_PROPERTY(QColor border MEMBER border CONSTANT)
     Q_PROPERTY(double brightness MEMBER brightness CONSTANT)
+    Q_PROPERTY(double opacity MEMBER opacity CONSTANT)
 public:
     QColor text;
     QColor fill;   // transparent: empty capsule
     QColor border; // transparent: no border
     double brightness = 0;
+    // The whole pill's: a disabled one is dimmed.
+    double opacity = 1;
 };
 
 // What an arrow key does to a list of sections: `handled` false passes the key on.
@@ -67,6 +70,7 @@ public:
     static constexpr double filledHoverBrightness = -0.12;
     static constexpr double pillHoverBrightness = -0.1;
     static constexpr double pillBorderOpacity = 0.85;
+    static constexpr double disabledOpacity = 0.35;
     static constexpr int hintWaitMs = 300;
     static constexpr double hintHeight = 22;
     static constexpr double hintPadding = 9;
@@ -87,8 +91,9 @@ public:
                                              const QColor& primary, const QColor& inverse, const QColor& on);
     Q_INVOKABLE static QColor iconColor(bool hovered, const QVariant& isOn, const QColor& primary,
                                         const QColor& on);
+    // A disabled pill is dimmed and keeps its resting look under the pointer.
     Q_INVOKABLE static PillLook pillLook(bool filled, bool hovered, const QColor& color,
-                                         const QColor& inverse);
+                                         const QColor& inverse, bool enabled = true);
     // The hint of an on/off button says its state; a plain button's hint is its label.
     Q_INVOKABLE static QString hintText(const QString& label, const QVariant& isOn);
     Q_INVOKABLE static QString accessibleValue(const QVariant& isOn);
@@ -114,6 +119,11 @@ public:
     Q_INVOKABLE static double balancedWidth(const QString& text, double size, double maxWidth);
     // The height of the paragraph laid out at `width`.
     static double textHeight(const QString& text, double size, double width);
+    // The widest a settings row's help may be: the room the row leaves beside its trailing control and the
+    // 24 before it, so that a wide row does not fold its help into a narrow column; never below 420 (a
+    // narrow row's help reaches under the control's side, as it always did), and 420 before the row has a
+    // width.
+    Q_INVOKABLE static double helpWidth(double rowWidth, double controlWidth);
     // The transport's middle button.
     Q_INVOKABLE static QString playSymbol(bool playing) {
         return playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");

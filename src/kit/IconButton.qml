@@ -15,7 +15,7 @@ T.AbstractButton {
     implicitWidth: 30
     implicitHeight: 44
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.description: accessibleValue
@@ -37,5 +37,6 @@ T.AbstractButton {
             }
         }
     }
+    FocusMark { shown: button.visualFocus; outset: 0 }
     PressStyle { pressScale: 0.92 }
 }

@@ -28,7 +28,7 @@ T.AbstractButton {
     implicitHeight: look.frameHeight
     enabled: likes.hasSong
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: likes.accessibleName
     HoverHint.text: bare ? "" : likes.hintText
@@ -36,6 +36,7 @@ T.AbstractButton {
     HoverHint.edge: HoverHint.Top
     onClicked: likes.toggle()
 
+    FocusMark { shown: button.visualFocus; round: true; outset: 0 }
     FrameAnimation {
         running: button.likes.animating && button.visible
         onTriggered: button.likes.refresh()

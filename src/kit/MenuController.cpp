@@ -113,14 +113,23 @@ bool MenuController::key(int key) {
     case Qt::Key_Enter:
         if (last->lit()) choose(*last->lit(), last);
         break;
-    case Qt::Key_Escape:
     case Qt::Key_Left:
+        if (last->depth() == 0 && sideways) {
+            sideways(-1);
+            break;
+        }
+        [[fallthrough]];
+    case Qt::Key_Escape:
         if (last->depth() == 0)
             close();
         else
             closeBelow(last->depth() - 1);
         break;
     case Qt::Key_Right:
+        if (last->depth() == 0 && sideways && !(last->lit() && last->item(*last->lit()).hasPage())) {
+            sideways(1);
+            break;
+        }
         if (last->lit() && last->item(*last->lit()).hasPage()) {
             openFurther(*last->lit(), last);
             MenuLevel* now = m_levels.back();

@@ -65,6 +65,10 @@ public:
     bool isClosed() const { return m_closed; }
     QRectF anchorRect() const { return m_anchorRect; }
 
+    // A menu of a menu bar moves to its neighbour with Left and Right on its first level (Right only where
+    // the lit row opens no further page): called with −1 or +1, after the key has been handled.
+    std::function<void(int step)> sideways;
+
     // A key pressed while the menu is open: true when the menu took it.
     bool key(int key);
     // Whether the menu takes this key (so that an application shortcut on it waits).

@@ -10,17 +10,19 @@ T.AbstractButton {
     property string title
     property bool filled: false
     property color color: Theme.primary
-    readonly property pillLook look: Controls.pillLook(filled, hovered, color, Theme.inverse)
+    readonly property pillLook look: Controls.pillLook(filled, hovered, color, Theme.inverse, enabled)
 
     implicitWidth: contentItem.implicitWidth + 2 * 16
     implicitHeight: 30
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     containmentMask: CapsuleMask { width: button.width; height: button.height }
     Accessible.role: Accessible.Button
     Accessible.name: title
 
+    // Dimmed while disabled; the press keeps the button's own opacity.
     background: Rectangle {
+        opacity: button.look.opacity
         radius: height / 2
         color: button.look.fill
         border.width: 1.5
@@ -30,6 +32,7 @@ T.AbstractButton {
         }
     }
     contentItem: Caps {
+        opacity: button.look.opacity
         text: button.title
         size: 11
         color: button.look.text
@@ -39,5 +42,6 @@ T.AbstractButton {
             ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
         }
     }
+    FocusMark { shown: button.visualFocus; round: true }
     PressStyle { pressScale: 0.92 }
 }

@@ -24,6 +24,8 @@ public:
     explicit RightClickCatcher(QQuickItem* parent = nullptr);
 
     MenuSource* page() const { return m_page; }
+    // Whether the keyboard has a menu to open here.
+    bool hasMenu() const { return m_page || !m_actions.isEmpty(); }
     QQmlListProperty<HoverAction> actions() { return {this, &m_actions}; }
     void setPage(MenuSource* page);
 

@@ -5,8 +5,9 @@ import Velto.Shell
 
 // How far the song has played, and the place to move it: hovering shows the time under the pointer (as
 // `reading`, for a title line to show), a click glides to the point and seeks, a drag scrubs with quick
-// seeks and one exact seek on release. Every decision is the model's; this draws it.
-Item {
+// seeks and one exact seek on release. Every decision is the model's; this draws it. For the keyboard and
+// assistive technology it is one slider: the arrows and the screen reader's steps move 10 s.
+AccessibleElement {
     id: bar
     property Player player: Stores.player
     property PlayingSong song: PlayingSong { player: bar.player }
@@ -26,11 +27,23 @@ Item {
 
     implicitWidth: 200
     implicitHeight: 18 + (times !== SeekBarModel.NoTimes ? 3 + timeRow.implicitHeight : 0)
-    Accessible.role: Accessible.Slider
-    Accessible.name: "Position"
-    Accessible.description: Theme.formatTime(player ? player.position : 0)
-    Accessible.onIncreaseAction: model.increase()
-    Accessible.onDecreaseAction: model.decrease()
+    role: Accessible.Slider
+    accessibleName: "Position"
+    accessibleValue: Theme.formatTime(player ? player.position : 0)
+    pressable: false
+    currentValue: player ? player.position : 0
+    minimumValue: 0
+    maximumValue: song.present ? song.duration : 0
+    stepSize: model.stepSeconds
+    onAdjusted: seconds => { if (bar.player && bar.song.present) bar.player.seek(seconds) }
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        const direction = VolumeRules.keyDirection(event.key, event.modifiers)
+        if (direction === 0) return
+        event.accepted = true
+        direction > 0 ? model.increase() : model.decrease()
+    }
+    FocusMark { shown: bar.activeFocus; outset: 2 }
 
     SeekBarModel {
         id: model

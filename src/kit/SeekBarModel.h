@@ -27,6 +27,8 @@ class SeekBarModel : public QObject {
     Q_PROPERTY(Times times READ times WRITE setTimes NOTIFY inputChanged)
     // The bar's width, for the reading.
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY inputChanged)
+    // Seconds of one step from the keyboard or a screen reader.
+    Q_PROPERTY(double stepSeconds READ stepSeconds CONSTANT)
     // The time under the pointer or at the drag; empty when there is none.
     Q_PROPERTY(QString reading READ currentReading NOTIFY stateChanged)
     // The tick's leading edge at the shown fraction; the pointer mark's, clamped to the bar.
@@ -107,6 +109,7 @@ public:
     Q_INVOKABLE double tickX(double width) const { return m_fraction * std::max(width, 1.0) - 1; }
     Q_INVOKABLE double pointerX(double width) const;
     // The screen reader's steps: ten seconds either way, within the song.
+    double stepSeconds() const { return accessibleStep; }
     Q_INVOKABLE void increase() { step(accessibleStep); }
     Q_INVOKABLE void decrease() { step(-accessibleStep); }
 

@@ -51,13 +51,14 @@ Item {
                 implicitWidth: contentItem.implicitWidth + 2 * 14
                 implicitHeight: 28
                 hoverEnabled: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 containmentMask: CapsuleMask { width: segment.width; height: segment.height }
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.label
                 Accessible.selected: selected
                 onHoveredChanged: hovered ? picker.enter(index) : picker.leave(index)
                 onClicked: picker.chosen(modelData.value)
+                FocusMark { shown: segment.visualFocus; round: true; outset: 1 }
 
                 background: Rectangle {
                     radius: height / 2

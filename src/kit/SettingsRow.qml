@@ -35,7 +35,7 @@ Item {
         BalancedText {
             text: row.help
             size: 12
-            maxWidth: 420
+            maxWidth: Controls.helpWidth(row.width, slot.width)
             color: row.Theme.secondary
             Accessible.role: Accessible.StaticText
             Accessible.name: text

@@ -26,6 +26,7 @@ FocusScope {
     implicitHeight: column.implicitHeight
     activeFocusOnTab: true
     Accessible.role: Accessible.List
+    Accessible.name: "Sections"
 
     // The list takes the keyboard each time it is shown.
     Component.onCompleted: if (visible) forceActiveFocus()
@@ -56,11 +57,19 @@ FocusScope {
                 implicitWidth: content.implicitWidth
                 implicitHeight: content.implicitHeight + 16
                 focusPolicy: Qt.NoFocus
-                Accessible.role: Accessible.ListItem
-                Accessible.name: list.labelOf(modelData)
-                Accessible.selected: selected
+                // Told by the element below, which follows the selection as the list's cursor.
+                Accessible.ignored: true
                 onClicked: list.chosen(modelData)
 
+                AccessibleElement {
+                    anchors.fill: parent
+                    role: Accessible.ListItem
+                    accessibleName: list.labelOf(entry.modelData)
+                    accessibleDescription: list.hintOf(entry.modelData)
+                    selected: entry.selected
+                    cursor: entry.selected
+                    onPressed: list.chosen(entry.modelData)
+                }
                 HoverRow {}
                 Row {
                     id: content

@@ -6,7 +6,9 @@ import Velto.Shell
 // optional caption and, under the pointer or the keyboard cursor, a row of round actions in its top-right
 // corner. It lifts above its neighbours while hovered: a caller that lays tiles out in separate columns
 // raises the column too (bind its z to `lifted`). The ring lies outside the tile: parents must not clip.
-Item {
+// Assistive technology sees the tile as one element: its caption, its default action (a click) and its
+// hover actions as named actions.
+AccessibleElement {
     id: tile
 
     enum Label { Always, OnHover, Never }
@@ -17,10 +19,7 @@ Item {
     property string title
     property string subtitle
     property int label: Tile.OnHover
-    property list<HoverAction> actions
-    property bool selected: false
     property bool ring: false
-    property bool cursor: false
     property real lift: 1.04
     // Set when the tile has a double-click action (`doubleActivated`): its single clicks then wait out the
     // double-click interval.
@@ -49,11 +48,8 @@ Item {
     // The action row and its hints are made the first time they are wanted: walls hold thousands of tiles.
     property bool actionsMade: false
 
-    Accessible.role: Accessible.Button
-    Accessible.name: rules.accessibleName
-    Accessible.selectable: true
-    Accessible.selected: selected
-    Accessible.onPressAction: tile.activated()
+    accessibleName: rules.accessibleName
+    onPressed: tile.activated()
     HelpText.text: rules.tooltip
     HelpText.hovering: hover.hovered && rules.tooltip !== ""
 

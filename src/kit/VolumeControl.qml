@@ -21,11 +21,6 @@ Item {
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
-    Accessible.role: Accessible.Slider
-    Accessible.name: "Volume"
-    Accessible.description: String(VolumeRules.accessiblePercent(volume))
-    Accessible.onIncreaseAction: player.volume = VolumeRules.stepped(volume, 1)
-    Accessible.onDecreaseAction: player.volume = VolumeRules.stepped(volume, -1)
 
     HoverHandler { id: hover }
 
@@ -40,7 +35,7 @@ Item {
             width: 22
             height: 44
             hoverEnabled: true
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             readonly property color tint: control.volume <= 0 ? Theme.accentText
                                                                : (hovered ? Theme.primary : Theme.soft)
             Accessible.role: Accessible.Button
@@ -48,6 +43,7 @@ Item {
             HoverHint.text: VolumeRules.speakerHint(control.volume)
             HoverHint.hovering: hovered
             onClicked: control.player.toggleMute()
+            FocusMark { shown: speaker.visualFocus; outset: 0 }
 
             Item {
                 anchors.fill: parent
@@ -123,12 +119,31 @@ Item {
             }
         }
 
-        Item {
+        // The slider is the control's one value for the keyboard and assistive technology: in percent, the
+        // arrows and the screen reader's steps move it by the rule's step.
+        AccessibleElement {
             id: slider
             objectName: "slider"
             width: control.sliderWidth
             height: 44
             readonly property real w: Math.max(width, 1)
+            role: Accessible.Slider
+            accessibleName: "Volume"
+            accessibleValue: String(VolumeRules.accessiblePercent(control.volume))
+            pressable: false
+            currentValue: control.volume * 100
+            minimumValue: 0
+            maximumValue: 100
+            stepSize: VolumeRules.stepped(0, 1) * 100
+            onAdjusted: percent => control.player.volume = VolumeRules.clamped(percent / 100)
+            activeFocusOnTab: true
+            Keys.onPressed: event => {
+                const direction = VolumeRules.keyDirection(event.key, event.modifiers)
+                if (direction === 0) return
+                event.accepted = true
+                control.player.volume = VolumeRules.stepped(control.volume, direction)
+            }
+            FocusMark { shown: slider.activeFocus; outset: 2 }
 
             Rectangle {
                 id: track

@@ -4,8 +4,9 @@ import Velto.Playback
 import Velto.Shell
 
 // The Now Playing volume: the volume in words over a short bar. Dragging sideways moves the volume from
-// where it was (140 px span the whole range), a click mutes or unmutes, the wheel steps it.
-Item {
+// where it was (140 px span the whole range), a click mutes or unmutes, the wheel steps it. The keyboard's
+// arrows and a screen reader's steps move it like the footer's slider.
+AccessibleElement {
     id: readout
     property Player player: Stores.player
     property color color: Theme.secondary
@@ -18,13 +19,30 @@ Item {
 
     implicitWidth: Math.max(label.implicitWidth, 56)
     implicitHeight: column.implicitHeight + 8
-    Accessible.role: Accessible.Slider
-    Accessible.name: "Volume"
-    Accessible.description: VolumeRules.readoutAccessibleValue(volume)
-    Accessible.onIncreaseAction: player.volume = VolumeRules.stepped(volume, 1)
-    Accessible.onDecreaseAction: player.volume = VolumeRules.stepped(volume, -1)
+    role: Accessible.Slider
+    accessibleName: "Volume"
+    accessibleValue: VolumeRules.readoutAccessibleValue(volume)
+    pressable: false
+    currentValue: volume * 100
+    minimumValue: 0
+    maximumValue: 100
+    stepSize: VolumeRules.stepped(0, 1) * 100
+    onAdjusted: percent => readout.player.volume = VolumeRules.clamped(percent / 100)
     // Its named action ("Mute" or "Unmute") is what a click does.
-    Accessible.onPressAction: player.toggleMute()
+    actions: [muteAction]
+    HoverAction {
+        id: muteAction
+        label: readout.volume <= 0 ? "Unmute" : "Mute"
+        onRun: readout.player.toggleMute()
+    }
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        const direction = VolumeRules.keyDirection(event.key, event.modifiers)
+        if (direction === 0) return
+        event.accepted = true
+        readout.player.volume = VolumeRules.stepped(readout.volume, direction)
+    }
+    FocusMark { shown: readout.activeFocus; outset: 2 }
     HoverHint.text: "Scroll or drag to set · click to mute"
     HoverHint.hovering: area.containsMouse && !dragging
 

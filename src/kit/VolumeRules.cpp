@@ -48,3 +48,10 @@ QString VolumeRules::readoutAccessibleValue(double volume) {
 bool VolumeRules::readoutDragging(double dx, double dy) {
     return std::hypot(dx, dy) >= readoutDragStart;
 }
+
+int VolumeRules::keyDirection(int key, int modifiers) {
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    if (key == Qt::Key_Right || key == Qt::Key_Up) return 1;
+    if (key == Qt::Key_Left || key == Qt::Key_Down) return -1;
+    return 0;
+}

@@ -50,6 +50,9 @@ public:
     Q_INVOKABLE static double stepped(double volume, int direction) {
         return clamped(volume + direction * accessibleStep);
     }
+    // An arrow key on a slider: +1 for Right and Up, −1 for Left and Down, 0 for anything else and for keys
+    // held with Ctrl, Alt or Meta (menu shortcuts).
+    Q_INVOKABLE static int keyDirection(int key, int modifiers);
     // The speaker's waves fill in with the level: each of the three is lit once the volume passes the
     // start of its third, the others drawn faint; muted, none is drawn (the cross takes their place).
     static constexpr int speakerWaves = 3;

@@ -1,12 +1,37 @@
 // Bringing dropped or chosen music into the music folder.
 #include "LibraryStore.h"
 #include "MusicImport.h"
+#include "platform/portal/FileChooser.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// Between the store and its imports. An import runs on a thread of its own that nobody joins: a read from
+// a file system that hangs (a network share gone away, a stuck USB disk) can block it for minutes, and a
+// quit must not wait for that. The store closes the gate when it goes; from then on no import reaches the
+// application or the store again, and the process may end while an import still waits in the kernel.
+struct ImportGate {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool closed = false;
+    int running = 0;
+};
+
+void LibraryStore::closeImports() {
+    if (!m_imports) return;
+    std::unique_lock hold(m_imports->lock);
+    m_imports->closed = true;
+    // An import that is copying sees the stop flag within a slice and takes its unfinished copy away; one
+    // stuck in a read is left to the kernel, which ends it with the process.
+    m_imports->ended.wait_for(hold, std::chrono::milliseconds(100),
+                              [this] { return m_imports->running == 0; });
+}
 
 void LibraryStore::setImportStatus(const std::optional<QString>& text) {
     if (m_importStatus == text) return;
@@ -26,6 +51,31 @@ QString LibraryStore::addMusicMessage() const {
            QLatin1Char('.');
 }
 
+void LibraryStore::chooseMusic(bool folder) {
+    if (!m_chooser) {
+        m_chooser = new PortalFileChooser(QDBusConnection::sessionBus(), this);
+        connect(m_chooser, &PortalFileChooser::chosen, this,
+                [this](const QList<QUrl>& urls) { bringIn(urls); });
+    }
+    PortalFileChooser::Request request;
+    request.title = addMusicMessage();
+    request.acceptLabel = addMusicButton();
+    request.folder = folder;
+    request.multiple = !folder;
+    request.filterName = QStringLiteral("Audio files");
+    QStringList patterns;
+    // Globs match case as written, and a song named "TRACK.MP3" is a song too.
+    for (const QString& extension : LibraryScanner::playable())
+        patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
+    patterns.sort();
+    request.patterns = patterns;
+    if (m_chooser->open(request)) return;
+    if (QuickFileDialog::usable())
+        emit chooserFallback(folder);
+    else
+        showPassingStatus(noChooserText());
+}
+
 void LibraryStore::bringIn(const QList<QUrl>& urls) {
     QList<FileUrl> items;
     for (const QUrl& url : urls)
@@ -43,9 +93,13 @@ void LibraryStore::bringIn(const QList<FileUrl>& items) {
     setImportStatus(QStringLiteral("looking at what you dropped"));
 
     // Results go back through the application object, which outlives any store, and reach the store only
-    // if it still exists.
+    // if it still exists. Nothing is posted once the gate is closed: by then the application may be going.
+    if (!m_imports) m_imports = std::make_shared<ImportGate>();
+    const std::shared_ptr<ImportGate> gate = m_imports;
     const QPointer<LibraryStore> store(this);
-    const auto onGuiThread = [store](auto apply) {
+    const auto onGuiThread = [store, gate](auto apply) {
+        std::lock_guard hold(gate->lock);
+        if (gate->closed) return;
         QMetaObject::invokeMethod(
             qApp,
             [store, apply] {
@@ -53,9 +107,11 @@ void LibraryStore::bringIn(const QList<FileUrl>& items) {
             },
             Qt::QueuedConnection);
     };
-    // The application waits for the global pool when it quits; the store's stop flag ends the copying
-    // between two files, so a quit does not wait for the rest of a large drop.
-    QThreadPool::globalInstance()->start([items, folder, known, onGuiThread, stop = m_stop] {
+    {
+        std::lock_guard hold(gate->lock);
+        ++gate->running;
+    }
+    std::thread([items, folder, known, onGuiThread, gate, stop = m_stop] {
         const MusicImport::Result result = MusicImport::run(
             items, folder, known, &LibraryStore::identity,
             [&](const QString& text) { onGuiThread([text](LibraryStore& s) { s.setImportStatus(text); }); },
@@ -64,5 +120,8 @@ void LibraryStore::bringIn(const QList<FileUrl>& items) {
             s.showPassingStatus(text);
             s.scan();
         });
-    });
+        std::lock_guard hold(gate->lock);
+        --gate->running;
+        gate->ended.notify_all();
+    }).detach();
 }

@@ -175,10 +175,20 @@ bool isPlayable(const QString& path) {
 }
 
 QList<FileUrl> files(const FileUrl& location) {
-    if (isPlayable(location.path)) return {location};
+    // A location is taken by what it is, not by its name: a FIFO, socket or device named like a song (or a
+    // link to one) is no song, and a folder named like one is walked. Whatever is missing is still taken
+    // by its name, since nothing can be read from it anyway.
+    const QByteArray encoded = QFile::encodeName(location.path);
+    struct stat st;
+    if (::stat(encoded.constData(), &st) != 0) {
+        if (isPlayable(location.path)) return {location};
+        return {};
+    }
+    if (S_ISREG(st.st_mode)) return isPlayable(location.path) ? QList<FileUrl>{location} : QList<FileUrl>{};
+    if (!S_ISDIR(st.st_mode)) return {};
     QList<FileUrl> found;
     Walk walk([&](QList<FileUrl>&& run) { found.append(std::move(run)); });
-    walk.folder(location.path, QFile::encodeName(location.path));
+    walk.folder(location.path, encoded);
     return found;
 }
 

@@ -18,9 +18,9 @@ namespace LibraryScanner {
 const QSet<QString>& playable();
 bool isPlayable(const QString& path);
 
-// The playable files at or under `location`: the location itself when its extension is playable (without
-// checking it exists), else the walk of the folder (hidden items skipped). Never fails: empty when
-// unreadable.
+// The playable files at or under `location`: the location itself when it is a regular file (links
+// followed) with a playable extension, or missing with one; the walk of it when it is a folder (hidden
+// items skipped); nothing for a FIFO, socket or device. Never fails: empty when unreadable.
 QList<FileUrl> files(const FileUrl& location);
 
 using Progress = std::function<void(qsizetype done, qsizetype total)>;

@@ -124,6 +124,7 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheR
 
 LibraryStore::~LibraryStore() {
     m_stop->store(true);
+    closeImports();
     if (m_loadThread.joinable()) m_loadThread.join();
     joinScanThread();
 }

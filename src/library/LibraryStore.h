@@ -21,6 +21,7 @@
 #include <thread>
 
 class Defaults;
+class PortalFileChooser;
 
 // How far the running (or last) scan got. Kept after the scan ends.
 struct ScanProgress {
@@ -149,8 +150,17 @@ public:
     Q_INVOKABLE void addMusic() { emit addMusicRequested(); }
     static QString addMusicButton() { return QStringLiteral("Add"); }
     Q_INVOKABLE QString addMusicMessage() const;
+    // "songs…" (or, with `folder`, "folder…") of Add Music…: the desktop's own chooser through its portal
+    // where one runs; else the window's own dialog (chooserFallback) where Qt can show one; else a word on
+    // the status line, since that dialog would end the program.
+    Q_INVOKABLE void chooseMusic(bool folder);
+    static QString noChooserText() {
+        return QStringLiteral("no file chooser here: drop songs on the window instead");
+    }
     // How long an import's last status text stays.
     static constexpr int statusClearMs = 4000;
+    // Shows a text on the status line that goes away after that while unless something replaced it.
+    void showPassingStatus(const QString& text);
 
     // The steps of deriving the collection, free of any store so they can be checked and measured alone.
     static QList<Song> resolveAlbumArtists(QList<Song> songs);
@@ -194,6 +204,7 @@ signals:
     // After a scan: song files whose content changed since the last one (what was shown of them is stale).
     void filesRewritten(const QList<FileUrl>& files);
     void addMusicRequested();
+    void chooserFallback(bool folder);
     void folderChanged();
     void loadedChanged();
 
@@ -223,8 +234,6 @@ private:
     void joinScanThread();
     void watch();
     void setImportStatus(const std::optional<QString>& text);
-    // Shows an end text that goes away after a while unless something replaced it.
-    void showPassingStatus(const QString& text);
 
     Defaults& m_defaults;
     ScanFunction m_scanFunction;
@@ -271,4 +280,8 @@ private:
     std::shared_ptr<LibraryScanner::StopFlag> m_stop = std::make_shared<LibraryScanner::StopFlag>(false);
     std::shared_ptr<ScanHandoff> m_handoff;
     std::thread m_scanThread;
+    // The running imports, which the store neither owns nor joins (see closeImports).
+    std::shared_ptr<struct ImportGate> m_imports;
+    PortalFileChooser* m_chooser = nullptr;
+    void closeImports();
 };

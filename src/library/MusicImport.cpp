@@ -5,6 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace MusicImport {
 
@@ -60,7 +70,160 @@ bool resolvesInside(const QString& folder, const QString& musicFolder) {
     const QString resolved = QFileInfo(existing).canonicalFilePath();
     return !resolved.isEmpty() && (resolved + QLatin1Char('/')).startsWith(rootPrefix);
 }
+// A descriptor closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            reset();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    ~Fd() { reset(); }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now, reporting the close's own failure (a full disk may surface only here).
+    bool reset() {
+        const bool ok = m_fd < 0 || ::close(m_fd) == 0;
+        m_fd = -1;
+        return ok;
+    }
+
+private:
+    int m_fd;
+};
+
+// Opens a source for reading when it is a regular file, links followed. The open never waits: O_NONBLOCK
+// keeps a FIFO from holding it until a writer comes (and a file under a lease from holding it until the
+// lease breaks), and the kind is checked on the open descriptor itself, so nothing swapped in after the
+// listing is read either.
+Fd openRegular(const QString& path) {
+    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid()) return Fd();
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Fd();
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool writeAll(int fd, const char* data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Puts `temporary` at `target` unless something is there already, without the gap between a check and a
+// rename in which another import could land the same name.
+bool placeNew(const QByteArray& temporary, const QByteArray& target) {
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without that rename (some network and FUSE ones): a hard link fails on an existing name
+    // just as well; where links are not possible either (FAT on a music stick), a plain rename after a look.
+    if (::link(temporary.constData(), target.constData()) == 0) {
+        ::unlink(temporary.constData());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0) return false;
+    return ::rename(temporary.constData(), target.constData()) == 0;
+}
+
+// The folders of `path` that do not exist yet, made from the top down with the user's default mode (the
+// umask decides, as for any folder the user makes). Those it made are listed, outermost first, so a failed
+// copy can take them away again. False when a folder could not be made.
+bool makeFolders(const QString& path, QStringList& made) {
+    QStringList missing;
+    QString at = QDir::cleanPath(path);
+    struct stat st;
+    while (::stat(QFile::encodeName(at).constData(), &st) != 0) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at) break;
+        at = parent;
+    }
+    for (const QString& folder : missing) {
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+            if (errno == EEXIST) continue; // made meanwhile by another import
+            return false;
+        }
+        made.append(folder);
+    }
+    return true;
+}
+
+// Takes away the folders an import made for a song that did not come, innermost first; a folder that holds
+// anything by now (another song of the same album) stays, since rmdir only removes an empty one.
+void removeMadeFolders(const QStringList& made) {
+    for (auto it = made.crbegin(); it != made.crend(); ++it)
+        ::rmdir(QFile::encodeName(*it).constData());
+}
 } // namespace
+
+CopyOutcome copyFile(const QString& source, const QString& target, const std::atomic<bool>* stop) {
+    Fd in = openRegular(source);
+    if (!in.valid()) return CopyOutcome::refused;
+    return copyOpened(in.get(), target, stop);
+}
+
+CopyOutcome copyOpened(int in, const QString& target, const std::atomic<bool>* stop) {
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat st;
+    // The copy is the source's size as it stands now, no more: a file whose reads never end (a link to one
+    // of the kernel's files under /proc, which report no size) would otherwise fill the disk. An empty
+    // source is no song.
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) return CopyOutcome::refused;
+    if (st.st_size <= 0) return CopyOutcome::refused;
+    off_t remaining = st.st_size;
+    if (::lstat(targetName.constData(), &st) == 0) return CopyOutcome::exists;
+    // The bytes go to a hidden file beside the target (the scanner passes over hidden names) and take the
+    // target's name only when whole. It is made with 0666 and the umask, never with the source's mode: a
+    // song from a read-only disc or a world-writable download lands like any file the user saves.
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    QByteArray temporary;
+    Fd out;
+    for (int attempt = 0; attempt < 16 && !out.valid(); ++attempt) {
+        temporary =
+            folder + "/.velto-import-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        out = Fd(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        if (!out.valid() && errno != EEXIST) return CopyOutcome::failed;
+    }
+    if (!out.valid()) return CopyOutcome::failed;
+    const auto giveUp = [&](CopyOutcome outcome) {
+        out.reset();
+        ::unlink(temporary.constData());
+        return outcome;
+    };
+    // In slices, so that a quit waits for one slice at most.
+    constexpr ssize_t slice = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[slice]);
+    while (remaining > 0) {
+        if (stop && stop->load(std::memory_order_relaxed)) return giveUp(CopyOutcome::stopped);
+        const ssize_t n = ::read(in, buffer.get(), size_t(std::min<off_t>(slice, remaining)));
+        if (n < 0 && errno == EINTR) continue;
+        // A source that ends before its size (cut short while we read) gives no copy.
+        if (n <= 0) return giveUp(CopyOutcome::failed);
+        if (!writeAll(out.get(), buffer.get(), n)) return giveUp(CopyOutcome::failed);
+        remaining -= n;
+    }
+    if (!out.reset()) return giveUp(CopyOutcome::failed);
+    if (!placeNew(temporary, targetName)) {
+        const bool taken = ::lstat(targetName.constData(), &st) == 0;
+        ::unlink(temporary.constData());
+        return taken ? CopyOutcome::exists : CopyOutcome::failed;
+    }
+    return CopyOutcome::copied;
+}
 
 QString cleanFolderName(const QString& name) {
     QString s = name;
@@ -77,9 +240,7 @@ void copyCovers(const QString& from, const QString& to) {
         const QString ext = QFileInfo(name).suffix().toLower();
         if (ext != QLatin1String("jpg") && ext != QLatin1String("jpeg") && ext != QLatin1String("png"))
             continue;
-        const QString target = to + QLatin1Char('/') + name;
-        if (QFileInfo::exists(target)) continue;
-        QFile::copy(source.filePath(name), target);
+        copyFile(source.filePath(name), to + QLatin1Char('/') + name);
     }
 }
 
@@ -108,14 +269,25 @@ Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<Q
             ++result.skipped;
             continue;
         }
+        // Opened before any folder is made for it: what is not a regular file (a FIFO or device swapped
+        // in since the listing) is refused and leaves nothing behind.
+        const Fd source = openRegular(file.path);
+        if (!source.valid()) {
+            ++result.skipped;
+            continue;
+        }
         const QString albumFolder = musicFolder + QLatin1Char('/') + cleanFolderName(song.albumArtist) +
                                     QLatin1Char('/') + cleanFolderName(song.album);
         const QString target = albumFolder + QLatin1Char('/') + QFileInfo(file.path).fileName();
         // The album folder is checked before it is made and again after (a link could appear meanwhile);
         // a link at the target itself is never written through.
-        if (!resolvesInside(albumFolder, musicFolder) || !QDir().mkpath(albumFolder) ||
-            !resolvesInside(albumFolder, musicFolder) || QFileInfo::exists(target) ||
-            QFileInfo(target).isSymLink() || !QFile::copy(file.path, target)) {
+        QStringList made;
+        const bool folderReady = resolvesInside(albumFolder, musicFolder) && makeFolders(albumFolder, made) &&
+                                 resolvesInside(albumFolder, musicFolder);
+        const CopyOutcome outcome =
+            folderReady ? copyOpened(source.get(), target, stop) : CopyOutcome::failed;
+        if (outcome != CopyOutcome::copied) {
+            removeMadeFolders(made);
             ++result.skipped;
             continue;
         }

@@ -28,12 +28,25 @@ using Identity = std::function<QString(const Song&)>;
 // Blocking: run it off the GUI thread. `known` holds the identities of the songs the library has; `status`
 // receives "copying {i} of {n} songs" before each file. Only local files are taken; files already inside
 // the music folder (compared by canonical path, so a symlinked folder counts) are neither copied nor counted.
-// A set `stop` ends the run before the next file: every copy made is whole (QFile::copy writes a temporary
-// file and renames it), and nothing is left half-written.
+// Only regular files are copied, whatever their name; a song that could not be copied leaves no folder made
+// for it. A set `stop` ends the run between two slices of a copy: every copy made is whole, and nothing is
+// left half-written.
 Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<QString>& known,
            const Identity& identity, const Status& status, const std::atomic<bool>* stop = nullptr);
 
-// Copies every jpg, jpeg and png of `from` into `to` unless one of that name is already there.
+enum class CopyOutcome { copied, refused, exists, failed, stopped };
+
+// Copies one regular file (links followed) to `target`, which must not exist: a FIFO, socket, device,
+// empty file or anything unreadable is refused without waiting on it, and no more than the size the file
+// has when opened is copied. The copy is whole or absent (written beside the
+// target under a hidden name, renamed when done), has the user's default mode rather than the source's, and
+// ends between two slices of a megabyte when `stop` is set. An existing target, even a dangling link, is
+// left alone.
+CopyOutcome copyFile(const QString& source, const QString& target, const std::atomic<bool>* stop = nullptr);
+// The same from a descriptor already open for reading.
+CopyOutcome copyOpened(int source, const QString& target, const std::atomic<bool>* stop = nullptr);
+
+// Copies every regular jpg, jpeg and png of `from` into `to` unless one of that name is already there.
 void copyCovers(const QString& from, const QString& to);
 
 } // namespace MusicImport

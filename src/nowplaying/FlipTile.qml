@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Velto.Shell
 import Velto.NowPlaying
 
@@ -18,6 +19,8 @@ Item {
         id: card
         flips: tile.flips
         introDelay: tile.introDelay
+        pictureSize: Qt.size(Math.ceil(tile.width * Screen.devicePixelRatio),
+                             Math.ceil(tile.height * Screen.devicePixelRatio))
     }
     // A flip changes the row's roles one by one: the item is handed over once all of them are in, so a new
     // id never goes out with the address of the item before it.

@@ -35,8 +35,15 @@ FlipTileState::FlipTileState(QObject* parent) : QObject(parent), m_clock(monoton
             done();
             return;
         }
-        // Only that the picture is in the cache afterwards matters, not the picture itself.
-        cache->image(url).then(this, [done = std::move(done)](const QImage&) { done(); });
+        // Only that the picture is in the cache afterwards matters, not the picture itself; it is loaded at
+        // the tile's size, which is not known before the wall lays the tile out.
+        auto preload = [this, cache, url, done = std::move(done)] {
+            cache->image(url, m_pictureSize).then(this, [done](const QImage&) { done(); });
+        };
+        if (m_pictureSize.isEmpty())
+            m_awaitingSize.push_back(std::move(preload));
+        else
+            preload();
     };
 }
 
@@ -65,6 +72,16 @@ void FlipTileState::setFlips(bool flips) {
     if (m_flips == flips) return;
     m_flips = flips;
     emit flipsChanged();
+}
+
+void FlipTileState::setPictureSize(const QSizeF& pixels) {
+    const QSize size = pixels.toSize();
+    if (m_pictureSize == size) return;
+    m_pictureSize = size;
+    emit pictureSizeChanged();
+    if (size.isEmpty()) return;
+    for (auto& preload : std::exchange(m_awaitingSize, {}))
+        preload();
 }
 
 void FlipTileState::setIntroDelay(double seconds) {

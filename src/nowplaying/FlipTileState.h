@@ -5,11 +5,13 @@
 #include <QEasingCurve>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // A card turning over to show something new: it swings edge-on with an ease-in, the picture changes while
 // it cannot be seen (at −90°, so it comes back from the other side), and it swings back with an ease-out.
@@ -56,6 +58,8 @@ class FlipTileState : public QObject {
     Q_PROPERTY(bool flips READ flips WRITE setFlips NOTIFY flipsChanged)
     Q_PROPERTY(double introDelay READ introDelay WRITE setIntroDelay NOTIFY introDelayChanged)
     Q_PROPERTY(int fadeMs READ fadeDuration CONSTANT)
+    // The pixels the tile's picture covers: the cover is loaded at that size before the tile shows it.
+    Q_PROPERTY(QSizeF pictureSize READ pictureSize WRITE setPictureSize NOTIFY pictureSizeChanged)
 public:
     static constexpr int turnInMs = 220;
     static constexpr int turnBackMs = 340;
@@ -82,6 +86,8 @@ public:
     double introDelay() const { return m_introDelay; }
     int fadeDuration() const { return fadeMs; }
     void setIntroDelay(double seconds);
+    QSizeF pictureSize() const { return m_pictureSize; }
+    void setPictureSize(const QSizeF& size);
 
     // Tests give their own clock (seconds), loading and sleeping.
     void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
@@ -94,6 +100,7 @@ signals:
     void fadedChanged();
     void flipsChanged();
     void introDelayChanged();
+    void pictureSizeChanged();
 
 private:
     struct Item {
@@ -117,6 +124,9 @@ private:
     int m_fadeDelayMs = 0;
     bool m_flips = true;
     double m_introDelay = 0;
+    QSize m_pictureSize;
+    // Loads asked for before the tile was laid out, run once its size is known.
+    std::vector<std::function<void()>> m_awaitingSize;
 
     std::function<double()> m_clock;
     Load m_load;

@@ -8,8 +8,9 @@ import Velto.NowPlaying
 // One tile of the Mixview map, drawn where its row of the controller's model puts it: the centre with its
 // caption and round actions, a ring album or artist with its card under the pointer, or the Smart DJ tile.
 // It flies out of the centre when the map opens, moves when the map re-centres, drops off when it leaves
-// the map and flies home when Mixview closes; the controller says when, the tile runs the motion.
-Item {
+// the map and flies home when Mixview closes; the controller says when, the tile runs the motion. For
+// assistive technology it is one element with its actions, and the centre's artist link, as named actions.
+AccessibleElement {
     id: tile
     required property MixviewController controller
     required property string tileId
@@ -66,10 +67,10 @@ Item {
     Behavior on width { enabled: tile.controller.moving; NumberAnimation { duration: tile.moveMs; easing: tile.reduceMotion ? MixTiming.reducedEasing : Motion.tamsk } }
     Behavior on height { enabled: tile.controller.moving; NumberAnimation { duration: tile.moveMs; easing: tile.reduceMotion ? MixTiming.reducedEasing : Motion.tamsk } }
 
-    Accessible.role: Accessible.Button
-    Accessible.name: label
-    Accessible.description: hint
-    Accessible.onPressAction: controller.open(tileId)
+    accessibleName: label
+    accessibleDescription: hint
+    actions: [action0, action1, action2, artistAction]
+    onPressed: controller.open(tileId)
 
     function atStart() {
         bloomOpacity = 0
@@ -135,6 +136,11 @@ Item {
         onFinished: tile.controller.exitEnded(tile.tileId)
     }
 
+    // The underlined artist name of the centre album, as a named action (a label left empty is no action).
+    readonly property HoverAction artistAction: HoverAction {
+        label: tile.showArtist ? "Mixview of " + tile.firstName : ""
+        onRun: tile.controller.showArtist(tile.tileId)
+    }
     readonly property HoverAction action0: HoverAction {
         symbol: tile.actionSymbols.length > 0 ? tile.actionSymbols[0] : ""
         label: tile.actionLabels.length > 0 ? tile.actionLabels[0] : ""
@@ -314,7 +320,10 @@ Item {
         readonly property point at: tile.controller.cardAt(tile.leftward, tile.width, width)
         x: at.x
         y: at.y
-        width: Math.min(MixTiming.cardMaxWidth, lines.implicitWidth + 20)
+        readonly property font lineFont: Qt.font({ family: tile.Theme.detail.family, pixelSize: 12,
+                                                   weight: Font.DemiBold })
+        // From the texts once: the lines take the card's width, never give it.
+        width: tile.controller.cardWidth(tile.cardLines, tile.relation, lineFont, tile.Theme.detail)
         height: lines.implicitHeight + 16
         visible: opacity > 0
         opacity: !tile.centre && tile.hovered ? 1 : 0
@@ -344,9 +353,8 @@ Item {
                 Text {
                     required property string modelData
                     text: modelData
-                    width: Math.min(implicitWidth, card.width - 20)
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
+                    width: card.width - 20
+                    font: card.lineFont
                     color: "white"
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -356,7 +364,7 @@ Item {
             Text {
                 text: tile.relation
                 topPadding: 2
-                width: Math.min(implicitWidth, lines.width)
+                width: card.width - 20
                 font: tile.Theme.detail
                 color: tile.Theme.secondary
                 elide: Text.ElideRight

@@ -1,6 +1,8 @@
 #include "MixTileModel.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 namespace MixTileText {
 
@@ -76,6 +78,16 @@ QList<Action> actions(const MixItem& item) {
 QPointF cardAt(bool leftward, double tileWidth, double cardWidth) {
     const double x = leftward ? cardOverlap - cardWidth : tileWidth - cardOverlap;
     return {x, -cardRise};
+}
+
+double cardWidth(const QStringList& lines, const QString& relation, const QFont& lineFont,
+                 const QFont& relationFont) {
+    double widest = QFontMetricsF(relationFont).horizontalAdvance(relation);
+    const QFontMetricsF metrics(lineFont);
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    // Whole pixels, rounded up: a line exactly as wide as its room is not cut short.
+    return std::min(cardMaxWidth, std::ceil(widest) + 20);
 }
 
 double symbolSize(double tileHeight) {

@@ -3,6 +3,7 @@
 #include "MixLayout.h"
 
 #include <QAbstractListModel>
+#include <QFont>
 #include <QPointF>
 #include <QStringList>
 #include <functional>
@@ -34,6 +35,11 @@ constexpr double cardRise = 22;
 constexpr double cardMaxWidth = 220;
 // The card's top-left corner in the tile's coordinates.
 QPointF cardAt(bool leftward, double tileWidth, double cardWidth);
+// The card's width: its widest line as set in its font (the upper lines in `lineFont`, the relation in
+// `relationFont`) with 10 on either side, at most `cardMaxWidth`; longer lines are cut short. Measured from
+// the texts alone, so the lines laid out in the card never feed back into its width.
+double cardWidth(const QStringList& lines, const QString& relation, const QFont& lineFont,
+                 const QFont& relationFont);
 // The Smart DJ tile's symbol follows the tile's height.
 double symbolSize(double tileHeight);
 } // namespace MixTileText

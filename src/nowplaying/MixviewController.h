@@ -105,6 +105,10 @@ public:
     Q_INVOKABLE static QPointF cardAt(bool leftward, double tileWidth, double cardWidth) {
         return MixTileText::cardAt(leftward, tileWidth, cardWidth);
     }
+    Q_INVOKABLE static double cardWidth(const QStringList& lines, const QString& relation,
+                                        const QFont& lineFont, const QFont& relationFont) {
+        return MixTileText::cardWidth(lines, relation, lineFont, relationFont);
+    }
     Q_INVOKABLE static double symbolSize(double tileHeight) { return MixTileText::symbolSize(tileHeight); }
     // The Menu key and Shift+F10: the keyboard's way to a tile's menu.
     Q_INVOKABLE static bool menuKey(int key, int modifiers);

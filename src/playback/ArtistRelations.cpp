@@ -103,6 +103,11 @@ QStringList titleGuestNames(const QString& title, QStringList (*names)(const QSt
     return out;
 }
 
+// Songs read from one file or tag share their texts: the same text is then told without reading it.
+bool sameText(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 bool isQualifyingListen(const Listen& listen) {
     if (listen.mix) return false;
     const double half = listen.duration / 2;
@@ -304,11 +309,10 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
     auto artistsInCredit = [&](const QString& credit) -> const QStringList& {
         auto found = creditArtists.constFind(credit);
         if (found != creditArtists.cend()) return *found;
+        // Lower-cased once as a whole rather than name by name: no separator or space changes with case.
         QStringList inCollection;
-        for (const QString& name : names(credit)) {
-            QString key = Text::lower(name);
+        for (QString& key : names(Text::lower(credit)))
             if (m_artists.contains(key) && !inCollection.contains(key)) inCollection.append(std::move(key));
-        }
         return *creditArtists.insert(credit, inCollection);
     };
     Numbering keyNumbers, wordNumbers, formNumbers;
@@ -342,10 +346,11 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
         // Songs in a row mostly share their credit and genre: compare with the last before looking up.
         const QString* lastCredit = nullptr;
         const QStringList* lastGuests = nullptr;
+        const QString* lastGenre = nullptr;
         for (const Album& album : artist.albums) {
             for (const Song& song : album.songs) {
                 if (credits) {
-                    if (!lastCredit || *lastCredit != song.artist) {
+                    if (!lastCredit || !sameText(*lastCredit, song.artist)) {
                         lastCredit = &song.artist;
                         lastGuests = &artistsInCredit(song.artist);
                     }
@@ -363,9 +368,12 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
                     }
                 }
                 // A text seen before adds nothing: its keys and words are already there.
-                if (song.genre && !genreTexts.contains(*song.genre)) genreTexts.append(*song.genre);
+                if (song.genre && !(lastGenre && sameText(*lastGenre, *song.genre))) {
+                    lastGenre = &*song.genre;
+                    if (!genreTexts.contains(*song.genre)) genreTexts.append(*song.genre);
+                }
                 if (song.year) years.append(*song.year);
-                plays += playCounts.value(song.url.path, 0);
+                if (!playCounts.isEmpty()) plays += playCounts.value(song.url.path, 0);
             }
         }
 

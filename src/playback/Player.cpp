@@ -238,12 +238,11 @@ void Player::smartDJ(const Artist& artist, const LibraryStore& library, const La
     // With the program's shared relations the mix waits for them, built on their worker, rather than
     // building a set here on the GUI thread (a large collection takes a good part of a second).
     if (m_relations) {
-        m_relations->whenReady(
-            this, [this, artist](std::shared_ptr<const ArtistRelations> relations) {
-                // The artist as the collection has it once they are ready.
-                if (std::optional<Artist> now = m_library ? m_library->artist(artist.name) : artist)
-                    smartDJ(*now, std::move(relations));
-            });
+        m_relations->whenReady(this, [this, artist](std::shared_ptr<const ArtistRelations> relations) {
+            // The artist as the collection has it once they are ready.
+            if (std::optional<Artist> now = m_library ? m_library->artist(artist.name) : artist)
+                smartDJ(*now, std::move(relations));
+        });
         return;
     }
     smartDJ(artist, std::make_shared<const ArtistRelations>(library.artists(), m_log.listens(), m_playCounts,

@@ -131,12 +131,13 @@ Column {
                     width: 24
                     height: 24
                     hoverEnabled: true
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
                     HoverHint.text: "Take off the player"
                     HoverHint.hovering: hovered
                     Accessible.role: Accessible.Button
                     Accessible.name: "Remove " + row.name
                     onClicked: row.removeAsked(row.index)
+                    FocusMark { shown: remove.visualFocus; round: true; outset: 0 }
                     contentItem: Item {
                         Symbol {
                             anchors.centerIn: parent

@@ -22,15 +22,18 @@ Item {
     Accessible.role: Accessible.Graphic
     Accessible.name: device.accessibleName
 
-    // Renders the player's screen in either case; drawn only where 3-D is not.
+    // Renders the player's screen in either case; drawn only where 3-D is not, or where the scene could not
+    // be made.
     IvraFlatPicture {
         id: flat
+        objectName: "deviceFlat"
         anchors.fill: parent
-        visible: !device.threeD
+        visible: !device.threeD || host.failed
         Accessible.ignored: true
     }
     // The host keeps the scene until no frame can still be drawing it (see IvraSceneHost).
     IvraSceneHost {
+        id: host
         objectName: "deviceScene"
         anchors.fill: parent
         active: device.threeD

@@ -162,13 +162,14 @@ void IvraSceneHost::refresh() {
     if (m_item) return;
 
     QQmlContext* context = m_scene->creationContext() ? m_scene->creationContext() : qmlContext(this);
-    QObject* made = m_scene->beginCreate(context);
+    QObject* made = m_scene->isError() ? nullptr : m_scene->beginCreate(context);
     auto* item = qobject_cast<QQuickItem*>(made);
     if (!item) {
         if (made) qWarning() << "IvraSceneHost: the scene is not an item";
         if (m_scene->isError()) qWarning() << m_scene->errors();
         if (made) m_scene->completeCreate();
         delete made;
+        setFailed(true);
         return;
     }
     // Owned here, never by the garbage collector: only retire() ends it.
@@ -182,7 +183,14 @@ void IvraSceneHost::refresh() {
     m_scene->completeCreate();
     m_item = item;
     m_itemKey = bodyKey();
+    setFailed(false);
     emit itemChanged();
+}
+
+void IvraSceneHost::setFailed(bool failed) {
+    if (failed == m_failed) return;
+    m_failed = failed;
+    emit failedChanged();
 }
 
 void IvraSceneHost::retire(QQuickItem* scene) {

@@ -30,6 +30,9 @@ class IvraSceneHost : public QQuickItem {
     Q_PROPERTY(QObject* picture READ picture WRITE setPicture NOTIFY pictureChanged)
     // The scene now shown, sized to the host; null while inactive.
     Q_PROPERTY(QQuickItem* item READ item NOTIFY itemChanged)
+    // The scene could not be made (its component has errors, or it is no item): the view shows the flat
+    // picture instead of an empty area.
+    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
 
 public:
     explicit IvraSceneHost(QQuickItem* parent = nullptr);
@@ -46,6 +49,7 @@ public:
     QObject* picture() const { return m_picture; }
     void setPicture(QObject* picture);
     QQuickItem* item() const { return m_item; }
+    bool failed() const { return m_failed; }
 
     // Takes `scene` out of use and deletes it once no frame can draw it (see the class comment).
     static void retire(QQuickItem* scene);
@@ -57,6 +61,7 @@ signals:
     void finishChanged();
     void pictureChanged();
     void itemChanged();
+    void failedChanged();
 
 protected:
     void componentComplete() override;
@@ -70,6 +75,7 @@ private:
     void letGo();
     QString bodyKey() const;
     void bodyMayChange();
+    void setFailed(bool failed);
 
     QPointer<QQmlComponent> m_scene;
     bool m_active = true;
@@ -79,4 +85,5 @@ private:
     QPointer<QQuickItem> m_item;
     // The model's raw value followed by the finish name of the body m_item shows.
     QString m_itemKey;
+    bool m_failed = false;
 };

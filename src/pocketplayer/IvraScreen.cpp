@@ -173,7 +173,7 @@ QFuture<QImage> render(IvraModel model, const QUrl& art, ArtworkCache* cache,
                        const std::function<Accent()>& accent, QObject* context) {
     if (art.isEmpty() || !art.isLocalFile() || !cache)
         return QtFuture::makeReadyFuture(draw(model, QImage(), accent ? accent() : Accent::magenta()));
-    return cache->image(FileUrl::fromPath(art.toLocalFile()))
+    return cache->image(FileUrl::fromPath(art.toLocalFile()), pixelSize(model))
         .then(context, [model, accent](const QImage& picture) {
             return draw(model, picture, accent ? accent() : Accent::magenta());
         });

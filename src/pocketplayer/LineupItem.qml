@@ -13,10 +13,12 @@ T.AbstractButton {
     property real lift: tile.hovered ? 6 : 0
 
     hoverEnabled: true
+    focusPolicy: Qt.TabFocus
     implicitWidth: contentItem.implicitWidth
     implicitHeight: contentItem.implicitHeight
     Accessible.role: Accessible.Button
     Accessible.name: Ivra.lineupAccessibleName(tile.model)
+    FocusMark { shown: tile.visualFocus }
 
     Behavior on lift {
         NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }

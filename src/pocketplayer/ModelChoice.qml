@@ -16,9 +16,10 @@ T.AbstractButton {
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: caption
+    FocusMark { shown: card.visualFocus }
     Accessible.selected: selected
     Accessible.checkable: true
     Accessible.checked: selected

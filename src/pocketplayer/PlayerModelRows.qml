@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Velto.Shell
 import Velto.Kit
@@ -15,17 +16,20 @@ Column {
         help: "Which Ivra you have. Each is drawn at its true size."
         Row {
             spacing: 18
+            // One card per model, made once: a colour, a size or a name changes the cards' values in place,
+            // and their 3-D pictures are never built again for it.
             Repeater {
-                model: rows.page ? rows.page.modelCards : []
+                model: rows.page ? rows.page.modelCards.length : 0
                 onItemAdded: (index, item) => item.clicked.connect(() => rows.page.chooseModel(item.model))
                 delegate: ModelChoice {
-                    required property var modelData
+                    required property int index
+                    readonly property var card: rows.page ? rows.page.modelCards[index] : undefined
                     anchors.bottom: parent ? parent.bottom : undefined
-                    objectName: "model_" + modelData.model
-                    model: modelData.model
-                    finish: modelData.finish
-                    selected: modelData.selected
-                    caption: modelData.caption
+                    objectName: card ? "model_" + card.model : ""
+                    model: card ? card.model : "flash"
+                    finish: card ? card.finish : undefined
+                    selected: card ? card.selected : false
+                    caption: card ? card.caption : ""
                 }
             }
         }
@@ -82,8 +86,8 @@ Column {
         SettingsFieldStyle {
             objectName: "nameField"
             monospaced: false
+            placeholderText: "Name"
             text: rows.page ? rows.page.name : ""
-            Accessible.name: "Name"
             onTextEdited: rows.page.name = text
         }
     }

@@ -77,6 +77,11 @@ void PlayerSettingsPage::attach(const Stores& stores) {
     if (stores.picks) connect(stores.picks, &PlayerMusic::picksChanged, this, &PlayerSettingsPage::recount);
     if (stores.playlists)
         connect(stores.playlists, &PlaylistStore::playlistsChanged, this, &PlayerSettingsPage::recount);
+    // The automatic playlists among the picks ("liked", "most played") follow the likes and play counts.
+    if (stores.player) {
+        connect(stores.player, &Player::likesChanged, this, &PlayerSettingsPage::recount);
+        connect(stores.player, &Player::playCountsChanged, this, &PlayerSettingsPage::recount);
+    }
     if (stores.app)
         connect(stores.app, &AppModel::samplePlayerChanged, this, &PlayerSettingsPage::showsBarChanged);
     m_chosenMusic.attach({stores.library, stores.playlists, stores.picks, stores.player});

@@ -61,6 +61,11 @@ Item {
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+                    // Each section opens at its top, wherever the one before was scrolled to.
+                    Connections {
+                        target: settings
+                        function onSectionChanged() { scroller.contentY = 0 }
+                    }
 
                     Column {
                         id: shown

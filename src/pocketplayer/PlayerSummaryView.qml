@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Velto.Shell
 import Velto.Kit
@@ -24,19 +25,34 @@ Item {
             Layout.topMargin: 10
         }
 
-        // The player, or the models to pick one from while none is picked.
-        Loader {
-            id: body
-            readonly property bool sample: Stores.app !== null && Stores.app.samplePlayer
+        // The player, or the models to pick one from while none is picked. It scrolls where the window is
+        // too low for all of it; where it is tall enough the body fills it, the storage bar at its foot.
+        Flickable {
+            id: scroller
+            objectName: "summaryScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            onSampleChanged: show()
-            Component.onCompleted: show()
-            function show() {
-                if (sample)
-                    setSource(Qt.resolvedUrl("PlayerSample.qml"), { page: summary })
-                else
-                    setSource(Qt.resolvedUrl("NoPlayerView.qml"))
+            contentWidth: width
+            contentHeight: body.height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
+
+            Loader {
+                id: body
+                readonly property bool sample: Stores.app !== null && Stores.app.samplePlayer
+                width: scroller.width
+                height: Math.max(scroller.height, implicitHeight)
+                onSampleChanged: show()
+                Component.onCompleted: show()
+                function show() {
+                    if (sample)
+                        setSource(Qt.resolvedUrl("PlayerSample.qml"), { page: summary })
+                    else
+                        setSource(Qt.resolvedUrl("NoPlayerView.qml"))
+                }
             }
         }
     }

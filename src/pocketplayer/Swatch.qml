@@ -13,12 +13,13 @@ T.AbstractButton {
     implicitWidth: 28
     implicitHeight: 28
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     containmentMask: CapsuleMask { width: swatch.width; height: swatch.height }
     HoverHint.text: finish ? finish.name : ""
     HoverHint.hovering: hovered
     Accessible.role: Accessible.Button
     Accessible.name: finish ? finish.name : ""
+    FocusMark { shown: swatch.visualFocus }
     Accessible.selected: selected
     Accessible.checkable: true
     Accessible.checked: selected

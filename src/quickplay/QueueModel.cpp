@@ -125,3 +125,52 @@ QHash<int, QByteArray> QueueModel::roleNames() const {
             {PlayedRole, "played"},
             {PathRole, "path"}};
 }
+
+QueueKey QueueModel::key(int key, int modifiers, int cursor, int count, int playing) {
+    QueueKey out;
+    out.cursor = cursor;
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) || count <= 0) return out;
+    const bool on = cursor >= 0 && cursor < count;
+    const bool shifted = modifiers & Qt::ShiftModifier;
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && shifted)) {
+        if (on) {
+            out.act = QueueKey::Menu;
+            out.handled = true;
+        }
+        return out;
+    }
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int step = key == Qt::Key_Down ? 1 : -1;
+        out.cursor = on ? std::clamp(cursor + step, 0, count - 1) : std::clamp(playing, 0, count - 1);
+        out.handled = true;
+        break;
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        out.cursor = key == Qt::Key_Home ? 0 : count - 1;
+        out.handled = true;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!on) break;
+        out.act = QueueKey::Jump;
+        out.handled = true;
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (!on) break;
+        out.act = QueueKey::Remove;
+        out.cursor = count == 1 ? -1 : std::min(cursor, count - 2);
+        out.handled = true;
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+QueueKey QueueModel::key(int key, int modifiers, int cursor) const {
+    return QueueModel::key(key, modifiers, cursor, m_count, m_index);
+}

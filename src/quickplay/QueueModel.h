@@ -6,7 +6,24 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+// What a key does on the Up Next list, with its keyboard cursor.
+struct QueueKey {
+    Q_GADGET
+    QML_VALUE_TYPE(queueKey)
+    Q_PROPERTY(bool handled MEMBER handled CONSTANT)
+    Q_PROPERTY(int cursor MEMBER cursor CONSTANT)
+    // What happens to the row under the cursor before the key: 0 nothing, 1 jump to it, 2 remove it, 3 open
+    // its menu.
+    Q_PROPERTY(int act MEMBER act CONSTANT)
+public:
+    enum Act { None, Jump, Remove, Menu };
+    bool handled = false;
+    int cursor = -1; // the row under the cursor afterwards
+    int act = None;
+};
 
 // The player's queue as list rows, one per position (a song queued twice is two rows), for the Up Next
 // panel. It follows the player's detailed queue signals row by row, so a long queue is never reset for an
@@ -28,6 +45,13 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    // Up and Down move the cursor (onto the playing row at the first press), Home and End to the ends,
+    // Return jumps to the row, Delete and Backspace take it out of the queue (the cursor stays on the row
+    // that takes its place), the Menu key and Shift+F10 open its menu. Keys held with Ctrl, Alt or Meta are
+    // left alone.
+    static QueueKey key(int key, int modifiers, int cursor, int count, int playing);
+    Q_INVOKABLE QueueKey key(int key, int modifiers, int cursor) const;
 
 signals:
     void playerChanged();

@@ -128,6 +128,25 @@ Item {
 
             property bool centred: false
             property int shownIndex: -1
+            // The row under the keyboard cursor; none until the first arrow key.
+            property int cursor: -1
+
+            focus: true
+            activeFocusOnTab: true
+            Keys.onPressed: event => {
+                const step = panel.queue.key(event.key, event.modifiers, cursor)
+                if (!step.handled) return
+                event.accepted = true
+                const row = cursor
+                cursor = step.cursor
+                if (step.act === 1) panel.player.jump(row)
+                else if (step.act === 2) panel.player.remove(row)
+                else if (step.act === 3) {
+                    const shown = itemAtIndex(row) as QueueRow
+                    if (shown) shown.openMenu()
+                }
+                if (cursor >= 0) positionViewAtIndex(cursor, ListView.Contain)
+            }
 
             delegate: QueueRow {
                 required property int index
@@ -136,6 +155,7 @@ Item {
                 required playing
                 required played
                 width: ListView.view.width
+                cursor: index === list.cursor
                 player: panel.player
                 onPlay: panel.player.jump(index)
                 onRemove: panel.player.remove(index)
@@ -164,7 +184,10 @@ Item {
                 easing: Motion.enter
             }
             onVisibleChanged: firstCentring.restart()
-            onCountChanged: firstCentring.restart()
+            onCountChanged: {
+                if (cursor >= count) cursor = count - 1
+                firstCentring.restart()
+            }
             onHeightChanged: firstCentring.restart()
             Component.onCompleted: firstCentring.restart()
             // After the events of this turn, once the list has its size and rows.

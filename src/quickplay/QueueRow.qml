@@ -5,7 +5,9 @@ import Velto.Shell
 
 // One entry of the Up Next panel: the playing mark, the title over the artist, and, under the pointer on
 // any row but the playing one, the bare minus that takes the entry out of the queue. A click jumps to it.
-Item {
+// For the keyboard and assistive technology the row is one element whose named action and menu row take it
+// out of the queue, the playing row included.
+AccessibleElement {
     id: row
     property Player player: Stores.player
     property string title
@@ -23,15 +25,22 @@ Item {
     Behavior on opacity {
         NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
     }
-    Accessible.role: Accessible.Button
-    Accessible.name: artist === "" ? title : title + ", " + artist
-    Accessible.description: playing ? "Playing" : played ? "Played" : ""
-    Accessible.onPressAction: row.play()
+    accessibleName: artist === "" ? title : title + ", " + artist
+    accessibleValue: playing ? "Playing" : played ? "Played" : ""
+    actions: [removeAction]
+    onPressed: row.play()
+
+    HoverAction {
+        id: removeAction
+        symbol: "minus"
+        label: "Remove from Up Next"
+        onRun: row.remove()
+    }
 
     Rectangle {
         anchors.fill: parent
         color: Theme.primary
-        opacity: row.playing ? 0.08 : row.hovered ? 0.05 : 0
+        opacity: row.playing ? 0.08 : row.hovered || row.cursor ? 0.05 : 0
         Behavior on opacity {
             NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
         }
@@ -108,11 +117,10 @@ Item {
             value: removeAction
             when: minus.item !== null
         }
-        HoverAction {
-            id: removeAction
-            symbol: "minus"
-            label: "Remove from Up Next"
-            onRun: row.remove()
-        }
+    }
+    // The Menu key's menu: "remove from up next".
+    RightClickCatcher {
+        anchors.fill: parent
+        actions: [removeAction]
     }
 }

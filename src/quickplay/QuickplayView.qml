@@ -45,6 +45,7 @@ FocusScope {
     }
 
     focus: true
+    activeFocusOnTab: true
     Keys.onPressed: event => {
         event.accepted = !view.empty && view.page.key(event.key, event.modifiers)
     }
@@ -54,7 +55,9 @@ FocusScope {
         objectName: "quickplayHalves"
         visible: !view.empty
         width: parent.width
-        height: parent.height - (status.visible ? status.height + 6 : 0)
+        // The status line's room is kept while it is hidden, so the halves stay where they are when a scan
+        // starts and ends.
+        height: parent.height - status.height - 6
         clip: true
 
         // The faint page title, above the right end of a full Smart DJ row.
@@ -143,11 +146,12 @@ FocusScope {
             Behavior on opacity {
                 NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
             }
-            Item {
+            AccessibleGroup {
                 id: holder
                 anchors.fill: parent
                 enabled: !depth.far
-                Accessible.ignored: depth.far
+                accessibleName: depth.name
+                concealed: depth.far
             }
             C.AbstractButton {
                 id: cover
@@ -160,7 +164,6 @@ FocusScope {
                 contentItem: null
                 Accessible.role: Accessible.Button
                 Accessible.name: "Show " + depth.name
-                Accessible.onPressAction: view.page.bringForwardHalf(depth.half)
                 HelpText.text: "Show " + depth.name
                 HelpText.hovering: hovered
                 onClicked: view.page.bringForwardHalf(depth.half)

@@ -38,7 +38,7 @@ Item {
                 width: half.tileWidth
                 height: half.tileHeight
                 objectName: itemId
-                name: key
+                artistName: key
                 tint: { washes.chosen; return washes.tint(key, index) }
                 nameSize: SmartDJLook.nameSize(half.s)
                 cursor: half.page.cursor === itemId

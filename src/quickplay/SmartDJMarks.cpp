@@ -108,7 +108,7 @@ QQuickImageResponse* WashImageProvider::requestImageResponse(const QString& id, 
     if (!tint.isValid() || !request || request->kind != ArtworkCache::Request::Kind::cover)
         return new FutureImageResponse(QtFuture::makeReadyFuture(QImage()), QStringLiteral("no picture"));
     const QSize size = requestedSize;
-    return new FutureImageResponse(m_cache.image(request->urls.first())
+    return new FutureImageResponse(m_cache.image(request->urls.first(), size)
                                        .then(&m_cache.pool(),
                                              [size, tint](const QImage& p) {
                                                  return SmartDJWash::wash(

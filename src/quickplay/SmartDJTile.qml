@@ -7,15 +7,14 @@ import Velto.Quickplay
 // A Smart DJ artist's tile. At rest: the picture grey and washed in the tile's tint (the washed pixels come
 // from C++), the name written large. Lit (the pointer or the keyboard cursor on it): the true picture, the
 // name dimmed, two round buttons and a white ring just outside. A click anywhere but the "Show" button
-// starts the artist's mix.
-Item {
+// starts the artist's mix. For assistive technology it is one element with the hover actions as named
+// actions.
+AccessibleElement {
     id: tile
-    required property string name
+    required property string artistName
     required property string artwork
     property color tint: "#8CC63F"
     property real nameSize: 28
-    property bool cursor: false
-    property list<HoverAction> actions
     // The right-click menu: the artist's own.
     property MenuSource menu
     signal play()
@@ -23,13 +22,12 @@ Item {
 
     readonly property bool hovered: hover.hovered
     readonly property bool lit: hovered || cursor
-    readonly property string washSource: SmartDJLook.washSource(name, artwork, tint, ArtworkCache.revision)
+    readonly property string washSource: SmartDJLook.washSource(artistName, artwork, tint, ArtworkCache.revision)
 
     z: lit ? 1 : 0
-    Accessible.role: Accessible.Button
-    Accessible.name: "Smart DJ mix from " + name
-    Accessible.onPressAction: tile.play()
-    HelpText.text: "Smart DJ mix from " + name
+    accessibleName: "Smart DJ mix from " + tile.artistName
+    onPressed: tile.play()
+    HelpText.text: "Smart DJ mix from " + artistName
     HelpText.hovering: hovered
 
     Item {
@@ -43,7 +41,7 @@ Item {
             anchors.fill: parent
             url: tile.artwork
             kind: "artist"
-            picture: ArtworkCache.artistSource(tile.name, ArtworkCache.revision)
+            picture: ArtworkCache.artistSource(tile.artistName, ArtworkCache.revision)
             alignment: Qt.AlignTop
         }
         // At rest: the washed picture, cross-fading when the tint changes; the tint alone while there is no
@@ -99,7 +97,7 @@ Item {
             }
             Text {
                 // Never shrunk, wrapped or elided: what passes the edge is cut by the tile.
-                text: tile.name.toLowerCase()
+                text: tile.artistName.toLowerCase()
                 font.pixelSize: tile.nameSize
                 font.weight: Font.Light
                 color: "white"
@@ -153,7 +151,7 @@ Item {
         }
         DJButton {
             objectName: "djShow"
-            label: "Show " + tile.name
+            label: "Show " + tile.artistName
             size: tile.nameSize
             mark: DJMark.Artist
             onClicked: tile.show()

@@ -1,5 +1,6 @@
 #include "AboutSettings.h"
 
+#include "core/BuildName.h"
 #include "core/DataFolder.h"
 
 #include <QDBusMessage>
@@ -8,20 +9,13 @@
 #include <QDir>
 #include <QUrl>
 
-#ifndef VELTO_VERSION
-#define VELTO_VERSION ""
-#endif
-#ifndef VELTO_BUILD
-#define VELTO_BUILD ""
-#endif
-
 QString AboutSettings::versionLine(const QString& version, const QString& build) {
     const auto orUnknown = [](const QString& s) { return s.isEmpty() ? QStringLiteral("?") : s; };
     return QStringLiteral("version ") + orUnknown(version) + QStringLiteral(", build ") + orUnknown(build);
 }
 
 QString AboutSettings::versionLine() const {
-    return versionLine(QStringLiteral(VELTO_VERSION), QStringLiteral(VELTO_BUILD));
+    return versionLine(BuildName::version(), BuildName::build());
 }
 
 QString AboutSettings::tildePath(const QString& path, const QString& home) {
@@ -109,7 +103,8 @@ QVariantList AboutSettings::shortcutGroups() {
     return groups;
 }
 
-void AboutSettings::reveal(const QString& folder, const QDBusConnection& bus, std::function<bool(const QUrl&)> open) {
+void AboutSettings::reveal(const QString& folder, const QDBusConnection& bus,
+                           std::function<bool(const QUrl&)> open) {
     const QUrl url = QUrl::fromLocalFile(folder);
     if (!bus.isConnected()) {
         if (open) open(url);

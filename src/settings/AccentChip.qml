@@ -21,9 +21,10 @@ T.AbstractButton {
     implicitWidth: Math.max(64, caption.implicitWidth)
     implicitHeight: column.implicitHeight
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: AccentStore.choiceName(choice)
+    FocusMark { shown: chip.visualFocus }
     Accessible.selected: selected
 
     Column {

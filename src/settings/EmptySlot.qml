@@ -14,9 +14,10 @@ T.AbstractButton {
     implicitWidth: 112
     implicitHeight: column.implicitHeight
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: label
+    FocusMark { shown: slot.visualFocus }
     Accessible.ignored: !adds
 
     Column {

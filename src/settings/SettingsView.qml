@@ -60,6 +60,11 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                // Each section opens at its top, wherever the one before was scrolled to.
+                Connections {
+                    target: controller
+                    function onSectionChanged() { scroller.contentY = 0 }
+                }
 
                 // The shown section, keyed by its index: a change fades the old one out and the new one in.
                 Item {

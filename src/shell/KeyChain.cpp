@@ -4,7 +4,9 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickWindow>
+#include <QTimer>
 
 KeyPress::KeyPress(const QKeyEvent& event, QObject* parent)
     : QObject(parent), m_key(event.key()), m_modifiers(int(event.modifiers())), m_text(event.text()) {}
@@ -145,10 +147,24 @@ bool KeyChain::eventFilter(QObject* watched, QEvent* event) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (watched == &m_window) {
         KeyLayer* popup = openPopup();
-        return popup && popup->offer(key);
+        if (popup) return popup->offer(key);
+        return pressFocusedButton(m_window, key);
     }
     if (watched == m_window.contentItem()) return last(key);
     return false;
+}
+
+bool KeyChain::pressFocusedButton(QQuickWindow& window, const QKeyEvent& event) {
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter) return false;
+    if (event.modifiers() & ~Qt::KeypadModifier) return false;
+    QQuickItem* focus = window.activeFocusItem();
+    if (!focus || !focus->isEnabled() || !focus->inherits("QQuickAbstractButton")) return false;
+    // The button's own Space handling: pressed, released, a switch's toggle, then the click.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(focus, &release);
+    return true;
 }
 
 bool KeyChain::last(const QKeyEvent& key) {
@@ -203,4 +219,50 @@ bool WindowKeys::handle(RootModel& root, const QKeyEvent& event, bool chrome, bo
         return true;
     }
     return false;
+}
+
+// MARK: focus on press
+
+FocusOnPress::FocusOnPress(QQuickItem* parent) : QQuickItem(parent) {}
+
+void FocusOnPress::setTarget(QQuickItem* target) {
+    if (m_target == target) return;
+    m_target = target;
+    emit targetChanged();
+}
+
+void FocusOnPress::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickItem::itemChange(change, data);
+    if (change != ItemSceneChange) return;
+    if (m_watched) m_watched->removeEventFilter(this);
+    m_watched = data.window;
+    if (m_watched) m_watched->installEventFilter(this);
+}
+
+bool FocusOnPress::wants(QPointF scenePoint) const {
+    QQuickWindow* w = window();
+    if (!w || !m_target || !isVisible()) return false;
+    if (!contains(mapFromScene(scenePoint))) return false;
+    if (KeyChain::of(*w).openPopup() || KeyChain::controlsPopupOpen(*w)) return false;
+    for (const QQuickItem* focus = w->activeFocusItem(); focus; focus = focus->parentItem())
+        if (focus == m_target) return false;
+    return true;
+}
+
+bool FocusOnPress::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watched && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (wants(press->scenePosition())) {
+            // After the press has been delivered: a control it reached inside the page may take the focus
+            // itself (a text field), and keeps it.
+            QTimer::singleShot(0, this, [this] {
+                QQuickWindow* w = window();
+                if (!w || !m_target) return;
+                for (const QQuickItem* focus = w->activeFocusItem(); focus; focus = focus->parentItem())
+                    if (focus == m_target) return;
+                m_target->forceActiveFocus(Qt::MouseFocusReason);
+            });
+        }
+    }
+    return QQuickItem::eventFilter(watched, event);
 }

@@ -109,6 +109,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Return and Enter press the focused button as Space does (Qt Quick's buttons take only Space): true
+    // when a button was pressed.
+    static bool pressFocusedButton(QQuickWindow& window, const QKeyEvent& event);
+
 private:
     explicit KeyChain(QQuickWindow& window);
     bool last(const QKeyEvent& event);
@@ -149,4 +153,33 @@ private:
 
     QPointer<RootModel> m_root;
     bool m_chrome = true;
+};
+
+// Gives the keyboard focus back to the view it fills (a page) when the user presses the mouse inside it
+// while the focus is elsewhere (on the header, the footer, a field of another view): the page's keys work
+// after a click on it. A press that opens or lands in a menu or a popup leaves the focus alone.
+class FocusOnPress : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem* target READ target WRITE setTarget NOTIFY targetChanged)
+public:
+    explicit FocusOnPress(QQuickItem* parent = nullptr);
+
+    QQuickItem* target() const { return m_target; }
+    void setTarget(QQuickItem* target);
+
+    // Whether a press at `scenePoint` should take the focus to the target: inside this item, with no popup
+    // open and the focus outside the target.
+    bool wants(QPointF scenePoint) const;
+
+signals:
+    void targetChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QQuickItem> m_target;
+    QPointer<QQuickWindow> m_watched;
 };

@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "AppStores.h"
 #include "CommandTable.h"
+#include "OpenedItems.h"
 #include "artwork/ArtworkCache.h"
 #include "core/Defaults.h"
 #include "library/AppData.h"
@@ -16,6 +17,7 @@
 #include "platform/gst/GstMediaBackend.h"
 #include "platform/mpris/MprisService.h"
 #include "platform/portal/SystemAppearance.h"
+#include "platform/session/ApplicationService.h"
 #include "platform/tags/TagReader.h"
 #include "playback/LastFMStore.h"
 #include "playback/Player.h"
@@ -23,10 +25,27 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QThread>
+#include <algorithm>
 
-TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, QObject* parent)
+namespace {
+
+QSize largestScreenPixels() {
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QSize pixels = screen->size() * screen->devicePixelRatio();
+        if (qint64(pixels.width()) * pixels.height() > qint64(largest.width()) * largest.height())
+            largest = pixels;
+    }
+    return largest;
+}
+
+} // namespace
+
+TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& handed, QObject* parent)
     : QObject(parent), m_playerLookup(std::move(playerLookup)) {
     // Logout or `kill` during the start must still end through the event loop, never in the middle of a
     // file write: the quit signals come before anything touches a file.
@@ -36,7 +55,10 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, QObject* parent)
     // before anything else, so that a second start touches no file.
     m_nowPlaying = std::make_unique<NowPlayingCenter>();
     m_mpris = std::make_unique<MprisService>(*m_nowPlaying);
-    if (!takeBusName()) {
+    // On the bus before the name, so that a second start that sees the name can hand its files over.
+    m_application = std::make_unique<ApplicationService>();
+    m_application->publish();
+    if (!takeBusName(handed)) {
         m_handedOver = true;
         return;
     }
@@ -48,6 +70,10 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, QObject* parent)
 
     connect(m_mpris.get(), &MprisService::raiseRequested, this, [this] { showMainWindow(); });
     connect(m_mpris.get(), &MprisService::quitRequested, this, [] { QCoreApplication::quit(); });
+    connect(m_application.get(), &ApplicationService::activateRequested, this, [this] { showMainWindow(); });
+    // Queued: the caller gets its answer at once, before the window is loaded or the import starts.
+    connect(m_application.get(), &ApplicationService::openRequested, this, &TamskApp::open,
+            Qt::QueuedConnection);
     m_engine.addImportPath(QStringLiteral("qrc:/"));
 
     m_appearance = std::make_unique<SystemAppearance>();
@@ -61,14 +87,16 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, QObject* parent)
             const QString path =
                 ArtistImageStore::folder() + QLatin1Char('/') + ArtistImageStore::fileName(artist);
             return QFileInfo::exists(path) ? std::optional(path) : std::nullopt;
-        });
+        },
+        // Enough for what the largest screen shows at once, in its own pixels.
+        ArtworkCache::budgetFor(largestScreenPixels()));
     ArtworkCache::exposeTo(m_engine, m_artwork.get());
     ArtworkCache::quietMisses(m_engine);
 }
 
 TamskApp::~TamskApp() = default;
 
-bool TamskApp::takeBusName() {
+bool TamskApp::takeBusName(const QList<QUrl>& handed) {
     // A first VELTO that is still starting (reading its library, loading its window) answers late. Ask
     // again for a while; whatever the answer, this start never runs stores of its own while the name is
     // held, because two of them would write the same settings, log and library files. Only a name that
@@ -76,10 +104,48 @@ bool TamskApp::takeBusName() {
     QDeadlineTimer deadline(handOverWaitMs);
     while (true) {
         if (m_mpris->start() != MprisService::Start::nameTaken) return true;
-        if (MprisService::raiseRunning(m_mpris->busName(), raiseAttemptMs) || deadline.hasExpired())
-            return false;
+        if (handed.isEmpty()) {
+            if (MprisService::raiseRunning(m_mpris->busName(), raiseAttemptMs) || deadline.hasExpired())
+                return false;
+        } else {
+            // Files are handed over once: a call that went unanswered may still be carried out late, and
+            // asking again would copy them twice. Only a first that is not there yet is asked again.
+            const int wait = std::max(raiseAttemptMs, int(deadline.remainingTime()));
+            switch (ApplicationService::openInRunning(m_mpris->busName(), handed, wait)) {
+            case ApplicationService::HandOver::taken:
+                return false;
+            case ApplicationService::HandOver::noAnswer:
+                m_handOverFailed = true;
+                return false;
+            case ApplicationService::HandOver::absent:
+                if (deadline.hasExpired()) {
+                    m_handOverFailed = true;
+                    return false;
+                }
+                break;
+            }
+        }
         QThread::msleep(100);
     }
+}
+
+void TamskApp::open(const QList<QUrl>& items) {
+    showMainWindow();
+    const OpenedItems::Split split = OpenedItems::split(items);
+    LibraryStore& store = library();
+    // As with a drop of files and web addresses together, only the files are taken.
+    if (split.local.isEmpty()) {
+        if (split.refused > 0) store.showPassingStatus(OpenedItems::refusedText());
+        return;
+    }
+    if (store.loaded()) {
+        store.bringIn(split.local);
+        return;
+    }
+    // The import skips the songs the library knows; before its cache is read it would know none.
+    connect(
+        &store, &LibraryStore::loadedChanged, this, [&store, local = split.local] { store.bringIn(local); },
+        Qt::SingleShotConnection);
 }
 
 AppModel& TamskApp::app() {

@@ -5,11 +5,13 @@
 #include <QObject>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
+#include <QUrl>
 #include <memory>
 
 class AccentStore;
 class AppModel;
 class AppStores;
+class ApplicationService;
 class ArtistImageStore;
 class ArtworkCache;
 class CommandTable;
@@ -29,18 +31,22 @@ class SystemAppearance;
 // The application object: moves the former data folder first, then owns the long-lived stores and the
 // windows. No store exists before the move has finished; each store is made at the first read of its slot
 // and lives until the program ends. Only one VELTO runs per desktop session: a second start hands over to
-// the first (which brings its window forward) and makes nothing.
+// the first (which brings its window forward and takes the files the second was given) and makes nothing.
 class TamskApp : public QObject {
     Q_OBJECT
 public:
     // `playerLookup` tells the accent and the settings page the chosen pocket player (its pages own those
-    // settings).
-    explicit TamskApp(RootModel::PlayerLookup playerLookup = {}, QObject* parent = nullptr);
+    // settings). `handed` are the files and folders this start was given: when another VELTO runs, they
+    // go to it.
+    explicit TamskApp(RootModel::PlayerLookup playerLookup = {}, const QList<QUrl>& handed = {},
+                      QObject* parent = nullptr);
     ~TamskApp() override;
 
     // True when another VELTO holds the session's name: it has been asked to show itself and this one
     // should end without making anything.
     bool handedOver() const { return m_handedOver; }
+    // True when this start was given files and the running VELTO did not take them.
+    bool handOverFailed() const { return m_handOverFailed; }
     // How long a second start keeps asking the first to show itself, and how long each ask may take.
     static constexpr int handOverWaitMs = 6000;
     static constexpr int raiseAttemptMs = 2000;
@@ -65,6 +71,11 @@ public:
     // Makes the stores and hands them, with the look's objects and the covers, to an engine's views.
     void exposeTo(QQmlEngine& engine);
 
+    // Files and folders handed to VELTO from outside its window: shown the window, they are imported as a
+    // drop of the same items (once the library has read what it knows, so known songs are not copied
+    // again). When none is a file on this computer, the status line says so.
+    void open(const QList<QUrl>& items);
+
     // Loads and shows the main window, or raises the one already open; false when its QML failed to load.
     bool showMainWindow();
     QQuickWindow* mainWindow() const;
@@ -74,13 +85,15 @@ public:
 
 private:
     QQuickWindow* window(const QString& id) const;
-    bool takeBusName();
+    bool takeBusName(const QList<QUrl>& handed);
     void installStores();
 
     bool m_handedOver = false;
+    bool m_handOverFailed = false;
     RootModel::PlayerLookup m_playerLookup;
     std::unique_ptr<NowPlayingCenter> m_nowPlaying;
     std::unique_ptr<MprisService> m_mpris;
+    std::unique_ptr<ApplicationService> m_application;
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<SystemAppearance> m_appearance;
     // Declared before the engine so that the engine, its windows and its image providers go first.

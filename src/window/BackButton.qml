@@ -26,7 +26,7 @@ Item {
         objectName: "backButton"
         anchors.fill: parent
         enabled: back.active
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
         Accessible.name: "Back"
         onClicked: back.app.back()
@@ -38,6 +38,7 @@ Item {
             }
         }
 
+        FocusMark { shown: button.visualFocus; round: true; outset: 0 }
         HoverHandler {
             id: hoverHandler
             onHoveredChanged: back.hover = hovered && back.active

@@ -31,21 +31,43 @@ Row {
     CommandMenus {
         id: menus
         commands: strip.commands
+        onNeighbourWanted: (menu, step) => strip.openBeside(menu, step)
         onAddSongsChosen: strip.addSongs()
         onAddFolderChosen: strip.addFolder()
     }
 
+    // The menu `step` places from `menu`, wrapping round at the ends.
+    function openBeside(menu: string, step: int) {
+        const all = strip.commands.menus
+        let at = 0
+        for (let i = 0; i < all.length; ++i)
+            if (all[i].title === menu) at = i
+        const next = (at + step + all.length) % all.length
+        menus.open(all[next].title, buttons.itemAt(next))
+    }
+
+    // F10 opens the first menu, as in other programs' menu bars.
+    Shortcut {
+        sequence: "F10"
+        context: Qt.WindowShortcut
+        enabled: strip.commands.menus.length > 0
+        onActivated: menus.open(strip.commands.menus[0].title, buttons.itemAt(0))
+    }
+
     Repeater {
+        id: buttons
         model: strip.commands.menus
         delegate: AbstractButton {
             id: menuButton
             required property var modelData
             objectName: "menu " + modelData.title
             hoverEnabled: true
+            focusPolicy: Qt.TabFocus
             anchors.verticalCenter: menuButton.parent ? menuButton.parent.verticalCenter : undefined
             Accessible.role: Accessible.ButtonMenu
             Accessible.name: modelData.title
             onClicked: menus.open(modelData.title, menuButton)
+            FocusMark { shown: menuButton.visualFocus; outset: 4 }
             contentItem: Text {
                 text: menuButton.modelData.title
                 font: menuButton.Theme.meta

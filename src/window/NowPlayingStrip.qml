@@ -24,7 +24,7 @@ Item {
         width: strip.infoHeight
         height: strip.infoHeight
         hoverEnabled: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
         Accessible.name: "Now playing"
         onClicked: if (strip.song.present) Stores.app.go(Nav.Page.nowPlaying)
@@ -34,6 +34,7 @@ Item {
             kind: strip.song.present ? "album" : "song"
         }
         HoverLift { lift: 1.05 }
+        FocusMark { shown: cover.visualFocus }
     }
 
     Column {

@@ -46,10 +46,11 @@ StackView {
         replace(pageSlot, { page: area.page, view: area.viewFor(area.page) })
     }
 
-    // A slot is told its page and view when it is made.
+    // A slot is told its page and view when it is made. The page takes the keyboard focus as it is shown,
+    // and again when the user presses inside it while the focus is elsewhere.
     Component {
         id: pageSlot
-        Item {
+        FocusScope {
             id: slot
             property int page: -1
             property Component view: null
@@ -57,9 +58,15 @@ StackView {
             Loader {
                 objectName: "pageView"
                 anchors.fill: parent
+                focus: true
                 sourceComponent: slot.view
             }
         }
+    }
+    onCurrentItemChanged: if (currentItem) currentItem.forceActiveFocus()
+    FocusOnPress {
+        anchors.fill: parent
+        target: area.currentItem
     }
 
     // The slide is in points, whatever the area's width.

@@ -45,12 +45,13 @@ Item {
         objectName: "pocketPlayerButton"
         anchors.fill: parent
         hoverEnabled: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
         Accessible.name: FrameRules.playerLabel(pocket.sample)
         HelpText.text: FrameRules.playerHint()
         HelpText.hovering: hovered
         onClicked: pocket.app.go(Nav.Page.playerSummary)
+        FocusMark { shown: button.visualFocus; outset: 0 }
 
         contentItem: Item {
             Column {

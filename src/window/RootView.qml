@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
+import Velto.Kit
 import Velto.Shell
 import Velto.NowPlaying
 import Velto.Quickplay
@@ -17,6 +18,18 @@ Item {
     property Component mixview: null
 
     Theme.scheme: root.dark ? Theme.Dark : Theme.Light
+
+    // The keyboard focus goes with what is shown: Now Playing, Mixview over either, or the page.
+    function focusShown() {
+        if (app.mixviewOpen) (nowPlaying ? nowPlayingMixview : chromeMixview).forceActiveFocus()
+        else if (nowPlaying) nowPlayingSlot.forceActiveFocus()
+        else if (pageArea.currentItem) pageArea.currentItem.forceActiveFocus()
+    }
+    onNowPlayingChanged: focusShown()
+    Connections {
+        target: rootView.app
+        function onMixviewChanged() { rootView.focusShown() }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -133,7 +146,7 @@ Item {
             NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
         }
         // The page runs under the title band, which lies over it.
-        Item {
+        FocusScope {
             id: nowPlayingSlot
             objectName: "nowPlayingSlot"
             anchors.fill: parent
@@ -142,6 +155,7 @@ Item {
             Loader {
                 objectName: "nowPlayingLoader"
                 anchors.fill: parent
+                focus: true
                 active: rootView.nowPlaying
                 sourceComponent: NowPlayingView {
                     backButton: Component { BackButton { size: 44 } }
@@ -157,6 +171,9 @@ Item {
         }
     }
 
+    // The Menu key on a list, grid or page with a keyboard cursor opens the menu of the item under it.
+    CursorMenuKey {}
+
     // The top band with the menus and the window controls, over the chrome and over Now Playing alike: on
     // Now Playing it lies on the page itself, in the page's dark scheme, so the window can still be moved,
     // closed and driven from its menus.
@@ -169,8 +186,8 @@ Item {
             id: menuStrip
             objectName: "menuStrip"
             commands: Stores.commands
-            onAddSongs: addFiles.open()
-            onAddFolder: addFolder.open()
+            onAddSongs: Stores.library.chooseMusic(false)
+            onAddFolder: Stores.library.chooseMusic(true)
         }
     }
 
@@ -262,6 +279,7 @@ Item {
     Connections {
         target: Stores.library
         function onAddMusicRequested() { menuStrip.askAddMusic() }
+        function onChooserFallback(folder) { if (folder) addFolder.open(); else addFiles.open() }
         function onChooseFolderRequested() { chooseFolder.open() }
     }
 

@@ -16,7 +16,7 @@ T.AbstractButton {
     implicitWidth: 44
     implicitHeight: 44
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: "Up next"
     onClicked: popup.opened ? popup.close() : popup.open()
@@ -32,6 +32,7 @@ T.AbstractButton {
         }
     }
     HoverLift { lift: 1.08 }
+    FocusMark { shown: button.visualFocus; outset: 0 }
 
     Popup {
         id: popup
@@ -51,8 +52,12 @@ T.AbstractButton {
         // A popup lives in the window's overlay, outside the page: it takes its button's scheme.
         contentItem: Item {
             Theme.scheme: button.Theme.dark ? Theme.Dark : Theme.Light
+            Accessible.role: Accessible.Pane
+            Accessible.name: "Up Next"
+            // The queue's list takes the keyboard when the panel opens.
             Loader {
                 anchors.fill: parent
+                focus: true
                 sourceComponent: button.panel
             }
             KeyLayer { onDismissed: popup.close() }

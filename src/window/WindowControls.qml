@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velto.Shell
 
 // Minimise, maximise or restore, and close, at the right end of the frameless window's top band.
 Row {
@@ -13,9 +14,18 @@ Row {
         id: button
         required property string glyph
         property bool danger: false
+        property string label
         signal clicked
         width: 34
         height: 26
+        // Tab reaches it; Return and Space press it.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        function accessiblePressAction() { button.clicked() }
+        Keys.onReturnPressed: button.clicked()
+        Keys.onSpacePressed: button.clicked()
+        FocusMark { shown: button.activeFocus; outset: 0 }
         Rectangle {
             anchors.fill: parent
             radius: 6
@@ -38,15 +48,18 @@ Row {
 
     ControlButton {
         glyph: "\u2013"
+        label: "Minimise"
         onClicked: controls.window.showMinimized()
     }
     ControlButton {
         glyph: controls.Window.visibility === Window.Maximized ? "\u2750" : "\u25a1"
+        label: controls.Window.visibility === Window.Maximized ? "Restore" : "Maximise"
         onClicked: controls.Window.visibility === Window.Maximized ? controls.window.showNormal()
                                                                      : controls.window.showMaximized()
     }
     ControlButton {
         glyph: "\u2715"
+        label: "Close"
         danger: true
         onClicked: controls.window.close()
     }

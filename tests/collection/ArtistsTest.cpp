@@ -561,6 +561,13 @@ TEST(ArtistSection, TheWallFitsColumnsOf150To200) {
         EXPECT_EQ(ArtistWallGrid::columns(c.width), c.columns) << c.width;
         EXPECT_NEAR(ArtistWallGrid::cellWidth(c.width), c.cell, 1e-9) << c.width;
     }
+    // A grid view lays out as many columns as whole steps of cell and gap fit its width: the view's
+    // width gives exactly the wall's columns, at every width.
+    for (double width = 100; width <= 2600; width += 0.5) {
+        const double step = ArtistWallGrid::cellWidth(width) + 24;
+        ASSERT_EQ(int(std::floor(ArtistWallGrid::viewWidth(width) / step)), ArtistWallGrid::columns(width))
+            << width;
+    }
     EXPECT_EQ(ArtistWallGrid::counts(1, 1), QStringLiteral("1 album · 1 song"));
     EXPECT_EQ(ArtistWallGrid::counts(3, 36), QStringLiteral("3 albums · 36 songs"));
 }

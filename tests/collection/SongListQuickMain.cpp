@@ -31,6 +31,7 @@ public slots:
             m_app = std::make_unique<TamskApp>();
             m_twice = std::make_unique<SongValues>();
             m_twice->setSongs({songs[0], songs[1], songs[2], songs[3], songs[4], songs[5], songs[3]});
+            m_twice->setPlayer(&m_app->player());
             QList<Song> many;
             for (int i = 0; i < 86; ++i) {
                 const QString album = QStringLiteral("Album %1").arg(i / 2, 2, 10, QChar(u'0'));

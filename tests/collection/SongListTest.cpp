@@ -2,6 +2,7 @@
 #include "collection/ArtistArt.h"
 #include "collection/SongCursor.h"
 #include "collection/SongRows.h"
+#include "collection/SongValues.h"
 #include "core/Defaults.h"
 #include "library/LibraryStore.h"
 #include "platform/gst/FakeMediaBackend.h"
@@ -273,4 +274,38 @@ TEST(ArtistArt, FindsTheFirstAlbumWhateverTheCase) {
     EXPECT_EQ(ArtistArt::albumArtwork(rig.library.get(), "the band"), first.url.toUrl());
     EXPECT_TRUE(ArtistArt::albumArtwork(rig.library.get(), "Nobody").isEmpty());
     EXPECT_TRUE(ArtistArt::albumArtwork(nullptr, "The Band").isEmpty());
+}
+
+TEST(SongRows, ARightClickOrCtrlClickOpensTheMenuAnyOtherClickPlays) {
+    struct Case {
+        int button, modifiers;
+        bool menu;
+    };
+    const QList<Case> cases{
+        {Qt::LeftButton, Qt::NoModifier, false},
+        {Qt::LeftButton, Qt::ShiftModifier, false},
+        {Qt::LeftButton, Qt::ControlModifier, true},
+        {Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, true},
+        {Qt::RightButton, Qt::NoModifier, true},
+        {Qt::MiddleButton, Qt::ControlModifier, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SongRows::opensMenu(c.button, c.modifiers), c.menu) << c.button << c.modifiers;
+}
+
+TEST(SongRows, MenuPlayStartsFromItsOwnCopyOfASong) {
+    const Song a = makeSong("/m/a.mp3", "Ann", "A", "a");
+    const Song b = makeSong("/m/b.mp3", "Ann", "A", "b");
+    const Song c = makeSong("/m/c.mp3", "Ann", "A", "c");
+    SongValues list;
+    list.setSongs({a, b, c, b});
+    // Each copy plays from its own row.
+    EXPECT_EQ(SongRows::menuPlayRow(list, 3, b.url.path), 3);
+    EXPECT_EQ(SongRows::menuPlayRow(list, 1, b.url.path), 1);
+    // The rows changed while the menu was open: the song's first row now, or none when it is gone.
+    list.setSongs({c, a, b});
+    EXPECT_EQ(SongRows::menuPlayRow(list, 3, b.url.path), 2);
+    EXPECT_EQ(SongRows::menuPlayRow(list, 0, b.url.path), 2);
+    list.setSongs({a});
+    EXPECT_EQ(SongRows::menuPlayRow(list, 0, b.url.path), -1);
 }

@@ -1,10 +1,12 @@
 import QtQuick
 import QtTest
 import Velto.Shell
+import Velto.Kit
 import Velto.Collection
 
-// The song views in a window: the songs section's click and cursor, renaming in place, the gaps of a list
-// that takes drops, the artist picture and the collection page's empty state.
+// The song views in a window: the songs section's click and cursor, the artist link and the row's menu,
+// renaming in place, the gaps of a list that takes drops, the artist picture and the collection page's
+// empty state.
 Item {
     id: root
     width: 1280
@@ -63,6 +65,13 @@ Item {
         }
     }
 
+    MenuLayer {
+        id: menuLayer
+        anchors.fill: parent
+        dark: false
+        z: 10
+    }
+
     TestCase {
         name: "SongViews"
         when: windowShown
@@ -85,6 +94,66 @@ Item {
             compare(section.list.cursor, 4)
             verify(section.list.view.activeFocus)
             compare(section.focusColumn, CollectionColumn.Focus.songs)
+        }
+
+        function test_theArtistLinkOnlyShowsTheArtist() {
+            const section = createTemporaryObject(songsSection, root)
+            tryVerify(() => section.songs.ready && section.songs.count === 9)
+            waitForRendering(section)
+            const first = rowAt(section.list, 1)
+            mouseClick(first, 300, first.height / 2)
+            compare(Stores.player.index, 1)
+            Stores.app.collectionTamsk = Nav.CollectionTamsk.songs
+            const row = rowAt(section.list, 6)
+            const link = findChild(row, "artistLink")
+            const underline = findChild(link, "linkUnderline")
+            mouseMove(root, 0, 0)
+            tryVerify(() => !link.hovered)
+            verify(!underline.visible)
+            mouseMove(link, link.width / 2, link.height / 2)
+            tryVerify(() => link.hovered)
+            verify(underline.visible)
+            verify(underline.width > 0 && underline.y > link.height / 2 && underline.y < link.height)
+
+            mouseClick(link, link.width / 2, link.height / 2)
+            compare(Stores.app.selectedArtist, row.albumArtist)
+            compare(Stores.app.collectionTamsk, Nav.CollectionTamsk.artists)
+            compare(Stores.player.index, 1)
+            mouseMove(root, 0, 0)
+        }
+
+        function test_ctrlClickOpensTheMenuWithoutPlaying() {
+            DropMenu.close()
+            const section = createTemporaryObject(songsSection, root)
+            tryVerify(() => section.songs.ready && section.songs.count === 9)
+            waitForRendering(section)
+            const first = rowAt(section.list, 1)
+            mouseClick(first, 300, first.height / 2)
+            compare(Stores.player.index, 1)
+            const row = rowAt(section.list, 2)
+            mouseClick(row, 300, row.height / 2, Qt.LeftButton, Qt.ControlModifier)
+            verify(DropMenu.isOpen)
+            compare(Stores.player.index, 1)
+            DropMenu.close()
+        }
+
+        function test_menuPlayOnASecondCopyPlaysThatCopy() {
+            DropMenu.close()
+            const list = createTemporaryObject(plainList, root)
+            waitForRendering(list)
+            list.takeFocus()
+            list.cursor = 0
+            const row = rowAt(list, 6) // the second copy of row 3's song
+            mouseClick(row, 300, row.height / 2, Qt.RightButton)
+            verify(DropMenu.isOpen)
+            // "play", the menu's first row.
+            const panel = menuLayer.panels().filter(p => !p.closing)[0]
+            tryCompare(panel, "opacity", 1)
+            mouseClick(panel, 40, 6 + 14)
+            verify(!DropMenu.isOpen)
+            tryCompare(Stores.player, "index", 6)
+            compare(Stores.player.queueLength, 7)
+            compare(list.cursor, 6)
         }
 
         function test_renameCommitsOnReturnAndFocusLossButNotOnEscape() {

@@ -88,6 +88,17 @@ TEST(PillButton, OutlinedFillsOnHoverAndKeepsItsBorder) {
     EXPECT_EQ(filledHover.border.alpha(), 0);
     EXPECT_EQ(filledHover.brightness, -0.1);
     EXPECT_EQ(filledHover.fill, Controls::brightened(color, -0.1));
+
+    // A disabled pill is dimmed and does not answer the pointer.
+    EXPECT_EQ(rest.opacity, 1);
+    for (const bool fill : {false, true}) {
+        const PillLook off = Controls::pillLook(fill, true, color, inverse, false);
+        const PillLook offRest = Controls::pillLook(fill, false, color, inverse);
+        EXPECT_LT(off.opacity, 0.5) << fill;
+        EXPECT_EQ(off.fill, offRest.fill) << fill;
+        EXPECT_EQ(off.text, offRest.text) << fill;
+        EXPECT_EQ(off.brightness, 0) << fill;
+    }
 }
 
 TEST(CapsuleMask, RoundEndsLetThePointerThrough) {
@@ -158,6 +169,19 @@ TEST(BalancedText, Widths) {
     EXPECT_LE(Controls::textHeight(paragraph, 12, width), Controls::textHeight(paragraph, 12, 420) + 0.5);
     EXPECT_GT(Controls::textHeight(paragraph, 12, width - 8), Controls::textHeight(paragraph, 12, 420) + 0.5);
     EXPECT_EQ(Controls::balancedWidth("", 12, 0), 0);
+
+    // A settings row's help takes the room beside the control: in a 760 row with a 120 control, a help
+    // 500 wide stands on one line instead of two lines of 250.
+    EXPECT_EQ(Controls::helpWidth(760, 120), 616);
+    QString help = "Help";
+    while (Controls::textHeight(help + " help", 12, 500) == oneLine)
+        help += " help";
+    ASSERT_GT(Controls::textHeight(help, 12, 420), oneLine);
+    EXPECT_EQ(
+        Controls::textHeight(help, 12, Controls::balancedWidth(help, 12, Controls::helpWidth(760, 120))),
+        oneLine);
+    EXPECT_EQ(Controls::helpWidth(500, 200), 420);
+    EXPECT_EQ(Controls::helpWidth(0, 120), 420);
 }
 
 class HoverHintWait : public testing::Test {

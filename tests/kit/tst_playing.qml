@@ -190,7 +190,7 @@ TestCase {
         mouseMove(readout, cx - 70, 10)
         mouseRelease(readout, cx - 70, 10)
         compare(Stores.player.volume, 0)
-        compare(readout.Accessible.description, "Muted")
+        compare(readout.accessibleValue, "Muted")
         // A press that moves 2 px is a click: it unmutes.
         mousePress(readout, cx, 10)
         mouseMove(readout, cx + 2, 10)
@@ -198,17 +198,18 @@ TestCase {
         verify(Stores.player.volume >= 0.05)
         Stores.player.volume = 0.756
         compare(Stores.player.volumeText, "volume 76")
-        compare(readout.Accessible.description, "75")
-        // A screen reader's steps, and the readout's press action, which is a click's.
+        compare(readout.accessibleValue, "75")
+        // A screen reader's steps, and the readout's named action, which is a click's.
         Stores.player.volume = 0.5
-        readout.Accessible.increaseAction()
+        verify(readout.perform("Increase"))
         fuzzyCompare(Stores.player.volume, 0.55, 1e-9)
-        volume.Accessible.decreaseAction()
+        const slider = findChild(volume, "slider")
+        verify(slider.perform("Decrease"))
         fuzzyCompare(Stores.player.volume, 0.5, 1e-9)
-        compare(volume.Accessible.description, "50")
-        readout.Accessible.pressAction()
+        compare(slider.accessibleValue, "50")
+        verify(readout.perform("Mute"))
         compare(Stores.player.volume, 0)
-        readout.Accessible.pressAction()
+        verify(readout.perform("Unmute"))
         fuzzyCompare(Stores.player.volume, 0.5, 1e-9)
     }
 }

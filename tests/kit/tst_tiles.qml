@@ -154,8 +154,8 @@ TestCase {
     }
 
     function test_accessible() {
-        compare(small.Accessible.name, "Blue Hours, Tova Lind")
-        compare(big.Accessible.name, "Blue Hours")
+        compare(small.accessibleName, "Blue Hours, Tova Lind")
+        compare(big.accessibleName, "Blue Hours")
     }
 
     function test_likeButton() {

@@ -5,7 +5,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 // Copies a fixture and rewrites its tags with our tag tool.
@@ -124,29 +127,226 @@ TEST(MusicImport, NothingToImport) {
     }
 }
 
-// Quitting stops an import between two files: what was copied is whole, nothing else was started, and no
-// temporary file is left in the music folder.
-TEST(MusicImport, StopEndsTheCopyingBetweenFiles) {
+// Quitting stops an import within the copy under way: what was copied is whole, the song being copied
+// leaves neither a partial file nor the album folder made for it, and nothing else is started.
+TEST(MusicImport, StopEndsTheCopyUnderWay) {
     TestHome home;
     const QString drop = home.folder("Drop");
     for (int i = 1; i <= 5; ++i)
-        taggedCopy("tone.mp3", drop + QString("/%1.mp3").arg(i), {"TITLE=Song " + QString::number(i)});
+        taggedCopy("tone.mp3", drop + QString("/%1.mp3").arg(i),
+                   {"TITLE=Song " + QString::number(i), "ARTIST=Artist " + QString::number(i)});
     const QString music = home.folder("Music");
     std::atomic<bool> stop{false};
     int started = 0;
     const auto result = MusicImport::run(
         {FileUrl::fromPath(drop)}, music, {}, identity,
         [&](const QString&) {
-            if (++started == 2) stop = true; // set while the second file is being copied
+            if (++started == 2) stop = true; // set as the second file is about to be copied
         },
         &stop);
     EXPECT_EQ(started, 2);
-    EXPECT_EQ(result.added, 2);
-    const QStringList copied = filesUnder(music);
-    ASSERT_EQ(copied.size(), 2) << copied.join(", ").toStdString();
-    for (const QString& f : copied) {
-        EXPECT_TRUE(f.endsWith(".mp3")) << f.toStdString();
-        EXPECT_EQ(TestHome::readFile(music + "/" + f),
-                  TestHome::readFile(drop + "/" + QFileInfo(f).fileName()));
+    EXPECT_EQ(result.added, 1);
+    QStringList everything;
+    QDirIterator it(music, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        everything.append(QDir(music).relativeFilePath(it.next()));
+    everything.sort();
+    EXPECT_EQ(everything, QStringList({"Artist 1", "Artist 1/Drop", "Artist 1/Drop/1.mp3"}));
+    EXPECT_EQ(TestHome::readFile(music + "/Artist 1/Drop/1.mp3"), TestHome::readFile(drop + "/1.mp3"));
+}
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+// A FIFO, a socket and a link to a device, each named like a song, in `folder`.
+struct Impostors {
+    QString fifo, socket, device, endless;
+    int socketFd = -1;
+    explicit Impostors(const QString& folder)
+        : fifo(folder + "/pipe.mp3"), socket(folder + "/socket.aac"), device(folder + "/zero.mp3"),
+          endless(folder + "/../pagemap.mp3") {
+        EXPECT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+        EXPECT_TRUE(QFile::link("/dev/zero", device));
+        EXPECT_TRUE(QFile::link("/proc/self/pagemap", endless));
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(socket);
+        EXPECT_LT(size_t(name.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        EXPECT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    ~Impostors() {
+        // Whatever still waits on the FIFO for a writer gets its end of file, so a failing run ends.
+        const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (w >= 0) ::close(w);
+        ::close(socketFd);
+    }
+};
+
+// The import of `items`, given ten seconds: a run still going by then is a hang.
+std::optional<MusicImport::Result> runWithin(const QList<FileUrl>& items, const QString& music) {
+    auto run = QtConcurrent::run([=] { return MusicImport::run(items, music, {}, identity, {}); });
+    if (!QTest::qWaitFor([&] { return run.isFinished(); }, 10000)) return std::nullopt;
+    return run.result();
+}
+} // namespace
+
+// Only regular files are songs, whatever their names: a FIFO (whose read waits for a writer that never
+// comes), a socket and a link to /dev/zero (an endless empty file) are refused, dropped alone or in a
+// folder beside real songs, and nothing of them reaches the music folder; nor does a file that reads on
+// past its size.
+TEST(MusicImport, RefusesWhatIsNotARegularFile) {
+    TestHome home;
+    const QString drop = home.folder("drop");
+    const Impostors impostors(drop);
+    taggedCopy("tone.mp3", drop + "/one.mp3", {"TITLE=One", "ARTIST=Joni", "ALBUM=Blue"});
+    taggedCopy("tone.m4a", drop + "/two.m4a", {"TITLE=Two", "ARTIST=Joni", "ALBUM=Blue"});
+    // A folder named like a song is a folder.
+    taggedCopy("tone.flac", drop + "/Hejira.flac/three.flac", {"TITLE=Three", "ARTIST=Joni", "ALBUM=Hejira"});
+
+    struct Case {
+        const char* name;
+        QStringList items;
+        const char* endText;
+        QStringList copied;
+    } cases[] = {
+        {"a FIFO alone", {impostors.fifo}, "no songs in what you dropped", {}},
+        {"a socket alone", {impostors.socket}, "no songs in what you dropped", {}},
+        {"a link to a device alone", {impostors.device}, "no songs in what you dropped", {}},
+        // A regular file of the kernel's that says it is empty and reads on for hundreds of gigabytes.
+        {"a link to an endless file", {impostors.endless}, "added 0 songs, 1 already here", {}},
+        {"each beside a song",
+         {impostors.fifo, drop + "/one.mp3", impostors.device, impostors.socket, drop + "/Hejira.flac"},
+         "added 2 songs",
+         {"Joni/Blue/one.mp3", "Joni/Hejira/three.flac"}},
+        {"the folder holding them all",
+         {drop},
+         "added 3 songs",
+         {"Joni/Blue/one.mp3", "Joni/Blue/two.m4a", "Joni/Hejira/three.flac"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString music = home.folder(QString("music-%1").arg(&c - cases));
+        QList<FileUrl> items;
+        for (const QString& item : c.items)
+            items.append(FileUrl::fromPath(item));
+        const auto result = runWithin(items, music);
+        ASSERT_TRUE(result) << "the import hangs";
+        EXPECT_EQ(result->endText, c.endText);
+        EXPECT_EQ(filesUnder(music), c.copied);
+        if (c.copied.isEmpty()) {
+            EXPECT_TRUE(QDir(music).isEmpty()) << "a folder was left behind";
+        }
+    }
+}
+
+// A copy is a new file of the user's: its mode comes from the umask, never from the source (a world-
+// writable download, a read-only file from a disc), and so do the folders made for it.
+TEST(MusicImport, CopiesTakeTheUsersDefaultMode) {
+    TestHome home;
+    const QString drop = home.folder("drop");
+    const QString music = home.folder("music");
+    const mode_t saved = ::umask(027);
+    struct Case {
+        QString name;
+        QFile::Permissions source;
+    } cases[] = {
+        {"open.mp3", QFile::Permissions(0x6666)},     // rw-rw-rw-
+        {"readonly.mp3", QFile::Permissions(0x4000)}, // r--------
+        {"exec.mp3", QFile::Permissions(0x7755)},     // rwxr-xr-x
+    };
+    for (const Case& c : cases) {
+        taggedCopy("tone.mp3", drop + "/" + c.name, {"TITLE=" + c.name, "ARTIST=Joni", "ALBUM=Blue"});
+        ASSERT_TRUE(QFile::setPermissions(drop + "/" + c.name, c.source));
+    }
+    const auto result = MusicImport::run({FileUrl::fromPath(drop)}, music, {}, identity, {});
+    ::umask(saved);
+    EXPECT_EQ(result.endText, "added 3 songs");
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(modeOf(music + "/Joni/Blue/" + c.name), 0640u) << c.name.toStdString();
+    EXPECT_EQ(modeOf(music + "/Joni"), 0750u);
+    EXPECT_EQ(modeOf(music + "/Joni/Blue"), 0750u);
+}
+
+#include <QElapsedTimer>
+#include <csignal>
+
+// A quit while an import waits on a file that does not answer (here a file whose lease another program
+// holds, as a file server does with the files it has open; the kernel holds an open of it for 45 seconds)
+// ends the process at once: the stuck import is left to end with it.
+TEST(MusicImportQuit, AQuitDuringAStuckImportEndsTheProcess) {
+    TestHome home;
+    const QString music = home.folder("music");
+    // Raw AAC, which is read for its length through an open that waits.
+    const QString held = home.folder("drop") + "/held.aac";
+    ASSERT_TRUE(QFile::copy(fixturePath("tone.aac"), held));
+    std::signal(SIGIO, SIG_IGN); // the lease's holder is told of the open by SIGIO, which would end it
+    const int lease = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+    ASSERT_EQ(::fcntl(lease, F_SETLEASE, F_WRLCK), 0);
+
+    QProcess child;
+    child.start(QStringLiteral(VELTO_BUILD_DIR "/velto-import-quit-child"), {music, held});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += child.readAllStandardOutput();
+            return said.contains("copying 1 of 1 songs");
+        },
+        10000))
+        << said.toStdString();
+    // Really stuck: a second on, the import has not ended.
+    QTest::qWait(1000);
+    said += child.readAllStandardOutput();
+    ASSERT_FALSE(said.contains("added")) << said.toStdString();
+
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(pid_t(child.processId()), SIGTERM);
+    // Well short of the 45 seconds the stuck open would take.
+    const bool ended = child.waitForFinished(5000);
+    const qint64 took = quitting.elapsed();
+    ::close(lease);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    RecordProperty("quitMs", int(took));
+}
+
+#include "platform/portal/FileChooser.h"
+#include "support/LibraryRig.h"
+#include "support/PrivateBus.h"
+
+#include <QSignalSpy>
+
+// Add Music… › songs… with no desktop portal: the window's own dialog where Qt can show one, and otherwise
+// a word on the status line rather than a dialog that would end the program.
+TEST(MusicImportChooser, WithoutAPortalTheWindowsDialogOrAWord) {
+    ASSERT_TRUE(usePrivateBus()); // a bus of our own, where no portal runs
+    LibraryRig rig;
+    rig.startLibrary({});
+    QSignalSpy fallback(rig.library.get(), &LibraryStore::chooserFallback);
+    for (bool folder : {false, true}) {
+        fallback.clear();
+        rig.library->chooseMusic(folder);
+        if (QuickFileDialog::usable()) {
+            ASSERT_EQ(fallback.size(), 1);
+            EXPECT_EQ(fallback.first().first().toBool(), folder);
+        } else {
+            EXPECT_TRUE(fallback.isEmpty());
+            EXPECT_EQ(rig.library->importStatusText(), LibraryStore::noChooserText());
+        }
     }
 }

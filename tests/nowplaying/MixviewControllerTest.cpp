@@ -8,6 +8,7 @@
 #include "support/Songs.h"
 #include "support/TestHome.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -177,6 +178,33 @@ TEST(MixTileText, TheCardLiesOutwardAndTheSymbolFollowsTheHeight) {
     // Rightward: its point 24 right of its left edge sits on the tile's right edge.
     EXPECT_EQ(MixTileText::cardAt(false, 100, 150), QPointF(76, -22));
     EXPECT_NEAR(MixTileText::symbolSize(42), 17.64, 1e-9);
+}
+
+TEST(MixTileText, TheCardIsAsWideAsItsWidestLineUpToItsMost) {
+    QFont line;
+    line.setPixelSize(12);
+    line.setWeight(QFont::DemiBold);
+    QFont detail;
+    detail.setPixelSize(11);
+    const QFontMetricsF lineMetrics(line);
+    const QFontMetricsF detailMetrics(detail);
+
+    // The widest of the lines, each in its own font, with 10 on either side.
+    const QStringList names{"Bo", "Quiet Evenings"};
+    const double w = MixTileText::cardWidth(names, "same artist", line, detail);
+    EXPECT_GE(w, lineMetrics.horizontalAdvance("Quiet Evenings") + 20);
+    EXPECT_GE(w, detailMetrics.horizontalAdvance("same artist") + 20);
+    EXPECT_LT(w, std::max(lineMetrics.horizontalAdvance("Quiet Evenings"),
+                          detailMetrics.horizontalAdvance("same artist")) +
+                     22);
+    // A long relation widens it as much as a long name does.
+    const QString longRelation("shares singer-songwriter");
+    EXPECT_GE(MixTileText::cardWidth({"Bo"}, longRelation, line, detail),
+              std::min(220.0, detailMetrics.horizontalAdvance(longRelation) + 20));
+    // Never wider than its most, whatever the lines; and with several lines, never narrower than one.
+    EXPECT_EQ(MixTileText::cardWidth({QString(200, u'W'), "x", "y"}, "r", line, detail), 220);
+    EXPECT_GE(MixTileText::cardWidth({"A", "B", "C"}, "", line, detail),
+              20 + lineMetrics.horizontalAdvance("A"));
 }
 
 TEST(MixviewController, NoMapBeforeTheRelationsThenTheSeedsMapWithItsZOrder) {

@@ -52,7 +52,7 @@ struct MprisRig : ::testing::Test {
 TEST_F(MprisRig, RootInterfaceNamesThePlayerAndForwardsRaiseAndQuit) {
     const QString root = QStringLiteral("org.mpris.MediaPlayer2");
     EXPECT_EQ(client->property(root, "Identity").toString(), "VELTO");
-    EXPECT_EQ(client->property(root, "DesktopEntry").toString(), "velto");
+    EXPECT_EQ(client->property(root, "DesktopEntry").toString(), "com.tovrenhalstadiq.velto");
     EXPECT_EQ(client->property(root, "CanQuit"), QVariant(true));
     EXPECT_EQ(client->property(root, "CanRaise"), QVariant(true));
     EXPECT_EQ(client->property(root, "HasTrackList"), QVariant(false));

@@ -19,10 +19,14 @@ Song toneSong(const QString& name) {
     return song;
 }
 
-int bandOf(const AudioLevels& levels, double freq) {
-    const int bin = int(std::lround(freq / levels.binWidth()));
+// The band of a tone in the fixtures (all 44.1 kHz). The layout comes from an analyser of the test's own:
+// the player's belongs to the streaming thread while a song plays, which lays it out anew for each stream.
+int bandOf(double freq) {
+    AudioLevels layout;
+    layout.prepare(44100);
+    const int bin = int(std::lround(freq / layout.binWidth()));
     int band = 0;
-    while (levels.bands()[size_t(band)].upper < bin)
+    while (layout.bands()[size_t(band)].upper < bin)
         ++band;
     return band;
 }
@@ -39,12 +43,12 @@ TEST(PlayerLevels, FollowTheSongThatPlays) {
 
     player.play({toneSong(QStringLiteral("tone.flac"))}); // 523 Hz
     QTRY_VERIFY_WITH_TIMEOUT(levels->levels(-1, 0.5, b), 5000);
-    const int flacBand = bandOf(*levels, 523);
+    const int flacBand = bandOf(523);
     QTRY_VERIFY_WITH_TIMEOUT(levels->levels(-1, 1.0, b) && b[size_t(flacBand)] > 0.9f, 5000);
 
     // The next song's frames replace the first song's, including those of the same media times.
     player.play({toneSong(QStringLiteral("tone.wav"))}); // 880 Hz
-    const int wavBand = bandOf(*levels, 880);
+    const int wavBand = bandOf(880);
     ASSERT_GE(wavBand - flacBand, 3);
     QTRY_VERIFY_WITH_TIMEOUT(levels->levels(-1, 1.0, b) && b[size_t(wavBand)] > 0.9f, 5000);
     EXPECT_EQ(b[size_t(flacBand)], 0.0f);

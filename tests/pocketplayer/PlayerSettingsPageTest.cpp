@@ -1,9 +1,12 @@
 #include "pocketplayer/PlayerSettingsPage.h"
 #include "core/Defaults.h"
 #include "core/SettingKeys.h"
+#include "library/AutoPlaylist.h"
 #include "library/PlayerMusic.h"
 #include "library/PlaylistLibrary.h"
 #include "library/PlaylistStore.h"
+#include "platform/gst/FakeMediaBackend.h"
+#include "playback/Player.h"
 #include "shell/AppModel.h"
 #include "support/TestHome.h"
 
@@ -167,6 +170,30 @@ TEST(PlayerSettingsPage, MusicBytesFollowPicksAndSetting) {
     const int before = int(changed.count());
     r.page.setName("pocket");
     EXPECT_EQ(changed.count(), before);
+}
+
+TEST(PlayerSettingsPage, MusicBytesFollowLikes) {
+    TestHome home;
+    Defaults defaults;
+    const Song big = sized("/m/z1.mp3", "Zed", "Z", 3'000'000'000);
+    std::unique_ptr<LibraryStore> library =
+        libraryWith(defaults, {sized("/m/a1.mp3", "Abe", "A", 1'000'000'000), big});
+    PlaylistStore playlists;
+    PlayerMusic picks{defaults};
+    AppModel app{defaults};
+    FakeMediaBackend backend;
+    Player player(defaults, backend);
+    player.setStores(library.get(), nullptr);
+    PlayerSettingsPage page{{&defaults, library.get(), &playlists, &picks, &player, &app}};
+    page.setMusic("choose");
+    picks.add({PlayerPick::playlist(AutoPlaylist(AutoPlaylist::liked).playlist())}, [](const QString&) {});
+    EXPECT_EQ(page.musicBytes(), 0);
+
+    // The "liked" pick grows and shrinks with the likes.
+    player.toggleLike(std::optional<Song>(big));
+    EXPECT_EQ(page.musicBytes(), 3'000'000'000);
+    player.toggleLike(std::optional<Song>(big));
+    EXPECT_EQ(page.musicBytes(), 0);
 }
 
 TEST(PlayerSettingsPage, OtherPagesWritesShowAtOnce) {

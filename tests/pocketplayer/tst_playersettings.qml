@@ -82,6 +82,30 @@ TestCase {
         compare(Stores.defaults.read("player.finish"), "platinum")
     }
 
+    function test_aColourOrSizeChangesTheModelCardsInPlace() {
+        const view = openPlayerSection()
+        const flash = findChildNamed(view, "model_flash")
+        const hd = findChildNamed(view, "model_hd")
+        const picture = findChildNamed(flash, "cardPicture")
+        mouseClick(findChildNamed(view, "swatch2"))
+        const finish = Stores.defaults.read("player.finish")
+        tryVerify(() => flash.finish.name === finish)
+        Stores.defaults.write("player.capacity", 16)
+        Stores.defaults.write("player.name", "renamed")
+        wait(50)
+        // The same cards and pictures, changed.
+        compare(findChildNamed(view, "model_flash"), flash)
+        compare(findChildNamed(view, "model_hd"), hd)
+        compare(findChildNamed(flash, "cardPicture"), picture)
+        compare(picture.finish.name, finish)
+    }
+
+    function test_theNameFieldIsTitledName() {
+        const field = findChildNamed(openPlayerSection(), "nameField")
+        compare(field.placeholderText, "Name")
+        compare(field.Accessible.name, "Name")
+    }
+
     function test_swatches() {
         const view = openPlayerSection()
         const swatches = findChildrenNamed(view, "swatchRing")

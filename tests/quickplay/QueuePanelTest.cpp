@@ -196,3 +196,46 @@ TEST_F(QueueModelTest, EachQueueChangeArrivesAsWhatItIs) {
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(playingRow(), 0);
 }
+
+// The Up Next list's keys: the cursor starts on the playing row, moves without wrapping, and Delete takes
+// out the row under it, the cursor staying on the row that takes its place.
+TEST(QueueKeys, MoveJumpAndRemove) {
+    struct Case {
+        int key;
+        int modifiers;
+        int cursor; // before
+        int count;
+        bool handled;
+        int after;
+        int act;
+    };
+    const std::vector<Case> cases = {
+        {Qt::Key_Down, 0, -1, 5, true, 2, QueueKey::None}, // the playing row (2) first
+        {Qt::Key_Up, 0, -1, 5, true, 2, QueueKey::None},
+        {Qt::Key_Down, 0, 2, 5, true, 3, QueueKey::None},
+        {Qt::Key_Down, 0, 4, 5, true, 4, QueueKey::None}, // no wrapping
+        {Qt::Key_Up, 0, 0, 5, true, 0, QueueKey::None},
+        {Qt::Key_Down, Qt::ShiftModifier, 2, 5, true, 3, QueueKey::None},
+        {Qt::Key_Down, Qt::ControlModifier, 2, 5, false, 2, QueueKey::None},
+        {Qt::Key_End, 0, 1, 5, true, 4, QueueKey::None},
+        {Qt::Key_Home, 0, 3, 5, true, 0, QueueKey::None},
+        {Qt::Key_Return, 0, 3, 5, true, 3, QueueKey::Jump},
+        {Qt::Key_Return, 0, -1, 5, false, -1, QueueKey::None},
+        {Qt::Key_Delete, 0, 1, 5, true, 1, QueueKey::Remove},
+        {Qt::Key_Backspace, 0, 4, 5, true, 3, QueueKey::Remove}, // the last row: onto the new last
+        {Qt::Key_Delete, 0, 0, 1, true, -1, QueueKey::Remove},
+        {Qt::Key_Delete, 0, -1, 5, false, -1, QueueKey::None},
+        {Qt::Key_Down, 0, -1, 0, false, -1, QueueKey::None},
+        {Qt::Key_A, 0, 1, 5, false, 1, QueueKey::None},
+        {Qt::Key_Menu, 0, 1, 5, true, 1, QueueKey::Menu},
+        {Qt::Key_F10, Qt::ShiftModifier, 3, 5, true, 3, QueueKey::Menu},
+        {Qt::Key_F10, 0, 3, 5, false, 3, QueueKey::None},
+        {Qt::Key_Menu, 0, -1, 5, false, -1, QueueKey::None},
+    };
+    for (const Case& c : cases) {
+        const QueueKey k = QueueModel::key(c.key, c.modifiers, c.cursor, c.count, 2);
+        EXPECT_EQ(k.handled, c.handled) << c.key << " from " << c.cursor;
+        EXPECT_EQ(k.cursor, c.after) << c.key << " from " << c.cursor;
+        EXPECT_EQ(k.act, c.act) << c.key << " from " << c.cursor;
+    }
+}

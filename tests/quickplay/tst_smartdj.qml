@@ -16,7 +16,7 @@ Item {
             y: 40
             width: 176
             height: 132
-            name: "Mira"
+            artistName: "Mira"
             artwork: "/t/red.mp3"
         }
     }
@@ -48,7 +48,7 @@ Item {
             tryCompare(find(tile, "djButtons"), "opacity", 1)
             tryCompare(find(tile, "djRing"), "opacity", 1)
             tryCompare(find(tile, "djName"), "opacity", 0.22)
-            compare(tile.Accessible.name, "Smart DJ mix from Mira")
+            compare(tile.accessibleName, "Smart DJ mix from Mira")
         }
 
         function test_clicksStartTheMixExceptOnShow() {

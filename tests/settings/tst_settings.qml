@@ -91,6 +91,38 @@ TestCase {
         compare(heading(view).text, "playback")
     }
 
+    function test_aSectionOpensAtItsTop() {
+        // Low enough that the music rows scroll.
+        const view = createTemporaryObject(pageComponent, testCase, { height: 420 })
+        const scroll = findChild(view, "sectionScroll")
+        rowsOf(view, 0)
+        tryVerify(() => scroll.contentHeight > scroll.height + 100)
+        scroll.contentY = scroll.contentHeight - scroll.height
+        rowsOf(view, 3)
+        compare(scroll.contentY, 0)
+        const top = heading(view).mapToItem(scroll, 0, 0).y
+        verify(top >= 0 && top < 10, "heading at " + top)
+    }
+
+    function test_clearPinsWithoutPinsIsDisabled() {
+        Stores.app.clearPins()
+        const view = createTemporaryObject(pageComponent, testCase)
+        const slot = rowsOf(view, 3)
+        const clear = findChild(slot, "clearPins")
+        verify(!clear.enabled)
+        verify(clear.contentItem.opacity < 0.5 && clear.background.opacity < 0.5)
+        mouseMove(clear, clear.width / 2, clear.height / 2)
+        wait(50)
+        compare(clear.look.fill.a, 0)
+        mouseClick(clear)
+        verify(!DropMenu.isOpen)
+
+        Stores.app.togglePin("artist:Somebody")
+        tryCompare(clear, "enabled", true)
+        compare(clear.contentItem.opacity, 1)
+        Stores.app.clearPins()
+    }
+
     function test_theChosenPlayerFollowsAnotherWriter() {
         Stores.defaults.write("player.finish", "red")
         compare(playerSpy.count, 1)

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -44,22 +45,71 @@ inline QImage quarters(QColor topLeft, QColor topRight, QColor bottomLeft, QColo
     return image;
 }
 
+// A door loads wait at while it is shut, so a test can line requests up behind a load in progress.
+struct Gate {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool shut = false;
+
+    void close() {
+        std::lock_guard guard(lock);
+        shut = true;
+    }
+    void open() {
+        {
+            std::lock_guard guard(lock);
+            shut = false;
+        }
+        changed.notify_all();
+    }
+    void pass() {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [this] { return !shut; });
+    }
+};
+
 // Embedded pictures by song path, read through a counter; each read takes a little while so that
-// requests made together really overlap.
+// requests made together really overlap, and waits at the gate while it is shut.
 struct FakeSongs {
     QHash<QString, QList<QByteArray>> pictures;
     std::atomic<int> reads{0};
     std::chrono::milliseconds delay{30};
+    Gate gate;
     // Held while a load reads `pictures`, and by a test that re-tags a song while loads may run.
     std::mutex lock;
 
     ArtworkCache::EmbeddedPictures reader() {
         return [this](const QString& path) {
             ++reads;
+            gate.pass();
             std::this_thread::sleep_for(delay);
             std::lock_guard guard(lock);
             return pictures.value(path);
         };
+    }
+};
+
+// A decoder that takes every picture for a cover of the given natural size without decoding it, and notes
+// which bytes it was given, in order.
+struct FakeDecoder {
+    QSize natural{1200, 1200};
+    std::mutex lock;
+    QList<QByteArray> decoded;
+
+    ArtworkCache::Decode decoder() {
+        return [this](const QByteArray& bytes, const QSize& drawn) {
+            {
+                std::lock_guard guard(lock);
+                decoded << bytes;
+            }
+            QImage picture(CoverPicture::coverSize(natural, drawn), QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            return picture;
+        };
+    }
+    int count() {
+        std::lock_guard guard(lock);
+        return int(decoded.size());
     }
 };
 

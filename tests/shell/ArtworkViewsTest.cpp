@@ -118,7 +118,8 @@ TEST(ArtworkImageProvider, AnswersWithThePictureShrunkToCoverTheAskedSize) {
     QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
     ASSERT_TRUE(finished.wait(5000));
     std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
-    EXPECT_EQ(texture->image().size(), QSize(200, 100));
+    // Covering the asked size rounded up to the 32-pixel step.
+    EXPECT_EQ(texture->image().size(), QSize(256, 128));
     EXPECT_TRUE(response->errorString().isEmpty());
 
     // A damaged id or a song without artwork is an error, so the view keeps its placeholder.
@@ -183,6 +184,15 @@ TEST(ArtworkView, LoadsThenShowsTheCoverAndDrawsAHeldCoverInItsFirstFrame) {
     EXPECT_TRUE(second->property("showsPicture").toBool());
     EXPECT_FALSE(placeholderShows(second.get()));
     EXPECT_EQ(h.songs.reads.load(), 1);
+
+    // A view larger than the held picture does not draw it stretched: it loads the cover at its own size
+    // (here the whole 300-pixel picture).
+    auto large = h.make(QString(body).replace("120", "400"));
+    ASSERT_TRUE(large);
+    auto* image = large->findChild<QQuickItem*>("artworkImage");
+    ASSERT_TRUE(waitFor([&] { return large->property("showsPicture").toBool(); }));
+    EXPECT_EQ(image->property("implicitWidth").toInt(), 300);
+    EXPECT_EQ(h.songs.reads.load(), 2);
 }
 
 TEST(ArtworkView, CallersPictureWinsAndNoAddressShowsThePlaceholderWithoutALoad) {
@@ -227,7 +237,8 @@ TEST(ArtworkView, PlaylistCoverShowsTheMosaicOrThePlaylistPlaceholder) {
     QList<FileUrl> urls;
     for (const QString& q : quoted)
         urls << FileUrl::fromPath(q.mid(1, q.size() - 2));
-    EXPECT_EQ(h.cache.cachedMosaic(urls).size(), QSize(600, 600));
+    // Made at the size it is drawn (80 pixels, rounded up to the step), not at 600.
+    EXPECT_EQ(h.cache.cachedMosaic(urls).size(), QSize(96, 96));
 
     auto empty = h.make("PlaylistCover { width: 80; height: 80 }");
     ASSERT_TRUE(empty);

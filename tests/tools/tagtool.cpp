@@ -1,9 +1,10 @@
 // velto-tagtool: writes tags and an embedded cover into an audio file, for test fixtures and generated
 // benchmark libraries.
-//   velto-tagtool FILE [--clear] [--info-only] [--cover JPEG] [KEY=VALUE ...]
+//   velto-tagtool FILE [--clear] [--info-only] [--no-covers] [--cover JPEG] [KEY=VALUE ...]
 // KEY is a TagLib property name (TITLE, ARTIST, ALBUM, ALBUMARTIST, GENRE, DATE, TRACKNUMBER, DISCNUMBER);
 // an empty VALUE removes the key. --info-only writes a WAV's tags as a RIFF INFO chunk alone (no ID3v2),
-// the way many Windows tools leave them.
+// the way many Windows tools leave them. --no-covers removes the pictures the file carries, so that a cover
+// given after it is the file's only one.
 #include <taglib/aifffile.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
@@ -72,6 +73,22 @@ bool addCover(TagLib::File* file, const TagLib::ByteVector& jpeg) {
     return true;
 }
 
+void removeCovers(TagLib::File* file) {
+    if (auto* f = dynamic_cast<TagLib::MPEG::File*>(file)) {
+        if (f->hasID3v2Tag()) f->ID3v2Tag()->removeFrames("APIC");
+    } else if (auto* f = dynamic_cast<TagLib::FLAC::File*>(file)) {
+        f->removePictures();
+    } else if (auto* f = dynamic_cast<TagLib::MP4::File*>(file)) {
+        f->tag()->removeItem("covr");
+    } else if (auto* f = dynamic_cast<TagLib::Ogg::Vorbis::File*>(file)) {
+        f->tag()->removeAllPictures();
+    } else if (auto* f = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
+        if (f->hasID3v2Tag()) f->ID3v2Tag()->removeFrames("APIC");
+    } else if (auto* f = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) {
+        if (f->hasID3v2Tag()) f->tag()->removeFrames("APIC");
+    }
+}
+
 // Tags one file as the command line says; `args` are the arguments after FILE.
 int tagFile(const char* path, const std::vector<std::string>& args) {
     TagLib::FileRef ref(path, false);
@@ -87,6 +104,8 @@ int tagFile(const char* path, const std::vector<std::string>& args) {
             props.clear();
         } else if (arg == "--info-only") {
             infoOnly = true;
+        } else if (arg == "--no-covers") {
+            removeCovers(ref.file());
         } else if (arg == "--cover" && i + 1 < args.size()) {
             if (!addCover(ref.file(), readAll(args[++i].c_str())))
                 std::fprintf(stderr, "no cover support for %s\n", path);
@@ -143,7 +162,9 @@ int main(int argc, char** argv) {
         return failures == 0 ? 0 : 1;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE [--clear] [--cover JPEG] [KEY=VALUE ...] | --batch\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s FILE [--clear] [--no-covers] [--cover JPEG] [KEY=VALUE ...] | --batch\n",
+                     argv[0]);
         return 2;
     }
     return tagFile(argv[1], std::vector<std::string>(argv + 2, argv + argc));

@@ -25,7 +25,7 @@ public:
     bool canRaise() const { return true; }
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("VELTO"); }
-    QString desktopEntry() const { return QStringLiteral("velto"); }
+    QString desktopEntry() const { return QStringLiteral("com.tovrenhalstadiq.velto"); }
     // The player plays only what the collection holds; it opens nothing handed to it from outside.
     QStringList supportedUriSchemes() const { return {}; }
     QStringList supportedMimeTypes() const { return {}; }

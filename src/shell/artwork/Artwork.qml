@@ -19,6 +19,12 @@ Item {
     readonly property string addressSource: url ? ArtworkCache.source(url, ArtworkCache.revision) : ""
     readonly property string shownSource: String(picture) !== "" ? String(picture) : addressSource
     readonly property bool showsPicture: image.status === Image.Ready
+    // The picture is asked for at the pixels it covers, and from the synchronous provider when the cache
+    // already holds it at that size.
+    readonly property int pixelWidth: Math.ceil(width * Screen.devicePixelRatio)
+    readonly property int pixelHeight: Math.ceil(height * Screen.devicePixelRatio)
+    readonly property string imageSource: width > 0 && height > 0
+                                          ? ArtworkCache.forSize(shownSource, pixelWidth, pixelHeight) : ""
 
     clip: true
 
@@ -27,10 +33,10 @@ Item {
         objectName: "artworkImage"
         anchors.fill: parent
         // No request before the frame is known: the size is part of what is asked for.
-        source: root.width > 0 && root.height > 0 ? root.shownSource : ""
-        asynchronous: !root.shownSource.startsWith("image://artworkheld/")
-        sourceSize.width: Math.ceil(root.width * Screen.devicePixelRatio)
-        sourceSize.height: Math.ceil(root.height * Screen.devicePixelRatio)
+        source: root.imageSource
+        asynchronous: !root.imageSource.startsWith("image://artworkheld/")
+        sourceSize.width: root.pixelWidth
+        sourceSize.height: root.pixelHeight
         fillMode: Image.PreserveAspectCrop
         horizontalAlignment: (root.alignment & Qt.AlignLeft) ? Image.AlignLeft
                            : (root.alignment & Qt.AlignRight) ? Image.AlignRight : Image.AlignHCenter

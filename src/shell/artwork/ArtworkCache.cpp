@@ -35,21 +35,93 @@ std::optional<QString> decodePart(QStringView part) {
 ArtworkCache::ArtworkCache(EmbeddedPictures embedded, ArtistPicture artistPicture, qint64 budgetBytes,
                            QObject* parent)
     : QObject(parent), m_embedded(std::move(embedded)), m_artistPicture(std::move(artistPicture)),
+      m_decode(
+          [](const QByteArray& bytes, const QSize& drawn) { return CoverPicture::decode(bytes, drawn); }),
       m_budget(budgetBytes) {
-    m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    const int cores = std::max(2, QThread::idealThreadCount());
+    m_pool.setMaxThreadCount(cores);
+    // Half the cores decode, so a fling leaves the GUI and render threads theirs, and the pool keeps
+    // threads free for colour analysis and mosaics, which would otherwise wait behind a long queue.
+    m_maxWorkers = std::max(1, cores / 2);
 }
 
 ArtworkCache::~ArtworkCache() {
-    // Running loads and their continuations reach back into the cache: let them end first.
+    // Loads not started are not started now; running ones and their continuations reach back into the
+    // cache: let them end first.
+    std::vector<LoadPtr> dropped;
+    {
+        QMutexLocker lock(&m_lock);
+        dropped.swap(m_queue);
+        m_loading.clear();
+    }
+    for (const LoadPtr& load : dropped)
+        answer(*load, std::nullopt);
     m_pool.waitForDone();
 }
 
-QImage ArtworkCache::cached(const QString& key) const {
+qint64 ArtworkCache::budgetFor(const QSize& screenPixels) {
+    const qint64 w = std::max(0, screenPixels.width());
+    const qint64 h = std::max(0, screenPixels.height());
+    const qint64 wall = w * w * 152 / 144;
+    const qint64 grids = 3 * w * h;
+    return std::max(defaultBudget, (wall + grids) * 4 * 5 / 4);
+}
+
+QSize ArtworkCache::stepFor(const QSize& requested) {
+    if (requested.width() <= 0 && requested.height() <= 0) return {};
+    auto up = [](int side) { return std::max(1, (side + sizeStep - 1) / sizeStep) * sizeStep; };
+    // A frame that names only one side is taken as a square of it.
+    const int w = requested.width() > 0 ? requested.width() : requested.height();
+    const int h = requested.height() > 0 ? requested.height() : requested.width();
+    return {up(w), up(h)};
+}
+
+void ArtworkCache::setDecoders(int count) {
+    QMutexLocker lock(&m_lock);
+    m_maxWorkers = std::max(1, count);
+    m_pool.setMaxThreadCount(std::max(m_pool.maxThreadCount(), m_maxWorkers + 1));
+}
+
+namespace {
+
+// Whether a held picture is as large as its file gives: asked for a step it could not fill on one side.
+bool isNatural(const QSize& step, const QImage& picture) {
+    return step.isEmpty() || picture.width() < step.width() || picture.height() < step.height();
+}
+
+} // namespace
+
+ArtworkCache::HeldList::iterator ArtworkCache::findLocked(const QString& key, const QSize& size) const {
+    auto best = m_uses.end();
+    qint64 bestArea = 0;
+    for (auto it = m_images.constFind(key); it != m_images.constEnd() && it.key() == key; ++it) {
+        const Held& held = **it;
+        const QImage& p = held.picture;
+        const qint64 area = qint64(p.width()) * p.height();
+        if (size.isEmpty()) {
+            if (best == m_uses.end() || area > bestArea) {
+                best = *it;
+                bestArea = area;
+            }
+            continue;
+        }
+        const bool covers =
+            (p.width() >= size.width() && p.height() >= size.height()) || isNatural(held.step, p);
+        // More than twice the frame on its closer side: a picture of the frame's own size is worth a load.
+        const bool modest = p.width() <= 2 * size.width() || p.height() <= 2 * size.height();
+        if (covers && modest && (best == m_uses.end() || area < bestArea)) {
+            best = *it;
+            bestArea = area;
+        }
+    }
+    if (best != m_uses.end()) m_uses.splice(m_uses.end(), m_uses, best);
+    return best;
+}
+
+QImage ArtworkCache::cached(const QString& key, const QSize& size) const {
     QMutexLocker lock(&m_cacheLock);
-    auto it = m_images.find(key);
-    if (it == m_images.end()) return {};
-    m_uses.splice(m_uses.end(), m_uses, it->use);
-    return it->picture;
+    auto it = findLocked(key, stepFor(size).isEmpty() ? QSize() : size);
+    return it == m_uses.end() ? QImage() : it->picture;
 }
 
 qint64 ArtworkCache::heldBytes() const {
@@ -57,97 +129,214 @@ qint64 ArtworkCache::heldBytes() const {
     return m_held;
 }
 
-void ArtworkCache::store(const QString& key, const QImage& picture) {
+void ArtworkCache::dropLocked(HeldList::iterator it) {
+    m_held -= CoverPicture::bytesOf(it->picture);
+    m_images.remove(it->key, it);
+    if (!m_images.contains(it->key)) m_mosaicParts.remove(it->key);
+    m_uses.erase(it);
+}
+
+void ArtworkCache::store(const QString& key, const QSize& step, const QImage& picture) {
     QMutexLocker lock(&m_cacheLock);
-    if (auto it = m_images.find(key); it != m_images.end()) {
-        m_held -= CoverPicture::bytesOf(it->picture);
-        m_uses.erase(it->use);
-        m_images.erase(it);
+    for (auto it = m_images.find(key); it != m_images.end() && it.key() == key; ++it) {
+        if ((*it)->step == step) {
+            dropLocked(*it);
+            break;
+        }
     }
-    m_uses.push_back(key);
-    m_images.insert(key, Held{picture, std::prev(m_uses.end())});
+    m_uses.push_back(Held{key, step, picture});
+    m_images.insert(key, std::prev(m_uses.end()));
     m_held += CoverPicture::bytesOf(picture);
     // The newest picture always stays, even when it alone is over the budget: it is about to be shown.
-    while (m_held > m_budget && m_uses.size() > 1) {
-        const QString oldest = m_uses.front();
-        m_uses.pop_front();
-        m_held -= CoverPicture::bytesOf(m_images.value(oldest).picture);
-        m_images.remove(oldest);
-        m_mosaicParts.remove(oldest);
-    }
+    while (m_held > m_budget && m_uses.size() > 1)
+        dropLocked(m_uses.begin());
 }
 
-QFuture<QImage> ArtworkCache::image(const FileUrl& url) {
+QFuture<QImage> ArtworkCache::image(const FileUrl& url, const QSize& size) {
     if (url.isEmpty()) return ready({});
-    if (QImage held = cached(url.path); !held.isNull()) return ready(held);
-    return joinOrStart(url.path);
+    const QSize step = stepFor(size);
+    {
+        QMutexLocker lock(&m_cacheLock);
+        auto it = findLocked(url.path, step);
+        if (it != m_uses.end() && (!step.isEmpty() || isNatural(it->step, it->picture)))
+            return ready(it->picture);
+    }
+    return joinOrStart(url.path, step);
 }
 
-QFuture<QImage> ArtworkCache::joinOrStart(const QString& key) {
-    QMutexLocker lock(&m_lock);
-    if (m_misses.contains(key)) return ready({});
-    // Every caller gets a future of its own. A QFuture holds a single continuation: one future handed to
-    // several callers that each chain work on it (the image provider, the tint, a mosaic) keeps only the
-    // last chain, and the others end cancelled, showing no cover.
-    if (auto it = m_loading.constFind(key); it != m_loading.constEnd()) return wait(*it->waiting);
-    // A load may have ended between the caller's look-up and taking the lock; its picture is stored before
-    // its entry leaves the running loads, so it is found here.
-    if (QImage held = cached(key); !held.isNull()) return ready(held);
-    const quint64 ticket = m_nextTicket++;
-    auto waiting = std::make_shared<Waiting>();
-    QFuture<QImage> future = wait(*waiting);
-    m_loading.insert(key, Running{ticket, waiting});
-    m_pool.start([this, key, ticket, waiting] { finishLoad(key, ticket, load(key), *waiting); });
+QString ArtworkCache::loadKey(const QString& key, const QSize& step) {
+    return QStringLiteral("%1x%2 ").arg(step.width()).arg(step.height()) + key;
+}
+
+QFuture<QImage> ArtworkCache::joinOrStart(const QString& key, const QSize& step) {
+    std::vector<LoadPtr> dropped;
+    QFuture<QImage> future;
+    {
+        QMutexLocker lock(&m_lock);
+        if (m_misses.contains(key)) return ready({});
+        // Every caller gets a future of its own. A QFuture holds a single continuation: one future handed to
+        // several callers that each chain work on it (the image provider, the tint, a mosaic) keeps only the
+        // last chain, and the others end cancelled, showing no cover. Each can also withdraw on its own.
+        const QString lk = loadKey(key, step);
+        if (auto it = m_loading.constFind(lk); it != m_loading.constEnd()) {
+            const LoadPtr& load = *it;
+            future = wait(*load);
+            // Asked again: it is among the newest requests now.
+            if (!load->started) {
+                auto at = std::find(m_queue.begin(), m_queue.end(), load);
+                if (at != m_queue.end()) std::rotate(at, at + 1, m_queue.end());
+            }
+            return future;
+        }
+        // A load may have ended between the caller's look-up and taking the lock; its picture is stored
+        // before its entry leaves the running loads, so it is found here.
+        {
+            QMutexLocker cacheLock(&m_cacheLock);
+            auto held = findLocked(key, step);
+            if (held != m_uses.end() && (!step.isEmpty() || isNatural(held->step, held->picture)))
+                return ready(held->picture);
+        }
+        auto load = std::make_shared<Load>();
+        load->key = key;
+        load->step = step;
+        future = wait(*load);
+        m_loading.insert(lk, load);
+        m_queue.push_back(load);
+        // A fling leaves a trail of withdrawn requests behind the ones still wanted: sweep them out now and
+        // then, so the queue stays about as long as what is on screen.
+        if (m_queue.size() >= m_sweepAt) {
+            dropAbandonedLocked(dropped);
+            m_sweepAt = std::max<size_t>(64, m_queue.size() * 2);
+        }
+        if (m_workers < m_maxWorkers) {
+            ++m_workers;
+            m_pool.start([this] { work(); });
+        }
+    }
+    for (const LoadPtr& load : dropped)
+        answer(*load, std::nullopt);
     return future;
 }
 
-QFuture<QImage> ArtworkCache::wait(Waiting& waiting) {
-    QPromise<QImage>& promise = waiting.promises.emplace_back();
+QFuture<QImage> ArtworkCache::wait(Load& load) {
+    QPromise<QImage>& promise = load.promises.emplace_back();
     promise.start();
     return promise.future();
 }
 
-void ArtworkCache::finishLoad(const QString& key, quint64 ticket, const QImage& picture, Waiting& waiting) {
-    std::vector<QPromise<QImage>> answered;
-    {
-        QMutexLocker lock(&m_lock);
-        // Forgotten while it ran (the file changed under the load): neither its picture nor its miss stays,
-        // but those who asked before still get what was read.
-        if (auto it = m_loading.find(key); it != m_loading.end() && it->ticket == ticket) {
-            if (!picture.isNull())
-                store(key, picture);
-            else
-                m_misses.insert(key);
-            m_loading.erase(it);
-        }
-        answered.swap(waiting.promises);
-    }
-    for (QPromise<QImage>& promise : answered) {
-        promise.addResult(picture);
+bool ArtworkCache::abandonedLocked(const LoadPtr& load) {
+    for (const QPromise<QImage>& promise : load->promises)
+        if (!promise.isCanceled()) return false;
+    // Nobody waits: a caller arriving from now on starts a load of its own.
+    const QString lk = loadKey(load->key, load->step);
+    if (auto it = m_loading.find(lk); it != m_loading.end() && *it == load) m_loading.erase(it);
+    return true;
+}
+
+bool ArtworkCache::abandoned(const LoadPtr& load) {
+    QMutexLocker lock(&m_lock);
+    return abandonedLocked(load);
+}
+
+void ArtworkCache::dropAbandonedLocked(std::vector<LoadPtr>& dropped) {
+    auto kept = std::stable_partition(m_queue.begin(), m_queue.end(),
+                                      [this](const LoadPtr& load) { return !abandonedLocked(load); });
+    dropped.insert(dropped.end(), kept, m_queue.end());
+    m_queue.erase(kept, m_queue.end());
+}
+
+void ArtworkCache::answer(Load& load, const std::optional<QImage>& picture) {
+    // Taken out under no lock: finishing a promise may run its continuations right here.
+    std::vector<QPromise<QImage>> promises;
+    promises.swap(load.promises);
+    // Without a picture the promises are let go unfinished, which cancels them: a continuation is not run
+    // on a future that has no result.
+    if (!picture) return;
+    for (QPromise<QImage>& promise : promises) {
+        promise.addResult(*picture);
         promise.finish();
     }
 }
 
-QImage ArtworkCache::load(const QString& path) const {
-    // A chosen cover is the picture itself; when it is damaged there is no cover, not some other one.
-    if (CoverPicture::isPictureFile(path)) return CoverPicture::decodeFile(path);
-    return loadSong(path);
+void ArtworkCache::work() {
+    for (;;) {
+        LoadPtr next;
+        std::vector<LoadPtr> dropped;
+        {
+            QMutexLocker lock(&m_lock);
+            // Newest first: what the view asked for last is what it shows now.
+            while (!m_queue.empty() && !next) {
+                LoadPtr load = std::move(m_queue.back());
+                m_queue.pop_back();
+                if (abandonedLocked(load))
+                    dropped.push_back(std::move(load));
+                else
+                    next = std::move(load);
+            }
+            if (next)
+                next->started = true;
+            else
+                --m_workers;
+        }
+        for (const LoadPtr& load : dropped)
+            answer(*load, std::nullopt);
+        if (!next) return;
+        finishLoad(next, load(next));
+    }
 }
 
-QImage ArtworkCache::loadSong(const QString& path) const {
+void ArtworkCache::finishLoad(const LoadPtr& load, const std::optional<QImage>& picture) {
+    {
+        QMutexLocker lock(&m_lock);
+        // Forgotten while it ran (the file changed under the load), or left by all its callers: neither its
+        // picture nor its miss stays, but those who asked before still get what was read.
+        const QString lk = loadKey(load->key, load->step);
+        if (auto it = m_loading.find(lk); picture && it != m_loading.end() && *it == load) {
+            if (!picture->isNull())
+                store(load->key, load->step, *picture);
+            else
+                m_misses.insert(load->key);
+            m_loading.erase(it);
+        }
+    }
+    answer(*load, picture);
+}
+
+std::optional<QImage> ArtworkCache::decodeIfWanted(const LoadPtr& load, const QByteArray& bytes) {
+    // The bytes are read; the decode is the costly part, and is skipped for a cell already gone.
+    if (abandoned(load)) return std::nullopt;
+    return m_decode(bytes, load->step);
+}
+
+std::optional<QImage> ArtworkCache::load(const LoadPtr& load) {
+    if (abandoned(load)) return std::nullopt;
+    // A chosen cover is the picture itself; when it is damaged there is no cover, not some other one.
+    if (CoverPicture::isPictureFile(load->key))
+        return decodeIfWanted(load, CoverPicture::readFile(load->key));
+    return loadSong(load);
+}
+
+std::optional<QImage> ArtworkCache::loadSong(const LoadPtr& load) {
+    const QString& path = load->key;
     if (m_embedded) {
         for (const QByteArray& bytes : m_embedded(path)) {
-            QImage picture = CoverPicture::decode(bytes);
-            if (!picture.isNull()) return picture;
+            const std::optional<QImage> picture = decodeIfWanted(load, bytes);
+            if (!picture || !picture->isNull()) return picture;
         }
     }
     // The first cover file in the folder's own listing order decides, whether or not it decodes.
     QDirIterator it(QFileInfo(path).absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
-        if (CoverPicture::isFolderPictureName(it.fileName())) return CoverPicture::decodeFile(it.filePath());
+        if (CoverPicture::isFolderPictureName(it.fileName()))
+            return decodeIfWanted(load, CoverPicture::readFile(it.filePath()));
     }
-    return {};
+    return QImage();
+}
+
+QFuture<QImage> ArtworkCache::analysisPicture(const FileUrl& url) {
+    if (QImage held = cached(url.path); !held.isNull()) return ready(held);
+    return image(url, QSize(analysisSide, analysisSide));
 }
 
 QFuture<std::optional<CoverGradient>> ArtworkCache::gradient(const FileUrl& url) {
@@ -157,15 +346,16 @@ QFuture<std::optional<CoverGradient>> ArtworkCache::gradient(const FileUrl& url)
             return QtFuture::makeReadyFuture(std::optional<CoverGradient>(*it));
     }
     const QString key = url.path;
-    return image(url).then(&m_pool, [this, key](const QImage& picture) -> std::optional<CoverGradient> {
-        if (picture.isNull()) return std::nullopt;
-        auto colours = CoverPicture::gradient(picture);
-        if (colours) {
-            QMutexLocker lock(&m_cacheLock);
-            m_gradients.insert(key, *colours);
-        }
-        return colours;
-    });
+    return analysisPicture(url).then(&m_pool,
+                                     [this, key](const QImage& picture) -> std::optional<CoverGradient> {
+                                         if (picture.isNull()) return std::nullopt;
+                                         auto colours = CoverPicture::gradient(picture);
+                                         if (colours) {
+                                             QMutexLocker lock(&m_cacheLock);
+                                             m_gradients.insert(key, *colours);
+                                         }
+                                         return colours;
+                                     });
 }
 
 QFuture<std::optional<double>> ArtworkCache::hue(const FileUrl& url) {
@@ -175,7 +365,7 @@ QFuture<std::optional<double>> ArtworkCache::hue(const FileUrl& url) {
             return QtFuture::makeReadyFuture(*it < 0 ? std::optional<double>() : std::optional<double>(*it));
     }
     const QString key = url.path;
-    return image(url).then(&m_pool, [this, key](const QImage& picture) -> std::optional<double> {
+    return analysisPicture(url).then(&m_pool, [this, key](const QImage& picture) -> std::optional<double> {
         if (picture.isNull()) return std::nullopt;
         const std::optional<double> h = CoverPicture::hue(picture);
         QMutexLocker lock(&m_cacheLock);
@@ -207,37 +397,48 @@ QString ArtworkCache::mosaicKey(const QList<FileUrl>& urls) {
     return QStringLiteral("mosaic:") + escaped;
 }
 
-QFuture<QImage> ArtworkCache::mosaic(const QList<FileUrl>& urls) {
+namespace {
+QSize mosaicStep(const QSize& size) {
+    const QSize step = ArtworkCache::stepFor(size);
+    if (step.isEmpty()) return {600, 600};
+    const int side = std::max(step.width(), step.height());
+    return {side, side};
+}
+} // namespace
+
+QFuture<QImage> ArtworkCache::mosaic(const QList<FileUrl>& urls, const QSize& size) {
     if (urls.isEmpty()) return ready({});
-    if (urls.size() < 4) return image(urls.first());
+    if (urls.size() < 4) return image(urls.first(), size);
     const QString key = mosaicKey(urls);
-    if (QImage held = cached(key); !held.isNull()) return ready(held);
+    const QSize step = mosaicStep(size);
+    if (QImage held = cached(key, step); !held.isNull()) return ready(held);
+    const int half = (step.width() + 1) / 2;
     QList<QFuture<QImage>> four;
     for (int i = 0; i < 4; ++i)
-        four << image(urls[i]);
+        four << image(urls[i], QSize(half, half));
     QStringList parts;
     for (const FileUrl& u : urls)
         parts << u.path;
     return QtFuture::whenAll(four.begin(), four.end())
-        .then(&m_pool, [this, key, parts](const QList<QFuture<QImage>>& done) {
+        .then(&m_pool, [this, key, parts, step](const QList<QFuture<QImage>>& done) {
             QList<QImage> pictures;
             for (const QFuture<QImage>& f : done)
-                pictures << f.result();
+                pictures << (f.resultCount() > 0 ? f.result() : QImage());
             // One missing cover and the list shows its first album's cover alone.
             for (const QImage& p : pictures)
                 if (p.isNull()) return pictures.first();
-            QImage made = CoverPicture::mosaic(pictures);
-            store(key, made);
+            QImage made = CoverPicture::mosaic(pictures, step.width());
+            store(key, step, made);
             QMutexLocker lock(&m_cacheLock);
             m_mosaicParts.insert(key, parts);
             return made;
         });
 }
 
-QImage ArtworkCache::cachedMosaic(const QList<FileUrl>& urls) const {
+QImage ArtworkCache::cachedMosaic(const QList<FileUrl>& urls, const QSize& size) const {
     if (urls.isEmpty()) return {};
-    if (urls.size() < 4) return cached(urls.first().path);
-    return cached(mosaicKey(urls));
+    if (urls.size() < 4) return cached(urls.first().path, size);
+    return cached(mosaicKey(urls), size.isEmpty() ? QSize() : mosaicStep(size));
 }
 
 void ArtworkCache::forget(const FileUrl& url) {
@@ -245,7 +446,13 @@ void ArtworkCache::forget(const FileUrl& url) {
     {
         QMutexLocker lock(&m_lock);
         m_misses.remove(key);
-        m_loading.remove(key); // a load still running ends without storing anything
+        // Loads still running end without storing anything.
+        for (auto it = m_loading.begin(); it != m_loading.end();) {
+            if ((*it)->key == key)
+                it = m_loading.erase(it);
+            else
+                ++it;
+        }
         QMutexLocker cacheLock(&m_cacheLock);
         QStringList gone{key};
         for (auto it = m_mosaicParts.begin(); it != m_mosaicParts.end();) {
@@ -257,11 +464,8 @@ void ArtworkCache::forget(const FileUrl& url) {
             }
         }
         for (const QString& k : gone) {
-            if (auto it = m_images.find(k); it != m_images.end()) {
-                m_held -= CoverPicture::bytesOf(it->picture);
-                m_uses.erase(it->use);
-                m_images.erase(it);
-            }
+            while (m_images.contains(k))
+                dropLocked(m_images.value(k));
         }
         m_gradients.remove(key);
         m_hues.remove(key);
@@ -295,9 +499,8 @@ QString ArtworkCache::source(const QVariant& address, int) const {
         QMutexLocker lock(&m_cacheLock);
         generation = m_generations.value(url->path);
     }
-    const bool held = !cached(url->path).isNull();
     return QStringLiteral("image://%1/%2/c/%3")
-        .arg(held ? ArtworkImageProvider::heldName : ArtworkImageProvider::name)
+        .arg(QLatin1String(ArtworkImageProvider::name))
         .arg(generation)
         .arg(encodePart(url->path));
 }
@@ -316,9 +519,8 @@ QString ArtworkCache::mosaicSource(const QVariantList& addresses, int) const {
             parts << encodePart(u.path);
         }
     }
-    const bool held = !cachedMosaic(urls).isNull();
     return QStringLiteral("image://%1/%2/m/%3")
-        .arg(held ? ArtworkImageProvider::heldName : ArtworkImageProvider::name)
+        .arg(QLatin1String(ArtworkImageProvider::name))
         .arg(generation)
         .arg(parts.join(QLatin1Char('/')));
 }
@@ -332,6 +534,54 @@ QString ArtworkCache::artistSource(const QString& name, int revision) const {
 bool ArtworkCache::holds(const QVariant& address) const {
     const auto url = addressFrom(address);
     return url && !cached(url->path).isNull();
+}
+
+QString ArtworkCache::forSize(const QString& source, int width, int height) const {
+    static const QString loading =
+        QStringLiteral("image://%1/").arg(QLatin1String(ArtworkImageProvider::name));
+    if (!source.startsWith(loading) || width <= 0 || height <= 0) return source;
+    const QString id = source.mid(loading.size());
+    const auto request = parseId(id);
+    if (!request || cachedFor(*request, QSize(width, height)).isNull()) return source;
+    return QStringLiteral("image://%1/").arg(QLatin1String(ArtworkImageProvider::heldName)) + id;
+}
+
+QImage ArtworkCache::cachedFor(const Request& request, const QSize& size) const {
+    if (request.urls.isEmpty()) return {};
+    return request.kind == Request::Kind::cover ? cached(request.urls.first().path, size)
+                                                : cachedMosaic(request.urls, size);
+}
+
+QImage ArtworkCache::heldOrLoaded(const Request& request, const QSize& size) {
+    if (request.urls.isEmpty()) return {};
+    if (QImage held = cachedFor(request, size); !held.isNull()) return held;
+    const bool cover = request.kind == Request::Kind::cover;
+    const QImage largest = cover ? cached(request.urls.first().path) : cachedMosaic(request.urls);
+    const bool covers =
+        !largest.isNull() &&
+        (size.isEmpty() || (largest.width() >= size.width() && largest.height() >= size.height()));
+    if (covers) return largest;
+    if (cover) {
+        if (QImage loaded = loadNow(request.urls.first().path, size); !loaded.isNull()) return loaded;
+    }
+    return largest;
+}
+
+QImage ArtworkCache::loadNow(const QString& key, const QSize& size) {
+    {
+        QMutexLocker lock(&m_lock);
+        if (m_misses.contains(key)) return {};
+    }
+    auto load = std::make_shared<Load>();
+    load->key = key;
+    load->step = stepFor(size);
+    load->promises.emplace_back(); // the caller, waiting right here
+    load->promises.back().start();
+    const std::optional<QImage> picture = this->load(load);
+    load->promises.clear();
+    if (!picture || picture->isNull()) return {};
+    store(key, load->step, *picture);
+    return *picture;
 }
 
 std::optional<ArtworkCache::Request> ArtworkCache::parseId(const QString& id) {

@@ -23,12 +23,19 @@ class QJSEngine;
 
 // The one place covers are found, decoded and kept, and where their colours are worked out. An address is a
 // picture file (a chosen cover) or a song file (its embedded picture, else a cover file beside it). Each
-// address is loaded once however many callers ask at the same time, and an address that gave nothing is not
-// tried again until it is forgotten.
+// address is loaded once however many callers ask for it at one size at the same time, and an address that
+// gave nothing is not tried again until it is forgotten.
 //
-// Every operation may be called from any thread. Loads and colour analysis run on the cache's own worker
-// pool; the futures it returns can be waited on off the GUI thread or continued on a QObject's thread with
-// QFuture::then(context, …), which arrives through that thread's event queue.
+// Pictures are decoded at the size they are drawn: a caller names the pixels of its frame, the size is
+// rounded up to a step (so frames a few pixels apart share one picture) and the picture is decoded shrunk
+// to cover that step, and kept so. Only a caller that names no size gets the picture as large as it is.
+//
+// Every operation may be called from any thread. Loads run on the cache's own workers, newest request
+// first: a view scrolled through many covers has the ones it stopped on loaded before those it passed. A
+// load whose every caller cancelled its future (a cell that left the view) is dropped without decoding.
+// Colour analysis and mosaics run on the cache's pool; the futures it returns can be waited on off the GUI
+// thread or continued on a QObject's thread with QFuture::then(context, …), which arrives through that
+// thread's event queue.
 //
 // Decoded pictures are kept within a byte budget, least recently used first out: Linux gives no
 // memory-pressure signal to drop them on, and a dropped picture is simply loaded again when next asked for.
@@ -45,30 +52,46 @@ public:
     using EmbeddedPictures = std::function<QList<QByteArray>(const QString& songPath)>;
     // The file of the user's own picture of an artist, or none.
     using ArtistPicture = std::function<std::optional<QString>(const QString& artistName)>;
+    // Picture bytes to a picture that covers a size (CoverPicture::decode); tests count and hold decodes.
+    using Decode = std::function<QImage(const QByteArray& bytes, const QSize& drawn)>;
 
-    static constexpr qint64 defaultBudget = 320ll * 1024 * 1024;
+    static constexpr qint64 defaultBudget = 32ll * 1024 * 1024;
+    // Requested sides are rounded up to a multiple of this many pixels.
+    static constexpr int sizeStep = 32;
+    // The size pictures are analysed for their colours at, when no larger one is held.
+    static constexpr int analysisSide = 128;
 
     explicit ArtworkCache(EmbeddedPictures embedded, ArtistPicture artistPicture = {},
                           qint64 budgetBytes = defaultBudget, QObject* parent = nullptr);
     ~ArtworkCache() override;
 
-    // The picture of an address; a null image when there is none.
-    QFuture<QImage> image(const FileUrl& url);
-    // What the cache already holds for an address (a single cover or a mosaic key); never loads.
-    QImage cached(const QString& key) const;
-    QImage cached(const FileUrl& url) const { return cached(url.path); }
+    // The budget for a screen of that many pixels: every tile of the Now Playing wall across its width
+    // (152 square cells of a twelfth of it), three screenfuls of grid covers (the grid keeps rows beyond
+    // its edges), room for the step rounding, and never under the default.
+    static qint64 budgetFor(const QSize& screenPixels);
+    // A requested size rounded up to the step; an empty size stays empty (the picture as large as it is).
+    static QSize stepFor(const QSize& requested);
+
+    // The picture of an address covering `size` pixels (empty: as large as it is); a null image when there
+    // is none. Cancelling the future withdraws the request.
+    QFuture<QImage> image(const FileUrl& url, const QSize& size = {});
+    // What the cache already holds for an address (a single cover or a mosaic key) that covers `size`
+    // without being needlessly larger; with no size, the largest it holds. Never loads.
+    QImage cached(const QString& key, const QSize& size = {}) const;
+    QImage cached(const FileUrl& url, const QSize& size = {}) const { return cached(url.path, size); }
 
     QFuture<std::optional<CoverGradient>> gradient(const FileUrl& url);
     QFuture<std::optional<double>> hue(const FileUrl& url);
     static std::optional<double> hue(const QImage& picture) { return CoverPicture::hue(picture); }
 
     // The cover of a list of songs' addresses: a 2×2 mosaic when the first four all have pictures, else
-    // the first address's picture; null for an empty list.
-    QFuture<QImage> mosaic(const QList<FileUrl>& urls);
-    QImage cachedMosaic(const QList<FileUrl>& urls) const;
+    // the first address's picture; null for an empty list. The mosaic is square: the side of `size`
+    // rounded up to the step, or 600 pixels with no size.
+    QFuture<QImage> mosaic(const QList<FileUrl>& urls, const QSize& size = {});
+    QImage cachedMosaic(const QList<FileUrl>& urls, const QSize& size = {}) const;
     static QString mosaicKey(const QList<FileUrl>& urls);
 
-    // A re-tagged song or a replaced cover file: drop what is known of the address (its picture, colours,
+    // A re-tagged song or a replaced cover file: drop what is known of the address (its pictures, colours,
     // a remembered miss and the mosaics made with it) so the next request loads it afresh.
     void forget(const FileUrl& url);
 
@@ -76,13 +99,18 @@ public:
     qint64 heldBytes() const;
     int revision() const { return m_revision; }
     QThreadPool& pool() { return m_pool; }
+    void setDecoder(Decode decode) { m_decode = std::move(decode); }
+    // How many loads may decode at once (at least one).
+    void setDecoders(int count);
 
     // For views: image URLs served by the artwork image providers, and whether a picture is ready now.
-    // An address is a path or a "file:" URL.
+    // An address is a path or a "file:" URL. These name no size: `forSize` gives the URL an Image of a
+    // given frame loads, which is the synchronous provider's when the cache holds a picture for that frame.
     Q_INVOKABLE QString source(const QVariant& address, int revision = 0) const;
     Q_INVOKABLE QString mosaicSource(const QVariantList& addresses, int revision = 0) const;
     // The user's own picture of an artist, served like a chosen cover; empty when the artist has none.
     Q_INVOKABLE QString artistSource(const QString& name, int revision = 0) const;
+    Q_INVOKABLE QString forSize(const QString& source, int width, int height) const;
     Q_INVOKABLE bool holds(const QVariant& address) const;
 
     static std::optional<FileUrl> addressFrom(const QVariant& value);
@@ -92,6 +120,12 @@ public:
         QList<FileUrl> urls;
     };
     static std::optional<Request> parseId(const QString& id);
+    // A held picture for an image-provider id at a requested size, or null (never loads).
+    QImage cachedFor(const Request& request, const QSize& size) const;
+    // What the synchronous provider answers: the held picture for the size; else a larger one held; else a
+    // cover loaded here and now (the view was told the cover is held, and one dropped in between must not
+    // leave it on its placeholder); else whatever smaller picture is held.
+    QImage heldOrLoaded(const Request& request, const QSize& size);
 
     // The instance QML sees is the one the application object made and handed to its engine.
     static void exposeTo(QQmlEngine& engine, ArtworkCache* cache);
@@ -105,40 +139,61 @@ signals:
     void revisionChanged();
 
 private:
-    QImage load(const QString& path) const;
-    QImage loadSong(const QString& path) const;
-    // The callers waiting on one load, each with a future of its own (guarded by m_lock).
-    struct Waiting {
+    // One load of an address at one size, and the callers waiting on it, each with a future of its own
+    // (guarded by m_lock).
+    struct Load {
+        QString key;
+        QSize step; // empty: as large as the picture is
         std::vector<QPromise<QImage>> promises;
+        bool started = false;
     };
-    QFuture<QImage> joinOrStart(const QString& key);
-    static QFuture<QImage> wait(Waiting& waiting);
-    void finishLoad(const QString& key, quint64 ticket, const QImage& picture, Waiting& waiting);
-    void store(const QString& key, const QImage& picture);
+    using LoadPtr = std::shared_ptr<Load>;
+    static QString loadKey(const QString& key, const QSize& step);
+    QFuture<QImage> joinOrStart(const QString& key, const QSize& step);
+    static QFuture<QImage> wait(Load& load);
+    // Whether every caller of a load has cancelled; such a load leaves the running ones (m_lock held).
+    bool abandonedLocked(const LoadPtr& load);
+    bool abandoned(const LoadPtr& load);
+    void dropAbandonedLocked(std::vector<LoadPtr>& dropped);
+    static void answer(Load& load, const std::optional<QImage>& picture);
+    void work();
+    void finishLoad(const LoadPtr& load, const std::optional<QImage>& picture);
+    // The picture of an address at a size, or none when every caller left before it was decoded.
+    std::optional<QImage> load(const LoadPtr& load);
+    std::optional<QImage> loadSong(const LoadPtr& load);
+    std::optional<QImage> decodeIfWanted(const LoadPtr& load, const QByteArray& bytes);
+    QImage loadNow(const QString& key, const QSize& size);
+    void store(const QString& key, const QSize& step, const QImage& picture);
+    // The picture to analyse an address's colours on: a held one, else one loaded small.
+    QFuture<QImage> analysisPicture(const FileUrl& url);
 
     EmbeddedPictures m_embedded;
     ArtistPicture m_artistPicture;
+    Decode m_decode;
     const qint64 m_budget;
 
-    // Guards the misses and the running loads, and is never held while waiting for anything.
+    // Guards the misses, the running loads and the queue, and is never held while waiting for anything.
     mutable QMutex m_lock;
     QSet<QString> m_misses;
-    struct Running {
-        quint64 ticket;
-        std::shared_ptr<Waiting> waiting;
-    };
-    QHash<QString, Running> m_loading;
-    quint64 m_nextTicket = 1;
+    QHash<QString, LoadPtr> m_loading; // by loadKey
+    std::vector<LoadPtr> m_queue;      // loads not started, newest last
+    size_t m_sweepAt = 64;             // the queue length at which abandoned loads are swept out
+    int m_workers = 0;
+    int m_maxWorkers = 2;
 
     // The caches, behind their own lock so readers never wait on load bookkeeping.
     mutable QMutex m_cacheLock;
     struct Held {
+        QString key;
+        QSize step;
         QImage picture;
-        std::list<QString>::iterator use;
     };
-    mutable QHash<QString, Held> m_images;
-    mutable std::list<QString> m_uses; // least recently used first
+    using HeldList = std::list<Held>;
+    mutable HeldList m_uses; // least recently used first
+    QMultiHash<QString, HeldList::iterator> m_images;
     qint64 m_held = 0;
+    HeldList::iterator findLocked(const QString& key, const QSize& size) const;
+    void dropLocked(HeldList::iterator it);
     QHash<QString, QList<QString>> m_mosaicParts;
     QHash<QString, CoverGradient> m_gradients;
     QHash<QString, double> m_hues;

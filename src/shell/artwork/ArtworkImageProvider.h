@@ -7,8 +7,9 @@
 class ArtworkCache;
 
 // Serves covers and mosaics to QML Image elements ("image://artwork/…", made by ArtworkCache::source and
-// mosaicSource). The request is answered off the GUI thread: the cache loads on its pool, and the picture
-// is shrunk there to the size the view asked for, so the GUI thread only uploads a texture of that size.
+// mosaicSource). The request is answered off the GUI thread: the cache decodes the picture on its workers
+// at the size the view asked for, so the GUI thread only uploads a texture of that size. An Image that goes
+// away before its picture comes cancels the request, and a load nobody else waits for is dropped.
 class ArtworkImageProvider : public QQuickAsyncImageProvider {
 public:
     static constexpr auto name = "artwork";
@@ -23,9 +24,10 @@ private:
     ArtworkCache& m_cache;
 };
 
-// The synchronous twin for pictures the cache already holds ("image://artworkheld/…"): an Image that loads
-// through it synchronously draws the cover in its first frame instead of a placeholder. It never loads; a
-// picture dropped from the cache in between gives an empty image.
+// The synchronous twin for pictures the cache already holds at the asked size ("image://artworkheld/…", from
+// ArtworkCache::forSize): an Image that loads through it synchronously draws the cover in its first frame
+// instead of a placeholder. A picture dropped from the cache in between is loaded on the spot, the only
+// load on the GUI thread, so the view never stays on its placeholder.
 class HeldArtworkProvider : public QQuickImageProvider {
 public:
     explicit HeldArtworkProvider(ArtworkCache& cache)

@@ -13,12 +13,19 @@ namespace CoverPicture {
 
 namespace {
 
-QImage readFrom(QImageReader& reader) {
+QImage readFrom(QImageReader& reader, const QSize& drawn) {
     reader.setAutoTransform(true);
     // The header's size is checked before any pixel is decoded; a damaged header that gives no size is
     // still bounded by the reader's own allocation limit.
     const QSize claimed = reader.size();
     if (claimed.isValid() && qint64(claimed.width()) * claimed.height() * 4 > maxDecodedBytes) return {};
+    if (claimed.isValid() && !drawn.isEmpty()) {
+        // The size is asked of the stored picture, before the turn its orientation tag asks for.
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        QSize natural = turned ? claimed.transposed() : claimed;
+        const QSize target = coverSize(natural, drawn);
+        if (target != natural) reader.setScaledSize(turned ? target.transposed() : target);
+    }
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) return {};
     return image;
@@ -26,7 +33,17 @@ QImage readFrom(QImageReader& reader) {
 
 } // namespace
 
-QImage decode(const QByteArray& bytes) {
+QSize coverSize(const QSize& natural, const QSize& drawn) {
+    if (natural.isEmpty() || drawn.isEmpty()) return natural;
+    const double scale =
+        std::max(double(drawn.width()) / natural.width(), double(drawn.height()) / natural.height());
+    if (scale >= 1) return natural;
+    // Rounded up, so the side that decides the scale is never a pixel short of the frame.
+    auto side = [scale](int n) { return std::max(1, int(std::ceil(n * scale - 1e-6))); };
+    return {side(natural.width()), side(natural.height())};
+}
+
+QImage decode(const QByteArray& bytes, const QSize& drawn) {
     if (bytes.isEmpty()) return {};
     // The JPEG decoder makes a picture of a cut-off file by filling the missing rows with grey; a cover
     // half written or half copied is no cover, so JPEG data must reach its end-of-image marker.
@@ -35,15 +52,19 @@ QImage decode(const QByteArray& bytes) {
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return {};
     QImageReader reader(&buffer);
-    return readFrom(reader);
+    return readFrom(reader, drawn);
 }
 
-QImage decodeFile(const QString& path) {
+QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileBytes) return {};
+    return file.readAll();
+}
+
+QImage decodeFile(const QString& path, const QSize& drawn) {
     // Read whole, so the same checks apply as to embedded pictures; the format comes from the content, so
     // a cover saved with the wrong extension is still a cover.
-    return decode(file.readAll());
+    return decode(readFile(path), drawn);
 }
 
 namespace {
@@ -209,18 +230,22 @@ std::optional<CoverGradient> gradient(const QImage& picture) {
     return CoverGradient{a, b};
 }
 
-QImage mosaic(const QList<QImage>& four) {
-    if (four.size() < 4) return {};
-    QImage out(600, 600, QImage::Format_ARGB32_Premultiplied);
+QImage mosaic(const QList<QImage>& four, int side) {
+    if (four.size() < 4 || side < 2) return {};
+    QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter painter(&out);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // The left column and top row take the odd pixel of an odd side.
+    const int half = (side + 1) / 2;
     for (int i = 0; i < 4; ++i) {
         const QImage& p = four[i];
-        const int side = std::min(p.width(), p.height());
-        const QRect source((p.width() - side) / 2, (p.height() - side) / 2, side, side);
-        painter.drawImage(QRect((i % 2) * 300, (i / 2) * 300, 300, 300), p, source);
+        const int crop = std::min(p.width(), p.height());
+        const QRect source((p.width() - crop) / 2, (p.height() - crop) / 2, crop, crop);
+        const int x = (i % 2) * half;
+        const int y = (i / 2) * half;
+        painter.drawImage(QRect(x, y, i % 2 ? side - half : half, i / 2 ? side - half : half), p, source);
     }
     painter.end();
     return out;

@@ -25,9 +25,17 @@ inline constexpr qint64 maxDecodedBytes = 96ll * 1024 * 1024;
 // Picture files beyond this size are not read at all.
 inline constexpr qint64 maxFileBytes = 64ll * 1024 * 1024;
 
-// A null image when the data is not a picture, is damaged or too big. EXIF orientation is applied.
-QImage decode(const QByteArray& bytes);
-QImage decodeFile(const QString& path);
+// A null image when the data is not a picture, is damaged or too big. EXIF orientation is applied. With a
+// size to draw at, the picture comes out shrunk so that it still covers that size (never enlarged): a JPEG
+// is scaled inside its decoder, so a 3000-pixel cover for a 200-pixel tile never exists at full size.
+QImage decode(const QByteArray& bytes, const QSize& drawn = {});
+// The bytes of a picture file, or empty when it cannot be read or is too big to be a cover.
+QByteArray readFile(const QString& path);
+QImage decodeFile(const QString& path, const QSize& drawn = {});
+
+// The size a picture of `natural` pixels is shrunk to so that it covers `drawn`, keeping its shape;
+// `natural` itself when it is no bigger or `drawn` is empty.
+QSize coverSize(const QSize& natural, const QSize& drawn);
 
 // Whether a file name (any case) is one of the picture files a folder may hold for its songs:
 // cover/folder/front/album/artwork with the extension jpg, jpeg or png.
@@ -46,9 +54,9 @@ std::optional<CoverGradient> gradient(const QImage& picture);
 // Raises saturation to at least 0.55 and brightness to at least 0.65, keeping the hue.
 QColor vivid(const QColor& colour);
 
-// The 600×600 mosaic of four pictures: first top-left, second top-right, third bottom-left, fourth
-// bottom-right, each cropped to its centred square.
-QImage mosaic(const QList<QImage>& four);
+// The square mosaic of four pictures (600×600 unless told): first top-left, second top-right, third
+// bottom-left, fourth bottom-right, each cropped to its centred square.
+QImage mosaic(const QList<QImage>& four, int side = 600);
 
 // The picture shrunk so that it still covers `size` (never enlarged); unchanged for an empty size.
 QImage scaledToCover(const QImage& picture, const QSize& size);

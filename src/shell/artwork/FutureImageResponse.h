@@ -7,14 +7,21 @@
 #include <QQuickTextureFactory>
 
 // One request of an Image element answered by a picture made elsewhere. The watcher lives in the thread
-// that made the response and hears of the result through that thread's event queue; when the Image goes
-// away first, the response and its watcher are deleted and the result simply goes unused here. A null
-// picture is a failure with `failure` as its text: an empty text would count as success with an empty
-// picture, and the view shows its placeholder instead.
+// that made the response and hears of the result through that thread's event queue. A null picture is a
+// failure with `failure` as its text: an empty text would count as success with an empty picture, and the
+// view shows its placeholder instead.
+//
+// When the Image no longer wants the picture (its cell left the view, its source changed, the engine is
+// going), the engine cancels the response: the future is cancelled too, so a load nobody else waits for
+// is dropped before it decodes, and the response lets go of the future and says it is finished at once.
+// The engine deletes a response only once it is finished; one left waiting for a load that ends after the
+// engine's image thread has stopped would never be deleted, and would keep the picture with it.
 class FutureImageResponse : public QQuickImageResponse {
 public:
     FutureImageResponse(QFuture<QImage> future, QString failure) : m_failure(std::move(failure)) {
         QObject::connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, [this] {
+            if (m_answered) return;
+            m_answered = true;
             if (!m_watcher.future().isCanceled() && m_watcher.future().resultCount() > 0)
                 m_picture = m_watcher.result();
             emit finished();
@@ -26,8 +33,16 @@ public:
     }
     QString errorString() const override { return m_picture.isNull() ? m_failure : QString(); }
 
+    void cancel() override {
+        if (m_answered) return;
+        m_answered = true;
+        m_watcher.future().cancel();
+        emit finished();
+    }
+
 private:
     QFutureWatcher<QImage> m_watcher;
     QImage m_picture;
     QString m_failure;
+    bool m_answered = false;
 };

@@ -11,6 +11,8 @@ T.AbstractButton {
     readonly property color tint: selected || hovered ? button.Theme.primary : button.Theme.muted
 
     hoverEnabled: true
+    // Tab reaches it; a click leaves the keyboard where it was.
+    focusPolicy: Qt.TabFocus
     implicitWidth: contentItem.implicitWidth
     implicitHeight: contentItem.implicitHeight
     Accessible.name: title
@@ -23,5 +25,6 @@ T.AbstractButton {
             ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
         }
     }
+    FocusMark { shown: button.visualFocus; outset: 4 }
     PressStyle { pressScale: Motion.menuButtonScale }
 }

@@ -6,11 +6,52 @@ import Velto.Collection
 // The artist page of "Ann", whose twelve albums reach below the fold: the keyboard goes from the artist
 // column into the album grid, along it into the open album's songs and back; an album opened after the page
 // appeared scrolls its cell into view, the one it opened with does not. In the column, an artist named "all"
-// is scrolled to on its own row, not on "All artists".
+// is scrolled to on its own row, not on "All artists". On the collection page as wide as the window, the
+// wall of all 33 artists shows every column that fits.
 Item {
     id: root
     width: 1280
     height: 700
+
+    // The collection page, as wide as the window it fills.
+    Component {
+        id: collectionPage
+        CollectionView {}
+    }
+
+    TestCase {
+        name: "ArtistWall"
+        when: windowShown
+        visible: true
+
+        function test_theWallShowsEveryColumnThatFits_data() {
+            return [{ tag: "1000", width: 1000 }, { tag: "1280", width: 1280 }, { tag: "1920", width: 1920 }]
+        }
+        function test_theWallShowsEveryColumnThatFits(data) {
+            // The collection shows its sections once the songs list has the library.
+            tryVerify(() => SongLists.all.total > 0, 10000)
+            Stores.app.showArtist(undefined)
+            Stores.app.collectionTamsk = Nav.CollectionTamsk.artists
+            const view = createTemporaryObject(collectionPage, root, { width: data.width, height: 700 })
+            let grid = null
+            tryVerify(() => (grid = findChild(view, "artistWall")) !== null && grid.visible && grid.count === 33,
+                      5000)
+            waitForRendering(grid)
+            const wall = grid.parent
+            const xs = new Set()
+            for (let i = 0; i < grid.count; ++i) {
+                const cell = grid.itemAtIndex(i)
+                if (cell && cell.visible) xs.add(Math.round(cell.mapToItem(wall, 0, 0).x))
+            }
+            // Columns of 150 to 200 with 24 between, as many as fit the wall's width.
+            const fit = Math.floor((wall.width + 24) / 174)
+            compare(xs.size, fit, "wall " + wall.width)
+            // The last column ends at the wall's edge, unless the cells are as wide as they may be.
+            const last = Math.max(...xs) + grid.itemAtIndex(0).width
+            verify(last <= wall.width + 0.5, "last " + last + " wall " + wall.width)
+            verify(wall.width - last < 1 || grid.itemAtIndex(0).width === 200, "empty " + (wall.width - last))
+        }
+    }
 
     Component {
         id: artistsSection
@@ -86,6 +127,18 @@ Item {
             keyClick(Qt.Key_Left)
             tryVerify(() => section.list.activeFocus)
             compare(Stores.app.selectedArtist, "Ann")
+        }
+
+        function test_aDragOfPicturesShowsTheDropCaptionInCaps() {
+            const page = pageOf(openPage(undefined))
+            const hero = findChild(page, "artistHero")
+            hero.dropping = true
+            const caption = findChild(hero, "heroDropCaption")
+            verify(caption !== null)
+            compare(caption.text, "drop to use as Ann's picture")
+            compare(caption.font.capitalization, Font.AllUppercase)
+            tryCompare(findChild(hero, "heroDropLayer"), "opacity", 1)
+            hero.dropping = false
         }
 
         function test_anArtistNamedAllScrollsToItsOwnRow() {

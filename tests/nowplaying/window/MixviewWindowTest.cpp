@@ -158,6 +158,18 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
             EXPECT_NEAR(cardAt.left() + 24, tileAt.right(), 0.01);
         EXPECT_NEAR(cardAt.top(), tileAt.top() - 22, 0.01);
         EXPECT_LE(cardAt.width(), 220);
+        // Sized from its texts: each line has its whole width, unless the card is as wide as it may be.
+        QList<QQuickItem*> lines;
+        collect(card, lines);
+        int texts = 0;
+        for (QQuickItem* line : lines) {
+            if (line->property("text").toString().isEmpty()) continue;
+            ++texts;
+            EXPECT_TRUE(card->width() >= line->implicitWidth() + 20 - 0.5 || card->width() == 220)
+                << line->property("text").toString().toStdString() << " " << line->implicitWidth() << " in "
+                << card->width();
+        }
+        EXPECT_GE(texts, 2);
         EXPECT_EQ(ring->z(), 10);
         // The card takes no clicks: one on its part over the tile reaches the tile, which re-centres.
         const QPointF overlap = leftward ? QPointF(cardAt.right() - 12, tileAt.top() + 4)

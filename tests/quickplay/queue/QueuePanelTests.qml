@@ -74,8 +74,8 @@ TestCase {
             const row = list.itemAtIndex(i)
             compare(row.playing, i === 4)
             compare(row.played, i < 4)
-            compare(row.Accessible.name, "S" + i + ", Singer " + i)
-            compare(row.Accessible.description, i === 4 ? "Playing" : i < 4 ? "Played" : "")
+            compare(row.accessibleName, "S" + i + ", Singer " + i)
+            compare(row.accessibleValue, i === 4 ? "Playing" : i < 4 ? "Played" : "")
         }
         tryCompare(list.itemAtIndex(1), "opacity", 0.45)
         // The playing row never offers removal.

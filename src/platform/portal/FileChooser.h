@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+// Choosing files or a folder with the desktop's own chooser, through the XDG desktop portal's FileChooser
+// interface: the user gets the dialog of their desktop (GNOME's, KDE's, …), with its bookmarks and recent
+// places, whatever Qt's own dialogs could or could not show here. One request at a time; the answer comes
+// as a signal.
+class PortalFileChooser : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QString title;
+        QString acceptLabel;
+        bool folder = false;   // a folder rather than files
+        bool multiple = false; // several at once
+        QString filterName;    // shown for `patterns` ("Audio files")
+        QStringList patterns;  // "*.mp3", …; none shows every file
+    };
+
+    explicit PortalFileChooser(QDBusConnection bus = QDBusConnection::sessionBus(),
+                               QObject* parent = nullptr);
+
+    // Asks the portal to show its chooser. False (and no signal) when no portal answers on the bus, or when
+    // the one there cannot choose folders and a folder is asked for: the caller then turns elsewhere.
+    bool open(const Request& request);
+
+signals:
+    // What the user chose, as file URLs.
+    void chosen(const QList<QUrl>& urls);
+    // The user closed the chooser without choosing, or the portal could not show it.
+    void dismissed();
+
+private slots:
+    void onResponse(uint response, const QVariantMap& results);
+
+private:
+    // The interface's version, 0 when no portal answers; folders need 3.
+    uint version() const;
+    void listen(const QString& requestPath);
+    void forget();
+
+    QDBusConnection m_bus;
+    QString m_requestPath;
+    quint64 m_requests = 0;
+};
+
+// Whether Qt Quick's own file dialog can show itself here without the portal: the platform theme set for
+// the session offers a native dialog (QT_QPA_PLATFORMTHEME naming a theme plugin that is installed), or the
+// QML module Qt Quick's non-native dialog is built on (Qt.labs.folderlistmodel) is installed. Without
+// either, opening that dialog ends the program inside Qt.
+namespace QuickFileDialog {
+bool usable();
+// The same decision on given facts, for tests: the QML import folders, the platform theme's name, and the
+// folder of Qt's platform theme plugins.
+bool usable(const QStringList& qmlImportPaths, const QString& platformTheme,
+            const QString& themePluginFolder);
+} // namespace QuickFileDialog

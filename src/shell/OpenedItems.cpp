@@ -1,0 +1,44 @@
+#include "OpenedItems.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace OpenedItems {
+
+QUrl fromArgument(const QString& argument, const QString& workingFolder) {
+    if (argument.isEmpty()) return {};
+    const QString path = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(argument));
+    if (argument.startsWith(QLatin1Char('/')) || QFileInfo::exists(path)) return QUrl::fromLocalFile(path);
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (scheme.match(argument).hasMatch()) return QUrl(argument, QUrl::StrictMode);
+    // A path that does not exist (yet): the import says it found no songs in it.
+    return QUrl::fromLocalFile(path);
+}
+
+QList<QUrl> fromArguments(const QStringList& arguments, const QString& workingFolder) {
+    QList<QUrl> items;
+    items.reserve(arguments.size());
+    for (const QString& argument : arguments)
+        items.append(fromArgument(argument, workingFolder));
+    return items;
+}
+
+Split split(const QList<QUrl>& items) {
+    Split out;
+    for (QUrl item : items) {
+        // "localhost" is this computer; a file URL naming another host is a network share.
+        if (item.host() == QLatin1String("localhost")) item.setHost(QString());
+        if (item.isValid() && item.isLocalFile() && item.host().isEmpty() && !item.path().isEmpty())
+            out.local.append(item);
+        else
+            ++out.refused;
+    }
+    return out;
+}
+
+QString refusedText() {
+    return QStringLiteral("only files on this computer can be copied in");
+}
+
+} // namespace OpenedItems

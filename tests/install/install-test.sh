@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and starts the installed program from there, on the test display,
+# with a session bus and a home of its own: it must draw its main window with nothing of the build folder,
+# and end cleanly when asked.
+#   install-test.sh BUILD
+set -euo pipefail
+build=$(cd "$1" && pwd)
+[ -n "${DISPLAY:-}" ] || { echo "no display: run under Xvfb (scripts/test does)"; exit 1; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+desktop=$prefix/share/applications/com.tovrenhalstadiq.velto.desktop
+metainfo=$prefix/share/metainfo/com.tovrenhalstadiq.velto.metainfo.xml
+for f in "$prefix/bin/velto" "$desktop" "$metainfo" "$prefix/share/icons/hicolor/scalable/apps/velto.svg"; do
+    [ -f "$f" ] || { echo "not installed: ${f#"$prefix"/}"; exit 1; }
+done
+desktop-file-validate "$desktop"
+appstreamcli validate --no-net "$metainfo"
+if readelf -d "$prefix/bin/velto" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+    echo "the installed program looks for libraries in the build folder"
+    exit 1
+fi
+
+home=$tmp/home
+mkdir -p "$home/data" "$home/config" "$home/cache" "$home/Music"
+export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache
+export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="velto.startup.info=true" VELTO_AUDIO_SINK=fakesink
+cd "$tmp"
+# The program writes "velto.startup window" when its main window's first frame is drawn.
+dbus-run-session -- bash -c '
+    LD_PRELOAD="${VELTO_PROGRAM_PRELOAD:-}" "$1" 2>"$2" &
+    pid=$!
+    for _ in $(seq 600); do
+        grep -q "velto.startup window" "$2" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! grep -q "velto.startup window" "$2"; then
+        echo "the installed program showed no window"; cat "$2"; kill "$pid" 2>/dev/null; exit 1
+    fi
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || { echo "it ended with $status"; cat "$2"; exit 1; }
+' velto "$prefix/bin/velto" "$tmp/stderr"

@@ -1,0 +1,241 @@
+#include "platform/portal/FileChooser.h"
+#include "support/PrivateBus.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A stand-in for the desktop portal's FileChooser, on its own bus connection and thread, as the real portal
+// is another process. It answers each OpenFile the way the test says, on the request object the caller's
+// token names, and keeps what it was asked.
+class FakeChooser : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.FileChooser")
+    Q_PROPERTY(uint version READ version)
+public:
+    uint interfaceVersion = 4;
+    uint answer = 0; // 0 chosen, 1 cancelled
+    QStringList uris;
+    QString connectionName;
+    // What the last OpenFile carried.
+    QString title;
+    QVariantMap options;
+    QStringList patterns;
+
+    uint version() const { return interfaceVersion; }
+
+public slots:
+    QDBusObjectPath OpenFile(const QString& parent, const QString& windowTitle, const QVariantMap& given,
+                             const QDBusMessage& message) {
+        Q_UNUSED(parent);
+        title = windowTitle;
+        options = given;
+        patterns.clear();
+        if (given.contains("filters")) readFilters(given.value("filters").value<QDBusArgument>());
+        QString sender = message.service().mid(1).replace('.', '_');
+        const QString path = "/org/freedesktop/portal/desktop/request/" + sender + "/" +
+                             given.value("handle_token").toString();
+        // Answered after the call returns, as a person takes a while to choose.
+        QMetaObject::invokeMethod(
+            this,
+            [this, path] {
+                QDBusMessage response =
+                    QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
+                response << answer << QVariantMap{{"uris", uris}};
+                QDBusConnection(connectionName).send(response);
+            },
+            Qt::QueuedConnection);
+        return QDBusObjectPath(path);
+    }
+
+private:
+    // a(sa(us)): named lists of (kind, glob).
+    void readFilters(const QDBusArgument& filters) {
+        filters.beginArray();
+        while (!filters.atEnd()) {
+            QString name;
+            filters.beginStructure();
+            filters >> name;
+            filters.beginArray();
+            while (!filters.atEnd()) {
+                uint kind = 0;
+                QString pattern;
+                filters.beginStructure();
+                filters >> kind >> pattern;
+                filters.endStructure();
+                patterns << name + ":" + QString::number(kind) + ":" + pattern;
+            }
+            filters.endArray();
+            filters.endStructure();
+        }
+        filters.endArray();
+    }
+};
+
+class PortalOnItsOwnThread {
+public:
+    explicit PortalOnItsOwnThread(const std::function<void(FakeChooser&)>& setUp) {
+        portal = new FakeChooser;
+        setUp(*portal);
+        portal->connectionName = QStringLiteral("fake-chooser");
+        portal->moveToThread(&thread);
+        thread.start();
+        QMetaObject::invokeMethod(
+            portal,
+            [this] {
+                auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, portal->connectionName);
+                registered = bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
+                                                QDBusConnection::ExportAllSlots |
+                                                    QDBusConnection::ExportAllProperties) &&
+                             bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~PortalOnItsOwnThread() {
+        QMetaObject::invokeMethod(
+            portal,
+            [this] {
+                auto bus = QDBusConnection(portal->connectionName);
+                bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+                bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+                delete portal;
+                QDBusConnection::disconnectFromBus(QStringLiteral("fake-chooser"));
+            },
+            Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+    // Read on the portal's thread once it has answered.
+    template <typename F> auto read(F f) {
+        decltype(f(*portal)) out;
+        QMetaObject::invokeMethod(
+            portal, [&] { out = f(*portal); }, Qt::BlockingQueuedConnection);
+        return out;
+    }
+
+    bool registered = false;
+    FakeChooser* portal = nullptr;
+
+private:
+    QThread thread;
+};
+
+PortalFileChooser::Request songsRequest() {
+    PortalFileChooser::Request r;
+    r.title = QStringLiteral("Choose songs or folders to copy into Music.");
+    r.acceptLabel = QStringLiteral("Add");
+    r.multiple = true;
+    r.filterName = QStringLiteral("Audio files");
+    r.patterns = QStringList{"*.mp3", "*.flac"};
+    return r;
+}
+
+} // namespace
+
+// One program holds the portal's name at a time, so the cases run in order, on a bus of the test's own.
+TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
+    ASSERT_TRUE(usePrivateBus());
+
+    // No portal on the bus: the caller turns elsewhere at once.
+    {
+        PortalFileChooser chooser;
+        QSignalSpy chosen(&chooser, &PortalFileChooser::chosen);
+        EXPECT_FALSE(chooser.open(songsRequest()));
+    }
+
+    // Songs: the request carries the title, the button, several at once and the audio filter; local files
+    // chosen come back as they were, anything else is dropped.
+    {
+        PortalOnItsOwnThread portal([](FakeChooser& p) {
+            p.uris = QStringList{"file:///home/u/Music%20in/a.mp3", "file:///home/u/b.flac",
+                                 "https://example.org/c.mp3"};
+        });
+        ASSERT_TRUE(portal.registered);
+        PortalFileChooser chooser;
+        QSignalSpy chosen(&chooser, &PortalFileChooser::chosen);
+        ASSERT_TRUE(chooser.open(songsRequest()));
+        ASSERT_TRUE(chosen.wait(5000));
+        EXPECT_EQ(chosen.first().first().value<QList<QUrl>>(),
+                  (QList<QUrl>{QUrl::fromLocalFile("/home/u/Music in/a.mp3"),
+                               QUrl::fromLocalFile("/home/u/b.flac")}));
+        const QVariantMap options = portal.read([](FakeChooser& p) { return p.options; });
+        EXPECT_EQ(portal.read([](FakeChooser& p) { return p.title; }), songsRequest().title);
+        EXPECT_EQ(options.value("accept_label").toString(), "Add");
+        EXPECT_TRUE(options.value("multiple").toBool());
+        EXPECT_FALSE(options.value("directory").toBool());
+        EXPECT_EQ(portal.read([](FakeChooser& p) { return p.patterns; }),
+                  (QStringList{"Audio files:0:*.mp3", "Audio files:0:*.flac"}));
+    }
+
+    // A folder, then a cancel: the cancel hands on nothing.
+    {
+        PortalOnItsOwnThread portal([](FakeChooser& p) { p.uris = QStringList{"file:///home/u/Albums"}; });
+        ASSERT_TRUE(portal.registered);
+        PortalFileChooser chooser;
+        QSignalSpy chosen(&chooser, &PortalFileChooser::chosen);
+        QSignalSpy dismissed(&chooser, &PortalFileChooser::dismissed);
+        PortalFileChooser::Request folder;
+        folder.folder = true;
+        ASSERT_TRUE(chooser.open(folder));
+        ASSERT_TRUE(chosen.wait(5000));
+        EXPECT_EQ(chosen.first().first().value<QList<QUrl>>(),
+                  QList<QUrl>{QUrl::fromLocalFile("/home/u/Albums")});
+        EXPECT_TRUE(portal.read([](FakeChooser& p) { return p.options; }).value("directory").toBool());
+
+        portal.read([](FakeChooser& p) { return p.answer = 1; });
+        ASSERT_TRUE(chooser.open(songsRequest()));
+        ASSERT_TRUE(dismissed.wait(5000));
+        EXPECT_EQ(chosen.size(), 1);
+    }
+
+    // A portal too old to choose folders: a folder is not asked of it, songs still are.
+    {
+        PortalOnItsOwnThread portal([](FakeChooser& p) { p.interfaceVersion = 2; });
+        ASSERT_TRUE(portal.registered);
+        PortalFileChooser chooser;
+        PortalFileChooser::Request folder;
+        folder.folder = true;
+        EXPECT_FALSE(chooser.open(folder));
+        EXPECT_TRUE(chooser.open(songsRequest()));
+    }
+}
+
+// Qt Quick's own dialog is opened only where it can show itself: with the QML module its non-native
+// dialog needs, or a platform theme that brings a native one and is installed.
+TEST(QuickFileDialog, IsUsableOnlyWithItsModuleOrANativeTheme) {
+    QTemporaryDir with, without, themes;
+    QDir(with.path()).mkpath("Qt/labs/folderlistmodel");
+    QFile qmldir(with.path() + "/Qt/labs/folderlistmodel/qmldir");
+    ASSERT_TRUE(qmldir.open(QIODevice::WriteOnly));
+    qmldir.close();
+    QDir(without.path()).mkpath("Qt/labs/settings");
+    QFile plugin(themes.path() + "/libqgtk3.so");
+    ASSERT_TRUE(plugin.open(QIODevice::WriteOnly));
+    plugin.close();
+
+    struct Case {
+        const char* name;
+        QStringList imports;
+        QString theme;
+        bool usable;
+    } cases[] = {
+        {"the module installed", {without.path(), with.path()}, "", true},
+        {"neither", {without.path()}, "", false},
+        {"a native theme", {without.path()}, "gtk3", true},
+        {"a theme that is not installed", {without.path()}, "kde", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuickFileDialog::usable(c.imports, c.theme, themes.path()), c.usable) << c.name;
+}
+
+#include "FileChooserTest.moc"

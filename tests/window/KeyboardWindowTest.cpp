@@ -1,0 +1,409 @@
+#include "kit/AccessibleElement.h"
+#include "kit/DropMenu.h"
+#include "library/LibraryStore.h"
+#include "playback/Player.h"
+#include "shell/AppModel.h"
+#include "shell/TamskApp.h"
+#include "support/PrivateBus.h"
+#include "support/TestHome.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+// The whole program driven by the keyboard alone, as a user who uses no mouse meets it: a fresh start over
+// the sample library, then only key presses.
+namespace {
+void collect(QQuickItem* item, QList<QQuickItem*>& out) {
+    for (QQuickItem* child : item->childItems()) {
+        out.append(child);
+        collect(child, out);
+    }
+}
+
+QQuickItem* findItem(QQuickItem* under, const std::function<bool(QQuickItem*)>& which) {
+    QList<QQuickItem*> all;
+    collect(under, all);
+    for (QQuickItem* item : all)
+        if (which(item)) return item;
+    return nullptr;
+}
+
+QQuickItem* named(QQuickItem* under, const QString& name) {
+    return findItem(under, [&](QQuickItem* item) { return item->objectName() == name; });
+}
+
+bool within(const QQuickItem* item, const QQuickItem* ancestor) {
+    for (; item; item = item->parentItem())
+        if (item == ancestor) return true;
+    return false;
+}
+
+struct Program {
+    bool bus = usePrivateBus();
+    TestHome home;
+    TamskApp app;
+    QQuickWindow* window = nullptr;
+
+    Program() {
+        EXPECT_TRUE(bus);
+        const QString music = home.folder("Music");
+        TestHome::copyTree(fixturePath("sample-library"), music);
+        EXPECT_TRUE(app.showMainWindow());
+        window = app.mainWindow();
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        app.library().useFolder(QUrl::fromLocalFile(music));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));
+    }
+    QQuickItem* item(const QString& name) const { return named(window->contentItem(), name); }
+    // The page area has finished its slide.
+    void settle() {
+        QQuickItem* area = item("pageArea");
+        EXPECT_TRUE(area && QTest::qWaitFor([&] { return !area->property("busy").toBool(); }, 5000));
+        QTest::qWait(50);
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window, Qt::Key(key), modifiers);
+    }
+    QObject* quickplay() const {
+        QQuickItem* view = item("quickplayView");
+        return view ? view->property("page").value<QObject*>() : nullptr;
+    }
+};
+} // namespace
+
+// Quickplay takes the keys from a fresh start, after a page change and after a click on the page: Left and
+// Right walk the cursor over the front half, Up and Down swap the halves, Return opens the tile.
+TEST(KeyboardWindow, QuickplayTakesItsKeysFromAFreshStart) {
+    Program p;
+    p.settle();
+    QObject* page = p.quickplay();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 5000));
+
+    const QStringList tiles = [&] {
+        QStringList out;
+        QMetaObject::invokeMethod(page, "tiles", Q_RETURN_ARG(QStringList, out));
+        return out;
+    }();
+    ASSERT_GE(tiles.size(), 2);
+    p.key(Qt::Key_Right);
+    EXPECT_EQ(page->property("cursor").toString(), tiles[0]);
+    p.key(Qt::Key_Right);
+    EXPECT_EQ(page->property("cursor").toString(), tiles[1]);
+    p.key(Qt::Key_Left);
+    EXPECT_EQ(page->property("cursor").toString(), tiles[0]);
+
+    const int front = page->property("front").toInt();
+    p.key(Qt::Key_Down);
+    EXPECT_NE(page->property("front").toInt(), front);
+    p.key(Qt::Key_Up);
+    EXPECT_EQ(page->property("front").toInt(), front);
+
+    // After a trip to another page and back by the menu shortcuts, the new page holds the keys again.
+    p.key(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().page() == Nav::Page::collection; }, 3000));
+    p.settle();
+    p.key(Qt::Key_1, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().page() == Nav::Page::quickplay; }, 3000));
+    p.settle();
+    page = p.quickplay();
+    ASSERT_NE(page, nullptr);
+    p.key(Qt::Key_Right);
+    EXPECT_EQ(page->property("cursor").toString(), tiles[0]);
+
+    // A click on the page's empty space leaves the keys with it.
+    QQuickItem* view = p.item("quickplayView");
+    QTest::mouseClick(p.window, Qt::LeftButton, {},
+                      view->mapToScene(QPointF(view->width() - 10, view->height() - 10)).toPoint());
+    p.key(Qt::Key_Right);
+    EXPECT_EQ(page->property("cursor").toString(), tiles[1]);
+
+    // Return opens the tile under the cursor: an album plays.
+    ASSERT_TRUE(tiles[1].startsWith(QLatin1String("album:")));
+    p.key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.player().queue().isEmpty(); }, 3000));
+}
+
+#include <QAccessible>
+
+namespace {
+// Every interface of the accessible tree under `from`, depth first.
+void walk(QAccessibleInterface* from, QList<QAccessibleInterface*>& out) {
+    if (!from) return;
+    out.append(from);
+    for (int i = 0; i < from->childCount(); ++i)
+        walk(from->child(i), out);
+}
+
+QAccessibleInterface* byName(QQuickWindow* window, const QString& name) {
+    QList<QAccessibleInterface*> all;
+    walk(QAccessible::queryAccessibleInterface(window), all);
+    for (QAccessibleInterface* iface : all)
+        if (iface->text(QAccessible::Name) == name) return iface;
+    return nullptr;
+}
+
+} // namespace
+
+// What a screen reader reads of the real window, through Qt's accessibility interfaces: a tile and an Up Next
+// row offer their hover actions as named actions that do what the buttons do, the sliders give their range
+// and value, the focus follows the keyboard cursor and the half pushed back is not on show.
+TEST(KeyboardWindow, ScreenReadersGetNamedActionsValuesAndTheCursor) {
+    Program p;
+    p.settle();
+    QObject* page = p.quickplay();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 5000));
+
+    // The first album tile of the front half, with its caption as its name and one "Press".
+    for (int i = 0; i < 20 && !page->property("cursor").toString().startsWith(QLatin1String("album:")); ++i)
+        p.key(Qt::Key_Right);
+    const QString first = page->property("cursor").toString();
+    ASSERT_TRUE(first.startsWith(QLatin1String("album:"))) << first.toStdString();
+    QQuickItem* tile = p.item("quickTile:" + first);
+    ASSERT_NE(tile, nullptr);
+    QAccessibleInterface* tileFace = QAccessible::queryAccessibleInterface(named(tile, "tileArt"));
+    ASSERT_NE(tileFace, nullptr);
+    EXPECT_EQ(tileFace->childCount(), 0);
+    QAccessibleActionInterface* actions = tileFace->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QStringList names = actions->actionNames();
+    EXPECT_EQ(names.count(QAccessibleActionInterface::pressAction()), 1) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains("Add to Now Playing")) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains("Pin to Quickplay")) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains(QAccessibleActionInterface::showMenuAction()));
+    // The tile is found in the tree from the window down, under its own parent.
+    EXPECT_NE(byName(p.window, tileFace->text(QAccessible::Name)), nullptr);
+    ASSERT_NE(tileFace->parent(), nullptr);
+    EXPECT_GE(tileFace->parent()->indexOfChild(tileFace), 0);
+
+    // The focus moves with the cursor onto the next tile. (The focus event each move sends needs a screen
+    // reader's bus, which a test does not have: Qt only sends events while one listens.)
+    p.key(Qt::Key_Right);
+    QQuickItem* second = p.item("quickTile:" + page->property("cursor").toString());
+    ASSERT_NE(second, nullptr);
+    QAccessibleInterface* secondFace = QAccessible::queryAccessibleInterface(named(second, "tileArt"));
+    EXPECT_TRUE(secondFace->state().focused);
+    EXPECT_FALSE(tileFace->state().focused);
+
+    // "Add to Now Playing" queues the album, as its round button does (the tiles are made anew after).
+    actions->doAction("Add to Now Playing");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().queue().isEmpty(); }, 3000));
+    const int queued = int(p.app.player().queue().size());
+
+    // The half pushed back is one element, not showing, with nothing inside; its cover, which brings it
+    // forward, is what shows of it.
+    QQuickItem* back = p.item(page->property("front").toInt() == 0 ? "smartDJHalf" : "collectionHalf");
+    ASSERT_NE(back, nullptr);
+    QQuickItem* content = findItem(back, [](QQuickItem* item) { return qobject_cast<AccessibleGroup*>(item); });
+    ASSERT_NE(content, nullptr);
+    QAccessibleInterface* contentFace = QAccessible::queryAccessibleInterface(content);
+    EXPECT_TRUE(contentFace->state().invisible);
+    EXPECT_EQ(contentFace->childCount(), 0);
+    QList<QAccessibleInterface*> all;
+    walk(QAccessible::queryAccessibleInterface(p.window), all);
+    bool cover = false;
+    for (QAccessibleInterface* iface : all) {
+        auto* item = qobject_cast<QQuickItem*>(iface->object());
+        if (item && item != content && within(item, content))
+            ADD_FAILURE() << "inside the half pushed back: " << iface->text(QAccessible::Name).toStdString();
+        if (iface->text(QAccessible::Name).startsWith(QLatin1String("Show ")) && item && within(item, back))
+            cover = !iface->state().invisible;
+    }
+    EXPECT_TRUE(cover);
+
+    // The sliders give their real range and value.
+    QAccessibleInterface* volume = byName(p.window, "Volume");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->role(), QAccessible::Slider);
+    ASSERT_NE(volume->valueInterface(), nullptr);
+    p.app.player().setVolume(0.5);
+    EXPECT_DOUBLE_EQ(volume->valueInterface()->currentValue().toDouble(), 50);
+    EXPECT_DOUBLE_EQ(volume->valueInterface()->maximumValue().toDouble(), 100);
+    volume->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_NEAR(p.app.player().volume(), 0.55, 1e-9);
+    QAccessibleInterface* position = byName(p.window, "Position");
+    ASSERT_NE(position, nullptr);
+    ASSERT_NE(position->valueInterface(), nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return position->valueInterface()->maximumValue().toDouble() > 0; }, 3000));
+    EXPECT_DOUBLE_EQ(position->valueInterface()->maximumValue().toDouble(),
+                     p.app.player().queue().at(p.app.player().index()).duration);
+
+    // An Up Next row: "Remove from Up Next" takes it out of the queue, as its minus does.
+    QQuickItem* upNext = p.item("upNext");
+    ASSERT_NE(upNext, nullptr);
+    QMetaObject::invokeMethod(upNext, "clicked");
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = p.item("queueList")) && list->isVisible(); }, 3000));
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, 1));
+            return row != nullptr;
+        },
+        3000));
+    QAccessibleInterface* rowFace = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(rowFace->actionInterface(), nullptr);
+    EXPECT_TRUE(rowFace->actionInterface()->actionNames().contains("Remove from Up Next"));
+    rowFace->actionInterface()->doAction("Remove from Up Next");
+    EXPECT_EQ(int(p.app.player().queue().size()), queued - 1);
+}
+
+// Tab walks the window in reading order to the footer's play button, which shows the keyboard's mark, and
+// Return presses it.
+TEST(KeyboardWindow, TabReachesTheFooterAndReturnPressesIt) {
+    Program p;
+    p.settle();
+    // A minute-long song, paused: the play button has something to play.
+    Song longSong;
+    longSong.url = FileUrl::fromPath(fixturePath("long.ogg"));
+    longSong.title = QStringLiteral("Long");
+    longSong.duration = 60;
+    p.app.player().play({longSong});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    p.app.player().toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 5000));
+
+    // Round the whole window from the page back to it: the footer follows the page, and the menu bar and
+    // the header come round before the page again.
+    QQuickItem* start = p.window->activeFocusItem();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->objectName(), QStringLiteral("quickplayView"));
+    QStringList visited;
+    for (int i = 0; i < 100; ++i) {
+        p.key(Qt::Key_Tab);
+        QQuickItem* focus = p.window->activeFocusItem();
+        ASSERT_NE(focus, nullptr);
+        visited.append(focus->objectName());
+        if (focus == start) break;
+    }
+    ASSERT_EQ(visited.last(), QStringLiteral("quickplayView")) << visited.join(", ").toStdString();
+    const auto at = [&](const QString& name) { return visited.indexOf(name); };
+    for (const char* name :
+         {"pocketPlayerButton", "upNext", "playPause", "slider", "menu File", "header settings"})
+        EXPECT_GE(at(QLatin1String(name)), 0) << name << ": " << visited.join(", ").toStdString();
+    EXPECT_LT(at("upNext"), at("playPause"));
+    EXPECT_LT(at("playPause"), at("menu File"));
+    EXPECT_LT(at("menu File"), at("header quickplay"));
+
+    QQuickItem* play = nullptr;
+    for (int i = 0; i < 100 && !play; ++i) {
+        p.key(Qt::Key_Tab);
+        if (p.window->activeFocusItem()->objectName() == QLatin1String("playPause"))
+            play = p.window->activeFocusItem();
+    }
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->property("visualFocus").toBool());
+    QQuickItem* mark = findItem(play, [](QQuickItem* item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FocusMark"));
+    });
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+
+    QSignalSpy clicked(play, SIGNAL(clicked()));
+    p.key(Qt::Key_Return);
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 3000));
+    // Shift+Tab goes back the same way.
+    p.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(p.window->activeFocusItem()->objectName(), QStringLiteral("previous"));
+}
+
+// F10 opens the menu bar's first menu; Left and Right move along the bar.
+TEST(KeyboardWindow, F10OpensTheMenuBar) {
+    Program p;
+    p.settle();
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    ASSERT_NE(menus, nullptr);
+    QObject* strip = p.item("menu File") ? p.item("menu File")->parentItem() : nullptr;
+    ASSERT_NE(strip, nullptr);
+    p.key(Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    QObject* commandMenus = nullptr;
+    for (QObject* child : strip->children())
+        if (child->metaObject()->indexOfProperty("openMenu") >= 0) commandMenus = child;
+    ASSERT_NE(commandMenus, nullptr);
+    EXPECT_EQ(commandMenus->property("openMenu").toString(), QStringLiteral("File"));
+    p.key(Qt::Key_Right);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return commandMenus->property("openMenu").toString() != "File"; }, 2000));
+    const QString second = commandMenus->property("openMenu").toString();
+    EXPECT_TRUE(menus->isOpen());
+    p.key(Qt::Key_Left);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return commandMenus->property("openMenu").toString() == "File"; }, 2000))
+        << second.toStdString();
+    p.key(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+}
+
+// The Menu key opens the menu of the album under the grid's cursor.
+TEST(KeyboardWindow, TheMenuKeyOpensAnAlbumCellsMenu) {
+    Program p;
+    p.settle();
+    p.app.app().go(Nav::Page::collection);
+    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
+    p.settle();
+    QTest::qWait(300);
+    p.key(Qt::Key_Right);
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    ASSERT_NE(menus, nullptr);
+    EXPECT_FALSE(menus->isOpen());
+    p.key(Qt::Key_Menu);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000))
+        << (p.window->activeFocusItem() ? p.window->activeFocusItem()->metaObject()->className() : "none");
+    p.key(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+    // Shift+F10 does the same.
+    p.key(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+}
+
+// Up Next opens from its footer button by the keyboard; Down walks its rows and Delete takes one out.
+TEST(KeyboardWindow, DeleteTakesARowOutOfUpNext) {
+    Program p;
+    p.settle();
+    const QList<Song> songs = p.app.library().albums().first().songs;
+    ASSERT_GE(songs.size(), 3);
+    // Paused, so the short sample songs do not move the playing row meanwhile.
+    p.app.player().play(songs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    p.app.player().toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 5000));
+    p.app.player().setIndex(0);
+    const int before = int(p.app.player().queue().size());
+
+    QQuickItem* upNext = p.item("upNext");
+    ASSERT_NE(upNext, nullptr);
+    for (int i = 0; i < 80 && p.window->activeFocusItem() != upNext; ++i)
+        p.key(Qt::Key_Tab);
+    ASSERT_EQ(p.window->activeFocusItem(), upNext);
+    p.key(Qt::Key_Return);
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (list = p.item("queueList")) && list->hasActiveFocus(); }, 3000));
+    // The first Down puts the cursor on a row; the playing row is not taken out, so the cursor moves off it.
+    p.key(Qt::Key_Down);
+    ASSERT_GE(list->property("cursor").toInt(), 0);
+    if (list->property("cursor").toInt() == p.app.player().index())
+        p.key(list->property("cursor").toInt() < before - 1 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_NE(list->property("cursor").toInt(), p.app.player().index());
+    const QString next = p.app.player().queue().at(list->property("cursor").toInt()).url.path;
+    p.key(Qt::Key_Delete);
+    ASSERT_EQ(int(p.app.player().queue().size()), before - 1);
+    for (const Song& song : p.app.player().queue())
+        EXPECT_NE(song.url.path, next);
+    // The Menu key opens the row's menu ("remove from up next").
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    p.key(Qt::Key_Menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    p.key(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+}
