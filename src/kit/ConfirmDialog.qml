@@ -13,12 +13,12 @@ T.Popup {
     property string confirmTitle
     property bool destructive: false
     property bool dark: false
-    readonly property alias confirmButton: confirmButton
-    readonly property alias cancelButton: cancelButton
     signal confirmed()
 
     anchors.centerIn: T.Overlay.overlay
     width: 380
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
     modal: true
     focus: true
     padding: 22
@@ -28,7 +28,6 @@ T.Popup {
         color: Qt.rgba(0, 0, 0, 0.35)
     }
     background: Item {
-        id: ground
         Theme.scheme: dialog.dark ? Theme.Dark : Theme.Light
         PanelShadow {
             anchors.fill: parent
@@ -39,13 +38,13 @@ T.Popup {
             objectName: "confirmBackground"
             anchors.fill: parent
             radius: 12
-            color: ground.Theme.panel
+            color: Theme.panel
             border.width: 1
-            border.color: ground.Theme.line
+            border.color: Theme.line
         }
     }
+    // (No ids in here: the popup builds its parts when it first opens.)
     contentItem: Column {
-        id: content
         Theme.scheme: dialog.dark ? Theme.Dark : Theme.Light
         spacing: 8
         Accessible.role: Accessible.Dialog
@@ -53,44 +52,42 @@ T.Popup {
 
         Text {
             objectName: "confirmTitle"
-            width: content.width
+            width: parent.width
             text: dialog.title
-            font: content.Theme.setting
-            color: content.Theme.primary
+            font: Theme.setting
+            color: Theme.primary
             wrapMode: Text.Wrap
         }
         Text {
             objectName: "confirmMessage"
-            width: content.width
+            width: parent.width
             text: dialog.message
-            font: content.Theme.row
-            color: content.Theme.secondary
+            font: Theme.row
+            color: Theme.secondary
             wrapMode: Text.Wrap
         }
         Item {
-            width: content.width
+            width: parent.width
             height: 14
         }
         Row {
             anchors.right: parent.right
             spacing: 10
             PillButton {
-                id: cancelButton
                 objectName: "confirmCancel"
                 title: "Cancel"
-                color: content.Theme.soft
+                color: Theme.soft
                 // The keyboard starts on the way out, never on the destructive command.
                 focusPolicy: Qt.StrongFocus
                 focus: true
                 onClicked: dialog.close()
             }
             PillButton {
-                id: confirmButton
                 objectName: "confirmButton"
                 title: dialog.confirmTitle
                 filled: true
                 focusPolicy: Qt.StrongFocus
-                color: dialog.destructive ? content.Theme.accentText : content.Theme.primary
+                color: dialog.destructive ? Theme.accentText : Theme.primary
                 onClicked: {
                     dialog.confirmed();
                     dialog.close();

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import QtQuick.Templates as T
@@ -72,7 +73,8 @@ Item {
                         layer.enabled: control.volume > 0
                         layer.samples: 4
                         Repeater {
-                            model: VolumeRules.speakerWaves
+                            // The three waves that VolumeRules.waveOpacity lights, numbered from 1.
+                            model: 3
                             delegate: Shape {
                                 id: wave
                                 required property int index

@@ -170,8 +170,8 @@ Item {
             const b = sectionWithPlaylist()
             const id = b.page.shownID
             const dialog = findChild(b, "deletePlaylistDialog")
-            const confirmButton = dialog.confirmButton
-            const cancel = dialog.cancelButton
+            const confirmButton = findChild(dialog.contentItem, "confirmButton")
+            const cancel = findChild(dialog.contentItem, "confirmCancel")
             compare(confirmButton.title, "Delete Playlist")
             compare(dialog.destructive, true)
             compare(dialog.message, "The songs stay in your collection.")
@@ -217,8 +217,9 @@ Item {
             b.page.askDelete(b.page.shownID)
             tryCompare(dialog, "opened", true)
             compare(dialog.dark, true)
-            compare(dialog.confirmButton.color, b.Theme.accentText)
-            compare(dialog.confirmButton.filled, true)
+            const confirmButton = findChild(dialog.contentItem, "confirmButton")
+            compare(confirmButton.color, b.Theme.accentText)
+            compare(confirmButton.filled, true)
             wait(300) // the modal dimming fades in
             const image = grabImage(root)
             const corner = dialog.background.mapToItem(root, 6, dialog.background.height / 2)

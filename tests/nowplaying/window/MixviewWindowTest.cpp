@@ -5,7 +5,6 @@
 #include "support/PrivateBus.h"
 #include "support/TestHome.h"
 
-#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -214,36 +213,4 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
     QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(exit));
     EXPECT_TRUE(p.app.app().mixviewLeaving());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 3000));
-}
-
-// Now Playing hides the pointer after its quiet spell; Mixview opened from it hides the page, and the next
-// movement over Mixview brings the pointer back, as a movement anywhere in the program does.
-TEST(MixviewWindow, ThePointerComesBackOverMixviewOpenedFromNowPlaying) {
-    Program p;
-    const Artist artist = p.app.library().artists().first();
-    const AlbumSongs& songs = artist.albums.first().songs;
-    p.app.player().play(QList<Song>(songs.begin(), songs.end()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
-    p.app.app().go(Nav::Page::nowPlaying);
-    QQuickItem* page = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return (page = p.window->findChild<QQuickItem*>(QStringLiteral("nowPlayingView"))) != nullptr;
-        },
-        5000));
-    QObject* controller = page->property("controller").value<QObject*>();
-    ASSERT_NE(controller, nullptr);
-    QTest::mouseMove(p.window, QPoint(640, 300));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->property("pointerHidden").toBool(); }, 8000));
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-
-    p.open(MixSeed::artist(artist.name));
-    QQuickItem* slot = p.window->findChild<QQuickItem*>(QStringLiteral("nowPlayingMixview"));
-    ASSERT_NE(slot, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slot->opacity() == 1; }, 3000));
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "still hidden while nothing moved";
-    QTest::mouseMove(p.window, QPoint(700, 340));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(controller->property("pointerHidden").toBool());
-    p.app.app().closeMixview();
 }

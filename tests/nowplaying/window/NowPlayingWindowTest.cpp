@@ -1,4 +1,5 @@
 // Now Playing in the whole program's main window, on an X display (layer effects draw nothing offscreen).
+#include "core/Defaults.h"
 #include "library/LibraryStore.h"
 #include "nowplaying/FlipTileState.h"
 #include "nowplaying/VisualizerGlow.h"
@@ -9,6 +10,7 @@
 #include "support/TestHome.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -169,10 +171,14 @@ TEST(NowPlayingWindow, ThePageRunsUnderTheTitleBand) {
     const QImage shot = p.window->grabWindow();
     ASSERT_FALSE(shot.isNull());
     const double scale = shot.width() / double(p.window->width());
-    // Between the menus and the window buttons, the whole height of the band.
+    // Between the menus and the window buttons, the whole height of the band: the page's wall, washed and
+    // lit from the top right, never the light window's ground (0xF2F2F2).
     for (int x : {300, 640, 1000})
-        for (int y : {1, 10, 20, 29})
-            EXPECT_LT(qGray(shot.pixel(int(x * scale), int(y * scale))), 90) << x << "," << y;
+        for (int y : {1, 10, 20, 29}) {
+            const QRgb pixel = shot.pixel(int(x * scale), int(y * scale));
+            EXPECT_LT(qGray(pixel), 180) << x << "," << y;
+            EXPECT_NE(pixel & 0xFFFFFF, 0xF2F2F2u) << x << "," << y;
+        }
     // The menu buttons are made by a repeater: found through the item tree.
     const std::function<QQuickItem*(QQuickItem*)> fileButton = [&](QQuickItem* in) -> QQuickItem* {
         if (in->objectName() == QLatin1String("menu File")) return in;
@@ -186,6 +192,36 @@ TEST(NowPlayingWindow, ThePageRunsUnderTheTitleBand) {
     QQuickItem* band = part(*p.window, "titleBand");
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->mapToScene(QPointF(0, 0)), QPointF(0, 0));
+}
+
+// Now Playing hides the pointer after its quiet spell; Mixview opened from it hides the page, and the next
+// movement over Mixview brings the pointer back, as a movement anywhere in the program does.
+TEST(NowPlayingWindow, ThePointerComesBackOverMixviewOpenedFromIt) {
+    PageRig p;
+    // Mixview needs its centre in the library: the sample library, with a long song of its first artist.
+    const QString music = p.home.folder("Music");
+    TestHome::copyTree(fixturePath("sample-library"), music);
+    p.open();
+    p.app.library().useFolder(QUrl::fromLocalFile(music));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !p.app.library().scanning() && !p.app.library().artists().isEmpty(); }, 30000));
+    Song long_ = song(p.home, "One", "Night Songs");
+    long_.artist = long_.albumArtist = p.app.library().artists().first().name;
+    p.app.player().play({long_});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    const QPoint rest = pointTo(p.window, QPoint(640, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.controller->property("pointerHidden").toBool(); }, 8000));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+
+    p.app.app().openMixview(MixSeed::artist(long_.albumArtist));
+    QQuickItem* slot = part(*p.window, "nowPlayingMixview");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slot->opacity() == 1; }, 3000));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "still hidden while nothing moved";
+    pointTo(p.window, rest + QPoint(40, 30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::overrideCursor() == nullptr; }, 2000));
+    EXPECT_FALSE(p.controller->property("pointerHidden").toBool());
+    p.app.app().closeMixview();
 }
 
 // The wash takes the hue of the tint: a grey tile under a red tint turns red.
