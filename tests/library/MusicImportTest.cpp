@@ -325,8 +325,9 @@ TEST(MusicImportQuit, AQuitDuringAStuckImportEndsTheProcess) {
     RecordProperty("quitMs", int(took));
 }
 
+#include "core/Defaults.h"
+#include "library/LibraryStore.h"
 #include "platform/portal/FileChooser.h"
-#include "support/LibraryRig.h"
 #include "support/PrivateBus.h"
 
 #include <QSignalSpy>
@@ -335,18 +336,24 @@ TEST(MusicImportQuit, AQuitDuringAStuckImportEndsTheProcess) {
 // a word on the status line rather than a dialog that would end the program.
 TEST(MusicImportChooser, WithoutAPortalTheWindowsDialogOrAWord) {
     ASSERT_TRUE(usePrivateBus()); // a bus of our own, where no portal runs
-    LibraryRig rig;
-    rig.startLibrary({});
-    QSignalSpy fallback(rig.library.get(), &LibraryStore::chooserFallback);
+    // The store alone, over an empty folder: the library tests stand below the player.
+    TestHome home;
+    Defaults defaults;
+    defaults.set(QStringLiteral("libraryFolder"), home.folder(QStringLiteral("Music")));
+    ASSERT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache({})));
+    LibraryStore library(defaults, [](const FileUrl&, const QHash<QString, Song>&,
+                                      const LibraryScanner::Progress&) { return QList<Song>(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library.loaded(); }, 10000));
+    QSignalSpy fallback(&library, &LibraryStore::chooserFallback);
     for (bool folder : {false, true}) {
         fallback.clear();
-        rig.library->chooseMusic(folder);
+        library.chooseMusic(folder);
         if (QuickFileDialog::usable()) {
             ASSERT_EQ(fallback.size(), 1);
             EXPECT_EQ(fallback.first().first().toBool(), folder);
         } else {
             EXPECT_TRUE(fallback.isEmpty());
-            EXPECT_EQ(rig.library->importStatusText(), LibraryStore::noChooserText());
+            EXPECT_EQ(library.importStatusText(), LibraryStore::noChooserText());
         }
     }
 }
