@@ -10,6 +10,18 @@
 #include <QtMath>
 
 namespace {
+// The nearest ancestor of `item` that lists `self` among its children: Qt Quick passes over items that are
+// not accessible themselves, and so must the way up.
+QAccessibleInterface* accessibleParent(QQuickItem* item, const QAccessibleInterface* self) {
+    QQuickWindow* window = item->window();
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (window && up == window->contentItem()) return QAccessible::queryAccessibleInterface(window);
+        QAccessibleInterface* candidate = QAccessible::queryAccessibleInterface(up);
+        if (candidate && candidate->indexOfChild(self) >= 0) return candidate;
+    }
+    return nullptr;
+}
+
 // What a screen reader gets of an element: the element alone, its children hidden, with its actions.
 class ElementInterface : public QAccessibleObject,
                          public QAccessibleActionInterface,
@@ -21,18 +33,7 @@ public:
 
     QWindow* window() const override { return element()->window(); }
 
-    QAccessibleInterface* parent() const override {
-        // The nearest ancestor that lists this element among its children: Qt Quick passes over items
-        // that are not accessible themselves, and so must the way up.
-        QQuickItem* item = element();
-        QQuickWindow* window = item->window();
-        for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
-            if (window && up == window->contentItem()) return QAccessible::queryAccessibleInterface(window);
-            QAccessibleInterface* candidate = QAccessible::queryAccessibleInterface(up);
-            if (candidate && candidate->indexOfChild(this) >= 0) return candidate;
-        }
-        return nullptr;
-    }
+    QAccessibleInterface* parent() const override { return accessibleParent(element(), this); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -96,16 +97,7 @@ public:
     explicit ConcealedInterface(AccessibleGroup* group) : QAccessibleObject(group) {}
     AccessibleGroup* group() const { return static_cast<AccessibleGroup*>(object()); }
     QWindow* window() const override { return group()->window(); }
-    QAccessibleInterface* parent() const override {
-        QQuickItem* item = group();
-        QQuickWindow* window = item->window();
-        for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
-            if (window && up == window->contentItem()) return QAccessible::queryAccessibleInterface(window);
-            QAccessibleInterface* candidate = QAccessible::queryAccessibleInterface(up);
-            if (candidate && candidate->indexOfChild(this) >= 0) return candidate;
-        }
-        return nullptr;
-    }
+    QAccessibleInterface* parent() const override { return accessibleParent(group(), this); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
