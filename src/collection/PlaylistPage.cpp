@@ -1,6 +1,7 @@
 #include "PlaylistPage.h"
 
 #include "ListKeys.h"
+#include "core/DayAndMonth.h"
 #include "kit/LikesAndPlays.h"
 #include "kit/MenuContext.h"
 #include "kit/PlaylistActions.h"
@@ -9,7 +10,6 @@
 #include "library/PlayerMusic.h"
 #include "library/PlaylistStore.h"
 #include "playback/Player.h"
-#include "quickplay/QueueText.h"
 #include "shell/AppModel.h"
 #include "shell/AppStores.h"
 #include "shell/artwork/PlaylistCover.h"
@@ -27,7 +27,7 @@ std::optional<QUuid> uuidOf(const QString& text) {
 }
 } // namespace
 
-PlaylistPage::PlaylistPage(QObject* parent) : QObject(parent), m_locale(QueueText::userLocale()) {
+PlaylistPage::PlaylistPage(QObject* parent) : QObject(parent), m_locale(DayAndMonth::userLocale()) {
     m_list.setShownSongs(&m_songs);
     connect(&m_songs, &SongListModel::countChanged, this, &PlaylistPage::factsChanged);
     // A song list that empties cannot hold the keyboard.
@@ -123,7 +123,8 @@ bool PlaylistPage::shownOwn() const {
 QString PlaylistPage::madeCaption(const Playlist& playlist, const QString& locale) {
     const QDate day =
         QDateTime::fromSecsSinceEpoch(qint64(std::floor(playlist.created.unixSeconds()))).date();
-    return QStringLiteral("playlist \u00b7 made ") + QueueText::dayAndMonth(day, locale);
+    return QStringLiteral("playlist \u00b7 made ") +
+           DayAndMonth::text(day, locale, DayAndMonth::Month::short_);
 }
 
 QString PlaylistPage::caption() const {

@@ -26,7 +26,5 @@ QString when(double unixSeconds, const QDateTime& now, const QLocale& timeLocale
              const QByteArray& dateLocale);
 // The same in the user's locale now.
 QString when(double unixSeconds);
-// The user's locale for dates: LC_ALL, else LC_TIME, else LANG, without its encoding; "en_US" when none.
-QByteArray userDateLocale();
 
 } // namespace SyncStatus

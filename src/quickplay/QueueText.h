@@ -35,10 +35,6 @@ public:
     // The saved playlist's name: the Smart DJ artist's name + " mix", else "now playing " and the day with
     // the short month, in the order and style of `locale` (an ICU or POSIX locale name).
     static QString playlistName(const QString& smartDJArtist, const QDate& day, const QString& locale);
-    // The user's locale for dates: LC_ALL, else LC_TIME, else LANG; "en_US" when none is set (or "C").
-    static QString userLocale();
-    // The day and short month ("Dec 8", "8 Dec", "8. Dez.") from ICU's pattern for the skeleton "MMMd".
-    static QString dayAndMonth(const QDate& day, const QString& locale);
 
     // Keeps the whole queue, played songs included, as a new playlist named as above, and posts its notice
     // on the player. Returns the playlist's name (empty when the queue is empty and nothing was made).

@@ -393,24 +393,9 @@ void QuickplayPage::toggleSmartDJ(const QString& name) {
     if (m_model && m_model->app()) m_model->app()->toggleSmartDJ(name);
 }
 
-QStringList QuickplayPage::smartDJAdded(const QStringList& stored, const QString& name,
-                                        const std::function<bool(const QString&)>& resolves) {
-    QStringList out = stored;
-    while (out.size() >= AppModel::maxSmartDJ) {
-        const auto hidden =
-            std::find_if(out.begin(), out.end(), [&](const QString& n) { return !resolves(n); });
-        out.erase(hidden != out.end() ? hidden : out.begin());
-    }
-    out.append(name);
-    return out;
-}
-
 void QuickplayPage::addSmartDJ(const QString& name) {
-    if (!m_model || !m_model->app() || !m_model->library() || m_model->app()->hasSmartDJ(name)) return;
-    const LibraryStore* library = m_model->library();
-    m_model->app()->setSmartDJ(
-        smartDJAdded(m_model->app()->smartDJArtists().value_or(QStringList{}), name,
-                     [library](const QString& n) { return library->artist(n).has_value(); }));
+    if (m_model && m_model->app() && m_model->library())
+        m_model->app()->addSmartDJ(name, *m_model->library());
 }
 
 QStringList QuickplayPage::addChoices() const {

@@ -1,7 +1,5 @@
 #include "QuickplaySettings.h"
 
-#include "quickplay/QuickplayPage.h"
-
 #include "core/Text.h"
 #include "kit/DropMenu.h"
 #include "library/LibraryStore.h"
@@ -91,12 +89,6 @@ QStringList QuickplaySettings::others(const std::optional<QStringList>& stored, 
     return out;
 }
 
-QStringList QuickplaySettings::added(const QStringList& stored, const QString& name,
-                                     const std::function<bool(const QString&)>& resolves) {
-    // The start page's add tile keeps the same rule.
-    return QuickplayPage::smartDJAdded(stored, name, resolves);
-}
-
 QString QuickplaySettings::pinsHelpFor(qsizetype pins) {
     return pins > 0 ? QString::number(pins) + QStringLiteral(" of six pinned.")
                     : QStringLiteral("Nothing pinned.");
@@ -134,10 +126,7 @@ bool QuickplaySettings::canClearHistory() const {
 }
 
 void QuickplaySettings::add(const QString& name) {
-    if (!m_app || !m_library || m_app->hasSmartDJ(name)) return;
-    const LibraryStore* library = m_library;
-    m_app->setSmartDJ(added(m_app->smartDJArtists().value_or(QStringList{}), name,
-                            [library](const QString& n) { return library->artist(n).has_value(); }));
+    if (m_app && m_library) m_app->addSmartDJ(name, *m_library);
 }
 
 void QuickplaySettings::remove(const QString& name) {

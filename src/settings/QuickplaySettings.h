@@ -53,10 +53,6 @@ public:
     static QList<SmartDJSlot> slotsFor(const std::optional<QStringList>& stored, const LibraryStore& library);
     // Library artists, in library order, that are not among the stored names.
     static QStringList others(const std::optional<QStringList>& stored, const LibraryStore& library);
-    // The names after adding one: when the row is full, the oldest name the library lacks goes first, else
-    // the oldest, so adding never drops an artist shown while a hidden one stays.
-    static QStringList added(const QStringList& stored, const QString& name,
-                             const std::function<bool(const QString&)>& resolves);
     static QString pinsHelpFor(qsizetype pins);
 
     QList<SmartDJSlot> currentSlots() const;

@@ -2,9 +2,11 @@
 
 #include "core/Defaults.h"
 #include "core/Text.h"
+#include "library/LibraryStore.h"
 
 #include <QJsonArray>
 #include <QMetaObject>
+#include <algorithm>
 
 namespace {
 
@@ -218,6 +220,24 @@ void AppModel::setSmartDJ(const QStringList& names) {
     m_smartDJArtists = names;
     m_defaults.set(QStringLiteral("smartDJArtists"), toJson(names));
     emit smartDJArtistsChanged();
+}
+
+QStringList AppModel::smartDJAdded(const QStringList& stored, const QString& name,
+                                   const std::function<bool(const QString&)>& resolves) {
+    QStringList out = stored;
+    while (out.size() >= maxSmartDJ) {
+        const auto hidden =
+            std::find_if(out.begin(), out.end(), [&](const QString& n) { return !resolves(n); });
+        out.erase(hidden != out.end() ? hidden : out.begin());
+    }
+    out.append(name);
+    return out;
+}
+
+void AppModel::addSmartDJ(const QString& name, const LibraryStore& library) {
+    if (hasSmartDJ(name)) return;
+    setSmartDJ(smartDJAdded(m_smartDJArtists.value_or(QStringList{}), name,
+                            [&library](const QString& n) { return library.artist(n).has_value(); }));
 }
 
 void AppModel::setSelectedArtist(const std::optional<QString>& name) {

@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 
 class Defaults;
+class LibraryStore;
 
 // The one navigation state of the main window: the page and the direction of the last change, the history
 // behind Back, the collection's choices, the Quickplay pins, the Smart DJ artists and Mixview. Pins, the
@@ -92,6 +94,14 @@ public:
     Q_INVOKABLE bool hasSmartDJ(const QString& name) const;
     Q_INVOKABLE void toggleSmartDJ(const QString& name);
     Q_INVOKABLE void setSmartDJ(const QStringList& names);
+    // The Smart DJ names after adding one: when the row is full, the oldest name that `resolves` to
+    // nothing the library shows goes first, else the oldest, so adding never hides a shown artist while a
+    // name that shows nothing stays.
+    static QStringList smartDJAdded(const QStringList& stored, const QString& name,
+                                    const std::function<bool(const QString&)>& resolves);
+    // Adds a Smart DJ artist by that rule, unless it is one already. Quickplay's add tile and the settings
+    // page both add this way.
+    void addSmartDJ(const QString& name, const LibraryStore& library);
 
     void setSelectedArtist(const std::optional<QString>& name);
     void setSelectedAlbumID(const std::optional<QString>& id);

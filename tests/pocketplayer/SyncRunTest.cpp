@@ -179,14 +179,6 @@ TEST(SyncStatus, WhenSaysTheDayInTheUsersWords) {
               QString::fromUtf8("4. märz, 15:41"));
     for (const double bad : {0.0, -1.0, std::nan(""), 1e300, double(INFINITY)})
         EXPECT_EQ(SyncStatus::when(bad, now, us, "en_US"), "never") << bad;
-
-    qputenv("LC_ALL", "");
-    qputenv("LC_TIME", "de_DE.UTF-8");
-    EXPECT_EQ(SyncStatus::userDateLocale(), "de_DE");
-    qputenv("LC_ALL", "fr_FR@euro");
-    EXPECT_EQ(SyncStatus::userDateLocale(), "fr_FR");
-    qunsetenv("LC_ALL");
-    qunsetenv("LC_TIME");
 }
 
 // The summary page over real stores in a private home, with a fake clock for its runs and a scan that finds

@@ -42,30 +42,6 @@ TEST(QueueText, PlaylistNames) {
               "Tova Lind mix");
 }
 
-TEST(QueueText, UserLocaleFromTheEnvironment) {
-    struct Case {
-        const char *all, *time, *lang, *locale;
-    };
-    const std::vector<Case> cases = {
-        {"", "", "", "en_US"},
-        {"", "", "en_GB.UTF-8", "en_GB"},
-        {"", "de_DE.UTF-8@euro", "en_GB.UTF-8", "de_DE"},
-        {"fr_FR.UTF-8", "de_DE.UTF-8", "en_GB.UTF-8", "fr_FR"},
-        {"C", "de_DE", "", "en_US"},
-    };
-    const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_TIME"), qgetenv("LANG")};
-    for (const Case& c : cases) {
-        qputenv("LC_ALL", c.all);
-        qputenv("LC_TIME", c.time);
-        qputenv("LANG", c.lang);
-        EXPECT_EQ(QueueText::userLocale(), QString::fromLatin1(c.locale))
-            << c.all << "|" << c.time << "|" << c.lang;
-    }
-    qputenv("LC_ALL", saved[0]);
-    qputenv("LC_TIME", saved[1]);
-    qputenv("LANG", saved[2]);
-}
-
 TEST(QueueText, SaveKeepsTheWholeQueueAndAnnouncesIt) {
     PlayerRig rig;
     PlaylistStore playlists;

@@ -97,12 +97,6 @@ TEST(SmartDJSlots, AddingToAFullRowDropsAHiddenNameBeforeAShownOne) {
     EXPECT_EQ(rig.defaults.stringList(QStringLiteral("smartDJArtists")),
               (QStringList{"Abba", "X", "Y", "Z", "W"}));
 
-    // All shown: the oldest goes.
-    EXPECT_EQ(QuickplaySettings::added({"A", "B", "C", "D", "E"}, "F", [](const QString&) { return true; }),
-              (QStringList{"B", "C", "D", "E", "F"}));
-    EXPECT_EQ(QuickplaySettings::added({"A", "B"}, "C", [](const QString&) { return false; }),
-              (QStringList{"A", "B", "C"}));
-
     rig.quick.remove(QStringLiteral("x"));
     EXPECT_EQ(rig.app->smartDJArtists(), (QStringList{"Abba", "Y", "Z", "W"}));
 }

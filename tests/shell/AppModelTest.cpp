@@ -170,6 +170,17 @@ TEST(AppModel, SmartDJArtists) {
     EXPECT_TRUE(restarted.smartDJArtists()->isEmpty());
 }
 
+TEST(AppModel, AddingToAFullSmartDJRowDropsAHiddenNameFirst) {
+    // A hidden name (one the library lacks) goes before a shown one; all shown: the oldest goes.
+    const auto known = [](const QString& n) { return n != QLatin1String("Nobody"); };
+    EXPECT_EQ(AppModel::smartDJAdded({"A", "Nobody", "B", "C", "D"}, "E", known),
+              (QStringList{"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(AppModel::smartDJAdded({"A", "B", "C", "D", "E"}, "F", [](const QString&) { return true; }),
+              (QStringList{"B", "C", "D", "E", "F"}));
+    EXPECT_EQ(AppModel::smartDJAdded({"A", "B"}, "C", [](const QString&) { return false; }),
+              (QStringList{"A", "B", "C"}));
+}
+
 TEST(AppModel, StartPageAndShow) {
     TestHome home;
     Defaults defaults;
