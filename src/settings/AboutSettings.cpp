@@ -2,6 +2,7 @@
 
 #include "core/BuildName.h"
 #include "core/DataFolder.h"
+#include "shell/PageTable.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -32,21 +33,46 @@ QString AboutSettings::filesHelp() const {
            QStringLiteral(". Your music files are never changed.");
 }
 
+namespace {
+
+// The page commands of one menu as the table shows them: pages that are always there read together
+// ("Ctrl+1 Ctrl+2 Ctrl+3"), one that needs a song reads alone; the menu's ellipsis is left off.
+QList<ShortcutEntry> pageShortcuts(const QString& menu) {
+    QList<ShortcutEntry> joined, alone;
+    QStringList keys, titles;
+    for (const PageRow& row : PageTable::commandsIn(menu)) {
+        if (row.shortcut.isEmpty()) continue;
+        const QString key = row.shortcut.toString(QKeySequence::PortableText);
+        QString title = row.commandTitle;
+        if (title.endsWith(QChar(0x2026))) title.chop(1);
+        if (row.needsSong) {
+            alone.append({key, title});
+        } else {
+            keys.append(key);
+            titles.append(title);
+        }
+    }
+    if (!keys.isEmpty()) joined.append({keys.join(QLatin1Char(' ')), titles.join(QStringLiteral(", "))});
+    return joined + alone;
+}
+
+} // namespace
+
 const QList<ShortcutGroup>& AboutSettings::shortcuts() {
     // Spelled as the command table binds them on Linux; the page's own keys (arrows, Return, letters) as the
-    // pages take them.
+    // pages take them. The pages' own shortcuts come from the page table.
     static const QList<ShortcutGroup> table{
         {QStringLiteral("anywhere"),
-         {{QStringLiteral("Space or Ctrl+P"), QStringLiteral("Play or pause")},
-          {QStringLiteral("Ctrl+\u2190 Ctrl+\u2192"), QStringLiteral("Previous or next song")},
-          {QStringLiteral("Ctrl+\u2191 Ctrl+\u2193"), QStringLiteral("Volume up or down")},
-          {QStringLiteral("Ctrl+L"), QStringLiteral("Like the song")},
-          {QStringLiteral("Ctrl+Alt+S"), QStringLiteral("Shuffle")},
-          {QStringLiteral("Ctrl+Alt+R"), QStringLiteral("Repeat")},
-          {QStringLiteral("Ctrl+1 Ctrl+2 Ctrl+3"), QStringLiteral("Quickplay, Collection, My Player")},
-          {QStringLiteral("Ctrl+0"), QStringLiteral("Now Playing")},
-          {QStringLiteral("Ctrl+[ or Esc"), QStringLiteral("Back")},
-          {QStringLiteral("Ctrl+,"), QStringLiteral("Settings")}}},
+         QList<ShortcutEntry>{
+             {QStringLiteral("Space or Ctrl+P"), QStringLiteral("Play or pause")},
+             {QStringLiteral("Ctrl+\u2190 Ctrl+\u2192"), QStringLiteral("Previous or next song")},
+             {QStringLiteral("Ctrl+\u2191 Ctrl+\u2193"), QStringLiteral("Volume up or down")},
+             {QStringLiteral("Ctrl+L"), QStringLiteral("Like the song")},
+             {QStringLiteral("Ctrl+Alt+S"), QStringLiteral("Shuffle")},
+             {QStringLiteral("Ctrl+Alt+R"), QStringLiteral("Repeat")}} +
+             pageShortcuts(QStringLiteral("Go")) +
+             QList<ShortcutEntry>{{QStringLiteral("Ctrl+[ or Esc"), QStringLiteral("Back")}} +
+             pageShortcuts(QStringLiteral("File"))},
         {QStringLiteral("collection"),
          {{QStringLiteral("Ctrl+Alt+1 to Ctrl+Alt+4"), QStringLiteral("Artists, Albums, Songs, Playlists")},
           {QStringLiteral("\u2190 \u2192 \u2191 \u2193"),

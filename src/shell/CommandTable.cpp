@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "FrameRules.h"
+#include "PageTable.h"
 #include "library/LibraryStore.h"
 #include "playback/Player.h"
 
@@ -21,9 +22,10 @@ CommandTable::Command divider(const QString& menu) {
 }
 
 CommandTable::Command item(const QString& menu, const char* id, const QString& title,
-                           const QKeySequence& keys, bool enabled = true,
+                           const QKeySequence& keys, std::function<void()> action, bool enabled = true,
                            std::optional<bool> checked = std::nullopt) {
-    return CommandTable::Command{QString::fromLatin1(id), menu, title, keys, enabled, checked, false};
+    return CommandTable::Command{QString::fromLatin1(id), menu, title, keys, enabled, checked, false,
+                                 std::move(action)};
 }
 
 QKeySequence keys(QKeyCombination k) {
@@ -46,46 +48,95 @@ QList<CommandTable::Command> CommandTable::commands() const {
     const bool hasCurrent = current.has_value();
     const auto ctrl = Qt::ControlModifier;
     const auto ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-    return {
-        item(file, "newPlaylist", QStringLiteral("New Playlist"), keys(ctrl | Qt::ShiftModifier | Qt::Key_N)),
-        divider(file),
-        item(file, "addMusic", QStringLiteral("Add Music…"), keys(ctrl | Qt::ShiftModifier | Qt::Key_O)),
-        item(file, "chooseFolder", QStringLiteral("Choose Music Folder…"), keys(ctrl | Qt::Key_O)),
-        item(file, "scan", QStringLiteral("Look for New Music"), keys(ctrl | Qt::Key_R)),
-        divider(file),
-        item(file, "settings", QStringLiteral("Settings…"), keys(ctrl | Qt::Key_Comma)),
-        divider(file),
-        item(file, "quit", QStringLiteral("Quit"), keys(ctrl | Qt::Key_Q)),
+    // The actions run after this returns: they hold the stores, which outlive the table, by pointer. Only
+    // the actions change anything; building the list does not.
+    AppModel* app = &m_app;
+    Player* player = &m_player;
+    LibraryStore* library = &m_library;
+    CommandTable* self = const_cast<CommandTable*>(this);
 
-        item(playback, "toggle", m_player.isPlaying() ? QStringLiteral("Pause") : QStringLiteral("Play"),
-             keys(ctrl | Qt::Key_P)),
-        item(playback, "next", QStringLiteral("Next"), keys(ctrl | Qt::Key_Right)),
-        item(playback, "previous", QStringLiteral("Previous"), keys(ctrl | Qt::Key_Left)),
-        divider(playback),
-        item(playback, "volumeUp", QStringLiteral("Volume Up"), keys(ctrl | Qt::Key_Up)),
-        item(playback, "volumeDown", QStringLiteral("Volume Down"), keys(ctrl | Qt::Key_Down)),
-        divider(playback),
-        item(playback, "like",
-             m_player.isLiked(current) ? QStringLiteral("Unlike Song") : QStringLiteral("Like Song"),
-             keys(ctrl | Qt::Key_L), hasCurrent),
-        item(playback, "shuffle", QStringLiteral("Shuffle"), keys(ctrlAlt | Qt::Key_S), true,
-             m_player.shuffle()),
-        item(playback, "repeat", QStringLiteral("Repeat"), keys(ctrlAlt | Qt::Key_R), true,
-             m_player.repeatAll()),
-
-        item(go, "back", QStringLiteral("Back"), keys(ctrl | Qt::Key_BracketLeft),
-             FrameRules::backActive(m_app.mixview().has_value(), m_app.canGoBack())),
-        divider(go),
-        item(go, "quickplay", QStringLiteral("Quickplay"), keys(ctrl | Qt::Key_1)),
-        item(go, "collection", QStringLiteral("Collection"), keys(ctrl | Qt::Key_2)),
-        item(go, "playerSummary", QStringLiteral("My Player"), keys(ctrl | Qt::Key_3)),
-        item(go, "nowPlaying", QStringLiteral("Now Playing"), keys(ctrl | Qt::Key_0), hasCurrent),
-        divider(go),
-        item(go, "artists", QStringLiteral("Artists"), keys(ctrlAlt | Qt::Key_1)),
-        item(go, "albums", QStringLiteral("Albums"), keys(ctrlAlt | Qt::Key_2)),
-        item(go, "songs", QStringLiteral("Songs"), keys(ctrlAlt | Qt::Key_3)),
-        item(go, "playlists", QStringLiteral("Playlists"), keys(ctrlAlt | Qt::Key_4)),
+    // The pages' own commands, from the page table, in its order.
+    const auto pages = [&](const QString& menu) {
+        QList<Command> out;
+        for (const PageRow& row : PageTable::commandsIn(menu)) {
+            const Page page = row.page;
+            const bool needsSong = row.needsSong;
+            out.append(Command{row.commandId, menu, row.commandTitle, row.shortcut, !needsSong || hasCurrent,
+                               std::nullopt, false, [app, player, page, needsSong] {
+                                   if (!needsSong || player->current()) app->go(page);
+                               }});
+        }
+        return out;
     };
+    const auto section = [self](CollectionTamsk s) { return [self, s] { self->changeSection(s); }; };
+
+    QList<Command> out{
+        item(file, "newPlaylist", QStringLiteral("New Playlist"), keys(ctrl | Qt::ShiftModifier | Qt::Key_N),
+             [self, app] {
+                 self->changeSection(CollectionTamsk::playlists);
+                 app->setNamingNewPlaylist(true);
+             }),
+        divider(file),
+        item(file, "addMusic", QStringLiteral("Add Music…"), keys(ctrl | Qt::ShiftModifier | Qt::Key_O),
+             [library] { library->addMusic(); }),
+        item(file, "chooseFolder", QStringLiteral("Choose Music Folder…"), keys(ctrl | Qt::Key_O),
+             [library] { library->chooseFolder(); }),
+        item(file, "scan", QStringLiteral("Look for New Music"), keys(ctrl | Qt::Key_R),
+             [library] { library->scan(); }),
+        divider(file),
+    };
+    if (const QList<Command> filePages = pages(file); !filePages.isEmpty()) {
+        out.append(filePages);
+        out.append(divider(file));
+    }
+    out.append({
+        item(file, "quit", QStringLiteral("Quit"), keys(ctrl | Qt::Key_Q),
+             [self] { emit self->quitRequested(); }),
+
+        item(playback, "toggle", player->isPlaying() ? QStringLiteral("Pause") : QStringLiteral("Play"),
+             keys(ctrl | Qt::Key_P), [player] { player->toggle(); }),
+        item(playback, "next", QStringLiteral("Next"), keys(ctrl | Qt::Key_Right),
+             [player] { player->next(false); }),
+        item(playback, "previous", QStringLiteral("Previous"), keys(ctrl | Qt::Key_Left),
+             [player] { player->previous(); }),
+        divider(playback),
+        item(playback, "volumeUp", QStringLiteral("Volume Up"), keys(ctrl | Qt::Key_Up),
+             [player] { player->setVolume(std::min(player->volume() + volumeStep, 1.0)); }),
+        item(playback, "volumeDown", QStringLiteral("Volume Down"), keys(ctrl | Qt::Key_Down),
+             [player] {
+                 const double lower = player->volume() - volumeStep;
+                 player->setVolume(lower < 0 ? 0.0 : lower);
+             }),
+        divider(playback),
+        item(
+            playback, "like",
+            player->isLiked(current) ? QStringLiteral("Unlike Song") : QStringLiteral("Like Song"),
+            keys(ctrl | Qt::Key_L), [player] { player->toggleLike(player->current()); }, hasCurrent),
+        item(
+            playback, "shuffle", QStringLiteral("Shuffle"), keys(ctrlAlt | Qt::Key_S),
+            [player] { player->setShuffle(!player->shuffle()); }, true, player->shuffle()),
+        item(
+            playback, "repeat", QStringLiteral("Repeat"), keys(ctrlAlt | Qt::Key_R),
+            [player] { player->setRepeatAll(!player->repeatAll()); }, true, player->repeatAll()),
+
+        item(
+            go, "back", QStringLiteral("Back"), keys(ctrl | Qt::Key_BracketLeft), [app] { app->back(); },
+            FrameRules::backActive(app->mixview().has_value(), app->canGoBack())),
+        divider(go),
+    });
+    out.append(pages(go));
+    out.append({
+        divider(go),
+        item(go, "artists", QStringLiteral("Artists"), keys(ctrlAlt | Qt::Key_1),
+             section(CollectionTamsk::artists)),
+        item(go, "albums", QStringLiteral("Albums"), keys(ctrlAlt | Qt::Key_2),
+             section(CollectionTamsk::albums)),
+        item(go, "songs", QStringLiteral("Songs"), keys(ctrlAlt | Qt::Key_3),
+             section(CollectionTamsk::songs)),
+        item(go, "playlists", QStringLiteral("Playlists"), keys(ctrlAlt | Qt::Key_4),
+             section(CollectionTamsk::playlists)),
+    });
+    return out;
 }
 
 std::optional<CommandTable::Command> CommandTable::command(const QString& id) const {
@@ -124,49 +175,12 @@ QVariantList CommandTable::menus() const {
 
 bool CommandTable::trigger(const QString& id) {
     const auto c = command(id);
-    if (!c || !c->enabled) return false;
-    run(id);
+    if (!c || !c->enabled || !c->action) return false;
+    c->action();
     return true;
 }
 
-void CommandTable::changeSection(int section) {
-    m_app.setCollectionTamsk(CollectionTamsk(section), true);
+void CommandTable::changeSection(CollectionTamsk section) {
+    m_app.setCollectionTamsk(section, true);
     m_app.go(Page::collection);
-}
-
-void CommandTable::run(const QString& id) {
-    if (id == QLatin1String("toggle")) return m_player.toggle();
-    if (id == QLatin1String("next")) return m_player.next(false);
-    if (id == QLatin1String("previous")) return m_player.previous();
-    if (id == QLatin1String("volumeUp"))
-        return m_player.setVolume(std::min(m_player.volume() + volumeStep, 1.0));
-    if (id == QLatin1String("volumeDown")) {
-        const double lower = m_player.volume() - volumeStep;
-        return m_player.setVolume(lower < 0 ? 0.0 : lower);
-    }
-    if (id == QLatin1String("like")) return m_player.toggleLike(m_player.current());
-    if (id == QLatin1String("shuffle")) return m_player.setShuffle(!m_player.shuffle());
-    if (id == QLatin1String("repeat")) return m_player.setRepeatAll(!m_player.repeatAll());
-    if (id == QLatin1String("back")) return m_app.back();
-    if (id == QLatin1String("quickplay")) return m_app.go(Page::quickplay);
-    if (id == QLatin1String("collection")) return m_app.go(Page::collection);
-    if (id == QLatin1String("playerSummary")) return m_app.go(Page::playerSummary);
-    if (id == QLatin1String("nowPlaying")) {
-        if (m_player.current()) m_app.go(Page::nowPlaying);
-        return;
-    }
-    if (id == QLatin1String("artists")) return changeSection(int(CollectionTamsk::artists));
-    if (id == QLatin1String("albums")) return changeSection(int(CollectionTamsk::albums));
-    if (id == QLatin1String("songs")) return changeSection(int(CollectionTamsk::songs));
-    if (id == QLatin1String("playlists")) return changeSection(int(CollectionTamsk::playlists));
-    if (id == QLatin1String("settings")) return m_app.go(Page::settings);
-    if (id == QLatin1String("newPlaylist")) {
-        changeSection(int(CollectionTamsk::playlists));
-        m_app.setNamingNewPlaylist(true);
-        return;
-    }
-    if (id == QLatin1String("addMusic")) return m_library.addMusic();
-    if (id == QLatin1String("chooseFolder")) return m_library.chooseFolder();
-    if (id == QLatin1String("scan")) return m_library.scan();
-    if (id == QLatin1String("quit")) return emit quitRequested();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Navigation.h"
+
 #include <QKeySequence>
 #include <QObject>
 #include <QVariantList>
@@ -30,6 +32,8 @@ public:
         bool enabled = true;
         std::optional<bool> checked; // present for toggles
         bool divider = false;
+        // What the command does; run only while it is enabled.
+        std::function<void()> action;
     };
 
     CommandTable(AppModel& app, Player& player, LibraryStore& library, QObject* parent = nullptr);
@@ -48,8 +52,7 @@ signals:
     void quitRequested();
 
 private:
-    void run(const QString& id);
-    void changeSection(int section);
+    void changeSection(CollectionTamsk section);
 
     AppModel& m_app;
     Player& m_player;

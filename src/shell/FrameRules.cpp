@@ -1,5 +1,7 @@
 #include "FrameRules.h"
 
+#include "PageTable.h"
+
 #include <QStringList>
 #include <pwd.h>
 #include <unistd.h>
@@ -30,13 +32,9 @@ QString FrameRules::systemFullName() {
     return fullNameFromGecos(QString::fromLocal8Bit(found->pw_gecos));
 }
 
-bool FrameRules::selected(const QString& button, Nav::Page page) {
-    if (button == QLatin1String("quickplay")) return page == Page::quickplay;
-    if (button == QLatin1String("collection")) return page == Page::collection;
-    if (button == QLatin1String("my player"))
-        return page == Page::playerSummary || page == Page::playerSettings;
-    if (button == QLatin1String("settings")) return page == Page::settings;
-    return false;
+bool FrameRules::selected(Nav::Page button, Nav::Page page) {
+    const std::optional<Page> lit = PageTable::row(page).headerButton;
+    return lit == button;
 }
 
 double FrameRules::outerGroupWidth(double barWidth, double stripWidth) {

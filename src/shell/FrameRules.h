@@ -35,8 +35,8 @@ public:
     // The logged-in user's full name, read from the password database.
     static QString systemFullName();
 
-    // Whether a header button (its title) is selected on a page.
-    Q_INVOKABLE static bool selected(const QString& button, Nav::Page page);
+    // Whether the header button of page `button` is selected while `page` shows (the page table says).
+    Q_INVOKABLE static bool selected(Nav::Page button, Nav::Page page);
     // Back acts while Mixview is open or the page history has a page.
     Q_INVOKABLE static bool backActive(bool mixviewOpen, bool canGoBack) { return mixviewOpen || canGoBack; }
 

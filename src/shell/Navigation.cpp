@@ -1,12 +1,12 @@
 #include "Navigation.h"
 
+#include "PageTable.h"
 #include "core/Text.h"
 
 #include <QUuid>
 
 int pageDepth(Page page) {
-    static constexpr int depths[] = {0, 1, 5, 2, 3, 4};
-    return depths[int(page)];
+    return PageTable::row(page).depth;
 }
 
 QString collectionTamskText(CollectionTamsk section) {

@@ -10,7 +10,7 @@ namespace Nav {
 Q_NAMESPACE
 QML_ELEMENT
 
-// The pages of the main window, in declaration order.
+// The pages of the main window. Everything else about a page is its row in the page table (PageTable.h).
 enum class Page { quickplay, collection, nowPlaying, playerSummary, playerSettings, settings };
 Q_ENUM_NS(Page)
 
@@ -23,7 +23,7 @@ Q_ENUM_NS(CollectionTamsk)
 using Page = Nav::Page;
 using CollectionTamsk = Nav::CollectionTamsk;
 
-// How deep a page lies; only decides which way the page slide goes. Now Playing is the deepest.
+// How deep a page lies, from its row in the page table; only decides which way the page slide goes.
 int pageDepth(Page page);
 
 QString collectionTamskText(CollectionTamsk section);

@@ -3,9 +3,10 @@ import QtQuick
 import Velto.Kit
 import Velto.Shell
 
-// The strip across the top of every page but Now Playing: Back over the three page buttons on the left;
-// settings, the user's first name and the accent avatar on the right. Its empty space moves the window and
-// a double click maximises it, as the top band does.
+// The strip across the top of every page but Now Playing: Back over the page buttons on the left; the
+// settings button, the user's first name and the accent avatar on the right. The page table says which
+// page has a button on which side. Its empty space moves the window and a double click maximises it, as
+// the top band does.
 Item {
     id: header
     readonly property AppModel app: Stores.app
@@ -39,19 +40,16 @@ Item {
         }
         Row {
             spacing: 12
+            // The pages' buttons, from the page table.
             Repeater {
-                model: [
-                    { title: "quickplay", page: Nav.Page.quickplay },
-                    { title: "collection", page: Nav.Page.collection },
-                    { title: "my player", page: Nav.Page.playerSummary }
-                ]
+                model: PageTable.leadingButtons
                 delegate: MenuButton {
                     required property var modelData
                     objectName: "header " + modelData.title
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     title: modelData.title
                     size: 13
-                    selected: FrameRules.selected(modelData.title, header.app.page)
+                    selected: FrameRules.selected(modelData.page, header.app.page)
                     onClicked: header.app.go(modelData.page)
                 }
             }
@@ -64,13 +62,17 @@ Item {
         y: header.topPadding
         spacing: 18
 
-        MenuButton {
-            objectName: "header settings"
-            anchors.verticalCenter: parent.verticalCenter
-            title: "settings"
-            size: 10
-            selected: FrameRules.selected("settings", header.app.page)
-            onClicked: header.app.go(Nav.Page.settings)
+        Repeater {
+            model: PageTable.trailingButtons
+            delegate: MenuButton {
+                required property var modelData
+                objectName: "header " + modelData.title
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                title: modelData.title
+                size: 10
+                selected: FrameRules.selected(modelData.page, header.app.page)
+                onClicked: header.app.go(modelData.page)
+            }
         }
         Caps {
             objectName: "firstName"

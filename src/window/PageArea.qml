@@ -16,22 +16,35 @@ StackView {
     // direction first, then the page.
     property pageTransition slide: Motion.page(true, Motion.reduceMotion)
 
-    // Which view fills the area for each page: adding a page is one row. A page whose view is not built
-    // shows nothing; Now Playing never reaches the page area (it takes over the whole window). The rows'
-    // components are made by the slot's Loader, in the slot's context: a file with bound components
-    // would refuse that, so this one is not bound.
-    component PageRow: QtObject {
-        required property int page
+    // The views the page table names, by their names: a page's row says which view draws it, and the view
+    // is made available here once. Now Playing names none: it takes over the whole window, never this
+    // area. The components are made by the slot's Loader, in the slot's context: a file with bound
+    // components would refuse that, so this one is not bound.
+    component PageView: QtObject {
+        required property string name
         property Component view: null
     }
-    property list<PageRow> table: [
-        PageRow { page: Nav.Page.quickplay; view: Component { QuickplayView {} } },
-        PageRow { page: Nav.Page.collection; view: Component { CollectionView {} } },
-        PageRow { page: Nav.Page.nowPlaying },
-        PageRow { page: Nav.Page.playerSummary; view: Component { PlayerSummaryView {} } },
-        PageRow { page: Nav.Page.playerSettings; view: Component { PlayerSettingsView {} } },
-        PageRow { page: Nav.Page.settings; view: Component { SettingsView {} } }
+    property list<PageView> views: [
+        PageView { name: "QuickplayView"; view: Component { QuickplayView {} } },
+        PageView { name: "CollectionView"; view: Component { CollectionView {} } },
+        PageView { name: "PlayerSummaryView"; view: Component { PlayerSummaryView {} } },
+        PageView { name: "PlayerSettingsView"; view: Component { PlayerSettingsView {} } },
+        PageView { name: "SettingsView"; view: Component { SettingsView {} } }
     ]
+
+    function viewNamed(name: string): Component {
+        for (let i = 0; i < views.length; ++i)
+            if (views[i].name === name) return views[i].view
+        return null
+    }
+    // Every page of the page table with its view: [{page, view}]; a page whose view is not here shows
+    // nothing.
+    readonly property var table: {
+        const rows = []
+        for (const row of PageTable.pages)
+            rows.push({ page: row.page, view: area.viewNamed(row.view) })
+        return rows
+    }
 
     function viewFor(page: int): Component {
         for (let i = 0; i < table.length; ++i)

@@ -102,6 +102,13 @@ TEST(AboutSettings, TheTableShowsTheShortcutsTheCommandsAreBoundTo) {
     }
     EXPECT_EQ(names, (QStringList{"anywhere", "collection", "quickplay", "now playing", "music"}));
     EXPECT_EQ(entries, 25);
+    // The pages' own shortcuts, from the page table: the pages always there together, Now Playing alone.
+    QStringList anywhere;
+    for (const ShortcutEntry& e : groups.front().entries)
+        anywhere.append(e.keys + " = " + e.what);
+    EXPECT_EQ(anywhere.mid(6),
+              (QStringList{"Ctrl+1 Ctrl+2 Ctrl+3 = Quickplay, Collection, My Player", "Ctrl+0 = Now Playing",
+                           "Ctrl+[ or Esc = Back", "Ctrl+, = Settings"}));
 
     TestHome home;
     Defaults defaults;

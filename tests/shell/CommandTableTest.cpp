@@ -4,6 +4,7 @@
 #include "platform/gst/FakeMediaBackend.h"
 #include "playback/Player.h"
 #include "shell/AppModel.h"
+#include "shell/PageTable.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
 
@@ -109,4 +110,35 @@ TEST(CommandTable, MenusInOrderWithShortcuts) {
     EXPECT_EQ(shortcut("settings"), "Ctrl+,");
     EXPECT_EQ(shortcut("newPlaylist"), "Ctrl+Shift+N");
     EXPECT_EQ(shortcut("playlists"), "Ctrl+Alt+4");
+}
+
+// Each page's row makes its menu command: the title, menu and shortcut of the row, going to the page (a page
+// that needs a song only while one is current); the Go menu keeps the rows' order.
+TEST(CommandTable, EveryPageRowIsACommandThatGoesToItsPage) {
+    Fixture f;
+    QStringList goPages;
+    for (const CommandTable::Command& c : f.commands.commands())
+        if (c.menu == "Go" && !c.divider) goPages.append(c.id);
+    EXPECT_EQ(goPages, (QStringList{"back", "quickplay", "collection", "playerSummary", "nowPlaying",
+                                    "artists", "albums", "songs", "playlists"}));
+    EXPECT_EQ(f.title("settings"), QString::fromUtf8("Settings\u2026"));
+
+    for (const bool playing : {false, true}) {
+        if (playing) f.player.play({makeSong("/m/a.mp3", "A", "B")});
+        for (const PageRow& row : PageTable::rows()) {
+            if (row.commandId.isEmpty()) continue;
+            const auto c = f.commands.command(row.commandId);
+            ASSERT_TRUE(c) << row.commandId.toStdString();
+            EXPECT_EQ(c->title, row.commandTitle);
+            EXPECT_EQ(c->menu, row.menu);
+            EXPECT_EQ(c->shortcut, row.shortcut);
+            const bool acts = playing || !row.needsSong;
+            EXPECT_EQ(c->enabled, acts) << row.commandId.toStdString();
+            f.app.go(Page::collection == row.page ? Page::quickplay : Page::collection);
+            settle();
+            EXPECT_EQ(f.commands.trigger(row.commandId), acts);
+            settle();
+            EXPECT_EQ(f.app.page() == row.page, acts) << row.commandId.toStdString();
+        }
+    }
 }

@@ -11,12 +11,15 @@
 #include "shell/FooterModel.h"
 #include "shell/FrameRules.h"
 #include "shell/NoticeBanner.h"
+#include "shell/PageTable.h"
 #include "shell/PickDrag.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
 
 #include <QJsonDocument>
+#include <QMetaEnum>
 #include <QMimeData>
+#include <QSet>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
@@ -32,12 +35,49 @@ TEST(FrameRules, HeaderSelectsThePageButtonOfThePage) {
     } cases[] = {{Page::quickplay, {"quickplay"}},     {Page::collection, {"collection"}},
                  {Page::playerSummary, {"my player"}}, {Page::playerSettings, {"my player"}},
                  {Page::settings, {"settings"}},       {Page::nowPlaying, {}}};
+    // The header's buttons, leading then trailing, as the page table places them.
+    QList<std::pair<QString, Page>> buttons;
+    for (const QVariantList& side : {PageTable::leadingButtons(), PageTable::trailingButtons()})
+        for (const QVariant& b : side)
+            buttons.append({b.toMap().value("title").toString(), Page(b.toMap().value("page").toInt())});
+    ASSERT_EQ(buttons.size(), 4);
     for (const Case& c : cases) {
         QStringList selected;
-        for (const char* button : {"quickplay", "collection", "my player", "settings"})
-            if (FrameRules::selected(button, c.page)) selected.append(button);
+        for (const auto& [title, page] : buttons)
+            if (FrameRules::selected(page, c.page)) selected.append(title);
         EXPECT_EQ(selected, c.selected) << int(c.page);
     }
+}
+
+// A page is one row of the page table: every page has exactly one, and whatever a row names is there.
+TEST(PageTable, EveryPageHasOneRow) {
+    const QMetaEnum pages = QMetaEnum::fromType<Nav::Page>();
+    QSet<int> seen;
+    QSet<QString> commands;
+    QSet<QKeySequence> shortcuts;
+    for (const PageRow& row : PageTable::rows()) {
+        EXPECT_FALSE(seen.contains(int(row.page))) << pages.valueToKey(int(row.page));
+        seen.insert(int(row.page));
+        // A button needs a side and a side needs a button; a selected button is a page's own button.
+        EXPECT_EQ(row.headerTitle.isEmpty(), row.headerPlace == PageRow::Place::none)
+            << row.commandId.toStdString();
+        if (row.headerButton) {
+            EXPECT_FALSE(PageTable::row(*row.headerButton).headerTitle.isEmpty());
+        }
+        if (!row.commandId.isEmpty()) {
+            EXPECT_FALSE(commands.contains(row.commandId)) << row.commandId.toStdString();
+            commands.insert(row.commandId);
+            EXPECT_FALSE(shortcuts.contains(row.shortcut)) << row.commandId.toStdString();
+            shortcuts.insert(row.shortcut);
+        }
+    }
+    EXPECT_EQ(seen.size(), pages.keyCount());
+    // The slide's depths: Now Playing is the deepest page, though the menu names it last of its pages.
+    QList<int> depths;
+    for (const Page p : {Page::quickplay, Page::collection, Page::nowPlaying, Page::playerSummary,
+                         Page::playerSettings, Page::settings})
+        depths.append(pageDepth(p));
+    EXPECT_EQ(depths, (QList<int>{0, 1, 5, 2, 3, 4}));
 }
 
 TEST(FrameRules, FirstNameIsTheFirstWordOfTheAccountsFullName) {

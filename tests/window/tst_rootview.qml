@@ -155,6 +155,18 @@ TestCase {
         verify(built > 0)
     }
 
+    // Every view the page table names is one the page area can make.
+    function test_everyViewThePageTableNamesIsInThePageArea() {
+        const area = item("pageArea")
+        let named = 0
+        for (const row of PageTable.pages) {
+            if (row.view === "") continue
+            ++named
+            verify(area.viewNamed(row.view), "the page area lacks " + row.view)
+        }
+        compare(named, PageTable.pages.length - 1) // all but Now Playing
+    }
+
     function test_mixviewLiesOverHeaderAndPageNotTheFooterOrTitleBand() {
         app.openMixview("artist", "Someone")
         const mixview = item("chromeMixview")
