@@ -185,8 +185,8 @@ TEST(KeyboardWindow, ScreenReadersGetNamedActionsValuesAndTheCursor) {
     ASSERT_NE(tileFace->parent(), nullptr);
     EXPECT_GE(tileFace->parent()->indexOfChild(tileFace), 0);
 
-    // The focus moves with the cursor onto the next tile. (The focus event each move sends needs a screen
-    // reader's bus, which a test does not have: Qt only sends events while one listens.)
+    // The focus moves with the cursor onto the next tile (the focus event of each move is checked with a
+    // reader's session below).
     p.key(Qt::Key_Right);
     QQuickItem* second = p.item("quickTile:" + page->property("cursor").toString());
     ASSERT_NE(second, nullptr);
@@ -629,6 +629,56 @@ TEST(KeyboardWindow, EveryTileIsOneElementWithItsHoverActionsOnce) {
     p.settle();
     QTest::qWait(300);
     check("artist wall", 2);
+}
+
+// The artist page's most played songs are reached by Tab; the arrows walk them, Return plays the shown list
+// from the row under the cursor and the Menu key opens that row's menu.
+TEST(KeyboardWindow, TheMostPlayedSongsTakeTabArrowsReturnAndTheMenuKey) {
+    Program p;
+    p.settle();
+    const Album album = p.app.library().albums().first();
+    ASSERT_GE(album.songs.size(), 3);
+    p.app.player().play(album.songs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    p.app.player().jump(1);
+    p.app.player().jump(2);
+    p.app.player().toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 5000));
+    p.app.app().showArtist(album.artist);
+    p.settle();
+    QTest::qWait(300);
+
+    QQuickItem* rows = p.item("mostPlayedRows");
+    ASSERT_NE(rows, nullptr);
+    for (int i = 0; i < 80 && !rows->hasActiveFocus(); ++i)
+        p.key(Qt::Key_Tab);
+    ASSERT_TRUE(rows->hasActiveFocus());
+    p.key(Qt::Key_End);
+    p.key(Qt::Key_Up);
+    const QList<AccessibleElement*> shown = [&] {
+        QList<QQuickItem*> all;
+        collect(rows, all);
+        QList<AccessibleElement*> out;
+        for (QQuickItem* item : all)
+            if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("SongRow")))
+                out.append(qobject_cast<AccessibleElement*>(item));
+        return out;
+    }();
+    // The songs played so far, the last ones maybe also played on by themselves.
+    ASSERT_GE(shown.size(), 3);
+    const int second = int(shown.size()) - 2;
+    EXPECT_TRUE(shown[second]->cursor());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(shown[second])->state().focused);
+
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    p.key(Qt::Key_Menu);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    p.key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+    p.key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return p.app.player().queue().size() == shown.size() && p.app.player().index() == second; },
+        3000));
 }
 
 #include "KeyboardWindowTest.moc"
