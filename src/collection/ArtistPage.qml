@@ -167,6 +167,8 @@ Item {
                 ArtistMostPlayedView {
                     width: parent.width
                     artistName: page.artistName
+                    flick: flick
+                    motion: motion
                 }
                 ArtistSimilarView {
                     width: parent.width

@@ -347,16 +347,43 @@ bool AccessibleElement::perform(const QString& action) {
     return true;
 }
 
+namespace {
+// The nearest item above `item` that keeps a focus of its own for what lies inside (a list view, a loader,
+// a focus scope); none but the window's content item.
+QQuickItem* focusScopeAbove(const QQuickItem* item) {
+    const QQuickWindow* window = item->window();
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (window && up == window->contentItem()) return nullptr;
+        if (up->flags().testFlag(QQuickItem::ItemIsFocusScope)) return up;
+    }
+    return nullptr;
+}
+
+bool cursorWithin(QQuickItem* under) {
+    QList<QQuickItem*> queue = under->childItems();
+    while (!queue.isEmpty()) {
+        QQuickItem* item = queue.takeFirst();
+        if (!item->isVisible()) continue;
+        if (auto* element = qobject_cast<AccessibleElement*>(item); element && element->cursor()) return true;
+        queue.append(item->childItems());
+    }
+    return false;
+}
+} // namespace
+
 bool AccessibleElement::focusedForAssistive() const {
-    if (hasActiveFocus()) return true;
-    if (!m_cursor || !window()) return false;
-    // The cursor counts while the keyboard focus lies in the view around it.
+    if (!window()) return false;
     // The window's own content item holds the focus when nothing in it does.
     const QQuickItem* focus = window()->activeFocusItem();
     if (!focus || focus == window()->contentItem()) return false;
-    for (const QQuickItem* up = parentItem(); up; up = up->parentItem())
+    QQuickItem* scope = focusScopeAbove(this);
+    // A list view hands the keyboard focus on to its current row, which is not the cursor's: while another
+    // row of the view is the cursor, that one is the focused one.
+    if (!m_cursor) return hasActiveFocus() && !(scope && cursorWithin(scope));
+    // The cursor counts while the keyboard focus lies in the view around it, on the view or on its row.
+    for (const QQuickItem* up = this; up; up = up->parentItem())
         if (up == focus) return true;
-    return false;
+    return scope && scope->hasActiveFocus();
 }
 
 bool AccessibleElement::onScreen() const {

@@ -79,7 +79,8 @@ ColumnLayout {
             StaggerIn { index: 1 }
 
             // Two pictures take turns: a new model's scales up from 0.96 as it fades in, while the old
-            // one fades out.
+            // one fades out. The second picture is a whole player body, so it is made only when the model
+            // first changes while the page is shown; made then, it starts from the settings of that moment.
             Item {
                 id: pictureSlot
                 objectName: "playerPicture"
@@ -88,8 +89,15 @@ ColumnLayout {
                 width: shown.implicitWidth
                 height: shown.implicitHeight
 
+                // Set once the slot is made: the model the page starts with is the first picture's, however
+                // it arrives while the page is being made.
+                property bool made: false
+                Component.onCompleted: made = true
+
                 onModelChanged: {
-                    const next = shown === first ? second : first
+                    if (!made) return
+                    spare.active = true
+                    const next = shown === first ? spare.item as IvraDevice : first
                     next.model = model
                     leaving.target = shown
                     shown = next
@@ -107,15 +115,19 @@ ColumnLayout {
                     visible: opacity > 0
                     Component.onCompleted: model = sample.page.model
                 }
-                IvraDevice {
-                    id: second
-                    objectName: "summaryDevice"
+                Loader {
+                    id: spare
                     anchors.bottom: parent.bottom
-                    finish: sample.page.finish
-                    art: Stores.library ? Stores.library.latestArt : ""
-                    pointsPerMm: 3.6
-                    opacity: 0
-                    visible: opacity > 0
+                    active: false
+                    sourceComponent: IvraDevice {
+                        objectName: "summaryDevice"
+                        finish: sample.page.finish
+                        art: Stores.library ? Stores.library.latestArt : ""
+                        pointsPerMm: 3.6
+                        opacity: 0
+                        visible: opacity > 0
+                        Component.onCompleted: model = pictureSlot.model
+                    }
                 }
                 ParallelAnimation {
                     id: arriving

@@ -179,6 +179,40 @@ Window {
     EXPECT_FALSE(s.face("row1")->state().focused);
 }
 
+// A list view hands its keyboard focus on to its current row, which is not the cursor's: the cursor's row is
+// the focused one all the same, and the row holding Qt's focus is not.
+TEST(AccessibleElement, InAListViewTheCursorsRowIsFocusedNotTheCurrentOne) {
+    Scene s(R"(
+Window {
+    width: 300; height: 300
+    ListView {
+        objectName: "view"
+        width: 300; height: 300
+        property int cursor: -1
+        model: 4
+        delegate: AccessibleElement {
+            required property int index
+            objectName: "row" + index
+            width: 300; height: 30
+            accessibleName: "Row " + index
+            cursor: ListView.view.activeFocus && ListView.view.cursor === index
+        }
+    }
+}
+)");
+    ASSERT_TRUE(s.root);
+    QQuickItem* view = s.item("view");
+    view->forceActiveFocus();
+    ASSERT_EQ(s.window->activeFocusItem(), s.item("row0")) << "the view's current row holds Qt's focus";
+    EXPECT_TRUE(s.face("row0")->state().focused) << "with no cursor, the row holding the focus";
+    view->setProperty("cursor", 2);
+    EXPECT_TRUE(s.face("row2")->state().focused);
+    EXPECT_FALSE(s.face("row0")->state().focused);
+    view->setProperty("cursor", 3);
+    EXPECT_TRUE(s.face("row3")->state().focused);
+    EXPECT_FALSE(s.face("row2")->state().focused);
+}
+
 TEST(AccessibleGroup, AConcealedGroupShowsNothingInsideAndOpensAgain) {
     Scene s(R"(
 Window {

@@ -132,6 +132,38 @@ TestCase {
         compare(findChildNamed(view, "playerCapacity").x, 0)
     }
 
+    // A visit makes one player body; the one that takes over for a new model is made when it is wanted, and
+    // shows the settings as they are then, also when they change the moment the page is made.
+    function test_theSecondPictureIsMadeOnlyForANewModel() {
+        Stores.app.samplePlayer = true
+        const view = createTemporaryObject(summaryMaker, testCase)
+        const devices = () => findChildrenNamed(view, "summaryDevice")
+        compare(devices().length, 1)
+        tryCompare(findChildNamed(view, "playerPlanList"), "opacity", 1)
+        compare(devices().length, 1)
+
+        Stores.defaults.write("player.model", "hd")
+        Stores.defaults.write("player.finish", "platinum")
+        tryVerify(() => devices().filter(d => d.visible).map(d => d.model).join() === "hd", 3000)
+        compare(devices().length, 2)
+        compare(shownDevice(view).Accessible.name, "ivra hd, platinum")
+        // And back: the two take turns, no third is made.
+        Stores.defaults.write("player.model", "flash")
+        Stores.defaults.write("player.finish", "red")
+        tryVerify(() => devices().filter(d => d.visible).map(d => d.model).join() === "flash", 3000)
+        compare(devices().length, 2)
+        compare(shownDevice(view).Accessible.name, "ivra 4 \u00b7 8 \u00b7 16, red")
+    }
+
+    function test_aModelChangedAsThePageOpensIsTheOneShown() {
+        Stores.app.samplePlayer = true
+        const view = createTemporaryObject(summaryMaker, testCase)
+        Stores.defaults.write("player.finish", "platinum")
+        Stores.defaults.write("player.model", "hd")
+        tryVerify(() => findChildrenNamed(view, "summaryDevice").filter(d => d.visible).map(d => d.model).join() === "hd", 3000)
+        compare(shownDevice(view).Accessible.name, "ivra hd, platinum")
+    }
+
     function test_aLongNameShrinksOnOneLine() {
         Stores.app.samplePlayer = true
         Stores.defaults.write("player.name", "a very long name for a small pocket player indeed, longer than the window")

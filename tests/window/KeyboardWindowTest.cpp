@@ -131,6 +131,8 @@ TEST(KeyboardWindow, QuickplayTakesItsKeysFromAFreshStart) {
 }
 
 #include <QAccessible>
+#include <QDBusConnection>
+#include <QPointer>
 
 namespace {
 // Every interface of the accessible tree under `from`, depth first.
@@ -183,8 +185,8 @@ TEST(KeyboardWindow, ScreenReadersGetNamedActionsValuesAndTheCursor) {
     ASSERT_NE(tileFace->parent(), nullptr);
     EXPECT_GE(tileFace->parent()->indexOfChild(tileFace), 0);
 
-    // The focus moves with the cursor onto the next tile. (The focus event each move sends needs a screen
-    // reader's bus, which a test does not have: Qt only sends events while one listens.)
+    // The focus moves with the cursor onto the next tile (the focus event of each move is checked with a
+    // reader's session below).
     p.key(Qt::Key_Right);
     QQuickItem* second = p.item("quickTile:" + page->property("cursor").toString());
     ASSERT_NE(second, nullptr);
@@ -201,7 +203,8 @@ TEST(KeyboardWindow, ScreenReadersGetNamedActionsValuesAndTheCursor) {
     // forward, is what shows of it.
     QQuickItem* back = p.item(page->property("front").toInt() == 0 ? "smartDJHalf" : "collectionHalf");
     ASSERT_NE(back, nullptr);
-    QQuickItem* content = findItem(back, [](QQuickItem* item) { return qobject_cast<AccessibleGroup*>(item); });
+    QQuickItem* content =
+        findItem(back, [](QQuickItem* item) { return qobject_cast<AccessibleGroup*>(item); });
     ASSERT_NE(content, nullptr);
     QAccessibleInterface* contentFace = QAccessible::queryAccessibleInterface(content);
     EXPECT_TRUE(contentFace->state().invisible);
@@ -400,10 +403,282 @@ TEST(KeyboardWindow, DeleteTakesARowOutOfUpNext) {
     ASSERT_EQ(int(p.app.player().queue().size()), before - 1);
     for (const Song& song : p.app.player().queue())
         EXPECT_NE(song.url.path, next);
-    // The Menu key opens the row's menu ("remove from up next").
+    // The Menu key opens the row's menu; Escape closes it and leaves the panel open; its "remove from up
+    // next", chosen by the keys, takes the row out.
     DropMenu* menus = DropMenu::of(&p.app.engine());
     p.key(Qt::Key_Menu);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
     p.key(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+    ASSERT_TRUE(list->isVisible() && list->hasActiveFocus());
+    if (list->property("cursor").toInt() == p.app.player().index()) p.key(Qt::Key_Down);
+    ASSERT_NE(list->property("cursor").toInt(), p.app.player().index());
+    const QString third = p.app.player().queue().at(list->property("cursor").toInt()).url.path;
+    p.key(Qt::Key_Menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    p.key(Qt::Key_Down);
+    ASSERT_TRUE(menus->isOpen()) << "the menu stays open for its keys";
+    p.key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return int(p.app.player().queue().size()) == before - 2; }, 2000));
+    for (const Song& song : p.app.player().queue())
+        EXPECT_NE(song.url.path, third);
+    EXPECT_TRUE(list->isVisible()) << "the panel stays open";
 }
+
+namespace {
+// What a screen reader's session offers: the accessibility bus, named on the session bus. Qt's bridge looks
+// for it, connects to the bus it names (here the session bus itself) and only then reports accessibility
+// active and hands events on; the test's bus has none of its own.
+class AccessibilityBus : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.a11y.Bus")
+public slots:
+    QString GetAddress() { return QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")); }
+};
+
+bool offerAccessibilityBus() {
+    static AccessibilityBus bus;
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (!session.registerObject(QStringLiteral("/org/a11y/bus"), &bus, QDBusConnection::ExportAllSlots))
+        return false;
+    return session.registerService(QStringLiteral("org.a11y.Bus"));
+}
+
+// The focus events the bridge is handed, by the object they name, while it is active.
+struct FocusEvents {
+    static inline QList<QPointer<QObject>> seen;
+    QAccessible::UpdateHandler previous = nullptr;
+    FocusEvents() {
+        seen.clear();
+        EXPECT_TRUE(offerAccessibilityBus());
+        // As a screen reader starts: the bridge is told of the bus and connects.
+        EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+        previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::Focus) seen.append(event->object());
+        });
+    }
+    ~FocusEvents() { QAccessible::installUpdateHandler(previous); }
+    FocusEvents(const FocusEvents&) = delete;
+    FocusEvents& operator=(const FocusEvents&) = delete;
+};
+} // namespace
+
+// In every list and grid with a keyboard cursor, each move of the cursor tells a screen reader that the
+// focus went to the element under it, and that element reads as the focused one. Each list is reached as a
+// user reaches it; the artist page's most played songs are reached by Tab.
+TEST(KeyboardWindow, EachCursorMoveIsAFocusEventOnTheElementUnderIt) {
+    Program p;
+    p.settle();
+    FocusEvents events;
+    // Plays for three songs of one artist, so that the artist page lists its most played.
+    const Album album = p.app.library().albums().first();
+    ASSERT_GE(album.songs.size(), 3);
+    p.app.player().play(album.songs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    p.app.player().jump(1);
+    p.app.player().jump(2);
+    p.app.player().toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 5000));
+
+    const auto collection = [&](Nav::CollectionTamsk section) {
+        p.app.app().go(Nav::Page::collection);
+        p.app.app().setCollectionTamskAnimated(section);
+        p.settle();
+        QTest::qWait(300);
+    };
+    // The named view that holds the focus (a list view hands it on to its current row), or none.
+    const auto focusIn = [&](const char* name) {
+        QQuickItem* focus = p.window->activeFocusItem();
+        while (focus && focus->objectName() != QLatin1String(name))
+            focus = focus->parentItem();
+        return focus;
+    };
+    const auto tabTo = [&](const char* name, Qt::Key key) {
+        for (int i = 0; i < 80; ++i) {
+            QQuickItem* focus = p.window->activeFocusItem();
+            if (focusIn(name)) break;
+            p.key(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            if (!QTest::qWaitFor([&] { return p.window->activeFocusItem() != focus; }, 1000)) break;
+        }
+    };
+    struct Case {
+        const char* list;
+        std::function<void()> reach;
+        Qt::Key key;
+    };
+    const QList<Case> cases = {
+        {"quickplayView",
+         [&] {
+             p.app.app().go(Nav::Page::quickplay);
+             p.settle();
+         },
+         Qt::Key_Right},
+        {"albumGrid", [&] { collection(Nav::CollectionTamsk::albums); }, Qt::Key_Right},
+        {"songListView", [&] { collection(Nav::CollectionTamsk::songs); }, Qt::Key_Down},
+        {"artistColumn", [&] { collection(Nav::CollectionTamsk::artists); }, Qt::Key_Down},
+        // "All artists" shows the wall, the next stop of Tab.
+        {"artistWall",
+         [&] {
+             p.key(Qt::Key_Home);
+             QTest::qWait(300);
+             tabTo("artistWall", Qt::Key_Tab);
+         },
+         Qt::Key_Right},
+        {"mostPlayedRows",
+         [&] {
+             p.app.app().showArtist(album.artist);
+             p.settle();
+             QTest::qWait(300);
+             tabTo("mostPlayedRows", Qt::Key_Tab);
+         },
+         Qt::Key_Down},
+        {"queueList",
+         [&] {
+             // From the first song, so that the cursor has rows to go down to.
+             p.app.player().setIndex(0);
+             QMetaObject::invokeMethod(p.item("upNext"), "clicked");
+             QTest::qWait(300);
+         },
+         Qt::Key_Down},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        c.reach();
+        QQuickItem* list = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (list = focusIn(c.list)) != nullptr; }, 3000))
+            << (p.window->activeFocusItem() ? p.window->activeFocusItem()->objectName().toStdString()
+                                            : "none");
+        QObject* before = nullptr;
+        for (int move = 0; move < 2; ++move) {
+            FocusEvents::seen.clear();
+            p.key(c.key);
+            // With a reader about, the bridge hands keys on once the reader's session has seen them.
+            EXPECT_TRUE(QTest::qWaitFor([] { return !FocusEvents::seen.isEmpty(); }, 2000))
+                << "move " << move;
+            QTest::qWait(50);
+            QList<AccessibleElement*> cursors;
+            for (QQuickItem* item : [&] {
+                     QList<QQuickItem*> all;
+                     collect(list, all);
+                     return all;
+                 }())
+                if (auto* element = qobject_cast<AccessibleElement*>(item);
+                    element && element->isVisible() && element->cursor())
+                    cursors.append(element);
+            ASSERT_EQ(cursors.size(), 1) << "move " << move;
+            AccessibleElement* now = cursors.first();
+            EXPECT_NE(now, before) << "move " << move;
+            ASSERT_EQ(FocusEvents::seen.size(), 1) << "move " << move;
+            EXPECT_EQ(FocusEvents::seen.first(), now) << "move " << move;
+            EXPECT_TRUE(QAccessible::queryAccessibleInterface(now)->state().focused) << "move " << move;
+            before = now;
+        }
+    }
+}
+
+// Every tile of the window's grids (Quickplay's two halves, the album grid, the artist wall) is one element
+// for a screen reader: nothing inside it, one "Press", and each of its hover actions once under its label.
+TEST(KeyboardWindow, EveryTileIsOneElementWithItsHoverActionsOnce) {
+    Program p;
+    p.settle();
+    QObject* page = p.quickplay();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 5000));
+    // A Smart DJ artist, so that its half has an artist tile.
+    p.app.app().toggleSmartDJ(p.app.library().albums().first().artist);
+
+    const auto check = [&](const char* where, int atLeast) {
+        SCOPED_TRACE(where);
+        QList<QQuickItem*> all;
+        collect(p.window->contentItem(), all);
+        int tiles = 0;
+        for (QQuickItem* item : all) {
+            auto* element = qobject_cast<AccessibleElement*>(item);
+            if (!element || !element->isVisible() || element->actionList().isEmpty()) continue;
+            const QString kind = QString::fromLatin1(element->metaObject()->className());
+            const bool tile =
+                kind.startsWith(QLatin1String("Tile_")) || kind.startsWith(QLatin1String("SmartDJTile"));
+            if (!tile) continue;
+            ++tiles;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(element);
+            ASSERT_NE(face, nullptr);
+            const QString name = face->text(QAccessible::Name);
+            EXPECT_FALSE(name.isEmpty());
+            EXPECT_EQ(face->childCount(), 0) << name.toStdString();
+            const QStringList names = face->actionInterface()->actionNames();
+            EXPECT_EQ(names.count(QAccessibleActionInterface::pressAction()), 1) << name.toStdString();
+            for (const HoverAction* action : element->actionList())
+                EXPECT_EQ(names.count(action->label()), 1)
+                    << name.toStdString() << ": " << action->label().toStdString() << " in "
+                    << names.join(", ").toStdString();
+            QStringList once = names;
+            EXPECT_EQ(once.removeDuplicates(), 0) << name.toStdString();
+        }
+        EXPECT_GE(tiles, atLeast);
+    };
+    check("quickplay front", 2);
+    p.key(Qt::Key_Down);
+    QTest::qWait(600);
+    check("quickplay other half", 1);
+    p.app.app().go(Nav::Page::collection);
+    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
+    p.settle();
+    QTest::qWait(300);
+    check("album grid", 2);
+    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::artists);
+    p.settle();
+    QTest::qWait(300);
+    check("artist wall", 2);
+}
+
+// The artist page's most played songs are reached by Tab; the arrows walk them, Return plays the shown list
+// from the row under the cursor and the Menu key opens that row's menu.
+TEST(KeyboardWindow, TheMostPlayedSongsTakeTabArrowsReturnAndTheMenuKey) {
+    Program p;
+    p.settle();
+    const Album album = p.app.library().albums().first();
+    ASSERT_GE(album.songs.size(), 3);
+    p.app.player().play(album.songs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    p.app.player().jump(1);
+    p.app.player().jump(2);
+    p.app.player().toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 5000));
+    p.app.app().showArtist(album.artist);
+    p.settle();
+    QTest::qWait(300);
+
+    QQuickItem* rows = p.item("mostPlayedRows");
+    ASSERT_NE(rows, nullptr);
+    for (int i = 0; i < 80 && !rows->hasActiveFocus(); ++i)
+        p.key(Qt::Key_Tab);
+    ASSERT_TRUE(rows->hasActiveFocus());
+    p.key(Qt::Key_End);
+    p.key(Qt::Key_Up);
+    const QList<AccessibleElement*> shown = [&] {
+        QList<QQuickItem*> all;
+        collect(rows, all);
+        QList<AccessibleElement*> out;
+        for (QQuickItem* item : all)
+            if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("SongRow")))
+                out.append(qobject_cast<AccessibleElement*>(item));
+        return out;
+    }();
+    // The songs played so far, the last ones maybe also played on by themselves.
+    ASSERT_GE(shown.size(), 3);
+    const int second = int(shown.size()) - 2;
+    EXPECT_TRUE(shown[second]->cursor());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(shown[second])->state().focused);
+
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    p.key(Qt::Key_Menu);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    p.key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+    p.key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return p.app.player().queue().size() == shown.size() && p.app.player().index() == second; },
+        3000));
+}
+
+#include "KeyboardWindowTest.moc"
