@@ -1,5 +1,6 @@
 #include "VeltoBuild.h"
 #include "core/BuildName.h"
+#include "core/Clock.h"
 #include "core/Defaults.h"
 #include "pocketplayer/IvraModel.h"
 #include "shell/OpenedItems.h"
@@ -16,7 +17,6 @@
 #include <QQuickWindow>
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <malloc.h>
 
 namespace {
@@ -24,12 +24,6 @@ namespace {
 // Start-up milestones for scripts/bench-startup, on the monotonic clock: the first frame of the main
 // window, and the first frame that holds the collection. Off unless QT_LOGGING_RULES turns the category on.
 Q_LOGGING_CATEGORY(lcStartup, "velto.startup", QtWarningMsg)
-
-double monotonicSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 void traceStartup(TamskApp& app) {
     QQuickWindow* window = app.mainWindow();
@@ -46,9 +40,9 @@ void traceStartup(TamskApp& app) {
         window, &QQuickWindow::frameSwapped, window,
         [] {
             if (!windowShown.exchange(true))
-                std::fprintf(stderr, "velto.startup window %.6f\n", monotonicSeconds());
+                std::fprintf(stderr, "velto.startup window %.6f\n", Clock::seconds());
             if (published && !collectionShown.exchange(true))
-                std::fprintf(stderr, "velto.startup collection %.6f\n", monotonicSeconds());
+                std::fprintf(stderr, "velto.startup collection %.6f\n", Clock::seconds());
         },
         Qt::DirectConnection);
 }

@@ -1,18 +1,18 @@
 #include "SongLists.h"
 
+#include "core/EngineSlot.h"
 #include "shell/AppStores.h"
 
 namespace {
-const char* const engineKey = "veltoSongLists";
+constexpr EngineSlot<SongLists> slot("veltoSongLists");
 }
 
 SongLists* SongLists::create(QQmlEngine* engine, QJSEngine*) {
-    if (auto* lists = qobject_cast<SongLists*>(engine->property(engineKey).value<QObject*>())) return lists;
-    auto* lists = new SongLists(engine);
-    lists->m_engine = engine;
-    QQmlEngine::setObjectOwnership(lists, QQmlEngine::CppOwnership);
-    engine->setProperty(engineKey, QVariant::fromValue<QObject*>(lists));
-    return lists;
+    return slot.installedOr(engine, [](QQmlEngine& e) {
+        auto* lists = new SongLists(&e);
+        lists->m_engine = &e;
+        return lists;
+    });
 }
 
 AllSongsModel* SongLists::all() {

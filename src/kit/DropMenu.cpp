@@ -1,12 +1,13 @@
 #include "DropMenu.h"
 
 #include "MenuOverlay.h"
+#include "core/EngineSlot.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>
 
 namespace {
-constexpr const char* engineKey = "_velto_dropMenu";
+constexpr EngineSlot<DropMenu> slot("_velto_dropMenu");
 }
 
 DropMenu::DropMenu(QObject* parent) : QObject(parent) {}
@@ -16,20 +17,15 @@ DropMenu::~DropMenu() {
 }
 
 DropMenu* DropMenu::of(QQmlEngine* engine) {
-    if (!engine) return nullptr;
-    if (auto* menu = qobject_cast<DropMenu*>(engine->property(engineKey).value<QObject*>())) return menu;
-    auto* menu = new DropMenu(engine);
-    QQmlEngine::setObjectOwnership(menu, QQmlEngine::CppOwnership);
-    engine->setProperty(engineKey, QVariant::fromValue<QObject*>(menu));
-    return menu;
+    return slot.installedOr(engine, [](QQmlEngine& e) { return new DropMenu(&e); });
 }
 
 DropMenu* DropMenu::create(QQmlEngine* engine, QJSEngine*) {
     return of(engine);
 }
 
-void DropMenu::setClock(MenuClock* clock) {
-    m_clock = clock ? clock : &m_timers;
+void DropMenu::setClock(Clock* clock) {
+    m_clock = clock ? clock : &Clock::system();
 }
 
 void DropMenu::close() {

@@ -40,14 +40,13 @@ public:
 
     // The delays run on this clock (the event loop's unless a test sets its own); the kit's hover hints
     // wait on it too.
-    void setClock(MenuClock* clock);
-    MenuClock* clock() const { return m_clock; }
+    void setClock(Clock* clock);
+    Clock* clock() const { return m_clock; }
 
 signals:
     void openChanged();
 
 private:
     QPointer<MenuController> m_open;
-    TimerMenuClock m_timers;
-    MenuClock* m_clock = &m_timers;
+    Clock* m_clock = &Clock::system();
 };

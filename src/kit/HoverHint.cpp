@@ -53,7 +53,7 @@ void HoverHint::setHovering(bool hovering) {
     if (menus)
         menus->clock()->after(waitMs() / 1000.0, this, show);
     else
-        TimerMenuClock().after(waitMs() / 1000.0, this, show);
+        Clock::system().after(waitMs() / 1000.0, this, show);
 }
 
 void HoverHint::setShown(bool shown) {

@@ -1,21 +1,12 @@
 #include "LikeModel.h"
 
+#include "core/Clock.h"
 #include "library/FileUrl.h"
 #include "shell/look/Motion.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 
 namespace {
-double processSeconds() {
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.nsecsElapsed() / 1e9;
-}
-
 // One keyframe of the pop: the spring's step response, stretched over the keyframe so that it lands on
 // its value when the keyframe ends.
 double springProgress(double u) {
@@ -27,7 +18,7 @@ double springProgress(double u) {
 }
 } // namespace
 
-LikeModel::LikeModel(QObject* parent) : QObject(parent), m_now(processSeconds) {}
+LikeModel::LikeModel(QObject* parent) : QObject(parent), m_now(Clock::seconds) {}
 
 void LikeModel::setPlayer(Player* player) {
     if (player == m_player) return;

@@ -5,12 +5,8 @@
 #include <QTimer>
 #include <algorithm>
 
-void TimerMenuClock::after(double seconds, QObject* context, std::function<void()> action) {
-    QTimer::singleShot(int(seconds * 1000 + 0.5), context, std::move(action));
-}
-
 MenuController::MenuController(DropMenuPage page, QRectF anchorRect, bool atPointer, MenuHost* host,
-                               MenuClock& clock, std::function<void()> onClose, QObject* parent)
+                               Clock& clock, std::function<void()> onClose, QObject* parent)
     : QObject(parent), m_host(host), m_hostObject(host ? host->hostObject() : nullptr), m_clock(clock),
       m_anchorRect(anchorRect), m_atPointer(atPointer), m_onClose(std::move(onClose)) {
     open(std::move(page), std::nullopt);

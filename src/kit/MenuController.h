@@ -2,6 +2,7 @@
 
 #include "DropMenuPage.h"
 #include "MenuLevel.h"
+#include "core/Clock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,20 +10,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-// Runs an action later; the controller's delays go through it so that tests can step time by hand.
-class MenuClock {
-public:
-    virtual ~MenuClock() = default;
-    // Calls `action` after `seconds` unless `context` is gone by then.
-    virtual void after(double seconds, QObject* context, std::function<void()> action) = 0;
-};
-
-// The event loop's timers.
-class TimerMenuClock : public MenuClock {
-public:
-    void after(double seconds, QObject* context, std::function<void()> action) override;
-};
 
 class MenuController;
 
@@ -56,7 +43,7 @@ public:
         friend bool operator==(const Pending&, const Pending&) = default;
     };
 
-    MenuController(DropMenuPage page, QRectF anchorRect, bool atPointer, MenuHost* host, MenuClock& clock,
+    MenuController(DropMenuPage page, QRectF anchorRect, bool atPointer, MenuHost* host, Clock& clock,
                    std::function<void()> onClose, QObject* parent = nullptr);
     ~MenuController() override;
 
@@ -95,7 +82,7 @@ private:
     std::vector<MenuLevel*> m_levels;
     MenuHost* m_host;
     QPointer<QObject> m_hostObject;
-    MenuClock& m_clock;
+    Clock& m_clock;
     QRectF m_anchorRect;
     bool m_atPointer;
     std::function<void()> m_onClose;

@@ -1,5 +1,6 @@
 #include "PictureChooser.h"
 
+#include "core/EngineSlot.h"
 #include "library/ArtistImageStore.h"
 #include "shell/AppStores.h"
 
@@ -10,19 +11,13 @@
 #include <QQuickWindow>
 
 namespace {
-constexpr const char* engineKey = "_velto_pictureChooser";
+constexpr EngineSlot<PictureChooser> slot("_velto_pictureChooser");
 }
 
 PictureChooser::PictureChooser(QQmlEngine* engine) : QObject(engine), m_engine(engine) {}
 
 PictureChooser* PictureChooser::of(QQmlEngine* engine) {
-    if (!engine) return nullptr;
-    if (auto* chooser = qobject_cast<PictureChooser*>(engine->property(engineKey).value<QObject*>()))
-        return chooser;
-    auto* chooser = new PictureChooser(engine);
-    QQmlEngine::setObjectOwnership(chooser, QQmlEngine::CppOwnership);
-    engine->setProperty(engineKey, QVariant::fromValue<QObject*>(chooser));
-    return chooser;
+    return slot.installedOr(engine, [](QQmlEngine& e) { return new PictureChooser(&e); });
 }
 
 void PictureChooser::choose(QQuickWindow* window, const QString& button, const QString& message,

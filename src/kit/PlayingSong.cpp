@@ -17,7 +17,10 @@ void PlayingSong::setPlayer(Player* player) {
 
 void PlayingSong::setLibrary(LibraryStore* library) {
     if (m_library == library) return;
+    if (m_library) disconnect(m_library, nullptr, this, nullptr);
     m_library = library;
+    // A cover the user chooses for the playing album shows at once.
+    if (m_library) connect(m_library, &LibraryStore::albumsChanged, this, &PlayingSong::update);
     emit sourceChanged();
     update();
 }

@@ -9,8 +9,9 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-// The song the player is on, as the playing controls show it: it follows the queue and the index, and is
-// absent (every field empty, duration 0) when nothing is current.
+// The song the player is on, as the playing controls and the small player show it: it follows the queue, the
+// index and the covers the library knows, and is absent (every field empty, duration 0) when nothing is
+// current.
 class PlayingSong : public QObject {
     Q_OBJECT
     QML_ELEMENT

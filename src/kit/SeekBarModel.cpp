@@ -1,24 +1,13 @@
 #include "SeekBarModel.h"
 
+#include "core/Clock.h"
 #include "playback/Player.h"
 #include "shell/look/Theme.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 
-namespace {
-double monotonicSeconds() {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.nsecsElapsed() / 1e9;
-}
-} // namespace
-
-SeekBarModel::SeekBarModel(QObject* parent) : QObject(parent), m_now(monotonicSeconds) {}
+SeekBarModel::SeekBarModel(QObject* parent) : QObject(parent), m_now(Clock::seconds) {}
 
 void SeekBarModel::setHasSong(bool v) {
     if (m_hasSong == v) return;

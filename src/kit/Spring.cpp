@@ -21,11 +21,10 @@ QString Spring::pickFormat() {
     return PlayerPick::mimeType;
 }
 
-MenuClock* Spring::clock() {
+Clock* Spring::clock() {
     if (m_clock) return m_clock;
     if (DropMenu* menus = DropMenu::of(qmlEngine(this))) return menus->clock();
-    static TimerMenuClock timers;
-    return &timers;
+    return &Clock::system();
 }
 
 void Spring::enter() {

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class MenuClock;
+class Clock;
 
 // The wait of a spring-loaded view: a pick held over it for half a second opens it, the way a folder
 // springs open under a dragged file. idle → filling (a pick is over the view) → fired (the view opened;
@@ -35,7 +35,7 @@ public:
     static QString pickFormat();
 
     // Without a clock of its own it waits on the one the menus of its QML engine use.
-    void setClock(MenuClock* clock) { m_clock = clock; }
+    void setClock(Clock* clock) { m_clock = clock; }
 
     // A dragged pick came over the view, or left it.
     Q_INVOKABLE void enter();
@@ -48,11 +48,11 @@ signals:
 
 private:
     void setState(State state);
-    MenuClock* clock();
+    Clock* clock();
 
     bool m_on = true;
     State m_state = Idle;
     // Every entry and exit starts a new generation; a wait that ends in an older one does nothing.
     quint64 m_generation = 0;
-    MenuClock* m_clock = nullptr;
+    Clock* m_clock = nullptr;
 };

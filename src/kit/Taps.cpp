@@ -1,16 +1,12 @@
 #include "Taps.h"
 
-#include <QElapsedTimer>
+#include "core/Clock.h"
+
 #include <QGuiApplication>
 #include <QStyleHints>
 
 Taps::Taps(QObject* parent) : QObject(parent) {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    m_now = [] { return clock.elapsed(); };
+    m_now = Clock::milliseconds;
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         m_interval = app->styleHints()->mouseDoubleClickInterval();
     m_timer.setSingleShot(true);

@@ -1,8 +1,8 @@
 #include "FlipTileState.h"
 
+#include "core/Clock.h"
 #include "shell/artwork/ArtworkCache.h"
 
-#include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QTimer>
 
@@ -16,18 +16,7 @@ void CardTurn::turn(std::function<void()> swap) {
     });
 }
 
-namespace {
-double monotonicSeconds() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer c;
-        c.start();
-        return c;
-    }();
-    return double(clock.nsecsElapsed()) / 1e9;
-}
-} // namespace
-
-FlipTileState::FlipTileState(QObject* parent) : QObject(parent), m_clock(monotonicSeconds) {
+FlipTileState::FlipTileState(QObject* parent) : QObject(parent), m_clock(Clock::seconds) {
     setSleep([this](int ms, std::function<void()> then) { QTimer::singleShot(ms, this, std::move(then)); });
     m_load = [this](const FileUrl& url, std::function<void()> done) {
         ArtworkCache* cache = ArtworkCache::create(qmlEngine(this), nullptr);

@@ -2,24 +2,22 @@
 
 #include "core/Text.h"
 
+MiniPlayerModel::MiniPlayerModel(QObject* parent) : QObject(parent) {
+    connect(&m_song, &PlayingSong::changed, this, &MiniPlayerModel::update);
+}
+
 void MiniPlayerModel::setPlayer(Player* player) {
-    if (m_player == player) return;
-    if (m_player) disconnect(m_player, nullptr, this, nullptr);
-    m_player = player;
-    if (m_player) {
-        connect(m_player, &Player::queueChanged, this, &MiniPlayerModel::update);
-        connect(m_player, &Player::indexChanged, this, &MiniPlayerModel::update);
-    }
+    if (m_song.player() == player) return;
+    const QSignalBlocker quiet(m_song);
+    m_song.setPlayer(player);
     emit sourceChanged();
     update();
 }
 
 void MiniPlayerModel::setLibrary(LibraryStore* library) {
-    if (m_library == library) return;
-    if (m_library) disconnect(m_library, nullptr, this, nullptr);
-    m_library = library;
-    // A cover the user chooses for the playing album shows at once.
-    if (m_library) connect(m_library, &LibraryStore::albumsChanged, this, &MiniPlayerModel::update);
+    if (m_song.library() == library) return;
+    const QSignalBlocker quiet(m_song);
+    m_song.setLibrary(library);
     emit sourceChanged();
     update();
 }
@@ -31,13 +29,11 @@ void MiniPlayerModel::setWindows(WindowOpener* windows) {
 }
 
 void MiniPlayerModel::update() {
-    const std::optional<Song> song = m_player ? m_player->current() : std::nullopt;
-    const bool present = song.has_value();
-    const QString title = song ? Text::lower(song->title) : nothingPlaying();
+    const bool present = m_song.present();
+    const QString title = present ? Text::lower(m_song.title()) : nothingPlaying();
     // A song without an artist keeps the line too.
-    const QString artist = song && !song->artist.isEmpty() ? song->artist : noArtist();
-    QUrl cover;
-    if (song) cover = (m_library ? m_library->artworkURL(*song) : song->url).toUrl();
+    const QString artist = present && !m_song.artist().isEmpty() ? m_song.artist() : noArtist();
+    const QUrl cover = m_song.artwork();
     if (present == m_present && title == m_title && artist == m_artist && cover == m_cover) return;
     m_present = present;
     m_title = title;
@@ -48,8 +44,8 @@ void MiniPlayerModel::update() {
 
 bool MiniPlayerModel::key(int key, int modifiers) {
     if (modifiers & ~Qt::KeypadModifier) return false;
-    if (key != Qt::Key_Space || !m_player) return false;
-    m_player->toggle();
+    if (key != Qt::Key_Space || !player()) return false;
+    player()->toggle();
     return true;
 }
 

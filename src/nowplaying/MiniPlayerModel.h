@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/PlayingSong.h"
 #include "library/LibraryStore.h"
 #include "playback/Player.h"
 #include "shell/WindowOpener.h"
@@ -68,11 +69,11 @@ public:
     static QString noArtist() { return QStringLiteral(" "); }
     static QString mainWindow() { return QStringLiteral("main"); }
 
-    explicit MiniPlayerModel(QObject* parent = nullptr) : QObject(parent) {}
+    explicit MiniPlayerModel(QObject* parent = nullptr);
 
-    Player* player() const { return m_player; }
+    Player* player() const { return m_song.player(); }
     void setPlayer(Player* player);
-    LibraryStore* library() const { return m_library; }
+    LibraryStore* library() const { return m_song.library(); }
     void setLibrary(LibraryStore* library);
     WindowOpener* windows() const { return m_windows; }
     void setWindows(WindowOpener* windows);
@@ -95,8 +96,8 @@ signals:
 private:
     void update();
 
-    QPointer<Player> m_player;
-    QPointer<LibraryStore> m_library;
+    // The current song itself, as every playing control follows it; this model only words it.
+    PlayingSong m_song;
     QPointer<WindowOpener> m_windows;
     bool m_present = false;
     QString m_title = nothingPlaying();

@@ -1,11 +1,11 @@
 #include "VisualizerGlow.h"
 
+#include "core/Clock.h"
 #include "playback/Player.h"
 #include "shell/look/Accent.h"
 #include "shell/look/AccentStore.h"
 #include "shell/look/ShellObjects.h"
 
-#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
 #include <QThreadPool>
@@ -19,14 +19,6 @@ void BandSchedule::setLive(bool live, double now) {
 }
 
 namespace {
-double monotonicSeconds() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer c;
-        c.start();
-        return c;
-    }();
-    return double(clock.nsecsElapsed()) / 1e9;
-}
 
 // The bands' drawing thread: one, so two bands on screen never hold up each other's frames behind other
 // work, and a band waits for no one else's pool.
@@ -49,7 +41,7 @@ public:
 } // namespace
 
 VisualizerGlow::VisualizerGlow(QQuickItem* parent)
-    : QQuickItem(parent), m_clock(monotonicSeconds), m_source(std::make_unique<SilentSource>()) {
+    : QQuickItem(parent), m_clock(Clock::seconds), m_source(std::make_unique<SilentSource>()) {
     setFlag(ItemHasContents);
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(BandSchedule::restMs);

@@ -1,6 +1,7 @@
 #include "Player.h"
 
 #include "LastFMStore.h"
+#include "core/Clock.h"
 #include "core/Defaults.h"
 #include "library/LibraryStore.h"
 #include "platform/gst/MediaBackend.h"
@@ -61,11 +62,7 @@ Player::Player(Defaults& defaults, MediaBackend& backend, Random random, QString
     // The position follows the engine four times a second while a song plays.
     m_positionTimer.setInterval(250);
     connect(&m_positionTimer, &QTimer::timeout, this, &Player::observePosition);
-    m_now = [] {
-        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count());
-    };
+    m_now = Clock::milliseconds;
     connect(&m_backend, &MediaBackend::ready, this, &Player::onStarted);
     connect(&m_backend, &MediaBackend::ended, this, &Player::onEnded);
     connect(&m_backend, &MediaBackend::failed, this, &Player::onFailed);

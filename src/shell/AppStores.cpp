@@ -1,21 +1,19 @@
 #include "AppStores.h"
 
 #include "artwork/PlaylistCover.h"
+#include "core/EngineSlot.h"
 
 namespace {
-constexpr const char* key = "_velto_stores";
+constexpr EngineSlot<AppStores> slot("_velto_stores");
 }
 
 void AppStores::installIn(QQmlEngine& engine) {
-    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
-    engine.setProperty(key, QVariant::fromValue<QObject*>(this));
+    slot.install(engine, this);
 }
 
 AppStores* AppStores::create(QQmlEngine* engine, QJSEngine*) {
-    if (auto* stores = qobject_cast<AppStores*>(engine->property(key).value<QObject*>())) return stores;
-    auto* empty = new AppStores(engine);
-    empty->installIn(*engine);
-    return empty;
+    // Without the application (a view loaded on its own), an empty set: every store is null.
+    return slot.installedOr(engine, [](QQmlEngine& e) { return new AppStores(&e); });
 }
 
 QList<QUrl> AppStores::playlistCoverURLs(const QStringList& paths) const {

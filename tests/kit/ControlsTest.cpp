@@ -46,7 +46,9 @@ TEST(CircleButton, LookByFilledAndHovered) {
         const CircleLook look = Controls::circleLook(r.filled, r.hovered, r.isOn, primary, inverse, on);
         EXPECT_EQ(look.icon, r.icon);
         EXPECT_EQ(look.disc.alpha() == 0, r.disc.alpha() == 0);
-        if (r.disc.alpha()) EXPECT_EQ(look.disc, r.disc);
+        if (r.disc.alpha()) {
+            EXPECT_EQ(look.disc, r.disc);
+        }
         EXPECT_EQ(look.ring, r.ring);
         EXPECT_DOUBLE_EQ(look.brightness, r.brightness);
     }
@@ -142,7 +144,9 @@ TEST(SettingsSectionList, ArrowKeys) {
           Case{Qt::ShiftModifier, true}, Case{Qt::ShiftModifier | Qt::KeypadModifier, true}}) {
         const SectionStep step = Controls::sectionStep(sections, "playback", Qt::Key_Up, c.modifiers);
         EXPECT_EQ(step.handled, c.handled) << c.modifiers;
-        if (c.handled) EXPECT_EQ(step.index, 0);
+        if (c.handled) {
+            EXPECT_EQ(step.index, 0);
+        }
     }
     // A selection that is not a section makes both arrows inert; other keys are never taken.
     EXPECT_FALSE(Controls::sectionStep(sections, "shortcuts", Qt::Key_Down, Qt::NoModifier).handled);

@@ -8,8 +8,9 @@
 #include <vector>
 
 // Time stepped by hand: actions run when `advance` passes their time.
-class FakeMenuClock : public MenuClock {
+class FakeMenuClock : public Clock {
 public:
+    double now() const override { return m_now; }
     void after(double seconds, QObject* context, std::function<void()> action) override {
         m_waiting.push_back({m_now + seconds, context, std::move(action)});
     }

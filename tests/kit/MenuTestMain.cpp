@@ -1,7 +1,7 @@
 #include "kit/DropMenu.h"
 #include "kit/MenuSources.h"
 #include "shell/TamskApp.h"
-#include "support/PrivateBus.h"
+#include "support/QuickSetup.h"
 #include "support/TestHome.h"
 
 #include <QQmlContext>
@@ -96,27 +96,15 @@ private:
 };
 
 // Each test engine gets the application's stores, as the program's own engine does.
-class Setup : public QObject {
+class Setup : public AppQuickSetup {
     Q_OBJECT
-public slots:
-    void qmlEngineAvailable(QQmlEngine* engine) {
-        if (!m_app) {
-            usePrivateBus();
-            m_home = std::make_unique<TestHome>();
-            m_app = std::make_unique<TamskApp>();
-        }
-        engine->addImportPath(QStringLiteral("qrc:/"));
+protected:
+    void expose(QQmlEngine& engine) override {
         qmlRegisterType<FixedMenu>("VeltoTest", 1, 0, "FixedMenu");
-        m_app->exposeTo(*engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("menuProbe"), new MenuProbe(*engine));
+        engine.rootContext()->setContextProperty(QStringLiteral("menuProbe"), new MenuProbe(engine));
         // Tests save pictures of what they draw here, for anyone to look at.
-        engine->rootContext()->setContextProperty(QStringLiteral("buildDir"),
-                                                  QStringLiteral(VELTO_BUILD_DIR));
+        engine.rootContext()->setContextProperty(QStringLiteral("buildDir"), QStringLiteral(VELTO_BUILD_DIR));
     }
-
-private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TamskApp> m_app;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(velto_menus, Setup)

@@ -100,7 +100,9 @@ TEST(TileModel, RingShadeAndLift) {
         SCOPED_TRACE(testing::Message() << "selected " << c.selected << " ring " << c.ring << " cursor "
                                         << c.cursor << " hovered " << c.hovered);
         EXPECT_EQ(tile.ringWidth(), c.width);
-        if (c.width > 0) EXPECT_EQ(tile.ringColor(), c.color);
+        if (c.width > 0) {
+            EXPECT_EQ(tile.ringColor(), c.color);
+        }
         EXPECT_EQ(tile.shade(), c.shade);
     }
 

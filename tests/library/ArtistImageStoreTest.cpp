@@ -57,7 +57,9 @@ TEST(ArtistImageStore, FileNamesKeepOnlyLettersMarksAndDigits) {
     };
     for (const auto& [name, file] : cases) {
         EXPECT_EQ(ArtistImageStore::fileName(name), file) << name.toStdString();
-        if (file != "artist.jpg") EXPECT_EQ(ArtistImageStore::artistName(file), name.toLower());
+        if (file != "artist.jpg") {
+            EXPECT_EQ(ArtistImageStore::artistName(file), name.toLower());
+        }
     }
 }
 

@@ -63,7 +63,9 @@ TEST_P(EditSongTitle, StoresOnlyWhatDiffersFromTheTag) {
     EXPECT_EQ(now.taggedTitle, c.stored ? std::optional<QString>("Blue") : std::nullopt);
     const LibraryEdits saved = LibraryEdits::load();
     EXPECT_EQ(saved.songTitles.contains(bluePath), c.stored.has_value());
-    if (c.stored) EXPECT_EQ(saved.songTitles.value(bluePath), *c.stored);
+    if (c.stored) {
+        EXPECT_EQ(saved.songTitles.value(bluePath), *c.stored);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, EditSongTitle,

@@ -305,7 +305,9 @@ TEST(LibraryScanner, ScansEveryFormatAndEveryBrokenFile) {
             EXPECT_EQ(s.album, "Some Album");
         }
         const QFileInfo info(s.url.path);
-        if (info.isFile()) EXPECT_EQ(s.bytes, info.size());
+        if (info.isFile()) {
+            EXPECT_EQ(s.bytes, info.size());
+        }
     }
 }
 
@@ -375,8 +377,9 @@ TEST(LibraryScanner, ReadingOpensNoFileForWriting) {
         QDirIterator it(folder, QDir::Files);
         while (it.hasNext()) {
             it.next();
-            if (LibraryScanner::isPlayable(it.fileName()))
+            if (LibraryScanner::isPlayable(it.fileName())) {
                 ASSERT_TRUE(QFile::copy(it.filePath(), album + "/" + it.fileName()));
+            }
         }
     }
     // Watching starts after the copies, whose own closes would count.

@@ -2,6 +2,7 @@
 #include "library/PlaylistLibrary.h"
 #include "playback/PlayerRig.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -108,4 +109,28 @@ TEST(MiniPlayerModel, SpacePlaysAndPausesAndTheButtonOpensTheMainWindow) {
     EXPECT_EQ(m.opened, QStringList({"main", "main"}));
     m.model.setWindows(nullptr);
     EXPECT_FALSE(m.model.openFullWindow());
+}
+
+// The small window and the playing controls follow one current song: a cover the user chooses for the
+// playing album shows in both at once, without waiting for the next song.
+TEST(MiniPlayerModel, AChosenCoverShowsAtOnceAsInThePlayingControls) {
+    MiniRig m;
+    PlayingSong controls;
+    controls.setPlayer(m.rig.player.get());
+    controls.setLibrary(m.library.get());
+    m.rig->play({m.summer});
+    ASSERT_EQ(m.model.cover(), m.opening.url.toUrl());
+    ASSERT_EQ(controls.artwork(), m.opening.url.toUrl());
+
+    QImage picture(QSize(8, 8), QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString path = m.rig.home.folder("pictures") + "/chosen.png";
+    ASSERT_TRUE(picture.save(path));
+    QSignalSpy changed(&m.model, &MiniPlayerModel::changed);
+    ASSERT_TRUE(m.library->setCover(QUrl::fromLocalFile(path), *m.library->album(m.summer.albumID())));
+
+    EXPECT_NE(m.model.cover(), m.opening.url.toUrl());
+    EXPECT_EQ(m.model.cover(), m.library->artworkURL(m.summer).toUrl());
+    EXPECT_EQ(controls.artwork(), m.model.cover());
+    EXPECT_EQ(changed.size(), 1);
 }

@@ -7,7 +7,7 @@
 #include "shell/WindowOpener.h"
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/look/AccentStore.h"
-#include "shell/look/ShellObjects.h"
+#include "support/QuickSetup.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -75,7 +75,6 @@ public slots:
             m_accent = std::make_unique<AccentStore>(*m_defaults);
             m_probe = std::make_unique<MiniProbe>(*m_player);
         }
-        engine->addImportPath(QStringLiteral("qrc:/"));
         auto* stores = new AppStores(engine);
         stores->library = m_library.get();
         stores->player = m_player.get();
@@ -86,9 +85,7 @@ public slots:
                 return true;
             },
             stores);
-        stores->installIn(*engine);
-        ShellObjects::install(*engine, m_accent.get(), m_appearance.get());
-        ArtworkCache::exposeTo(*engine, m_artwork.get());
+        exposeToQuickTest(*engine, stores, m_accent.get(), m_appearance.get(), m_artwork.get());
         engine->rootContext()->setContextProperty(QStringLiteral("probe"), probe);
     }
 

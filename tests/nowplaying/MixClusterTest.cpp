@@ -3,10 +3,10 @@
 #include "core/Text.h"
 #include "library/LibraryStore.h"
 
-#include <QTest>
 #include "nowplaying/StableHash.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
+#include <QTest>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ struct MixRig {
         add("Bo", {"Only"});
         add("Cy", {"Red", "Green", "Blue"});
         add("Tova Lind", {"First Light", "Harbour", "North", "Quiet Rooms", "Salt", "\u00d6resund"});
-        for (const QString& r : {"Rae", "Rex", "Roy", "Ria", "Ron", "Rue", "Rob", "Rio", "Ray", "Rod"})
+        for (const char* r : {"Rae", "Rex", "Roy", "Ria", "Ron", "Rue", "Rob", "Rio", "Ray", "Rod"})
             add(r, {"Dawn", "Dusk", "Noon"});
         EXPECT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache(songs)));
         library = std::make_unique<LibraryStore>(
@@ -111,7 +111,9 @@ TEST(StableHash, MixedKeepsTheInputOrderOfEqualKeys) {
     const QList<Item> out = mixed(items, "seed", [](const Item& i) { return i.key; });
     ASSERT_EQ(out.size(), 40);
     for (int i = 1; i < 40; ++i)
-        if (out[i].key == out[i - 1].key) EXPECT_LT(out[i - 1].tag, out[i].tag);
+        if (out[i].key == out[i - 1].key) {
+            EXPECT_LT(out[i - 1].tag, out[i].tag);
+        }
     EXPECT_NE(out.first().key, out.last().key);
     EXPECT_TRUE(mixed(QList<Item>{}, "seed", [](const Item& i) { return i.key; }).isEmpty());
 }

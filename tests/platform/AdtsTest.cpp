@@ -69,7 +69,9 @@ TEST(Adts, LengthCountsEveryFramesBlocksAtItsRate) {
     for (const Case& c : cases) {
         const std::optional<double> got = secondsOf(c.bytes);
         ASSERT_EQ(got.has_value(), c.seconds.has_value()) << c.label;
-        if (got) EXPECT_NEAR(*got, *c.seconds, 1e-9) << c.label;
+        if (got) {
+            EXPECT_NEAR(*got, *c.seconds, 1e-9) << c.label;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/portal/FileChooser.h"
+#include "support/FakePortal.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusArgument>
@@ -82,52 +83,11 @@ private:
     }
 };
 
-class PortalOnItsOwnThread {
+// The chooser as the portal's other process.
+class PortalOnItsOwnThread : public FakePortal<FakeChooser> {
 public:
-    explicit PortalOnItsOwnThread(const std::function<void(FakeChooser&)>& setUp) {
-        portal = new FakeChooser;
-        setUp(*portal);
-        portal->connectionName = QStringLiteral("fake-chooser");
-        portal->moveToThread(&thread);
-        thread.start();
-        QMetaObject::invokeMethod(
-            portal,
-            [this] {
-                auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, portal->connectionName);
-                registered = bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
-                                                QDBusConnection::ExportAllSlots |
-                                                    QDBusConnection::ExportAllProperties) &&
-                             bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~PortalOnItsOwnThread() {
-        QMetaObject::invokeMethod(
-            portal,
-            [this] {
-                auto bus = QDBusConnection(portal->connectionName);
-                bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-                bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
-                delete portal;
-                QDBusConnection::disconnectFromBus(QStringLiteral("fake-chooser"));
-            },
-            Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    }
-    // Read on the portal's thread once it has answered.
-    template <typename F> auto read(F f) {
-        decltype(f(*portal)) out;
-        QMetaObject::invokeMethod(
-            portal, [&] { out = f(*portal); }, Qt::BlockingQueuedConnection);
-        return out;
-    }
-
-    bool registered = false;
-    FakeChooser* portal = nullptr;
-
-private:
-    QThread thread;
+    explicit PortalOnItsOwnThread(const std::function<void(FakeChooser&)>& setUp)
+        : FakePortal(QStringLiteral("fake-chooser"), setUp) {}
 };
 
 PortalFileChooser::Request songsRequest() {

@@ -1,4 +1,5 @@
 #include "platform/portal/SystemAppearance.h"
+#include "support/FakePortal.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -13,7 +14,7 @@ namespace {
 
 // A stand-in for the desktop portal's Settings interface, on its own bus connection and thread, as the real
 // portal is another process: the program's start-up read blocks until it answers.
-class FakePortal : public QObject {
+class SettingsPortal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
@@ -58,52 +59,17 @@ private:
     }
 };
 
-class PortalOnItsOwnThread {
+// The settings as the portal's other process.
+class PortalOnItsOwnThread : public FakePortal<SettingsPortal> {
 public:
-    explicit PortalOnItsOwnThread(QVariantMap values, bool readOneMissing = false) {
-        portal = new FakePortal;
-        portal->values = values;
-        portal->readOneMissing = readOneMissing;
-        portal->connectionName = QStringLiteral("fake-portal");
-        portal->moveToThread(&thread);
-        thread.start();
-        bool ok = false;
-        QMetaObject::invokeMethod(
-            portal,
-            [this, &ok] {
-                auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, portal->connectionName);
-                ok =
-                    bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
-                                       QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&
-                    bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
-            },
-            Qt::BlockingQueuedConnection);
-        registered = ok;
-    }
-    ~PortalOnItsOwnThread() {
-        QMetaObject::invokeMethod(
-            portal,
-            [this] {
-                auto bus = QDBusConnection(portal->connectionName);
-                bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-                bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
-                delete portal;
-                QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
-            },
-            Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    }
+    explicit PortalOnItsOwnThread(QVariantMap values, bool readOneMissing = false)
+        : FakePortal(QStringLiteral("fake-portal"), [&](SettingsPortal& p) {
+              p.values = values;
+              p.readOneMissing = readOneMissing;
+          }) {}
     void change(const QString& group, const QString& key, const QVariant& value) {
-        QMetaObject::invokeMethod(
-            portal, [=, this] { portal->change(group, key, value); }, Qt::BlockingQueuedConnection);
+        run([&](SettingsPortal& p) { p.change(group, key, value); });
     }
-
-    bool registered = false;
-
-private:
-    QThread thread;
-    FakePortal* portal = nullptr;
 };
 
 const QString appearance = QStringLiteral("org.freedesktop.appearance");

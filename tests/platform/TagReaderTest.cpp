@@ -100,7 +100,9 @@ TEST(TagReader, EveryCorpusFileReadsWithoutCrashOrHang) {
         const FileTags tags = TagReader::read(path);
         EXPECT_TRUE(std::isfinite(tags.seconds));
         EXPECT_GE(tags.seconds, 0);
-        if (!tags.readable) EXPECT_EQ(tags.seconds, 0);
+        if (!tags.readable) {
+            EXPECT_EQ(tags.seconds, 0);
+        }
         TagReader::embeddedPicture(path);
         ++files;
     }

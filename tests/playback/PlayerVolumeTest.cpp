@@ -107,8 +107,9 @@ TEST(PlayerVolume, PauseFadesOutThenPauses) {
             EXPECT_LT(p.heard(), before) << step;
             before = p.heard();
         }
-        if (auto it = expected.find(step); it != expected.end())
+        if (auto it = expected.find(step); it != expected.end()) {
             EXPECT_NEAR(p.heard(), it->second, 1e-6) << step;
+        }
     }
     // The last step pauses the engine and puts its volume back for the next start.
     EXPECT_FALSE(p.backend.isRunning());

@@ -280,7 +280,7 @@ TEST(Materials, RecipesCarryTheirLightingAndNames) {
 }
 
 TEST(Materials, ButtonFaceShowsItsSymbolOnTheDarkenedFinish) {
-    for (const QString symbol : {QStringLiteral("arrowshape.left"), QStringLiteral("playpause")}) {
+    for (const QString& symbol : {QStringLiteral("arrowshape.left"), QStringLiteral("playpause")}) {
         SCOPED_TRACE(symbol.toStdString());
         const QImage picture = Materials::button(symbol, red).colourMap;
         ASSERT_EQ(picture.size(), QSize(320, 320));

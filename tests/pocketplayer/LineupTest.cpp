@@ -39,7 +39,9 @@ TEST(LatestArt, IsTheSongAddedLastAndTheFirstOfATie) {
         SCOPED_TRACE(c.name);
         const std::optional<FileUrl> url = LibraryStore::latestArt(c.songs);
         ASSERT_EQ(url.has_value(), c.expected.has_value());
-        if (url) EXPECT_EQ(url->path, *c.expected);
+        if (url) {
+            EXPECT_EQ(url->path, *c.expected);
+        }
     }
     TestHome home;
     Defaults defaults;

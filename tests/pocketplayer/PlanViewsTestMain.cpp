@@ -1,6 +1,6 @@
 #include "pocketplayer/SyncPlanSections.h"
 #include "shell/TamskApp.h"
-#include "support/PrivateBus.h"
+#include "support/QuickSetup.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -56,23 +56,12 @@ private:
 
 // Each test engine gets the application's stores, as the program's own engine does, in a private home and
 // on a private session bus.
-class Setup : public QObject {
+class Setup : public AppQuickSetup {
     Q_OBJECT
-public slots:
-    void qmlEngineAvailable(QQmlEngine* engine) {
-        if (!m_app) {
-            usePrivateBus();
-            m_home = std::make_unique<TestHome>();
-            m_app = std::make_unique<TamskApp>();
-        }
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        m_app->exposeTo(*engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("planProbe"), new PlanProbe(engine));
+protected:
+    void expose(QQmlEngine& engine) override {
+        engine.rootContext()->setContextProperty(QStringLiteral("planProbe"), new PlanProbe(&engine));
     }
-
-private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TamskApp> m_app;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(velto_pocketplayer, Setup)

@@ -1,7 +1,7 @@
 #include "core/Defaults.h"
 #include "platform/portal/SystemAppearance.h"
 #include "shell/look/AccentStore.h"
-#include "shell/look/ShellObjects.h"
+#include "support/QuickSetup.h"
 
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -12,11 +12,10 @@ class Setup : public QObject {
     Q_OBJECT
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
-        engine->addImportPath(QStringLiteral("qrc:/"));
         m_defaults = std::make_unique<Defaults>(m_dir.filePath(QStringLiteral("defaults.json")));
         m_appearance = std::make_unique<SystemAppearance>();
         m_accent = std::make_unique<AccentStore>(*m_defaults);
-        ShellObjects::install(*engine, m_accent.get(), m_appearance.get());
+        exposeToQuickTest(*engine, nullptr, m_accent.get(), m_appearance.get());
     }
     void cleanupTestCase() {
         m_accent.reset();

@@ -5,8 +5,8 @@
 #include "shell/AppStores.h"
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/look/AccentStore.h"
-#include "shell/look/ShellObjects.h"
 #include "support/PrivateBus.h"
+#include "support/QuickSetup.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -91,7 +91,6 @@ public slots:
             m_accent = std::make_unique<AccentStore>(*m_rig->defaults);
             m_probe = std::make_unique<PageProbe>(*m_rig);
         }
-        engine->addImportPath(QStringLiteral("qrc:/"));
         auto* stores = new AppStores(engine);
         stores->app = m_rig->app.get();
         stores->library = m_rig->library.get();
@@ -101,9 +100,7 @@ public slots:
         stores->lastFM = m_lastFM.get();
         stores->pictures = m_pictures.get();
         stores->defaults = m_rig->defaults.get();
-        stores->installIn(*engine);
-        ShellObjects::install(*engine, m_accent.get(), m_appearance.get());
-        ArtworkCache::exposeTo(*engine, m_artwork.get());
+        exposeToQuickTest(*engine, stores, m_accent.get(), m_appearance.get(), m_artwork.get());
         engine->rootContext()->setContextProperty(QStringLiteral("probe"), m_probe.get());
     }
 

@@ -1,7 +1,7 @@
 #include "library/PlaylistStore.h"
 #include "playback/Player.h"
 #include "shell/TamskApp.h"
-#include "support/PrivateBus.h"
+#include "support/QuickSetup.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -57,29 +57,18 @@ private:
     TamskApp& m_app;
 };
 
-class Setup : public QObject {
+class Setup : public AppQuickSetup {
     Q_OBJECT
-public slots:
-    void qmlEngineAvailable(QQmlEngine* engine) {
-        if (!m_app) {
-            usePrivateBus();
-            m_home = std::make_unique<TestHome>();
-            m_app = std::make_unique<TamskApp>();
-        }
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        m_app->exposeTo(*engine);
+protected:
+    void expose(QQmlEngine& engine) override {
         // Each test file gets an engine of its own; the probe goes with it.
-        engine->rootContext()->setContextProperty(QStringLiteral("queueProbe"),
-                                                  new QueueProbe(*m_app, engine));
+        engine.rootContext()->setContextProperty(QStringLiteral("queueProbe"),
+                                                 new QueueProbe(app(), &engine));
         QDir().mkpath(QStringLiteral(VELTO_BUILD_DIR "/screenshots"));
         // Pictures of the panel go beside the smoke test's screenshots.
-        engine->rootContext()->setContextProperty(QStringLiteral("screenshots"),
-                                                  QStringLiteral(VELTO_BUILD_DIR "/screenshots"));
+        engine.rootContext()->setContextProperty(QStringLiteral("screenshots"),
+                                                 QStringLiteral(VELTO_BUILD_DIR "/screenshots"));
     }
-
-private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TamskApp> m_app;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(velto_queue, Setup)

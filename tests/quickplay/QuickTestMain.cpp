@@ -4,7 +4,7 @@
 #include "shell/AppStores.h"
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/look/AccentStore.h"
-#include "shell/look/ShellObjects.h"
+#include "support/QuickSetup.h"
 #include "support/TestHome.h"
 
 #include <QBuffer>
@@ -104,12 +104,9 @@ public slots:
             m_appearance = std::make_unique<SystemAppearance>();
             m_accent = std::make_unique<AccentStore>(*m_defaults);
         }
-        engine->addImportPath(QStringLiteral("qrc:/"));
         auto* stores = new AppStores(engine);
         stores->library = m_library.get();
-        stores->installIn(*engine);
-        ShellObjects::install(*engine, m_accent.get(), m_appearance.get());
-        ArtworkCache::exposeTo(*engine, m_artwork.get());
+        exposeToQuickTest(*engine, stores, m_accent.get(), m_appearance.get(), m_artwork.get());
         engine->rootContext()->setContextProperty(QStringLiteral("probe"), &m_probe);
     }
     void cleanupTestCase() { m_probe.letGo(); }

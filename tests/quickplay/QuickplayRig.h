@@ -38,12 +38,13 @@ struct QuickplayRig {
     std::unique_ptr<AppModel> app;
     std::unique_ptr<PlaylistStore> playlists;
 
+    // Each field may be left out of a designated initializer.
     struct Start {
-        QList<Song> songs;
-        QStringList pins;
-        QStringList history;
-        QHash<QString, int> plays;
-        std::optional<QStringList> smartDJ;
+        QList<Song> songs = {};
+        QStringList pins = {};
+        QStringList history = {};
+        QHash<QString, int> plays = {};
+        std::optional<QStringList> smartDJ = {};
     };
 
     explicit QuickplayRig(const Start& start) {
@@ -69,7 +70,9 @@ struct QuickplayRig {
             });
         EXPECT_TRUE(waitLoaded(*library));
         // The collection may come from the cache a moment after the store is made.
-        if (!start.songs.isEmpty()) QTest::qWaitFor([this] { return !library->songs().isEmpty(); }, 5000);
+        if (!start.songs.isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !library->songs().isEmpty(); }, 5000));
+        }
         player = std::make_unique<Player>(*defaults, backend);
         app = std::make_unique<AppModel>(*defaults);
         playlists = std::make_unique<PlaylistStore>();

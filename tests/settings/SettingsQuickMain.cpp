@@ -1,6 +1,6 @@
 #include "core/Defaults.h"
 #include "shell/TamskApp.h"
-#include "support/PrivateBus.h"
+#include "support/QuickSetup.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -22,27 +22,21 @@ public:
     }
 };
 
-class Setup : public QObject {
+class Setup : public AppQuickSetup {
     Q_OBJECT
-public slots:
-    void qmlEngineAvailable(QQmlEngine* engine) {
-        if (!m_app) {
-            usePrivateBus();
-            m_home = std::make_unique<TestHome>();
-            m_app = std::make_unique<TamskApp>([](const Defaults& defaults) {
-                return PlayerLook{QStringLiteral("ivra hd"),
-                                  defaults.stringValue(QStringLiteral("player.finish")), QColor(Qt::red)};
-            });
-        }
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        m_app->exposeTo(*engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("probe"), &m_probe);
+protected:
+    std::unique_ptr<TamskApp> start() override {
+        return std::make_unique<TamskApp>([](const Defaults& defaults) {
+            return PlayerLook{QStringLiteral("ivra hd"),
+                              defaults.stringValue(QStringLiteral("player.finish")), QColor(Qt::red)};
+        });
+    }
+    void expose(QQmlEngine& engine) override {
+        engine.rootContext()->setContextProperty(QStringLiteral("probe"), &m_probe);
     }
 
 private:
     Probe m_probe;
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TamskApp> m_app;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(velto_settings, Setup)

@@ -6,6 +6,7 @@
 #include <QDBusVariant>
 #include <QTest>
 #include <atomic>
+#include <gtest/gtest.h>
 
 namespace {
 QString nextConnectionName() {
@@ -41,9 +42,17 @@ BusClient::~BusClient() {
 QDBusMessage BusClient::call(const QString& interface, const QString& method, const QVariantList& args) {
     QDBusMessage message = QDBusMessage::createMethodCall(m_service, m_path, interface, method);
     message.setArguments(args);
-    QDBusPendingCall pending = m_bus.asyncCall(message, 5000);
-    QTest::qWaitFor([&] { return pending.isFinished(); }, 6000);
-    return pending.reply();
+    QDBusPendingCall pending = m_bus.asyncCall(message, timeoutMs);
+    // The bus library answers a call that timed out with an error of its own; the extra second only covers a
+    // connection that says nothing at all.
+    const bool finished = QTest::qWaitFor([&] { return pending.isFinished(); }, timeoutMs + 1000);
+    QDBusMessage reply = pending.reply();
+    const QString error = reply.errorName();
+    if (!finished || error == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+        error == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
+        ADD_FAILURE() << "no answer to " << qPrintable(interface) << '.' << qPrintable(method) << " within "
+                      << timeoutMs << " ms";
+    return reply;
 }
 
 QVariant BusClient::property(const QString& interface, const QString& name) {

@@ -24,7 +24,10 @@ public:
     explicit BusClient(QString service, QString path = QStringLiteral("/org/mpris/MediaPlayer2"));
     ~BusClient() override;
 
+    // A method call and its reply. A call that gets no answer in `timeoutMs` fails the running test: a
+    // service that hangs must never pass for one that answered with an error.
     QDBusMessage call(const QString& interface, const QString& method, const QVariantList& args = {});
+    int timeoutMs = 5000;
     // A player method; the reply (an error reply too) is returned.
     QDBusMessage player(const QString& method, const QVariantList& args = {}) {
         return call(QStringLiteral("org.mpris.MediaPlayer2.Player"), method, args);

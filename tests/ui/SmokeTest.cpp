@@ -428,7 +428,7 @@ TEST(UiSmoke, EveryPageIsCaptured) {
     shown("summaryDevice");
     const QQuickItem* device = find(window->contentItem(), QStringLiteral("summaryDevice"));
     ASSERT_NE(device, nullptr);
-    if (device->property("threeD").toBool())
+    if (device->property("threeD").toBool()) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const QQuickItem* scene = find(device, QStringLiteral("deviceScene"));
@@ -436,6 +436,7 @@ TEST(UiSmoke, EveryPageIsCaptured) {
             },
             10000))
             << "the 3-D scene is shown";
+    }
     capture(QStringLiteral("playerSummary-sample"), quiet);
     app.app().setSamplePlayer(false);
 

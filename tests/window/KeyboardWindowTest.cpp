@@ -4,8 +4,7 @@
 #include "playback/Player.h"
 #include "shell/AppModel.h"
 #include "shell/TamskApp.h"
-#include "support/PrivateBus.h"
-#include "support/TestHome.h"
+#include "support/SampleProgram.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -17,50 +16,16 @@
 // The whole program driven by the keyboard alone, as a user who uses no mouse meets it: a fresh start over
 // the sample library, then only key presses.
 namespace {
-void collect(QQuickItem* item, QList<QQuickItem*>& out) {
-    for (QQuickItem* child : item->childItems()) {
-        out.append(child);
-        collect(child, out);
-    }
-}
-
-QQuickItem* findItem(QQuickItem* under, const std::function<bool(QQuickItem*)>& which) {
-    QList<QQuickItem*> all;
-    collect(under, all);
-    for (QQuickItem* item : all)
-        if (which(item)) return item;
-    return nullptr;
-}
-
-QQuickItem* named(QQuickItem* under, const QString& name) {
-    return findItem(under, [&](QQuickItem* item) { return item->objectName() == name; });
-}
-
 bool within(const QQuickItem* item, const QQuickItem* ancestor) {
     for (; item; item = item->parentItem())
         if (item == ancestor) return true;
     return false;
 }
 
-struct Program {
-    bool bus = usePrivateBus();
-    TestHome home;
-    TamskApp app;
-    QQuickWindow* window = nullptr;
-
-    Program() {
-        EXPECT_TRUE(bus);
-        const QString music = home.folder("Music");
-        TestHome::copyTree(fixturePath("sample-library"), music);
-        EXPECT_TRUE(app.showMainWindow());
-        window = app.mainWindow();
-        window->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        app.library().useFolder(QUrl::fromLocalFile(music));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));
-    }
-    QQuickItem* item(const QString& name) const { return named(window->contentItem(), name); }
+// Keys go to the active window only.
+struct Program : SampleProgram {
+    Program() : SampleProgram(Window::active) {}
+    QQuickItem* item(const QString& name) const { return namedItem(window->contentItem(), name); }
     // The page area has finished its slide.
     void settle() {
         QQuickItem* area = item("pageArea");
@@ -170,7 +135,7 @@ TEST(KeyboardWindow, ScreenReadersGetNamedActionsValuesAndTheCursor) {
     ASSERT_TRUE(first.startsWith(QLatin1String("album:"))) << first.toStdString();
     QQuickItem* tile = p.item("quickTile:" + first);
     ASSERT_NE(tile, nullptr);
-    QAccessibleInterface* tileFace = QAccessible::queryAccessibleInterface(named(tile, "tileArt"));
+    QAccessibleInterface* tileFace = QAccessible::queryAccessibleInterface(namedItem(tile, "tileArt"));
     ASSERT_NE(tileFace, nullptr);
     EXPECT_EQ(tileFace->childCount(), 0);
     QAccessibleActionInterface* actions = tileFace->actionInterface();
@@ -190,7 +155,7 @@ TEST(KeyboardWindow, ScreenReadersGetNamedActionsValuesAndTheCursor) {
     p.key(Qt::Key_Right);
     QQuickItem* second = p.item("quickTile:" + page->property("cursor").toString());
     ASSERT_NE(second, nullptr);
-    QAccessibleInterface* secondFace = QAccessible::queryAccessibleInterface(named(second, "tileArt"));
+    QAccessibleInterface* secondFace = QAccessible::queryAccessibleInterface(namedItem(second, "tileArt"));
     EXPECT_TRUE(secondFace->state().focused);
     EXPECT_FALSE(tileFace->state().focused);
 

@@ -1,6 +1,7 @@
 #include "ArtworkCache.h"
 
 #include "ArtworkImageProvider.h"
+#include "core/EngineSlot.h"
 #include "library/Song.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
+constexpr EngineSlot<ArtworkCache> cacheSlot("veltoArtworkCache");
 
 QFuture<QImage> ready(const QImage& picture) {
     return QtFuture::makeReadyFuture(picture);
@@ -606,15 +608,13 @@ std::optional<ArtworkCache::Request> ArtworkCache::parseId(const QString& id) {
 }
 
 void ArtworkCache::exposeTo(QQmlEngine& engine, ArtworkCache* cache) {
-    engine.setProperty("veltoArtworkCache", QVariant::fromValue(cache));
+    cacheSlot.install(engine, cache);
     engine.addImageProvider(ArtworkImageProvider::name, new ArtworkImageProvider(*cache));
     engine.addImageProvider(ArtworkImageProvider::heldName, new HeldArtworkProvider(*cache));
 }
 
 ArtworkCache* ArtworkCache::create(QQmlEngine* qml, QJSEngine*) {
-    auto* cache = qml->property("veltoArtworkCache").value<ArtworkCache*>();
-    if (cache) QJSEngine::setObjectOwnership(cache, QJSEngine::CppOwnership);
-    return cache;
+    return cacheSlot.installed(qml);
 }
 
 void ArtworkCache::quietMisses(QQmlEngine& engine) {

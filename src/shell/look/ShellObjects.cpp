@@ -4,45 +4,35 @@
 #include "Motion.h"
 #include "platform/portal/SystemAppearance.h"
 
-#include <QPointer>
+#include "core/EngineSlot.h"
+
 #include <QQmlEngine>
 
 namespace {
-constexpr const char* accentKey = "_velto_accentStore";
-constexpr const char* appearanceKey = "_velto_systemAppearance";
-constexpr const char* motionKey = "_velto_motion";
-
-template <typename T> T* installed(QQmlEngine* engine, const char* key) {
-    return engine ? qobject_cast<T*>(engine->property(key).value<QObject*>()) : nullptr;
-}
-void keep(QQmlEngine& engine, const char* key, QObject* object) {
-    if (object) QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    engine.setProperty(key, QVariant::fromValue(object));
-}
+constexpr EngineSlot<AccentStore> accentSlot("_velto_accentStore");
+constexpr EngineSlot<SystemAppearance> appearanceSlot("_velto_systemAppearance");
+constexpr EngineSlot<Motion> motionSlot("_velto_motion");
 } // namespace
 
 namespace ShellObjects {
 
 void install(QQmlEngine& engine, AccentStore* accent, SystemAppearance* appearance) {
-    keep(engine, accentKey, accent);
-    keep(engine, appearanceKey, appearance);
+    accentSlot.install(engine, accent);
+    appearanceSlot.install(engine, appearance);
     // Motion is per engine: it only forwards the appearance's reduce-motion setting.
-    keep(engine, motionKey, new Motion(appearance, &engine));
+    motionSlot.install(engine, new Motion(appearance, &engine));
 }
 
 AccentStore* accentStore(QQmlEngine* engine) {
-    return installed<AccentStore>(engine, accentKey);
+    return accentSlot.installed(engine);
 }
 SystemAppearance* systemAppearance(QQmlEngine* engine) {
-    return installed<SystemAppearance>(engine, appearanceKey);
+    return appearanceSlot.installed(engine);
 }
 
 Motion* motion(QQmlEngine* engine) {
-    if (auto* m = installed<Motion>(engine, motionKey)) return m;
-    if (!engine) return nullptr;
-    auto* m = new Motion(nullptr, engine);
-    keep(*engine, motionKey, m);
-    return m;
+    // Without an installed appearance (a view loaded on its own), motion is never reduced.
+    return motionSlot.installedOr(engine, [](QQmlEngine& e) { return new Motion(nullptr, &e); });
 }
 
 } // namespace ShellObjects

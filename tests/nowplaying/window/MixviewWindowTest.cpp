@@ -2,8 +2,7 @@
 #include "playback/Player.h"
 #include "shell/AppModel.h"
 #include "shell/TamskApp.h"
-#include "support/PrivateBus.h"
-#include "support/TestHome.h"
+#include "support/SampleProgram.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -12,17 +11,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Every item under `item` in the visual tree (delegates are not always its object children).
-void collect(QQuickItem* item, QList<QQuickItem*>& out) {
-    for (QQuickItem* child : item->childItems()) {
-        out.append(child);
-        collect(child, out);
-    }
-}
-
 QList<QQuickItem*> tilesOf(QQuickWindow& window) {
     QList<QQuickItem*> all;
-    collect(window.contentItem(), all);
+    collectItems(window.contentItem(), all);
     QList<QQuickItem*> out;
     for (QQuickItem* item : all)
         if (item->objectName().startsWith(QLatin1String("mixTile:")) && item->isVisible()) out.append(item);
@@ -35,7 +26,7 @@ QPoint middleOf(const QQuickItem* item) {
 
 QQuickItem* partOf(QQuickItem* under, const QString& name) {
     QList<QQuickItem*> parts;
-    collect(under, parts);
+    collectItems(under, parts);
     for (QQuickItem* item : parts)
         if (item->objectName() == name) return item;
     return nullptr;
@@ -45,25 +36,7 @@ QRectF sceneRect(const QQuickItem* item) {
     return QRectF(item->mapToScene(QPointF(0, 0)), QSizeF(item->width(), item->height()));
 }
 
-// The whole program over the sample library, its window shown and every song in.
-struct Program {
-    // The program takes its bus name when it is made.
-    bool bus = usePrivateBus();
-    TestHome home;
-    TamskApp app;
-    QQuickWindow* window = nullptr;
-
-    Program() {
-        EXPECT_TRUE(bus);
-        const QString music = home.folder("Music");
-        TestHome::copyTree(fixturePath("sample-library"), music);
-        EXPECT_TRUE(app.showMainWindow());
-        window = app.mainWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        app.library().useFolder(QUrl::fromLocalFile(music));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));
-    }
+struct Program : SampleProgram {
     // Opens Mixview on a seed and lets the tiles bloom out.
     void open(const MixSeed& seed) {
         app.app().openMixview(seed);
@@ -102,7 +75,7 @@ TEST(MixviewWindow, RecentresInPlacePlaysAndCloses) {
     QTest::mouseMove(window, middleOf(ring));
     QQuickItem* actions = nullptr;
     QList<QQuickItem*> parts;
-    collect(ring, parts);
+    collectItems(ring, parts);
     for (QQuickItem* item : parts)
         if (item->objectName() == QLatin1String("mixActions")) actions = item;
     ASSERT_NE(actions, nullptr);
@@ -160,7 +133,7 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
         EXPECT_LE(cardAt.width(), 220);
         // Sized from its texts: each line has its whole width, unless the card is as wide as it may be.
         QList<QQuickItem*> lines;
-        collect(card, lines);
+        collectItems(card, lines);
         int texts = 0;
         for (QQuickItem* line : lines) {
             if (line->property("text").toString().isEmpty()) continue;

@@ -30,7 +30,7 @@ QQuickItem* part(QQuickWindow& window, const char* name) {
 QPoint centreOf(QQuickItem& item) {
     const auto now = [&] { return item.mapToScene(QPointF(item.width() / 2, item.height() / 2)); };
     QPointF last = now();
-    QTest::qWaitFor(
+    const bool settled = QTest::qWaitFor(
         [&] {
             QTest::qWait(80);
             const QPointF next = now();
@@ -39,6 +39,7 @@ QPoint centreOf(QQuickItem& item) {
             return still;
         },
         5000);
+    EXPECT_TRUE(settled) << "the item is still moving after 5 s";
     return last.toPoint();
 }
 

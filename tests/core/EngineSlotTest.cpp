@@ -1,0 +1,85 @@
+#include "core/EngineSlot.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+class Held : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
+class Other : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
+
+constexpr EngineSlot<Held> slot("_velto_test_held");
+constexpr EngineSlot<Other> otherSlot("_velto_test_other");
+} // namespace
+
+TEST(EngineSlot, NothingInstalledAnswersNullOrTheEnginesOwn) {
+    QQmlEngine engine;
+    EXPECT_EQ(slot.installed(nullptr), nullptr);
+    EXPECT_EQ(slot.installedOr(nullptr, [](QQmlEngine& e) { return new Held(&e); }), nullptr);
+    EXPECT_EQ(slot.installed(&engine), nullptr) << "asking makes nothing";
+    EXPECT_EQ(slot.installed(&engine), nullptr);
+
+    int made = 0;
+    const auto make = [&made](QQmlEngine& e) {
+        ++made;
+        return new Held(&e);
+    };
+    Held* own = slot.installedOr(&engine, make);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->parent(), &engine);
+    EXPECT_EQ(slot.installedOr(&engine, make), own) << "made once, then kept";
+    EXPECT_EQ(slot.installed(&engine), own);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(QQmlEngine::objectOwnership(own), QQmlEngine::CppOwnership) << "QML must never delete it";
+}
+
+TEST(EngineSlot, InstalledObjectIsFoundPerEngineAndKey) {
+    QQmlEngine engine, otherEngine;
+    Held held;
+    slot.install(engine, &held);
+    EXPECT_EQ(slot.installed(&engine), &held);
+    EXPECT_EQ(slot.installedOr(&engine, [](QQmlEngine&) -> Held* { return nullptr; }), &held);
+    EXPECT_EQ(slot.installed(&otherEngine), nullptr);
+    EXPECT_EQ(otherSlot.installed(&engine), nullptr);
+    EXPECT_EQ(QQmlEngine::objectOwnership(&held), QQmlEngine::CppOwnership);
+}
+
+TEST(EngineSlot, DestroyedObjectLeavesTheSlotEmpty) {
+    QQmlEngine engine;
+    auto first = std::make_unique<Held>();
+    slot.install(engine, first.get());
+    first.reset();
+    EXPECT_EQ(slot.installed(&engine), nullptr) << "no dangling pointer";
+
+    // An object replaced before it goes does not clear its successor.
+    auto old = std::make_unique<Held>();
+    Held next;
+    slot.install(engine, old.get());
+    slot.install(engine, &next);
+    old.reset();
+    EXPECT_EQ(slot.installed(&engine), &next);
+
+    slot.install(engine, nullptr);
+    EXPECT_EQ(slot.installed(&engine), nullptr);
+}
+
+TEST(EngineSlot, ObjectMayOutliveTheEngine) {
+    Held held;
+    {
+        QQmlEngine engine;
+        slot.install(engine, &held);
+    }
+    // Destroying the object after its engine must not touch the engine.
+    SUCCEED();
+}
+
+#include "EngineSlotTest.moc"

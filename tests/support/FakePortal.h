@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <functional>
+
+// Hosts a stand-in for one of the desktop portal's interfaces under the portal's own name and path, on a
+// bus connection and thread of its own, as the real portal is another process: a caller that blocks on its
+// answer still gets one. `Portal` is a QObject with the interface's D-Bus class info and a `connectionName`
+// member that its own replies and signals are sent on. One host holds the portal's name at a time.
+template <typename Portal> class FakePortal {
+public:
+    // `setUp` prepares the stand-in before it answers anything.
+    explicit FakePortal(const QString& connectionName, const std::function<void(Portal&)>& setUp = {}) {
+        m_portal = new Portal;
+        if (setUp) setUp(*m_portal);
+        m_portal->connectionName = connectionName;
+        m_portal->moveToThread(&m_thread);
+        m_thread.start();
+        run([this](Portal& portal) {
+            auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, portal.connectionName);
+            registered =
+                bus.registerObject(path(), &portal,
+                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                       QDBusConnection::ExportAllProperties) &&
+                bus.registerService(service());
+        });
+    }
+    ~FakePortal() {
+        run([this](Portal& portal) {
+            const QString name = portal.connectionName;
+            auto bus = QDBusConnection(name);
+            bus.unregisterService(service());
+            bus.unregisterObject(path());
+            delete m_portal;
+            m_portal = nullptr;
+            QDBusConnection::disconnectFromBus(name);
+        });
+        m_thread.quit();
+        m_thread.wait();
+    }
+    FakePortal(const FakePortal&) = delete;
+    FakePortal& operator=(const FakePortal&) = delete;
+
+    // Runs `f` on the stand-in's thread and waits for it.
+    void run(const std::function<void(Portal&)>& f) {
+        QMetaObject::invokeMethod(
+            m_portal, [&] { f(*m_portal); }, Qt::BlockingQueuedConnection);
+    }
+    // Reads the stand-in on its thread, once it has answered.
+    template <typename F> auto read(F f) {
+        decltype(f(*m_portal)) out;
+        run([&](Portal& portal) { out = f(portal); });
+        return out;
+    }
+
+    static QString service() { return QStringLiteral("org.freedesktop.portal.Desktop"); }
+    static QString path() { return QStringLiteral("/org/freedesktop/portal/desktop"); }
+
+    bool registered = false;
+
+private:
+    QThread m_thread;
+    Portal* m_portal = nullptr;
+};

@@ -1,0 +1,41 @@
+# Under a sanitizer every report must fail the test that caused it; the suppression files name only
+# libraries that are not ours (scripts/sanitize exports the same options for test discovery).
+set(VELTO_SANITIZER_ENV "")
+if(VELTO_SANITIZE MATCHES "thread")
+    list(APPEND VELTO_SANITIZER_ENV
+        "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:second_deadlock_stack=1:ignore_noninstrumented_modules=1")
+endif()
+if(VELTO_SANITIZE MATCHES "address")
+    # Whole allocation stacks (fast_unwind_on_malloc=0), so that a leak suppression naming a library only
+    # matches memory that library allocated itself. alloc_dealloc_mismatch is off because libstdc++'s
+    # temporary buffers and Qt's JSON parser pair a nothrow new with a sized delete that reaches free().
+    set(VELTO_ASAN_OPTIONS "detect_leaks=1:alloc_dealloc_mismatch=0")
+    list(APPEND VELTO_SANITIZER_ENV "ASAN_OPTIONS=${VELTO_ASAN_OPTIONS}:fast_unwind_on_malloc=0"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+endif()
+if(VELTO_SANITIZE MATCHES "undefined")
+    list(APPEND VELTO_SANITIZER_ENV "UBSAN_OPTIONS=print_stacktrace=1")
+endif()
+
+# velto_display_sanitizer_env(<out> <preload-variable>): the environment of a test that draws on the X
+# display (Xvfb). There Mesa's software renderer compiles shaders with LLVM, which registers unwind tables for
+# its code under the lock the slow unwinder takes, so a test recording whole allocation stacks can hang for
+# ever; record them the fast way here. And Mesa unloads its driver when the display closes, after which
+# LeakSanitizer no longer sees the driver's own data pointing at its memory; loading the driver at start keeps
+# it mapped to the end. The driver is preloaded through <preload-variable>: LD_PRELOAD for a test program
+# that draws itself, or a variable its script hands on to the program only.
+if(VELTO_SANITIZE MATCHES "address")
+    find_file(VELTO_MESA_DRIVER swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib64/dri /usr/lib/dri)
+endif()
+function(velto_display_sanitizer_env out preload)
+    set(env ${VELTO_SANITIZER_ENV})
+    if(VELTO_SANITIZE MATCHES "address")
+        list(FILTER env EXCLUDE REGEX "^ASAN_OPTIONS=")
+        list(APPEND env "ASAN_OPTIONS=${VELTO_ASAN_OPTIONS}:verify_asan_link_order=0")
+        if(VELTO_MESA_DRIVER)
+            list(APPEND env "${preload}=${VELTO_MESA_DRIVER}")
+        endif()
+    endif()
+    set(${out} ${env} PARENT_SCOPE)
+endfunction()
+velto_display_sanitizer_env(VELTO_DISPLAY_SANITIZER_ENV LD_PRELOAD)
