@@ -2,6 +2,7 @@
 
 #include "LibraryCache.h"
 #include "TagValues.h"
+#include "platform/files/FolderListing.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -26,11 +27,16 @@
 
 namespace LibraryScanner {
 
+const QStringList& playableInOrder() {
+    static const QStringList extensions{QStringLiteral("mp3"), QStringLiteral("m4a"),  QStringLiteral("m4b"),
+                                        QStringLiteral("aac"), QStringLiteral("alac"), QStringLiteral("flac"),
+                                        QStringLiteral("wav"), QStringLiteral("aif"),  QStringLiteral("aiff"),
+                                        QStringLiteral("caf")};
+    return extensions;
+}
+
 const QSet<QString>& playable() {
-    static const QSet<QString> extensions{
-        QStringLiteral("mp3"),  QStringLiteral("m4a"),  QStringLiteral("m4b"), QStringLiteral("aac"),
-        QStringLiteral("alac"), QStringLiteral("flac"), QStringLiteral("wav"), QStringLiteral("aif"),
-        QStringLiteral("aiff"), QStringLiteral("caf")};
+    static const QSet<QString> extensions(playableInOrder().cbegin(), playableInOrder().cend());
     return extensions;
 }
 
@@ -90,22 +96,12 @@ public:
         if (::stat(encoded.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
         if (!m_seen.insert(FolderId{st.st_dev, st.st_ino}).second) return;
 
-        DIR* dir = ::opendir(encoded.constData());
-        if (!dir) return;
-        std::vector<std::pair<QByteArray, unsigned char>> entries;
-        while (const dirent* e = ::readdir(dir)) {
-            if (e->d_name[0] == '.') continue; // hidden, and "." and ".."
-            entries.emplace_back(QByteArray(e->d_name), e->d_type);
-        }
-        ::closedir(dir);
-        std::sort(entries.begin(), entries.end());
-
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        for (const auto& [name, type] : entries) {
-            const bool maybeDir = type == DT_DIR || type == DT_LNK || type == DT_UNKNOWN;
+        for (const FolderListing::Entry& entry : FolderListing::list(encoded)) {
+            const QByteArray& name = entry.name;
             // Most entries that are neither folders nor songs (covers, playlists, notes) are passed over by
             // their name's bytes, before anything is decoded or joined.
-            if (!maybeDir && (type != DT_REG || !playableBytes(name))) continue;
+            if (!entry.mayBeFolder() && (!entry.isRegularFile() || !playableBytes(name))) continue;
             const QString decoded = utf8(name);
             if (utf8.hasError()) {
                 utf8.resetState();
@@ -113,23 +109,17 @@ public:
             }
             const QString childPath =
                 path.endsWith(QLatin1Char('/')) ? path + decoded : path + QLatin1Char('/') + decoded;
-            if (type == DT_REG) {
+            if (entry.isRegularFile()) {
                 m_run.append(FileUrl::fromPath(childPath));
                 continue;
             }
             const QByteArray childEncoded = encoded.endsWith('/') ? encoded + name : encoded + '/' + name;
-            bool isDir = type == DT_DIR;
-            bool isFile = false;
-            if (type == DT_LNK || type == DT_UNKNOWN) {
-                struct stat target;
-                if (::stat(childEncoded.constData(), &target) != 0) continue; // dangling link
-                isDir = S_ISDIR(target.st_mode);
-                isFile = S_ISREG(target.st_mode);
-            }
-            if (isDir) {
+            // A dangling link is passed over.
+            const FolderListing::Entry::Kind kind = entry.kind(childEncoded);
+            if (kind == FolderListing::Entry::Kind::folder) {
                 flush();
                 folder(childPath, childEncoded);
-            } else if (isFile && playableName(childPath)) {
+            } else if (kind == FolderListing::Entry::Kind::file && playableName(childPath)) {
                 m_run.append(FileUrl::fromPath(childPath));
             }
         }
