@@ -43,10 +43,8 @@ class LibraryStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the application")
-    Q_PROPERTY(QList<Song> songs READ songs NOTIFY songsChanged)
-    Q_PROPERTY(QList<Album> albums READ albums NOTIFY albumsChanged)
-    Q_PROPERTY(QList<Artist> artists READ artists NOTIFY artistsChanged)
-    Q_PROPERTY(QList<Song> duplicates READ duplicates NOTIFY duplicatesChanged)
+    // The songs, albums and artists are not properties: a binding to one would copy the whole list at every
+    // change. Views reach them through their list models, which change row by row.
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(ScanProgress scanProgress READ scanProgress NOTIFY scanProgressChanged)
     Q_PROPERTY(QString importStatus READ importStatusText NOTIFY importStatusChanged)
@@ -137,18 +135,23 @@ public:
     bool isWatching() const { return m_watcher != nullptr; }
     // How often a missing music folder is looked for (tests shorten it).
     void setReturnPollInterval(int ms) { m_returnPollMs = ms; }
-    // "Choose Music Folder…": the window shows its folder chooser ("Use this folder") and answers with
-    // useFolder.
+    // "Choose Music Folder…": the window shows its folder chooser, confirmed with chooseFolderButton, and
+    // answers with useFolder.
     Q_INVOKABLE void chooseFolder() { emit chooseFolderRequested(); }
-    static QString chooseFolderButton() { return QStringLiteral("Use this folder"); }
+    Q_INVOKABLE static QString chooseFolderButton() { return QStringLiteral("Use this folder"); }
 
     // Copies dropped songs and folders (local files only) into the music folder in the background, filed
     // by album artist and album, with the status line telling how it goes; then scans.
     Q_INVOKABLE void bringIn(const QList<QUrl>& urls);
     void bringIn(const QList<FileUrl>& items);
-    // "Add Music…": the window shows its file and folder choosers and hands the choice to bringIn.
+    // "Add Music…": the window shows its file and folder choosers and hands the choice to bringIn. Every
+    // chooser of music (the desktop's and the window's own) is confirmed with addMusicButton and shows the
+    // playable files under audioFilesFilter.
     Q_INVOKABLE void addMusic() { emit addMusicRequested(); }
-    static QString addMusicButton() { return QStringLiteral("Add"); }
+    Q_INVOKABLE static QString addMusicButton() { return QStringLiteral("Add"); }
+    static QString audioFilesName() { return QStringLiteral("Audio files"); }
+    // "Audio files (*.mp3 *.m4a …)", with every playable extension, as a file dialog's name filter.
+    Q_INVOKABLE static QString audioFilesFilter();
     Q_INVOKABLE QString addMusicMessage() const;
     // "songs…" (or, with `folder`, "folder…") of Add Music…: the desktop's own chooser through its portal
     // where one runs; else the window's own dialog (chooserFallback) where Qt can show one; else a word on
