@@ -3,11 +3,10 @@
 #include "FolderWatcher.h"
 
 #include "Artist.h"
+#include "DerivedCollection.h"
 #include "LibraryChange.h"
 #include "LibraryEdits.h"
 #include "LibraryScanner.h"
-#include "PathIndex.h"
-#include "ScannedSongs.h"
 
 #include <QHash>
 #include <QList>
@@ -165,26 +164,15 @@ public:
     // Shows a text on the status line that goes away after that while unless something replaced it.
     void showPassingStatus(const QString& text);
 
-    // The steps of deriving the collection, free of any store so they can be checked and measured alone.
-    static QList<Song> resolveAlbumArtists(QList<Song> songs);
-    static QString identity(const Song& song);
-    struct Split {
-        QList<Song> kept;
-        QList<Song> extra;
-    };
-    static Split removeDuplicates(const QList<Song>& songs);
-
-    struct Collection {
-        QList<Song> scanned; // the raw list, each path once
-        ScannedSongs raw;    // the same, as the store keeps it
-        QList<Song> songs;
-        QList<Song> duplicates;
-        QList<Album> albums;
-        QList<Artist> artists;
-        PathIndex songIndexByPath;                // into songs
-        QHash<QString, qsizetype> albumIndexByID; // into albums
-    };
-    static Collection build(const QList<Song>& raw, const LibraryEdits& edits);
+    // The steps of deriving the collection (DerivedCollection), each a pure function.
+    static QList<Song> resolveAlbumArtists(QList<Song> songs) {
+        return DerivedCollection::resolveAlbumArtists(std::move(songs));
+    }
+    static QString identity(const Song& song) { return DerivedCollection::identity(song); }
+    using Split = DerivedCollection::Split;
+    static Split removeDuplicates(const QList<Song>& songs) {
+        return DerivedCollection::removeDuplicates(songs);
+    }
 
     // The library cache: the songs exactly as scanned.
     static QString cachePath();
@@ -225,7 +213,7 @@ private:
     // loading): the caller then derives the whole collection.
     bool reapplyEdits(const QStringList& songPaths, const QStringList& albumIDs);
     // `change` is what the new collection changed, when the caller worked it out already (on a worker).
-    void publish(Collection c, std::optional<LibraryChange> change = std::nullopt);
+    void publish(DerivedCollection c, std::optional<LibraryChange> change = std::nullopt);
     void adoptCache(Loaded loaded);
     // While the music folder is missing, or an empty mount point stands where the music was, a slow poll
     // watches for it to come back (a mount gives no inotify event on the folder) and then scans.

@@ -38,7 +38,7 @@ public slots:
                 many.append(makeSong(QStringLiteral("/many/%1/%2.mp3").arg(album).arg(i),
                                      QStringLiteral("Artist %1").arg(i / 2 % 5), album));
             }
-            m_manyAlbums = LibraryStore::build(many, {}).albums;
+            m_manyAlbums = DerivedCollection::build(many, {}).albums;
         }
         engine->addImportPath(QStringLiteral("qrc:/"));
         m_app->exposeTo(*engine);
