@@ -85,10 +85,10 @@ void BM_BuildCollection(benchmark::State& state) {
     const QList<Song> raw = makeLibrary(int(state.range(0)));
     const LibraryEdits edits = makeEdits(raw);
     for (auto _ : state) {
-        auto collection = LibraryStore::build(raw, edits);
+        auto collection = DerivedCollection::build(raw, edits);
         benchmark::DoNotOptimize(collection);
     }
-    const auto c = LibraryStore::build(raw, edits);
+    const auto c = DerivedCollection::build(raw, edits);
     state.counters["albums"] = double(c.albums.size());
     state.counters["artists"] = double(c.artists.size());
     state.counters["duplicates"] = double(c.duplicates.size());
@@ -100,9 +100,9 @@ BENCHMARK(BM_BuildCollection)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_CollectionChange(benchmark::State& state) {
     QList<Song> raw = makeLibrary(100000);
     const LibraryEdits edits = makeEdits(raw);
-    const auto before = LibraryStore::build(raw, edits);
+    const auto before = DerivedCollection::build(raw, edits);
     raw[raw.size() / 2].title += QStringLiteral(" (live)");
-    const auto after = LibraryStore::build(raw, edits);
+    const auto after = DerivedCollection::build(raw, edits);
     for (auto _ : state)
         benchmark::DoNotOptimize(LibraryChange::between(before.songs, after.songs, before.albums,
                                                         after.albums, before.artists, after.artists));

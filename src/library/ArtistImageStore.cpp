@@ -2,6 +2,7 @@
 
 #include "core/DataFolder.h"
 #include "core/JsonFile.h"
+#include "core/PercentCoding.h"
 #include "core/Text.h"
 
 #include <QBuffer>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace {
@@ -35,67 +35,6 @@ bool keptAsIs(char32_t c) {
     }
 }
 
-std::optional<QString> percentEncoded(const QString& text) {
-    static const char hex[] = "0123456789ABCDEF";
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        char32_t code = c.unicode();
-        qsizetype units = 1;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(c, text.at(i + 1));
-            units = 2;
-        } else if (c.isSurrogate()) {
-            // A lone surrogate has no UTF-8 form.
-            return std::nullopt;
-        }
-        const QString piece = text.mid(i, units);
-        i += units - 1;
-        if (keptAsIs(code)) {
-            out += piece;
-            continue;
-        }
-        for (char byte : piece.toUtf8()) {
-            const auto b = static_cast<unsigned char>(byte);
-            out += QLatin1Char('%');
-            out += QLatin1Char(hex[b >> 4]);
-            out += QLatin1Char(hex[b & 0xF]);
-        }
-    }
-    return out;
-}
-
-int hexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-    return -1;
-}
-
-std::optional<QString> percentDecoded(const QString& text) {
-    QByteArray bytes;
-    const QByteArray utf8 = text.toUtf8();
-    bytes.reserve(utf8.size());
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        if (utf8.at(i) != '%') {
-            bytes.append(utf8.at(i));
-            continue;
-        }
-        if (i + 2 >= utf8.size()) return std::nullopt;
-        const int high = hexValue(QLatin1Char(utf8.at(i + 1)));
-        const int low = hexValue(QLatin1Char(utf8.at(i + 2)));
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes.append(char(high * 16 + low));
-        i += 2;
-    }
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString out = decode(bytes);
-    if (decode.hasError()) return std::nullopt;
-    return out;
-}
-
 } // namespace
 
 ArtistImageStore::ArtistImageStore(QObject* parent) : QObject(parent) {
@@ -113,12 +52,13 @@ QString ArtistImageStore::folder() {
 }
 
 QString ArtistImageStore::fileName(const QString& artist) {
-    return percentEncoded(Text::lower(artist)).value_or(QStringLiteral("artist")) + extension;
+    return PercentCoding::encoded(Text::lower(artist), keptAsIs).value_or(QStringLiteral("artist")) +
+           extension;
 }
 
 std::optional<QString> ArtistImageStore::artistName(const QString& fileName) {
     if (!fileName.endsWith(extension, Qt::CaseSensitive)) return std::nullopt;
-    return percentDecoded(fileName.chopped(extension.size()));
+    return PercentCoding::decoded(QStringView(fileName).chopped(extension.size()));
 }
 
 void ArtistImageStore::sortArtists() {

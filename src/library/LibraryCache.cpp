@@ -1,5 +1,7 @@
 #include "LibraryCache.h"
 
+#include "core/PercentCoding.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -21,23 +23,6 @@ namespace {
 char* putRaw(char* p, std::string_view text) {
     std::memcpy(p, text.data(), text.size());
     return p + text.size();
-}
-
-char* putUtf8(char* p, char32_t c) {
-    if (c < 0x800) {
-        *p++ = char(0xC0 | (c >> 6));
-        *p++ = char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *p++ = char(0xE0 | (c >> 12));
-        *p++ = char(0x80 | ((c >> 6) & 0x3F));
-        *p++ = char(0x80 | (c & 0x3F));
-    } else {
-        *p++ = char(0xF0 | (c >> 18));
-        *p++ = char(0x80 | ((c >> 12) & 0x3F));
-        *p++ = char(0x80 | ((c >> 6) & 0x3F));
-        *p++ = char(0x80 | (c & 0x3F));
-    }
-    return p;
 }
 
 // The most putString writes for a text of `units` UTF-16 units: "\u00XX" for a control character.
@@ -81,12 +66,12 @@ char* putString(char* p, QStringView s) {
                 *p++ = hex[c & 0xF];
             }
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
-            p = putUtf8(p, QChar::surrogateToUcs4(c, u[i + 1]));
+            p = PercentCoding::putUtf8(p, QChar::surrogateToUcs4(c, u[i + 1]));
             ++i;
         } else if (QChar::isSurrogate(c)) {
-            p = putUtf8(p, 0xFFFD);
+            p = PercentCoding::putUtf8(p, 0xFFFD);
         } else {
-            p = putUtf8(p, c);
+            p = PercentCoding::putUtf8(p, c);
         }
     }
     *p++ = '"';
@@ -114,40 +99,13 @@ bool plainUrl(const FileUrl& url) {
 // two UTF-16 units) as "%XX". The walk never makes a path holding a lone surrogate; one given anyway is
 // written as "?".
 constexpr qsizetype urlRoom(qsizetype units) {
-    return 9 + 9 * units;
+    return 9 + PercentCoding::roomPerUnit * units;
 }
 
 char* putUrl(char* p, QStringView path) {
-    static constexpr char hex[] = "0123456789ABCDEF";
     p = putRaw(p, "\"file://");
-    const char16_t* u = path.utf16();
-    const qsizetype n = path.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = u[i];
-        if (c < 0x80 && plainInPath(c)) {
-            *p++ = char(c);
-            continue;
-        }
-        char bytes[4];
-        char* end = bytes;
-        if (c < 0x80) {
-            *end++ = char(c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
-            end = putUtf8(bytes, QChar::surrogateToUcs4(c, u[i + 1]));
-            ++i;
-        } else {
-            if (QChar::isSurrogate(c)) // as QString::toUtf8 writes it, and so this cache always did
-                *end++ = '?';
-            else
-                end = putUtf8(bytes, c);
-        }
-        for (const char* b = bytes; b != end; ++b) {
-            const auto v = static_cast<unsigned char>(*b);
-            *p++ = '%';
-            *p++ = hex[v >> 4];
-            *p++ = hex[v & 0xF];
-        }
-    }
+    const auto plain = [](char32_t c) { return c < 0x80 && plainInPath(char16_t(c)); };
+    p = PercentCoding::encode(p, path, plain, PercentCoding::LoneSurrogate::asQuestionMark);
     *p++ = '"';
     return p;
 }

@@ -51,6 +51,13 @@ QString LibraryStore::addMusicMessage() const {
            QLatin1Char('.');
 }
 
+QString LibraryStore::audioFilesFilter() {
+    QStringList globs;
+    for (const QString& extension : LibraryScanner::playableInOrder())
+        globs << QStringLiteral("*.") + extension;
+    return audioFilesName() + QStringLiteral(" (") + globs.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 void LibraryStore::chooseMusic(bool folder) {
     if (!m_chooser) {
         m_chooser = new PortalFileChooser(QDBusConnection::sessionBus(), this);
@@ -62,7 +69,7 @@ void LibraryStore::chooseMusic(bool folder) {
     request.acceptLabel = addMusicButton();
     request.folder = folder;
     request.multiple = !folder;
-    request.filterName = QStringLiteral("Audio files");
+    request.filterName = audioFilesName();
     QStringList patterns;
     // Globs match case as written, and a song named "TRACK.MP3" is a song too.
     for (const QString& extension : LibraryScanner::playable())

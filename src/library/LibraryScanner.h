@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 
@@ -16,6 +17,8 @@ namespace LibraryScanner {
 
 // The lower-case extensions treated as songs.
 const QSet<QString>& playable();
+// The same, in the order the file choosers list them.
+const QStringList& playableInOrder();
 bool isPlayable(const QString& path);
 
 // The playable files at or under `location`: the location itself when it is a regular file (links

@@ -60,7 +60,7 @@ struct LibraryStore::ScanResult {
     QByteArray cacheJson; // made only when something changed
     // The collection derived from the songs with the edits of the scan's start, made only when something
     // changed; `sets` tells whether anything replaced the collection since.
-    std::optional<Collection> collection;
+    std::optional<DerivedCollection> collection;
     LibraryChange change; // from the collection of the scan's start to `collection`
     quint64 sets = 0;
 };
@@ -73,7 +73,7 @@ struct LibraryStore::ScanHandoff {
 };
 
 struct LibraryStore::Loaded {
-    std::optional<Collection> collection;
+    std::optional<DerivedCollection> collection;
     qsizetype rawSize = 0;
     quint64 sets = 0; // m_sets when the load started
     FileUrl folder;
@@ -109,7 +109,7 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheR
         loaded->folder = folder;
         if (std::optional<QList<Song>> cached = read()) {
             loaded->rawSize = cached->size();
-            loaded->collection = build(*cached, edits);
+            loaded->collection = DerivedCollection::build(*cached, edits);
         }
         // The parser's buffers are freed by now; hand them back instead of carrying them for the whole run.
         malloc_trim(0);
@@ -237,8 +237,8 @@ void LibraryStore::scan() {
         result->sets = sets;
         if (!result->unchanged) {
             result->cacheJson = cacheJson.isNull() ? encodeCache(result->songs) : std::move(cacheJson);
-            result->collection = build(result->songs, edits);
-            const Collection& c = *result->collection;
+            result->collection = DerivedCollection::build(result->songs, edits);
+            const DerivedCollection& c = *result->collection;
             result->change = LibraryChange::between(songs, c.songs, albums, c.albums, artists, c.artists);
             for (const Song& s : std::as_const(result->songs)) {
                 const Song* k = knownSong(s.url.path);

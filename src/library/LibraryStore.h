@@ -3,11 +3,10 @@
 #include "FolderWatcher.h"
 
 #include "Artist.h"
+#include "DerivedCollection.h"
 #include "LibraryChange.h"
 #include "LibraryEdits.h"
 #include "LibraryScanner.h"
-#include "PathIndex.h"
-#include "ScannedSongs.h"
 
 #include <QHash>
 #include <QList>
@@ -43,10 +42,8 @@ class LibraryStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the application")
-    Q_PROPERTY(QList<Song> songs READ songs NOTIFY songsChanged)
-    Q_PROPERTY(QList<Album> albums READ albums NOTIFY albumsChanged)
-    Q_PROPERTY(QList<Artist> artists READ artists NOTIFY artistsChanged)
-    Q_PROPERTY(QList<Song> duplicates READ duplicates NOTIFY duplicatesChanged)
+    // The songs, albums and artists are not properties: a binding to one would copy the whole list at every
+    // change. Views reach them through their list models, which change row by row.
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(ScanProgress scanProgress READ scanProgress NOTIFY scanProgressChanged)
     Q_PROPERTY(QString importStatus READ importStatusText NOTIFY importStatusChanged)
@@ -137,18 +134,23 @@ public:
     bool isWatching() const { return m_watcher != nullptr; }
     // How often a missing music folder is looked for (tests shorten it).
     void setReturnPollInterval(int ms) { m_returnPollMs = ms; }
-    // "Choose Music Folder…": the window shows its folder chooser ("Use this folder") and answers with
-    // useFolder.
+    // "Choose Music Folder…": the window shows its folder chooser, confirmed with chooseFolderButton, and
+    // answers with useFolder.
     Q_INVOKABLE void chooseFolder() { emit chooseFolderRequested(); }
-    static QString chooseFolderButton() { return QStringLiteral("Use this folder"); }
+    Q_INVOKABLE static QString chooseFolderButton() { return QStringLiteral("Use this folder"); }
 
     // Copies dropped songs and folders (local files only) into the music folder in the background, filed
     // by album artist and album, with the status line telling how it goes; then scans.
     Q_INVOKABLE void bringIn(const QList<QUrl>& urls);
     void bringIn(const QList<FileUrl>& items);
-    // "Add Music…": the window shows its file and folder choosers and hands the choice to bringIn.
+    // "Add Music…": the window shows its file and folder choosers and hands the choice to bringIn. Every
+    // chooser of music (the desktop's and the window's own) is confirmed with addMusicButton and shows the
+    // playable files under audioFilesFilter.
     Q_INVOKABLE void addMusic() { emit addMusicRequested(); }
-    static QString addMusicButton() { return QStringLiteral("Add"); }
+    Q_INVOKABLE static QString addMusicButton() { return QStringLiteral("Add"); }
+    static QString audioFilesName() { return QStringLiteral("Audio files"); }
+    // "Audio files (*.mp3 *.m4a …)", with every playable extension, as a file dialog's name filter.
+    Q_INVOKABLE static QString audioFilesFilter();
     Q_INVOKABLE QString addMusicMessage() const;
     // "songs…" (or, with `folder`, "folder…") of Add Music…: the desktop's own chooser through its portal
     // where one runs; else the window's own dialog (chooserFallback) where Qt can show one; else a word on
@@ -162,26 +164,15 @@ public:
     // Shows a text on the status line that goes away after that while unless something replaced it.
     void showPassingStatus(const QString& text);
 
-    // The steps of deriving the collection, free of any store so they can be checked and measured alone.
-    static QList<Song> resolveAlbumArtists(QList<Song> songs);
-    static QString identity(const Song& song);
-    struct Split {
-        QList<Song> kept;
-        QList<Song> extra;
-    };
-    static Split removeDuplicates(const QList<Song>& songs);
-
-    struct Collection {
-        QList<Song> scanned; // the raw list, each path once
-        ScannedSongs raw;    // the same, as the store keeps it
-        QList<Song> songs;
-        QList<Song> duplicates;
-        QList<Album> albums;
-        QList<Artist> artists;
-        PathIndex songIndexByPath;                // into songs
-        QHash<QString, qsizetype> albumIndexByID; // into albums
-    };
-    static Collection build(const QList<Song>& raw, const LibraryEdits& edits);
+    // The steps of deriving the collection (DerivedCollection), each a pure function.
+    static QList<Song> resolveAlbumArtists(QList<Song> songs) {
+        return DerivedCollection::resolveAlbumArtists(std::move(songs));
+    }
+    static QString identity(const Song& song) { return DerivedCollection::identity(song); }
+    using Split = DerivedCollection::Split;
+    static Split removeDuplicates(const QList<Song>& songs) {
+        return DerivedCollection::removeDuplicates(songs);
+    }
 
     // The library cache: the songs exactly as scanned.
     static QString cachePath();
@@ -222,7 +213,7 @@ private:
     // loading): the caller then derives the whole collection.
     bool reapplyEdits(const QStringList& songPaths, const QStringList& albumIDs);
     // `change` is what the new collection changed, when the caller worked it out already (on a worker).
-    void publish(Collection c, std::optional<LibraryChange> change = std::nullopt);
+    void publish(DerivedCollection c, std::optional<LibraryChange> change = std::nullopt);
     void adoptCache(Loaded loaded);
     // While the music folder is missing, or an empty mount point stands where the music was, a slow poll
     // watches for it to come back (a mount gives no inotify event on the folder) and then scans.

@@ -258,22 +258,22 @@ Item {
         objectName: "addFilesDialog"
         title: Stores.library.addMusicMessage()
         fileMode: FileDialog.OpenFiles
-        acceptLabel: "Add"
-        nameFilters: ["Audio files (*.mp3 *.m4a *.m4b *.aac *.alac *.flac *.wav *.aif *.aiff *.caf)"]
+        acceptLabel: Stores.library.addMusicButton()
+        nameFilters: [Stores.library.audioFilesFilter()]
         onAccepted: Stores.library.bringIn(selectedFiles)
     }
     FolderDialog {
         id: addFolder
         objectName: "addFolderDialog"
         title: Stores.library.addMusicMessage()
-        acceptLabel: "Add"
+        acceptLabel: Stores.library.addMusicButton()
         onAccepted: Stores.library.bringIn([selectedFolder])
     }
     FolderDialog {
         id: chooseFolder
         objectName: "chooseFolderDialog"
         currentFolder: Stores.library.folder
-        acceptLabel: "Use this folder"
+        acceptLabel: Stores.library.chooseFolderButton()
         onAccepted: Stores.library.useFolder(selectedFolder)
     }
     Connections {

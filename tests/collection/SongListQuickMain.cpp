@@ -36,7 +36,7 @@ protected:
             many.append(makeSong(QStringLiteral("/many/%1/%2.mp3").arg(album).arg(i),
                                  QStringLiteral("Artist %1").arg(i / 2 % 5), album));
         }
-        m_manyAlbums = LibraryStore::build(many, {}).albums;
+        m_manyAlbums = DerivedCollection::build(many, {}).albums;
     }
     void expose(QQmlEngine& engine) override {
         engine.rootContext()->setContextProperty(QStringLiteral("twice"), m_twice.get());

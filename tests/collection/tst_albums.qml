@@ -37,11 +37,9 @@ Item {
             return section
         }
 
-        function idOf(title) {
-            const albums = Stores.library.albums
-            for (let i = 0; i < albums.length; ++i)
-                if (albums[i].title === title) return albums[i].id
-            return ""
+        function idOf(section, title) {
+            const cell = cellOf(section, title)
+            return cell ? cell.albumId : ""
         }
 
         function cellOf(section, title) {
@@ -70,11 +68,11 @@ Item {
         function test_comingBackShowsTheFirstAlbumAgain() {
             let section = opened()
             const first = section.page.shown
-            const other = first === idOf("First") ? "Second" : "First"
+            const other = first === idOf(section, "First") ? "Second" : "First"
             mouseClick(cellOf(section, other), 40, 40)
             // A single click waits out the double-click interval.
-            tryCompare(section.page, "shown", idOf(other))
-            compare(section.songs.albumId, idOf(other))
+            tryCompare(section.page, "shown", idOf(section, other))
+            compare(section.songs.albumId, idOf(section, other))
             section.destroy()
             wait(0)
             section = opened()
@@ -150,10 +148,10 @@ Item {
             startRename(section)
             keyClick(Qt.Key_Z)
             mouseClick(cellOf(section, other), 40, 40)
-            tryCompare(section.page, "shown", idOf(other))
+            tryCompare(section.page, "shown", idOf(section, other))
             verify(!section.songs.detail.renaming)
             compare(Stores.library.album(id).title, before)
-            compare(Stores.library.album(idOf(other)).title, other)
+            compare(Stores.library.album(idOf(section, other)).title, other)
 
             // A click elsewhere (here on the album's own cell, which gives the grid the keyboard) stores
             // the draft.

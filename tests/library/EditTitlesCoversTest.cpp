@@ -263,7 +263,7 @@ TEST(EditInPlace, EveryEditGivesWhatAWholeDerivationGives) {
         const auto albumsBefore = library->albums();
         const auto artistsBefore = library->artists();
         edits[step]();
-        const LibraryStore::Collection whole = LibraryStore::build(raw, LibraryEdits::load());
+        const DerivedCollection whole = DerivedCollection::build(raw, LibraryEdits::load());
         ASSERT_EQ(titlesOf(library->songs()), titlesOf(whole.songs));
         ASSERT_EQ(library->songs(), whole.songs);
         ASSERT_EQ(library->albums(), whole.albums);

@@ -135,7 +135,7 @@ TEST(LibraryBuild, DuplicatesGetNoEditsAndSongsDo) {
     edits.songTitles.insert(mp3.url.path, "Renamed mp3");
     edits.songTitles.insert(flac.url.path, "Renamed flac");
     edits.albumTitles.insert(mp3.albumID(), "Renamed album");
-    const auto c = LibraryStore::build({mp3, flac}, edits);
+    const auto c = DerivedCollection::build({mp3, flac}, edits);
     ASSERT_EQ(c.songs.size(), 1);
     EXPECT_EQ(c.songs[0].title, "Renamed flac");
     EXPECT_EQ(c.songs[0].album, "Renamed album");
@@ -168,7 +168,7 @@ TEST(LibraryBuild, AlbumsArtistsAndTheirOrder) {
         song("/m/a/1-1.mp3", "ann", "Two Discs", 1, 1, "z", std::nullopt),
         song("/m/c/1.mp3", "\u00c9mile", "E", 1, 1, "e", std::nullopt),
     };
-    const auto c = LibraryStore::build(raw, {});
+    const auto c = DerivedCollection::build(raw, {});
 
     QStringList albums;
     for (const Album& a : c.albums)
@@ -206,7 +206,7 @@ TEST(LibraryBuild, AlbumsArtistsAndTheirOrder) {
 TEST(LibraryBuild, SamePathTwiceKeepsTheFirst) {
     const Song first = makeSong("/m/a.mp3", "Ann", "A", "first");
     const Song second = makeSong("/m/a.mp3", "Bob", "B", "second");
-    const auto c = LibraryStore::build({first, second, makeSong("/m/b.mp3", "Ann", "A")}, {});
+    const auto c = DerivedCollection::build({first, second, makeSong("/m/b.mp3", "Ann", "A")}, {});
     EXPECT_EQ(c.scanned, QList<Song>({first, makeSong("/m/b.mp3", "Ann", "A")}));
     EXPECT_EQ(c.songs.size(), 2);
     EXPECT_EQ(c.songs.at(c.songIndexByPath.find(u"/m/a.mp3", c.songs).value_or(-1)).title, "first");
@@ -231,7 +231,7 @@ TEST(LibraryBuild, PathIndexFindsEachPathAtItsFirstPlace) {
 }
 
 TEST(LibraryBuild, EmptyListGivesEmptyCollection) {
-    const auto c = LibraryStore::build({}, {});
+    const auto c = DerivedCollection::build({}, {});
     EXPECT_TRUE(c.songs.isEmpty() && c.albums.isEmpty() && c.artists.isEmpty() && c.duplicates.isEmpty());
     EXPECT_TRUE(c.songIndexByPath.isEmpty() && c.albumIndexByID.isEmpty());
 }
@@ -258,11 +258,11 @@ TEST(LibraryBuild, RawListReadsBackExactlyAfterEveryDerivation) {
     edits.songTitles.insert("/m/odd.mp3", "Edited too");
     edits.albumTitles.insert(albumKey("Dee", "Mostly"), "Edited album");
     for (const LibraryEdits& e : {LibraryEdits{}, edits}) {
-        const auto c = LibraryStore::build(raw, e);
+        const auto c = DerivedCollection::build(raw, e);
         ASSERT_EQ(c.raw.size(), c.scanned.size());
         EXPECT_EQ(c.raw.songs(c.songs, c.duplicates), c.scanned);
         // The same after the edits change on the derived songs alone, as an edit in place does.
-        const auto reedited = LibraryStore::build(raw, e.songTitles.isEmpty() ? edits : LibraryEdits{});
+        const auto reedited = DerivedCollection::build(raw, e.songTitles.isEmpty() ? edits : LibraryEdits{});
         EXPECT_EQ(c.raw.songs(reedited.songs, reedited.duplicates), c.scanned);
         for (const Song& s : c.songs) {
             Song fromRaw = c.scanned.at(0);
@@ -272,7 +272,7 @@ TEST(LibraryBuild, RawListReadsBackExactlyAfterEveryDerivation) {
             EXPECT_EQ(c.raw.resolved(s), fromRaw) << s.url.path.toStdString();
         }
     }
-    EXPECT_TRUE(LibraryStore::build({}, edits).raw.songs({}, {}).isEmpty());
+    EXPECT_TRUE(DerivedCollection::build({}, edits).raw.songs({}, {}).isEmpty());
 }
 
 // Albums hold the collection's list of songs rather than copies: an album kept after its collection is gone
@@ -287,14 +287,14 @@ TEST(LibraryBuild, AlbumsOutliveTheirCollectionAndChangeAlone) {
     Album kept;
     Album other;
     {
-        auto c = LibraryStore::build({song("/m/b/2.mp3", "Bob", "B", "b2", 2),
-                                      song("/m/a/1.mp3", "Ann", "A", "a1", 1),
-                                      song("/m/b/1.mp3", "Bob", "B", "b1", 1)},
-                                     {});
+        auto c = DerivedCollection::build({song("/m/b/2.mp3", "Bob", "B", "b2", 2),
+                                           song("/m/a/1.mp3", "Ann", "A", "a1", 1),
+                                           song("/m/b/1.mp3", "Bob", "B", "b1", 1)},
+                                          {});
         ASSERT_EQ(c.albums.size(), 2);
         kept = c.albums.at(1);
         other = c.albums.at(0);
-        c = LibraryStore::build({makeSong("/m/c.mp3", "Cy", "C")}, {}); // the list the albums hold goes
+        c = DerivedCollection::build({makeSong("/m/c.mp3", "Cy", "C")}, {}); // the list the albums hold goes
     }
     ASSERT_EQ(kept.songs.size(), 2);
     EXPECT_EQ(kept.songs.first().title, "b1");

@@ -363,6 +363,16 @@ TEST(LibraryStore, MissingFolderEmptiesTheCollectionButKeepsTheCache) {
     EXPECT_EQ(scanner.calls().last().known.size(), 1);
 }
 
+// The collection's lists are no properties QML could bind: each read would copy the whole list, and at
+// 100,000 songs a binding re-evaluated at every change stalls the window. Views go through list models.
+TEST(LibraryStore, PublishesNoWholeListToQml) {
+    const QMetaObject& meta = LibraryStore::staticMetaObject;
+    const QList<QMetaType> lists{QMetaType::fromType<QList<Song>>(), QMetaType::fromType<QList<Album>>(),
+                                 QMetaType::fromType<QList<Artist>>()};
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        EXPECT_FALSE(lists.contains(meta.property(i).metaType())) << meta.property(i).name();
+}
+
 TEST(LibraryStore, ChoosingAFolder) {
     TestHome home;
     const QString oldFolder = home.folder("Old");

@@ -357,3 +357,22 @@ TEST(MusicImportChooser, WithoutAPortalTheWindowsDialogOrAWord) {
         }
     }
 }
+
+// The window's own choosers show what the store names: its filter lists exactly the playable extensions,
+// each once, in the scanner's order, under the name the desktop's chooser shows.
+TEST(MusicImportChooser, TheFilterNamesEveryPlayableExtension) {
+    const QString filter = LibraryStore::audioFilesFilter();
+    EXPECT_EQ(filter,
+              QStringLiteral("Audio files (*.mp3 *.m4a *.m4b *.aac *.alac *.flac *.wav *.aif *.aiff *.caf)"));
+    const qsizetype open = filter.indexOf(QLatin1Char('('));
+    ASSERT_GT(open, 0);
+    EXPECT_EQ(filter.first(open - 1), LibraryStore::audioFilesName());
+    QStringList globs = filter.sliced(open + 1).chopped(1).split(QLatin1Char(' '));
+    QSet<QString> extensions;
+    for (const QString& glob : std::as_const(globs)) {
+        ASSERT_TRUE(glob.startsWith(QLatin1String("*."))) << glob.toStdString();
+        extensions.insert(glob.sliced(2));
+    }
+    EXPECT_EQ(globs.size(), extensions.size());
+    EXPECT_EQ(extensions, LibraryScanner::playable());
+}

@@ -260,4 +260,15 @@ TestCase {
         keyClick(Qt.Key_Escape)
         compare(app.page, Nav.Page.quickplay)
     }
+
+    // The window's own choosers read their texts from the library, which the desktop's chooser shows too.
+    function test_choosersShowTheLibrarysTexts() {
+        const library = Stores.library
+        compare(item("addFilesDialog").acceptLabel, "Add")
+        compare(item("addFilesDialog").acceptLabel, library.addMusicButton())
+        compare(item("addFilesDialog").nameFilters, [library.audioFilesFilter()])
+        compare(item("addFolderDialog").acceptLabel, library.addMusicButton())
+        compare(item("chooseFolderDialog").acceptLabel, "Use this folder")
+        compare(item("chooseFolderDialog").acceptLabel, library.chooseFolderButton())
+    }
 }

@@ -1,17 +1,16 @@
 #include "RecursiveWatcher.h"
 
+#include "platform/files/FolderListing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStringBuilder>
 
-#include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 constexpr uint32_t folderMask = IN_CREATE | IN_DELETE | IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVED_FROM |
@@ -59,26 +58,13 @@ struct TreeWalk {
 
     void below(const QString& path, const QByteArray& encoded) {
         if (stop && stop->load(std::memory_order_relaxed)) return;
-        DIR* dir = ::opendir(encoded.constData());
-        if (!dir) return;
-        std::vector<std::pair<QByteArray, unsigned char>> entries;
-        while (const dirent* e = ::readdir(dir)) {
-            if (e->d_name[0] == '.') continue; // hidden, and "." and ".."
-            entries.emplace_back(QByteArray(e->d_name), e->d_type);
-        }
-        ::closedir(dir);
-        std::sort(entries.begin(), entries.end());
         QList<std::pair<QString, QByteArray>> subfolders;
-        for (const auto& [name, type] : entries) {
+        for (const FolderListing::Entry& entry : FolderListing::list(encoded)) {
             // Built in one piece at its exact length: ten thousand folders' paths are kept for as long as
             // the watch runs, and appending would leave each with room to grow.
-            const QString childPath = path % QLatin1Char('/') % QFile::decodeName(name);
-            const QByteArray childEncoded = encoded + '/' + name;
-            bool isDir = type == DT_DIR;
-            if (type == DT_LNK || type == DT_UNKNOWN) {
-                struct stat target;
-                isDir = ::stat(childEncoded.constData(), &target) == 0 && S_ISDIR(target.st_mode);
-            }
+            const QString childPath = path % QLatin1Char('/') % QFile::decodeName(entry.name);
+            const QByteArray childEncoded = encoded + '/' + entry.name;
+            const bool isDir = entry.kind(childEncoded) == FolderListing::Entry::Kind::folder;
             if (found) found->append({childPath, isDir});
             if (isDir) subfolders.append({childPath, childEncoded});
         }
@@ -133,7 +119,7 @@ void RecursiveWatcher::walkInBackground() {
     auto walk = std::make_shared<Walk>();
     walk->paths = m_paths;
     m_walker = std::thread([this, walk, fd = m_fd, root = m_root] {
-        TreeWalk tree{fd, walk->paths};
+        TreeWalk tree{fd, walk->paths, {}};
         tree.stop = &m_stop;
         tree.below(root, QFile::encodeName(root));
         walk->limitHit = tree.limitHit;
@@ -167,7 +153,7 @@ void RecursiveWatcher::noteLimit() {
 }
 
 void RecursiveWatcher::addTree(const QString& folder, QList<Change>* found) {
-    TreeWalk tree{m_fd, m_paths};
+    TreeWalk tree{m_fd, m_paths, {}};
     tree.found = found;
     const QByteArray encoded = QFile::encodeName(folder);
     if (!tree.watch(folder, encoded)) {

@@ -2,6 +2,7 @@
 #include "Artist.h"
 #include "Song.h"
 
+#include "core/PercentCoding.h"
 #include "core/Text.h"
 
 #include <QStringDecoder>
@@ -10,13 +11,6 @@
 #include <type_traits>
 
 namespace {
-
-int hexValue(char16_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The library cache holds 100k of these, and QUrl's general parser is a large part of reading it. The form
 // toString() writes ("file:///" and a percent-encoded path) is decoded here directly; anything else, or
@@ -31,42 +25,22 @@ template <typename Char> std::optional<QString> decodePlainFileUrl(const Char* p
     if (n < size || (n > size && p[size] == '/')) return std::nullopt;
     for (qsizetype i = 0; i < size; ++i)
         if (p[i] != Char(prefix[size_t(i)])) return std::nullopt;
-    qsizetype length = 0;
-    bool ascii = true;
-    for (qsizetype i = size - 1; i < n; ++i, ++length) {
-        const char16_t c = char16_t(std::make_unsigned_t<Char>(p[i]));
-        if (c == '%') {
-            if (i + 2 >= n) return std::nullopt;
-            const int hi = hexValue(char16_t(p[i + 1]));
-            const int lo = hexValue(char16_t(p[i + 2]));
-            if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) return std::nullopt;
-            ascii = ascii && hi < 8;
-            i += 2;
-        } else if (!plainInPath(c)) {
-            return std::nullopt;
-        }
+    // The path: from the slash that begins it.
+    const Char* const path = p + size - 1;
+    const qsizetype units = n - (size - 1);
+    const std::optional<PercentCoding::Measure> m = PercentCoding::measure(path, units, plainInPath, false);
+    if (!m) return std::nullopt;
+    if (m->ascii) {
+        QString decoded(m->bytes, Qt::Uninitialized);
+        PercentCoding::decode(reinterpret_cast<char16_t*>(decoded.data()), path, units);
+        return decoded;
     }
-    const auto decoded = [&](auto* out) {
-        for (qsizetype i = size - 1; i < n; ++i) {
-            if (p[i] == '%') {
-                *out++ = char(hexValue(char16_t(p[i + 1])) * 16 + hexValue(char16_t(p[i + 2])));
-                i += 2;
-            } else {
-                *out++ = char(p[i]);
-            }
-        }
-    };
-    if (ascii) {
-        QString path(length, Qt::Uninitialized);
-        decoded(reinterpret_cast<char16_t*>(path.data()));
-        return path;
-    }
-    QByteArray bytes(length, Qt::Uninitialized);
-    decoded(bytes.data());
+    QByteArray bytes(m->bytes, Qt::Uninitialized);
+    PercentCoding::decode(bytes.data(), path, units);
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString path = utf8(bytes);
+    QString decoded = utf8(bytes);
     if (utf8.hasError()) return std::nullopt;
-    return path;
+    return decoded;
 }
 
 } // namespace

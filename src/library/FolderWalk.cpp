@@ -1,0 +1,119 @@
+#include "FolderWalk.h"
+
+#include "SongFromFile.h"
+#include "platform/files/FolderListing.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace LibraryScanner {
+
+const QStringList& playableInOrder() {
+    static const QStringList extensions{QStringLiteral("mp3"), QStringLiteral("m4a"),  QStringLiteral("m4b"),
+                                        QStringLiteral("aac"), QStringLiteral("alac"), QStringLiteral("flac"),
+                                        QStringLiteral("wav"), QStringLiteral("aif"),  QStringLiteral("aiff"),
+                                        QStringLiteral("caf")};
+    return extensions;
+}
+
+const QSet<QString>& playable() {
+    static const QSet<QString> extensions(playableInOrder().cbegin(), playableInOrder().cend());
+    return extensions;
+}
+
+namespace {
+
+bool playableName(QStringView path) {
+    const QStringView ext = extensionOf(path);
+    return !ext.isEmpty() && playable().contains(ext.toString().toLower());
+}
+
+// The same test on a file name's bytes, for the walk: every playable extension is ASCII, and no other
+// character lower-cases to one of their letters.
+bool playableBytes(const QByteArray& name) {
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0 || name.size() - dot - 1 > 4) return false; // none is longer than four letters
+    char ext[5] = {};
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
+        const char c = name.at(i);
+        ext[i - dot - 1] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    static const std::vector<QByteArray> known = [] {
+        std::vector<QByteArray> out;
+        for (const QString& e : playable())
+            out.push_back(e.toLatin1());
+        return out;
+    }();
+    return std::any_of(known.begin(), known.end(), [&](const QByteArray& k) { return k == ext; });
+}
+
+} // namespace
+
+void FolderWalk::folder(const QString& path, const QByteArray& encoded) {
+    if (m_stop && m_stop->load(std::memory_order_relaxed)) return;
+    struct stat st;
+    if (::stat(encoded.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    if (!m_seen.insert(FolderId{st.st_dev, st.st_ino}).second) return;
+
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    for (const FolderListing::Entry& entry : FolderListing::list(encoded)) {
+        const QByteArray& name = entry.name;
+        // Most entries that are neither folders nor songs (covers, playlists, notes) are passed over by
+        // their name's bytes, before anything is decoded or joined.
+        if (!entry.mayBeFolder() && (!entry.isRegularFile() || !playableBytes(name))) continue;
+        const QString decoded = utf8(name);
+        if (utf8.hasError()) {
+            utf8.resetState();
+            continue;
+        }
+        const QString childPath =
+            path.endsWith(QLatin1Char('/')) ? path + decoded : path + QLatin1Char('/') + decoded;
+        if (entry.isRegularFile()) {
+            m_run.append(FileUrl::fromPath(childPath));
+            continue;
+        }
+        const QByteArray childEncoded = encoded.endsWith('/') ? encoded + name : encoded + '/' + name;
+        // A dangling link is passed over.
+        const FolderListing::Entry::Kind kind = entry.kind(childEncoded);
+        if (kind == FolderListing::Entry::Kind::folder) {
+            flush();
+            folder(childPath, childEncoded);
+        } else if (kind == FolderListing::Entry::Kind::file && playableName(childPath)) {
+            m_run.append(FileUrl::fromPath(childPath));
+        }
+    }
+    flush();
+}
+
+void FolderWalk::flush() {
+    if (!m_run.isEmpty()) m_sink(std::exchange(m_run, {}));
+}
+
+bool isPlayable(const QString& path) {
+    return playableName(path);
+}
+
+QList<FileUrl> files(const FileUrl& location) {
+    // A location is taken by what it is, not by its name: a FIFO, socket or device named like a song (or a
+    // link to one) is no song, and a folder named like one is walked. Whatever is missing is still taken
+    // by its name, since nothing can be read from it anyway.
+    const QByteArray encoded = QFile::encodeName(location.path);
+    struct stat st;
+    if (::stat(encoded.constData(), &st) != 0) {
+        if (isPlayable(location.path)) return {location};
+        return {};
+    }
+    if (S_ISREG(st.st_mode)) return isPlayable(location.path) ? QList<FileUrl>{location} : QList<FileUrl>{};
+    if (!S_ISDIR(st.st_mode)) return {};
+    QList<FileUrl> found;
+    FolderWalk walk([&](QList<FileUrl>&& run) { found.append(std::move(run)); });
+    walk.folder(location.path, encoded);
+    return found;
+}
+
+} // namespace LibraryScanner

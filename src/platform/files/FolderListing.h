@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <vector>
+
+// Reading a folder as the kernel lists it, for the walks over the music folder (the scanner's and the folder
+// watch's), which must agree on what a folder holds: names as bytes (a name that is no valid UTF-8 is the
+// caller's to judge), hidden names left out, links told apart from what they lead to.
+namespace FolderListing {
+
+struct Entry {
+    QByteArray name;
+    // What readdir says of it (DT_REG, DT_DIR, DT_LNK, …); DT_UNKNOWN where the file system does not say.
+    unsigned char type = 0;
+
+    enum class Kind { folder, file, other, missing };
+    // What it is with links followed, `path` being its own path's bytes: the listing's word where that
+    // decides it, else a stat of it; missing for a dangling link.
+    Kind kind(const QByteArray& path) const;
+    // Whether it may be a folder (a folder, a link, or not known without a stat).
+    bool mayBeFolder() const;
+    bool isRegularFile() const;
+
+    friend bool operator<(const Entry& a, const Entry& b) { return a.name < b.name; }
+};
+
+// The entries of the folder at `path` (its bytes), without "." and ".." and without hidden names (those that
+// begin with a dot), in byte order of their names. Empty when the folder cannot be read.
+std::vector<Entry> list(const QByteArray& path);
+
+} // namespace FolderListing
