@@ -1,6 +1,7 @@
 #include "PlayerRig.h"
 
 #include "core/DataFolder.h"
+#include "core/JsonFile.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -88,6 +89,7 @@ TEST(PlayerState, ClearHistoryEmptiesTheLogButKeepsLikesAndCounts) {
     p->clearHistory();
     EXPECT_TRUE(p->historyPaths().isEmpty());
     EXPECT_TRUE(p->log().listens().isEmpty());
+    JsonFile::waitForWrites();
     EXPECT_EQ(TestHome::readFile(DataFolder::file("listening.json")), "[]");
     EXPECT_TRUE(p->isLiked(songNumber(0)));
     EXPECT_EQ(p->plays(songNumber(2)), 1);
