@@ -234,19 +234,28 @@ QList<Song> Player::mixAround(const Artist& artist, const ArtistRelations& relat
     return SmartDJ::mix(artist, relations, taste(), 60, avoiding, random);
 }
 
+RelatedArtists& Player::relationsFrom(const LibraryStore& library, const LastFMStore& lastFM) {
+    if (m_relations) return *m_relations;
+    // A player without the program's shared relations (made on its own) keeps a worker of its own, made
+    // once, so that no caller ever builds the relations on its thread.
+    if (!m_ownRelations || m_ownRelationsLibrary != &library || m_ownRelationsLastFM != &lastFM) {
+        m_ownRelations = std::make_unique<RelatedArtists>(library, *this, lastFM);
+        m_ownRelationsLibrary = &library;
+        m_ownRelationsLastFM = &lastFM;
+    }
+    return *m_ownRelations;
+}
+
 void Player::smartDJ(const Artist& artist, const LibraryStore& library, const LastFMStore& lastFM) {
-    // With the program's shared relations the mix waits for them, built on their worker, rather than
-    // building a set here on the GUI thread (a large collection takes a good part of a second).
-    if (m_relations) {
-        m_relations->whenReady(this, [this, artist](std::shared_ptr<const ArtistRelations> relations) {
-            // The artist as the collection has it once they are ready.
+    // The mix waits for the relations, built on their worker, rather than building a set here on the GUI
+    // thread (a large collection takes a good part of a second). When they are ready it starts at once.
+    relationsFrom(library, lastFM)
+        .whenReady(this, [this, artist](std::shared_ptr<const ArtistRelations> relations) {
+            // The collection may have changed while the relations were built: mix around the artist as the
+            // collection has it now.
             if (std::optional<Artist> now = m_library ? m_library->artist(artist.name) : artist)
                 smartDJ(*now, std::move(relations));
         });
-        return;
-    }
-    smartDJ(artist, std::make_shared<const ArtistRelations>(library.artists(), m_log.listens(), m_playCounts,
-                                                            lastFM.artists()));
 }
 
 void Player::smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations> relations) {
@@ -585,18 +594,7 @@ void Player::smartDJ(const QVariant& artist) {
     std::optional<Artist> found = artist.metaType() == QMetaType::fromType<Artist>()
                                       ? m_library->artist(artist.value<Artist>().name)
                                       : m_library->artist(artist.toString());
-    if (!found) return;
-    if (!m_relations) {
-        smartDJ(*found, *m_library, *m_lastFM);
-        return;
-    }
-    m_relations->whenReady(
-        this, [this, name = found->name](std::shared_ptr<const ArtistRelations> relations) {
-            // The collection may have changed while the relations were built: mix around the artist as the
-            // collection has it now.
-            if (std::optional<Artist> now = m_library ? m_library->artist(name) : std::nullopt)
-                smartDJ(*now, std::move(relations));
-        });
+    if (found) smartDJ(*found, *m_library, *m_lastFM);
 }
 
 bool Player::isLiked(const QVariant& song) const {
