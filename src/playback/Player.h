@@ -9,6 +9,7 @@
 #include "platform/mpris/NowPlayingCenter.h"
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -287,6 +288,8 @@ private:
     QStringList m_historyPaths;
     QSet<QString> m_likes;
     QHash<QString, int> m_playCounts;
+    // The counts as they are stored: the same entries as m_playCounts.
+    QJsonObject m_storedCounts;
     bool m_repeatAll = false;
     bool m_shuffle = false;
     std::optional<Notice> m_notice;
