@@ -60,7 +60,7 @@ void Player::play(const QList<Song>& songs, qsizetype from, std::optional<QStrin
     m_queue = songs;
     setIndex(int(std::clamp<qsizetype>(from, 0, songs.size() - 1)));
     setSmartDJArtist(std::move(smartDJ));
-    m_moreOfTheMix = nullptr;
+    letGoOfTheMix();
     if (m_shuffle) shuffleRest(false);
     emit queueReset();
     emit queueChanged();

@@ -245,6 +245,8 @@ private:
     // Shuffles the songs after the current one; `announce` tells the views (not when the queue is new).
     void shuffleRest(bool announce = true);
     void finishListening();
+    // Ends the running mix's continuation.
+    void letGoOfTheMix();
     RelatedArtists& relationsFrom(const LibraryStore& library, const LastFMStore& lastFM);
     QList<Song> mixAround(const Artist& artist, const ArtistRelations& relations,
                           const QSet<QString>& avoiding);

@@ -7,7 +7,9 @@
 
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <memory>
+#include <utility>
 
 SmartDJ::Taste Player::taste() const {
     SmartDJ::Taste taste{m_likes, m_playCounts, SmartDJ::skips(m_log.listens()), {}};
@@ -59,6 +61,13 @@ void Player::smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations
         if (!player) return QList<Song>();
         return player->mixAround(artist, *relations, avoiding);
     };
+}
+
+void Player::letGoOfTheMix() {
+    if (!m_moreOfTheMix) return;
+    // The continuation may hold the last reference to its mix's relations, whose tables take a frame or
+    // two to free at a large collection: a worker lets go of it.
+    QThreadPool::globalInstance()->start([old = std::exchange(m_moreOfTheMix, nullptr)] {});
 }
 
 bool Player::continueMix() {
