@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <utility>
 
 namespace JsonFile {
 
@@ -51,6 +54,49 @@ QString copyAside(const QString& path) {
     if (!QFileInfo::exists(path)) return {};
     const QString target = asideName(path);
     return QFile::copy(path, target) ? target : QString();
+}
+
+QThreadPool& writer() {
+    // Made on first use and never deleted: a store that outlives the others can still hand it a write.
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+void waitForWrites() {
+    writer().waitForDone();
+}
+
+struct QueuedFile::Pending {
+    QMutex mutex;
+    std::function<QJsonDocument()> encode; // the newest contents not yet taken by the writer
+    bool queued = false;                   // a job is waiting on the writer to take them
+};
+
+QueuedFile::QueuedFile(QString path) : m_path(std::move(path)), m_pending(std::make_shared<Pending>()) {}
+
+QueuedFile::~QueuedFile() {
+    waitForWrites();
+}
+
+void QueuedFile::save(std::function<QJsonDocument()> encode) {
+    QMutexLocker lock(&m_pending->mutex);
+    m_pending->encode = std::move(encode);
+    if (m_pending->queued) return;
+    m_pending->queued = true;
+    writer().start([pending = m_pending, path = m_path] {
+        std::function<QJsonDocument()> newest;
+        {
+            QMutexLocker lock(&pending->mutex);
+            newest = std::exchange(pending->encode, {});
+            pending->queued = false;
+        }
+        // A failed write leaves the old file; the store still holds the change and writes it next time.
+        if (newest) write(path, newest());
+    });
 }
 
 } // namespace JsonFile

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QList>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QThreadPool;
 
 // Whole-file JSON storage shared by every store: written atomically (a reader never sees half a file and a
 // failed write leaves the old one), read once when the store is made. A file that exists but cannot be
@@ -47,5 +53,71 @@ template <typename T, typename Decode> std::optional<T> load(const QString& path
     setAside(path);
     return std::nullopt;
 }
+
+// What a bad element of a stored list costs: the whole file (which is then set aside like any file that
+// cannot be read), or only itself.
+enum class BadElement { spoilsFile, skipped };
+
+// A store's list: a JSON array whose elements `T::fromJson` decodes. Loaded like `load` above; a file that
+// is not an array is set aside. With `BadElement::skipped`, elements that do not decode are left out and
+// `skipped` (when given) is set, so that the store can keep a copy of the file before it first rewrites it.
+template <typename T>
+std::optional<QList<T>> loadArray(const QString& path, BadElement bad = BadElement::spoilsFile,
+                                  bool* skipped = nullptr) {
+    return load<QList<T>>(path, [bad, skipped](const QJsonDocument& doc) -> std::optional<QList<T>> {
+        if (!doc.isArray()) return std::nullopt;
+        const QJsonArray array = doc.array();
+        QList<T> items;
+        items.reserve(array.size());
+        for (const QJsonValue& element : array) {
+            if (std::optional<T> item = T::fromJson(element))
+                items.append(std::move(*item));
+            else if (bad == BadElement::spoilsFile)
+                return std::nullopt;
+            else if (skipped)
+                *skipped = true;
+        }
+        return items;
+    });
+}
+
+// The one writer thread behind the stores' files: jobs run one at a time in the order they were given, so
+// the files land in the order the changes were made.
+QThreadPool& writer();
+// Waits until everything handed to the writer so far is on disk.
+void waitForWrites();
+
+// A store's file written whole on the writer thread, so that encoding and writing a long list never holds
+// up the GUI thread. `save` hands over the new contents and returns at once; when saves come faster than
+// the disk takes them, a save still waiting for the writer is replaced by the newer one. The file is on
+// disk once `waitForWrites` returns, and at the latest when the object goes (the store's end, the
+// program's end).
+class QueuedFile {
+public:
+    explicit QueuedFile(QString path);
+    ~QueuedFile();
+    QueuedFile(const QueuedFile&) = delete;
+    QueuedFile& operator=(const QueuedFile&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // `encode` runs on the writer: give it values, never references to the store's fields (Qt's lists
+    // are shared until the store next changes, so a copy costs nothing here).
+    void save(std::function<QJsonDocument()> encode);
+    // The elements, each written with its `toJson()`.
+    template <typename T> void saveArray(QList<T> items) {
+        save([items = std::move(items)] {
+            QJsonArray array;
+            for (const T& item : items)
+                array.append(item.toJson());
+            return QJsonDocument(array);
+        });
+    }
+
+private:
+    struct Pending;
+    QString m_path;
+    std::shared_ptr<Pending> m_pending;
+};
 
 } // namespace JsonFile

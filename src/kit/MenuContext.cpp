@@ -190,6 +190,7 @@ DropMenuItem MenuContext::smartDJ(const Artist& artist) const {
     QPointer<AppModel> nav(&app);
     return row(QStringLiteral("smart dj"), [p, lib, fm, nav, artist] {
         if (!p || !lib || !fm) return;
+        // Returns at once: the mix plays when the artist relations are ready, built on their worker.
         p->smartDJ(artist, *lib, *fm);
         if (nav) nav->go(Page::nowPlaying);
     });

@@ -6,8 +6,6 @@
 #include "core/Defaults.h"
 #include "core/JsonFile.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 namespace {
@@ -20,20 +18,12 @@ QString quoted(const QString& name) {
 
 } // namespace
 
-PlayerMusic::PlayerMusic(Defaults& defaults, QObject* parent) : QObject(parent), m_defaults(defaults) {
-    auto loaded = JsonFile::load<QList<PlayerPick>>(filePath(), [](const QJsonDocument& doc) {
-        std::optional<QList<PlayerPick>> out;
-        if (!doc.isArray()) return out;
-        QList<PlayerPick> list;
-        for (const QJsonValue& v : doc.array()) {
-            auto pick = PlayerPick::fromJson(v);
-            if (!pick) return out;
-            list.append(std::move(*pick));
-        }
-        out = std::move(list);
-        return out;
-    });
-    if (loaded) m_picks = std::move(*loaded);
+PlayerMusic::PlayerMusic(Defaults& defaults, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_file(filePath()) {
+    // Made after another one, it reads what that one wrote. One bad pick spoils the whole file, which is
+    // then set aside, so the first save cannot overwrite it.
+    JsonFile::waitForWrites();
+    if (auto loaded = JsonFile::loadArray<PlayerPick>(m_file.path())) m_picks = std::move(*loaded);
 }
 
 QString PlayerMusic::filePath() {
@@ -41,11 +31,8 @@ QString PlayerMusic::filePath() {
 }
 
 void PlayerMusic::save() const {
-    QJsonArray array;
-    for (const PlayerPick& p : m_picks)
-        array.append(p.toJson());
-    // A failed write keeps the change in memory only.
-    JsonFile::write(filePath(), QJsonDocument(array));
+    // On the stores' writer; a failed write keeps the change in memory only.
+    m_file.saveArray(m_picks);
 }
 
 QString PlayerMusic::addedNotice(const QList<PlayerPick>& fresh) const {

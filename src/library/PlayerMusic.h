@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerPick.h"
+#include "core/JsonFile.h"
 
 #include <QList>
 #include <QObject>
@@ -47,5 +48,7 @@ private:
     QString addedNotice(const QList<PlayerPick>& fresh) const;
 
     Defaults& m_defaults;
+    // Written on the stores' writer thread: see JsonFile::waitForWrites.
+    mutable JsonFile::QueuedFile m_file;
     QList<PlayerPick> m_picks;
 };

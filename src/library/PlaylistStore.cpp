@@ -12,14 +12,9 @@
 
 namespace {
 
-// One writer for every store: files land in the order the changes were made.
+// The writer every store's file goes through: files land in the order the changes were made.
 QThreadPool* writer() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
-    return pool;
+    return &JsonFile::writer();
 }
 
 // The stores alive (on the GUI thread), so that waiting for the file can write what one holds back.
@@ -42,19 +37,7 @@ PlaylistStore::PlaylistStore(QObject* parent) : QObject(parent) {
     // A store made after another one reads what that one wrote.
     waitForWrites();
     // One bad element spoils the whole file; it is then set aside, so the first save cannot overwrite it.
-    auto loaded = JsonFile::load<QList<Playlist>>(filePath(), [](const QJsonDocument& doc) {
-        std::optional<QList<Playlist>> out;
-        if (!doc.isArray()) return out;
-        QList<Playlist> list;
-        for (const QJsonValue& v : doc.array()) {
-            auto p = Playlist::fromJson(v);
-            if (!p) return out;
-            list.append(std::move(*p));
-        }
-        out = std::move(list);
-        return out;
-    });
-    if (loaded) m_playlists = std::move(*loaded);
+    if (auto loaded = JsonFile::loadArray<Playlist>(filePath())) m_playlists = std::move(*loaded);
     liveStores().append(this);
 }
 

@@ -1,30 +1,23 @@
 #include "ListeningLog.h"
 
 #include "core/DataFolder.h"
-#include "core/JsonFile.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
 
-ListeningLog::ListeningLog(QString filePath)
-    : m_path(filePath.isEmpty() ? DataFolder::file(QStringLiteral("listening.json")) : std::move(filePath)) {
+namespace {
+QString pathOr(QString path) {
+    return path.isEmpty() ? DataFolder::file(QStringLiteral("listening.json")) : path;
+}
+} // namespace
+
+ListeningLog::ListeningLog(QString filePath) : m_file(pathOr(std::move(filePath))) {
+    // A log made after another one reads what that one wrote.
+    JsonFile::waitForWrites();
     // Entry by entry: one malformed listen costs only itself. A file that is not a list at all is set aside
     // by the loader, so the next save cannot overwrite what it held.
-    auto decoded = JsonFile::load<QList<Listen>>(
-        m_path, [this](const QJsonDocument& doc) -> std::optional<QList<Listen>> {
-            if (!doc.isArray()) return std::nullopt;
-            QList<Listen> listens;
-            const QJsonArray array = doc.array();
-            listens.reserve(array.size());
-            for (const QJsonValue& entry : array) {
-                if (auto listen = Listen::fromJson(entry))
-                    listens.append(std::move(*listen));
-                else
-                    m_copyBeforeSave = true;
-            }
-            return listens;
-        });
-    if (decoded) m_listens = std::move(*decoded);
+    if (auto decoded =
+            JsonFile::loadArray<Listen>(m_file.path(), JsonFile::BadElement::skipped, &m_copyBeforeSave))
+        m_listens = std::move(*decoded);
 }
 
 void ListeningLog::record(const Listen& listen) {
@@ -35,13 +28,12 @@ void ListeningLog::record(const Listen& listen) {
 
 void ListeningLog::save() {
     // The first save after a load that skipped entries would lose them for good: keep a copy of the file
-    // as it was. When the copy cannot be made the file is left alone, as after a failed write.
+    // as it was. It is made here, once, before anything of this log is handed to the writer, so the copy
+    // is of the file as it was read. When the copy cannot be made the file is left alone, as after a
+    // failed write.
     if (m_copyBeforeSave) {
-        if (QFileInfo::exists(m_path) && JsonFile::copyAside(m_path).isEmpty()) return;
+        if (QFileInfo::exists(m_file.path()) && JsonFile::copyAside(m_file.path()).isEmpty()) return;
         m_copyBeforeSave = false;
     }
-    QJsonArray array;
-    for (const Listen& listen : m_listens)
-        array.append(listen.toJson());
-    JsonFile::write(m_path, QJsonDocument(array));
+    m_file.saveArray(m_listens);
 }

@@ -1,46 +1,18 @@
+// The player's queue and transport: what plays, moving through the queue, the engine's reports and the
+// watch on songs that make no progress. Smart DJ, likes and counts, and the views' commands have files of
+// their own.
 #include "Player.h"
 
-#include "LastFMStore.h"
+#include "PlayerKeys.h"
 #include "core/Clock.h"
 #include "core/Defaults.h"
-#include "library/LibraryStore.h"
 #include "platform/gst/MediaBackend.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <memory>
-
-namespace {
-const QString historyKey = QStringLiteral("history");
-const QString likesKey = QStringLiteral("likes");
-const QString playCountsKey = QStringLiteral("playCounts");
-const QString repeatAllKey = QStringLiteral("repeatAll");
-
-// A stored list of texts; anything else (missing, not a list, a list holding something else) is none.
-QStringList textList(const QJsonValue& value) {
-    if (!value.isArray()) return {};
-    QStringList texts;
-    for (const QJsonValue& item : value.toArray()) {
-        if (!item.isString()) return {};
-        texts.append(item.toString());
-    }
-    return texts;
-}
-
-std::optional<int> integer(const QJsonValue& value) {
-    if (!value.isDouble()) return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::floor(number) != number || std::abs(number) > 2147483647.0)
-        return std::nullopt;
-    return int(number);
-}
-} // namespace
 
 Player::Player(Defaults& defaults, MediaBackend& backend, Random random, QString logPath, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_backend(backend), m_random(std::move(random)),
@@ -78,24 +50,6 @@ Player::~Player() {
     m_backend.setTapSink(nullptr);
 }
 
-void Player::readStoredState() {
-    m_historyPaths = textList(m_defaults.value(historyKey));
-    const QStringList likes = textList(m_defaults.value(likesKey));
-    m_likes = QSet<QString>(likes.begin(), likes.end());
-    // A count of the wrong type costs only its own entry, not everyone's counts.
-    const QJsonValue counts = m_defaults.value(playCountsKey);
-    if (counts.isObject()) {
-        const QJsonObject object = counts.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (auto count = integer(it.value())) m_playCounts.insert(it.key(), *count);
-        }
-    }
-    const QJsonValue repeat = m_defaults.value(repeatAllKey);
-    m_repeatAll = repeat.isBool() && repeat.toBool();
-    const QJsonValue volume = m_defaults.value(volumeKey);
-    m_volume = volume.isDouble() ? volume.toDouble() : defaultVolume;
-}
-
 // MARK: queue
 
 void Player::play(const QList<Song>& songs, qsizetype from, std::optional<QString> smartDJ) {
@@ -103,7 +57,7 @@ void Player::play(const QList<Song>& songs, qsizetype from, std::optional<QStrin
     m_queue = songs;
     setIndex(int(std::clamp<qsizetype>(from, 0, songs.size() - 1)));
     setSmartDJArtist(std::move(smartDJ));
-    m_moreOfTheMix = nullptr;
+    letGoOfTheMix();
     if (m_shuffle) shuffleRest(false);
     emit queueReset();
     emit queueChanged();
@@ -212,73 +166,6 @@ void Player::shuffleRest(bool announce) {
     if (!announce) return;
     emit queueReordered();
     emit queueChanged();
-}
-
-// MARK: Smart DJ
-
-SmartDJ::Taste Player::taste() const {
-    SmartDJ::Taste taste{m_likes, m_playCounts, SmartDJ::skips(m_log.listens()), {}};
-    for (const QString& path : m_historyPaths.mid(0, 30))
-        taste.recent.insert(path);
-    return taste;
-}
-
-QList<Song> Player::mixAround(const Artist& artist, const ArtistRelations& relations,
-                              const QSet<QString>& avoiding) {
-    // Each mix draws from its own generator seeded by the player's random source, so a player made with
-    // a fixed source makes the same mixes.
-    QRandomGenerator random(quint32(m_random(qsizetype(1) << 32)));
-    return SmartDJ::mix(artist, relations, taste(), 60, avoiding, random);
-}
-
-void Player::smartDJ(const Artist& artist, const LibraryStore& library, const LastFMStore& lastFM) {
-    // With the program's shared relations the mix waits for them, built on their worker, rather than
-    // building a set here on the GUI thread (a large collection takes a good part of a second).
-    if (m_relations) {
-        m_relations->whenReady(this, [this, artist](std::shared_ptr<const ArtistRelations> relations) {
-            // The artist as the collection has it once they are ready.
-            if (std::optional<Artist> now = m_library ? m_library->artist(artist.name) : artist)
-                smartDJ(*now, std::move(relations));
-        });
-        return;
-    }
-    smartDJ(artist, std::make_shared<const ArtistRelations>(library.artists(), m_log.listens(), m_playCounts,
-                                                            lastFM.artists()));
-}
-
-void Player::smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations> relations) {
-    if (!relations) return;
-    // The relations are worked out once per mix: continuations keep them and only refresh the taste.
-    const QList<Song> mix = mixAround(artist, *relations, {});
-    // An empty mix plays nothing, and a continuation left behind would later grow an ordinary queue.
-    if (mix.isEmpty()) return;
-    play(mix, 0, artist.name);
-    m_moreOfTheMix = [player = QPointer<Player>(this), artist, relations](const QSet<QString>& avoiding) {
-        if (!player) return QList<Song>();
-        return player->mixAround(artist, *relations, avoiding);
-    };
-}
-
-bool Player::continueMix() {
-    if (!m_moreOfTheMix) return false;
-    const MixContinuation more = m_moreOfTheMix;
-    QSet<QString> queued;
-    for (const Song& song : std::as_const(m_queue))
-        queued.insert(song.path());
-    QList<Song> songs = more(queued);
-    if (songs.isEmpty()) {
-        // Everything usable is queued already: songs heard long enough ago may come back.
-        QSet<QString> lately;
-        for (qsizetype i = std::max<qsizetype>(0, m_queue.size() - 20); i < m_queue.size(); ++i)
-            lately.insert(m_queue[i].path());
-        songs = more(lately);
-    }
-    if (songs.isEmpty()) return false;
-    const int at = int(m_queue.size());
-    m_queue.append(songs);
-    emit queueInserted(at, int(songs.size()));
-    emit queueChanged();
-    return true;
 }
 
 // MARK: transport
@@ -463,68 +350,10 @@ void Player::cannotPlay(const QString& reason) {
 }
 
 void Player::setRepeatAll(bool on) {
-    m_defaults.set(repeatAllKey, on);
+    m_defaults.set(PlayerKeys::repeatAll, on);
     if (m_repeatAll == on) return;
     m_repeatAll = on;
     emit repeatAllChanged();
-}
-
-// MARK: likes, counts, history
-
-bool Player::isLiked(const std::optional<Song>& song) const {
-    return song && m_likes.contains(song->path());
-}
-
-void Player::toggleLike(const std::optional<Song>& song) {
-    if (!song) return;
-    if (!m_likes.remove(song->path())) m_likes.insert(song->path());
-    storeLikes();
-    emit likesChanged();
-}
-
-int Player::like(const QList<Song>& songs) {
-    int added = 0;
-    for (const Song& song : songs) {
-        if (m_likes.contains(song.path())) continue;
-        m_likes.insert(song.path());
-        ++added;
-    }
-    if (added > 0) {
-        storeLikes();
-        emit likesChanged();
-    }
-    return added;
-}
-
-void Player::storeLikes() {
-    m_defaults.set(likesKey, QJsonArray::fromStringList(likedPaths()));
-}
-
-int Player::plays(const std::optional<Song>& song) const {
-    return song ? m_playCounts.value(song->path()) : 0;
-}
-
-void Player::countPlay(const QString& path) {
-    m_playCounts[path] += 1;
-    QJsonObject counts;
-    for (auto it = m_playCounts.cbegin(); it != m_playCounts.cend(); ++it)
-        counts.insert(it.key(), it.value());
-    m_defaults.set(playCountsKey, counts);
-    emit playCountsChanged();
-
-    m_historyPaths.removeAll(path);
-    m_historyPaths.prepend(path);
-    if (m_historyPaths.size() > historyLimit) m_historyPaths.resize(historyLimit);
-    m_defaults.set(historyKey, QJsonArray::fromStringList(m_historyPaths));
-    emit historyPathsChanged();
-}
-
-void Player::clearHistory() {
-    m_historyPaths.clear();
-    m_defaults.set(historyKey, QJsonArray());
-    emit historyPathsChanged();
-    m_log.setListens({});
-    m_log.save();
 }
 
 // MARK: notices
@@ -538,100 +367,4 @@ void Player::setNotice(std::optional<Notice> notice) {
 QString Player::describe(const QList<Song>& songs) {
     if (songs.size() == 1) return QChar(0x201C) + songs.first().title + QChar(0x201D);
     return QString::number(songs.size()) + QStringLiteral(" songs");
-}
-
-// MARK: the views' commands
-
-void Player::setStores(const LibraryStore* library, const LastFMStore* lastFM) {
-    m_library = library;
-    m_lastFM = lastFM;
-}
-
-std::optional<Song> Player::resolved(const QVariant& item) const {
-    if (item.metaType() == QMetaType::fromType<Song>()) {
-        Song song = item.value<Song>();
-        if (!song.isValid()) return std::nullopt;
-        return song;
-    }
-    if (!m_library || !item.canConvert<QString>()) return std::nullopt;
-    return m_library->song(item.toString());
-}
-
-QList<Song> Player::resolved(const QVariantList& items) const {
-    QList<Song> songs;
-    songs.reserve(items.size());
-    for (const QVariant& item : items)
-        if (std::optional<Song> song = resolved(item)) songs.append(std::move(*song));
-    return songs;
-}
-
-void Player::play(const QVariantList& songs, int from) {
-    play(resolved(songs), from);
-}
-
-void Player::playNext(const QVariantList& songs) {
-    playNext(resolved(songs));
-}
-
-void Player::enqueue(const QVariantList& songs) {
-    enqueue(resolved(songs));
-}
-
-void Player::smartDJ(const QVariant& artist) {
-    if (!m_library || !m_lastFM) return;
-    std::optional<Artist> found = artist.metaType() == QMetaType::fromType<Artist>()
-                                      ? m_library->artist(artist.value<Artist>().name)
-                                      : m_library->artist(artist.toString());
-    if (!found) return;
-    if (!m_relations) {
-        smartDJ(*found, *m_library, *m_lastFM);
-        return;
-    }
-    m_relations->whenReady(
-        this, [this, name = found->name](std::shared_ptr<const ArtistRelations> relations) {
-            // The collection may have changed while the relations were built: mix around the artist as the
-            // collection has it now.
-            if (std::optional<Artist> now = m_library ? m_library->artist(name) : std::nullopt)
-                smartDJ(*now, std::move(relations));
-        });
-}
-
-bool Player::isLiked(const QVariant& song) const {
-    return isLiked(resolved(song));
-}
-
-void Player::toggleLike(const QVariant& song) {
-    toggleLike(resolved(song));
-}
-
-int Player::plays(const QVariant& song) const {
-    return plays(resolved(song));
-}
-
-QVariantList Player::upNextSongs(int limit) const {
-    QVariantList out;
-    const qsizetype first = qsizetype(m_index) + 1;
-    qsizetype end = m_queue.size();
-    if (limit >= 0) end = std::min(end, first + limit);
-    for (qsizetype i = first; i < end; ++i)
-        out.append(QVariant::fromValue(m_queue[i]));
-    return out;
-}
-
-QVariant Player::currentValue() const {
-    const std::optional<Song> song = current();
-    return song ? QVariant::fromValue(*song) : QVariant();
-}
-
-QStringList Player::likedPaths() const {
-    QStringList paths(m_likes.begin(), m_likes.end());
-    paths.sort();
-    return paths;
-}
-
-void Player::noticeCurrent() {
-    std::optional<Song> now = current();
-    if (now == m_announcedCurrent) return;
-    m_announcedCurrent = std::move(now);
-    emit currentChanged();
 }

@@ -9,6 +9,7 @@
 #include "platform/mpris/NowPlayingCenter.h"
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Defaults;
@@ -108,8 +110,11 @@ public:
     void playNext(const QList<Song>& songs);
     void enqueue(const QList<Song>& songs);
     // Plays a Smart DJ mix of 60 songs around `artist` and keeps it going when the queue runs out. A mix
-    // that comes out empty changes nothing.
+    // that comes out empty changes nothing. The mix starts once the artist relations are ready: they are
+    // built on a worker (the program's shared one, see setRelations, else the player's own from these
+    // stores), never on the caller's thread, so the call returns before the mix plays when they are not.
     void smartDJ(const Artist& artist, const LibraryStore& library, const LastFMStore& lastFM);
+    // The same with relations at hand: the mix plays before the call returns.
     void smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations> relations);
     // Runs the current mix on: more songs around its artist are appended. False when there is no mix or
     // nothing more to add.
@@ -122,6 +127,8 @@ public:
     // The relations the views use, built on a worker: a Smart DJ started from a view waits for them
     // instead of building its own on the GUI thread.
     void setRelations(RelatedArtists* relations) { m_relations = relations; }
+    // The relations Smart DJ waits for: the shared ones, else the player's own once a mix asked for them.
+    RelatedArtists* relations() const { return m_relations ? m_relations.data() : m_ownRelations.get(); }
     Q_INVOKABLE void play(const QVariantList& songs, int from = 0);
     Q_INVOKABLE void playNext(const QVariantList& songs);
     Q_INVOKABLE void enqueue(const QVariantList& songs);
@@ -238,6 +245,9 @@ private:
     // Shuffles the songs after the current one; `announce` tells the views (not when the queue is new).
     void shuffleRest(bool announce = true);
     void finishListening();
+    // Ends the running mix's continuation.
+    void letGoOfTheMix();
+    RelatedArtists& relationsFrom(const LibraryStore& library, const LastFMStore& lastFM);
     QList<Song> mixAround(const Artist& artist, const ArtistRelations& relations,
                           const QSet<QString>& avoiding);
     void restart();
@@ -280,6 +290,8 @@ private:
     QStringList m_historyPaths;
     QSet<QString> m_likes;
     QHash<QString, int> m_playCounts;
+    // The counts as they are stored: the same entries as m_playCounts.
+    QJsonObject m_storedCounts;
     bool m_repeatAll = false;
     bool m_shuffle = false;
     std::optional<Notice> m_notice;
@@ -314,4 +326,9 @@ private:
     bool m_fadeGivesWay = false; // a resume fade yields to a volume the user sets meanwhile
     FadeClock* m_fadeClock = &FadeClock::system();
     QPointer<NowPlayingCenter> m_nowPlaying;
+
+    // Last, so that it goes first: its build under way reads only its own copies, but it watches the player.
+    std::unique_ptr<RelatedArtists> m_ownRelations;
+    const LibraryStore* m_ownRelationsLibrary = nullptr;
+    const LastFMStore* m_ownRelationsLastFM = nullptr;
 };

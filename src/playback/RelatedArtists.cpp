@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QVariantMap>
+#include <utility>
 
 RelatedArtists::RelatedArtists(const LibraryStore& library, const Player& player, const LastFMStore& lastFM,
                                QObject* parent)
@@ -49,6 +50,9 @@ void RelatedArtists::startBuild() {
 
 void RelatedArtists::published(quint64 generation, std::shared_ptr<const ArtistRelations> relations) {
     m_building = false;
+    // The set replaced may be the last reference to its tables, which take a frame or two to free at a
+    // large collection: the worker lets go of it.
+    if (m_relations) m_pool.start([old = std::exchange(m_relations, nullptr)] {});
     m_relations = std::move(relations);
     m_builtGeneration = generation;
     emit changed();

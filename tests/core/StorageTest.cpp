@@ -164,3 +164,96 @@ TEST(Defaults, DeclaredSettingsReadTheirDefaultUntilWrittenWithTheirType) {
     EXPECT_EQ(d.read("sync.quality").toInt(), 128);
     EXPECT_TRUE(d.declared("notDeclared").isUndefined());
 }
+
+#include "support/HeldWriter.h"
+
+#include <QJsonObject>
+
+namespace {
+// The smallest stored element: a number that must be positive.
+struct Entry {
+    int n = 0;
+    QJsonObject toJson() const { return {{"n", n}}; }
+    static std::optional<Entry> fromJson(const QJsonValue& value) {
+        const int n = value.toObject().value("n").toInt();
+        if (n <= 0) return std::nullopt;
+        return Entry{n};
+    }
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+} // namespace
+
+TEST(JsonFile, LoadArrayOfGoodBadAndBrokenFiles) {
+    struct Case {
+        const char* bytes;
+        JsonFile::BadElement bad;
+        std::optional<QList<Entry>> expected;
+        bool skipped;
+        bool setAside;
+    };
+    using enum JsonFile::BadElement;
+    const Case cases[] = {
+        {R"([{"n":1},{"n":2}])", spoilsFile, QList<Entry>{{1}, {2}}, false, false},
+        {R"([{"n":1},{"n":-2},3])", spoilsFile, std::nullopt, false, true},
+        {R"([{"n":1},{"n":-2},3])", skipped, QList<Entry>{{1}}, true, false},
+        {R"({"n":1})", skipped, std::nullopt, false, true},
+        {R"([{"n":1},)", skipped, std::nullopt, false, true},
+        {"", spoilsFile, std::nullopt, false, true},
+    };
+    for (const Case& c : cases) {
+        TestHome home;
+        const QString path = DataFolder::file("list.json");
+        TestHome::writeFile(path, c.bytes);
+        bool skipped = false;
+        EXPECT_EQ(JsonFile::loadArray<Entry>(path, c.bad, &skipped), c.expected) << c.bytes;
+        EXPECT_EQ(skipped, c.skipped) << c.bytes;
+        // A file given up is set aside whole; one that was read stays where it was.
+        const QStringList aside = QDir(DataFolder::path()).entryList({"list.json.unreadable-*"});
+        EXPECT_EQ(aside.size(), c.setAside ? 1 : 0) << c.bytes;
+        EXPECT_EQ(QFileInfo::exists(path), !c.setAside) << c.bytes;
+        if (c.setAside && aside.size() == 1) {
+            EXPECT_EQ(TestHome::readFile(DataFolder::file(aside.first())), QByteArray(c.bytes));
+        }
+    }
+    TestHome home;
+    EXPECT_FALSE(JsonFile::loadArray<Entry>(DataFolder::file("missing.json")));
+    EXPECT_TRUE(QDir(DataFolder::path()).entryList({"missing.json*"}).isEmpty());
+}
+
+// A queued file is written by the writer thread, never by the caller, and the newest contents win.
+TEST(JsonFile, AQueuedFileIsWrittenByTheWriterNewestFirst) {
+    TestHome home;
+    const QString path = DataFolder::file("queued.json");
+    JsonFile::QueuedFile file(path);
+    {
+        HeldWriter held;
+        file.saveArray(QList<Entry>{{1}});
+        file.saveArray(QList<Entry>{{1}, {2}});
+        file.saveArray(QList<Entry>{{1}, {2}, {3}});
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    EXPECT_EQ(JsonFile::loadArray<Entry>(path), (QList<Entry>{{1}, {2}, {3}}));
+
+    // A save while the writer is busy with an earlier one of the same file lands after it.
+    {
+        HeldWriter held;
+        file.saveArray(QList<Entry>{{4}});
+        held.letGo();
+        file.saveArray(QList<Entry>{{5}});
+    }
+    EXPECT_EQ(JsonFile::loadArray<Entry>(path), QList<Entry>{{5}});
+}
+
+// What a store handed over is on disk when the store goes, as at the program's end, even while the writer
+// is still busy with other work.
+TEST(JsonFile, AQueuedFileIsOnDiskWhenItGoes) {
+    TestHome home;
+    const QString path = DataFolder::file("queued.json");
+    HeldWriter held;
+    {
+        JsonFile::QueuedFile file(path);
+        file.saveArray(QList<Entry>{{7}});
+        held.letGoLater(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(TestHome::readFile(path), R"([{"n":7}])");
+}

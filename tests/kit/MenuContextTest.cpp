@@ -261,6 +261,9 @@ TEST(MenuContextActions, PinsSmartDJAndMixview) {
     EXPECT_EQ(*m.app.mixview(), MixSeed::artist("Oskar"));
 
     choose(page, "smart dj");
+    // The choice returns before the mix plays: the artist relations are built on a worker, not here.
+    EXPECT_FALSE(m.player.smartDJArtist().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.player.smartDJArtist().has_value(); }, 5000));
     EXPECT_EQ(m.player.smartDJArtist(), std::optional<QString>("Oskar"));
     EXPECT_FALSE(m.player.queue().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.app.page() == Page::nowPlaying; }, 2000));

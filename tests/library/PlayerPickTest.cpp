@@ -1,6 +1,7 @@
 #include "PlaylistLibrary.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
+#include "core/JsonFile.h"
 #include "library/PlayerMusic.h"
 #include "library/PlaylistStore.h"
 #include "support/TestHome.h"
@@ -135,8 +136,11 @@ TEST(PlayerMusic, RemoveSavesAndPostsOnlyWhenAsked) {
     PlayerMusic music(defaults);
     music.add({river, blue}, {});
     Notices notices;
+    // The file is written on the stores' writer: what it holds is looked at once that is done.
+    JsonFile::waitForWrites();
     QFile::remove(PlayerMusic::filePath());
     music.remove(pick(PlayerPick::Kind::artist, "nobody", "Nobody"), notices.notify());
+    JsonFile::waitForWrites();
     EXPECT_TRUE(QFile::exists(PlayerMusic::filePath()));
     EXPECT_EQ(notices.texts, QStringList{lq + "Nobody" + rq + " won't go on your player"});
 
@@ -271,4 +275,29 @@ TEST(PlayerMusic, AFileWithOneBadPickIsSetAsideBeforeTheFirstSave) {
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(TestHome::readFile(DataFolder::path() + "/" + aside.first()), bytes);
     EXPECT_EQ(PlayerMusic(defaults).picks().size(), 1);
+}
+
+#include "support/HeldWriter.h"
+
+// Adding and taking off picks leaves the file to the stores' writer thread; it holds the change once the
+// writer is done, and at the latest when the store goes.
+TEST(PlayerMusic, SavesAreLeftToTheWriter) {
+    TestHome home;
+    Defaults defaults;
+    {
+        PlayerMusic music(defaults);
+        HeldWriter held;
+        music.add({river}, {});
+        EXPECT_FALSE(QFile::exists(PlayerMusic::filePath()));
+        held.letGo();
+        JsonFile::waitForWrites();
+        ASSERT_TRUE(QFile::exists(PlayerMusic::filePath()));
+
+        HeldWriter busy;
+        music.add({blue}, {});
+        busy.letGoLater(std::chrono::milliseconds(50));
+    }
+    const QJsonArray onDisk = QJsonDocument::fromJson(TestHome::readFile(PlayerMusic::filePath())).array();
+    ASSERT_EQ(onDisk.size(), 2);
+    EXPECT_EQ(PlayerPick::fromJson(onDisk.at(1)), blue);
 }

@@ -3,6 +3,7 @@
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -108,4 +109,53 @@ TEST(ListeningLog, FailedWriteKeepsTheLogInMemory) {
     ListeningLog log;
     log.record(listenNumber(1));
     EXPECT_EQ(log.listens().size(), 1);
+}
+
+#include "PlayerRig.h"
+#include "support/HeldWriter.h"
+
+namespace {
+// The log as it stands on disk now, without waiting for any write.
+QList<Listen> onDisk() {
+    QList<Listen> out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(TestHome::readFile(logPath())).array())
+        out.append(*Listen::fromJson(v));
+    return out;
+}
+} // namespace
+
+// Rewriting up to 5,000 listens is left to the writer thread: recording returns with the file as it was,
+// and the file holds the entry once the writer is done, or at the latest when the log goes.
+TEST(ListeningLog, RecordingLeavesTheRewriteToTheWriter) {
+    TestHome home;
+    {
+        ListeningLog log;
+        log.record(listenNumber(1));
+        JsonFile::waitForWrites();
+        HeldWriter held;
+        log.record(listenNumber(2));
+        EXPECT_EQ(onDisk(), QList<Listen>{listenNumber(1)});
+        held.letGo();
+        JsonFile::waitForWrites();
+        EXPECT_EQ(onDisk(), (QList<Listen>{listenNumber(1), listenNumber(2)}));
+
+        HeldWriter busy;
+        log.record(listenNumber(3));
+        busy.letGoLater(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(onDisk(), (QList<Listen>{listenNumber(1), listenNumber(2), listenNumber(3)}));
+}
+
+// The player's song change hands the log to the writer too; the listen is on disk once it is done.
+TEST(ListeningLog, ASongChangeDoesNotWriteTheLogItself) {
+    PlayerRig p;
+    p->play(songs(3), 0);
+    {
+        HeldWriter held;
+        p->next(false);
+        EXPECT_EQ(p->log().listens().size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(logPath()));
+    }
+    ASSERT_EQ(onDisk().size(), 1);
+    EXPECT_EQ(onDisk().first().path, songNumber(0).path());
 }

@@ -1,6 +1,7 @@
 #include "PlayerRig.h"
 
 #include "core/DataFolder.h"
+#include "core/JsonFile.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -78,6 +79,17 @@ TEST(PlayerState, WrongStoredValuesFallBackOneByOne) {
     EXPECT_EQ(p->volume(), 0.7);
 }
 
+// A play stores every count the player holds, those read at start included, and none it could not read.
+TEST(PlayerState, APlayStoresEveryCountAndOnlyThose) {
+    PlayerRig p;
+    p.defaults->set("playCounts", QJsonObject{{"/a.mp3", 3}, {"/b.mp3", "four"}, {"/d.mp3", 0}});
+    p.restart();
+    p->play({songNumber(0)}, 0);
+    p->jump(0);
+    EXPECT_EQ(p.defaults->value("playCounts"),
+              QJsonValue(QJsonObject{{"/a.mp3", 3}, {"/d.mp3", 0}, {songNumber(0).path(), 2}}));
+}
+
 TEST(PlayerState, ClearHistoryEmptiesTheLogButKeepsLikesAndCounts) {
     PlayerRig p;
     p->play(songs(3), 0);
@@ -88,6 +100,7 @@ TEST(PlayerState, ClearHistoryEmptiesTheLogButKeepsLikesAndCounts) {
     p->clearHistory();
     EXPECT_TRUE(p->historyPaths().isEmpty());
     EXPECT_TRUE(p->log().listens().isEmpty());
+    JsonFile::waitForWrites();
     EXPECT_EQ(TestHome::readFile(DataFolder::file("listening.json")), "[]");
     EXPECT_TRUE(p->isLiked(songNumber(0)));
     EXPECT_EQ(p->plays(songNumber(2)), 1);

@@ -35,6 +35,14 @@ struct MixRig {
 
     Artist artist(const QString& name) const { return *library.artist(name); }
 
+    // Starts a mix as the menus do, and waits until the relations it asked for are built (on the player's
+    // own worker) and the mix, if any, plays.
+    void smartDJ(const Artist& artist) {
+        rig->smartDJ(artist, library, lastFM);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rig->relations() && rig->relations()->ready(); }, 10000));
+    }
+    void smartDJ(const QString& name) { smartDJ(artist(name)); }
+
     // Plays on to the end of the queue, as the end of the last song would.
     void runOut() {
         rig->jump(int(rig->queue().size()) - 1);
@@ -57,7 +65,7 @@ const QList<Artist> fourArtists = {fixtures::artist("Centre", 40), fixtures::art
 TEST(SmartDJPlayer, StartsAMixAroundTheArtist) {
     MixRig mix(fourArtists);
     ASSERT_EQ(mix.library.artists().size(), 4);
-    mix.rig->smartDJ(mix.artist("Centre"), mix.library, mix.lastFM);
+    mix.smartDJ("Centre");
 
     const QList<Song> queue = mix.rig->queue();
     ASSERT_EQ(queue.size(), 60);
@@ -69,13 +77,13 @@ TEST(SmartDJPlayer, StartsAMixAroundTheArtist) {
 
     // The player's random source drives the mix: the same source, the same mix.
     MixRig again(fourArtists);
-    again.rig->smartDJ(again.artist("Centre"), again.library, again.lastFM);
+    again.smartDJ("Centre");
     EXPECT_EQ(again.rig->queue(), queue);
 }
 
 TEST(SmartDJPlayer, ContinuesWithFreshSongsThenWithSongsHeardLongAgo) {
     MixRig mix(fourArtists);
-    mix.rig->smartDJ(mix.artist("Centre"), mix.library, mix.lastFM);
+    mix.smartDJ("Centre");
     const QList<Song> first = mix.rig->queue();
 
     mix.runOut();
@@ -105,7 +113,7 @@ TEST(SmartDJPlayer, OnlyAMixIsContinued) {
         // Nobody has a song to give: nothing changes, and the ordinary queue is not extended later.
         MixRig empty({});
         empty.rig->play(ordinary, 0);
-        empty.rig->smartDJ(Artist{"Ghost", {}}, empty.library, empty.lastFM);
+        empty.smartDJ(Artist{"Ghost", {}});
         EXPECT_EQ(empty.rig->queue(), ordinary);
         EXPECT_FALSE(empty.rig->smartDJArtist());
         empty.runOut();
@@ -114,7 +122,7 @@ TEST(SmartDJPlayer, OnlyAMixIsContinued) {
 
     MixRig mix(fourArtists);
     // Playing another list ends the mix's continuation; adding songs to a mix keeps it.
-    mix.rig->smartDJ(mix.artist("B"), mix.library, mix.lastFM);
+    mix.smartDJ("B");
     mix.rig->enqueue(ordinary);
     mix.runOut();
     EXPECT_GT(mix.rig->queue().size(), 63);
@@ -193,6 +201,35 @@ TEST(SmartDJPlayer, AMixFromAViewWaitsForTheRelations) {
     EXPECT_EQ(mix.rig->smartDJArtist(), "Centre");
 
     MixRig inPlace(fourArtists);
-    inPlace.rig->smartDJ(inPlace.artist("Centre"), inPlace.library, inPlace.lastFM);
+    inPlace.rig->smartDJ(
+        inPlace.artist("Centre"),
+        std::make_shared<const ArtistRelations>(inPlace.library.artists(), inPlace.rig->log().listens(),
+                                                inPlace.rig->playCounts(), inPlace.lastFM.artists()));
     EXPECT_EQ(mix.rig->queue(), inPlace.rig->queue());
+}
+
+// However Smart DJ is started (the menus hand the player an artist and the stores), the relations are built
+// on a worker, never on the caller's thread: the call returns before the mix plays, and the mix is the one
+// relations built in place would give.
+TEST(SmartDJPlayer, TheCallerNeverBuildsTheRelations) {
+    MixRig mix(fourArtists);
+    mix.rig->smartDJ(mix.artist("Centre"), mix.library, mix.lastFM);
+    EXPECT_TRUE(mix.rig->queue().isEmpty());
+    EXPECT_FALSE(mix.rig->smartDJArtist());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mix.rig->queue().size() == 60; }, 5000));
+    EXPECT_EQ(mix.rig->smartDJArtist(), "Centre");
+
+    MixRig inPlace(fourArtists);
+    inPlace.rig->smartDJ(inPlace.artist("Centre"), std::make_shared<const ArtistRelations>(
+                                                       inPlace.library.artists(), QList<Listen>{},
+                                                       QHash<QString, int>{}, inPlace.lastFM.artists()));
+    EXPECT_EQ(mix.rig->queue(), inPlace.rig->queue());
+
+    // The player keeps its worker: a second mix, with the relations built and current, starts at once.
+    MixRig twice(fourArtists);
+    twice.smartDJ("B");
+    twice.rig->play(twice.all.mid(0, 2), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return twice.rig->relations()->ready(); }, 5000));
+    twice.rig->smartDJ(twice.artist("C"), twice.library, twice.lastFM);
+    EXPECT_EQ(twice.rig->smartDJArtist(), "C");
 }

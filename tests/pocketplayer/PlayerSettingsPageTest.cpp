@@ -1,5 +1,6 @@
 #include "pocketplayer/PlayerSettingsPage.h"
 #include "core/Defaults.h"
+#include "core/JsonFile.h"
 #include "core/SettingKeys.h"
 #include "library/AutoPlaylist.h"
 #include "library/PlayerMusic.h"
@@ -237,6 +238,8 @@ QStringList column(const ChosenMusicModel& m, int role) {
 }
 
 QJsonValue picksFile() {
+    // The picks are written on the stores' writer thread.
+    JsonFile::waitForWrites();
     QFile f(PlayerMusic::filePath());
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
