@@ -4,21 +4,15 @@
 #include "pocketplayer/IvraScreen.h"
 #include "pocketplayer/IvraScreenTask.h"
 #include "shell/look/Theme.h"
+#include "task/ManualRenderer.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPromise>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-QImage solid(QSize size, QColor colour) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
-}
 
 // The darkest pixel of a small square around a point given in points: the menu's white text can only
 // brighten a pixel, so the darkest one shows the background.
@@ -40,11 +34,6 @@ void expectNear(const QColor& actual, double r, double g, double b, double toler
     EXPECT_NEAR(actual.red(), r, tolerance);
     EXPECT_NEAR(actual.green(), g, tolerance);
     EXPECT_NEAR(actual.blue(), b, tolerance);
-}
-
-void settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
 }
 
 class Screen : public testing::TestWithParam<IvraModel> {};
@@ -109,65 +98,6 @@ TEST(Screen, MenuLinesStandWhereTheLayoutPutsThemAndAreCutAtTheEdge) {
             if (qGray(flash.pixel(x, y)) > 160) rightmost = std::max(rightmost, x);
     const QRectF ink = flashMetrics.boundingRect("marketplace");
     EXPECT_NEAR(rightmost, (0.06 * 240 + ink.right()) * 3, 6);
-}
-
-// Renders that finish when the test says so, counted.
-struct ManualRenderer {
-    struct Call {
-        IvraModel model;
-        QUrl art;
-        std::shared_ptr<QPromise<QImage>> promise;
-    };
-    std::vector<Call> calls;
-
-    IvraScreenTask::Renderer function() {
-        return [this](IvraModel model, const QUrl& art, QObject*) {
-            auto promise = std::make_shared<QPromise<QImage>>();
-            promise->start();
-            calls.push_back({model, art, promise});
-            return promise->future();
-        };
-    }
-    void finish(size_t i, const QImage& image) {
-        calls.at(i).promise->addResult(image);
-        calls.at(i).promise->finish();
-        settle();
-    }
-};
-
-TEST(ScreenTask, RendersOncePerModelAndPictureAndKeepsOnlyTheNewest) {
-    ManualRenderer renderer;
-    IvraScreenTask task(renderer.function());
-    const QUrl a = QUrl::fromLocalFile("/m/a.mp3"), b = QUrl::fromLocalFile("/m/b.mp3");
-    EXPECT_EQ(IvraScreenTask::key(IvraModel::hd, a), "hd /m/a.mp3");
-    EXPECT_EQ(IvraScreenTask::key(IvraModel::flash, QUrl()), "flash ");
-
-    task.show(IvraModel::flash, a);
-    task.show(IvraModel::flash, a);
-    ASSERT_EQ(renderer.calls.size(), 1u);
-    // The picture changes while the first render runs; the first ends last and is dropped.
-    task.show(IvraModel::flash, b);
-    ASSERT_EQ(renderer.calls.size(), 2u);
-    renderer.finish(1, solid({4, 4}, Qt::green));
-    EXPECT_EQ(task.screen().pixelColor(0, 0), QColor(Qt::green));
-    renderer.finish(0, solid({4, 4}, Qt::blue));
-    EXPECT_EQ(task.screen().pixelColor(0, 0), QColor(Qt::green));
-
-    task.show(IvraModel::hd, b);
-    EXPECT_EQ(renderer.calls.size(), 3u);
-    EXPECT_EQ(renderer.calls.back().model, IvraModel::hd);
-    // A render that gives nothing leaves a black screen, not the previous key's picture.
-    renderer.finish(2, QImage());
-    EXPECT_TRUE(task.screen().isNull());
-}
-
-TEST(ScreenTask, ARenderEndingAfterTheTaskIsGoneChangesNothing) {
-    ManualRenderer renderer;
-    auto task = std::make_unique<IvraScreenTask>(renderer.function());
-    task->show(IvraModel::hd, QUrl::fromLocalFile("/m/a.mp3"));
-    task.reset();
-    renderer.finish(0, solid({4, 4}, Qt::green)); // under ASan, a write to the gone task would fail here
-    SUCCEED();
 }
 
 TEST(FlatPicture, RendersOnTheModelAndPictureNotOnTheFinish) {

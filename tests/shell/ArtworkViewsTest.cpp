@@ -1,4 +1,4 @@
-#include "ArtworkSupport.h"
+#include "artwork/ArtworkSupport.h"
 #include "shell/artwork/ArtworkImageProvider.h"
 #include "shell/artwork/PlaceholderArt.h"
 #include "shell/artwork/PlaylistCover.h"

@@ -1,4 +1,4 @@
-#include "ArtworkSupport.h"
+#include "artwork/ArtworkSupport.h"
 #include "core/Defaults.h"
 #include "library/ArtistImageStore.h"
 #include "library/LibraryStore.h"
