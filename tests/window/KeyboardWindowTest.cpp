@@ -436,12 +436,16 @@ public slots:
     QString GetAddress() { return QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")); }
 };
 
+// Once a process: the bus stays offered, as a reader's session stays.
 bool offerAccessibilityBus() {
     static AccessibilityBus bus;
-    QDBusConnection session = QDBusConnection::sessionBus();
-    if (!session.registerObject(QStringLiteral("/org/a11y/bus"), &bus, QDBusConnection::ExportAllSlots))
-        return false;
-    return session.registerService(QStringLiteral("org.a11y.Bus"));
+    static const bool offered = [] {
+        QDBusConnection session = QDBusConnection::sessionBus();
+        return session.registerObject(QStringLiteral("/org/a11y/bus"), &bus,
+                                      QDBusConnection::ExportAllSlots) &&
+               session.registerService(QStringLiteral("org.a11y.Bus"));
+    }();
+    return offered;
 }
 
 // The focus events the bridge is handed, by the object they name, while it is active.
