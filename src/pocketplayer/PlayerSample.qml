@@ -121,12 +121,22 @@ ColumnLayout {
                     active: false
                     sourceComponent: IvraDevice {
                         objectName: "summaryDevice"
-                        finish: sample.page.finish
-                        art: Stores.library ? Stores.library.latestArt : ""
                         pointsPerMm: 3.6
                         opacity: 0
                         visible: opacity > 0
-                        Component.onCompleted: model = pictureSlot.model
+                    }
+                    onLoaded: (item as IvraDevice).model = pictureSlot.model
+                    Binding {
+                        target: spare.item
+                        property: "finish"
+                        value: sample.page.finish
+                        when: spare.item !== null
+                    }
+                    Binding {
+                        target: spare.item
+                        property: "art"
+                        value: Stores.library ? Stores.library.latestArt : ""
+                        when: spare.item !== null
                     }
                 }
                 ParallelAnimation {

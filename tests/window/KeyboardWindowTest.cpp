@@ -401,12 +401,16 @@ public slots:
     QString GetAddress() { return QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")); }
 };
 
+// Once a process: the bus stays offered, as a reader's session stays.
 bool offerAccessibilityBus() {
     static AccessibilityBus bus;
-    QDBusConnection session = QDBusConnection::sessionBus();
-    if (!session.registerObject(QStringLiteral("/org/a11y/bus"), &bus, QDBusConnection::ExportAllSlots))
-        return false;
-    return session.registerService(QStringLiteral("org.a11y.Bus"));
+    static const bool offered = [] {
+        QDBusConnection session = QDBusConnection::sessionBus();
+        return session.registerObject(QStringLiteral("/org/a11y/bus"), &bus,
+                                      QDBusConnection::ExportAllSlots) &&
+               session.registerService(QStringLiteral("org.a11y.Bus"));
+    }();
+    return offered;
 }
 
 // The focus events the bridge is handed, by the object they name, while it is active.
@@ -609,6 +613,8 @@ TEST(KeyboardWindow, TheMostPlayedSongsTakeTabArrowsReturnAndTheMenuKey) {
     p.app.player().jump(2);
     p.app.player().toggle();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 5000));
+    // The plays counted, the page then shows them all.
+    QTest::qWait(500);
     p.app.app().showArtist(album.artist);
     p.settle();
     QTest::qWait(300);
@@ -620,30 +626,26 @@ TEST(KeyboardWindow, TheMostPlayedSongsTakeTabArrowsReturnAndTheMenuKey) {
     ASSERT_TRUE(rows->hasActiveFocus());
     p.key(Qt::Key_End);
     p.key(Qt::Key_Up);
-    const QList<AccessibleElement*> shown = [&] {
-        QList<QQuickItem*> all;
-        collect(rows, all);
-        QList<AccessibleElement*> out;
-        for (QQuickItem* item : all)
-            if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("SongRow")))
-                out.append(qobject_cast<AccessibleElement*>(item));
-        return out;
-    }();
-    // The songs played so far, the last ones maybe also played on by themselves.
-    ASSERT_GE(shown.size(), 3);
-    const int second = int(shown.size()) - 2;
-    EXPECT_TRUE(shown[second]->cursor());
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(shown[second])->state().focused);
+    // The songs played so far, the last ones maybe also played on by themselves; a row by its place.
+    QObject* songs = rows->parentItem()->property("songs").value<QObject*>();
+    ASSERT_NE(songs, nullptr);
+    const int count = songs->property("count").toInt();
+    ASSERT_GE(count, 3);
+    const int second = count - 2;
+    AccessibleElement* under = CursorMenuKey::cursorElement(p.window->activeFocusItem());
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->property("index").toInt(), second);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(under)->state().focused);
 
     DropMenu* menus = DropMenu::of(&p.app.engine());
     p.key(Qt::Key_Menu);
     EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
     p.key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+    // Return plays at once, before the short song can run on.
     p.key(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return p.app.player().queue().size() == shown.size() && p.app.player().index() == second; },
-        3000));
+    EXPECT_EQ(int(p.app.player().queue().size()), count) << songs->property("count").toInt();
+    EXPECT_EQ(p.app.player().index(), second);
 }
 
 #include "KeyboardWindowTest.moc"
