@@ -1,6 +1,7 @@
 #include "collection/SongValues.h"
 #include "library/LibraryStore.h"
 #include "shell/TamskApp.h"
+#include "support/MotionRig.h"
 #include "support/PrivateBus.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
@@ -42,6 +43,7 @@ public slots:
         }
         engine->addImportPath(QStringLiteral("qrc:/"));
         m_app->exposeTo(*engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("motionRig"), &m_motion);
         engine->rootContext()->setContextProperty(QStringLiteral("twice"), m_twice.get());
         engine->rootContext()->setContextProperty(QStringLiteral("manyAlbums"),
                                                   QVariant::fromValue(m_manyAlbums));
@@ -58,6 +60,7 @@ public slots:
     }
 
 private:
+    MotionRig m_motion;
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<TamskApp> m_app;
     std::unique_ptr<SongValues> m_twice;

@@ -1,5 +1,7 @@
+#include "library/PlayerMusic.h"
 #include "pocketplayer/SyncPlanSections.h"
 #include "shell/TamskApp.h"
+#include "support/MotionRig.h"
 #include "support/PrivateBus.h"
 #include "support/TestHome.h"
 
@@ -54,6 +56,23 @@ private:
     SyncPlanListModel m_list;
 };
 
+// Chooses artists for the player by hand, as a right-click on each would.
+class PickProbe : public QObject {
+    Q_OBJECT
+public:
+    PickProbe(PlayerMusic& music, QObject* parent) : QObject(parent), m_music(music) {}
+    Q_INVOKABLE void chooseArtists(const QStringList& names) {
+        QList<PlayerPick> picks;
+        for (const QString& name : names)
+            picks.append(PlayerPick::artist(name));
+        m_music.add(picks, [](const QString&) {});
+    }
+    Q_INVOKABLE void clear() { m_music.clear(); }
+
+private:
+    PlayerMusic& m_music;
+};
+
 // Each test engine gets the application's stores, as the program's own engine does, in a private home and
 // on a private session bus.
 class Setup : public QObject {
@@ -68,9 +87,13 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/"));
         m_app->exposeTo(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("planProbe"), new PlanProbe(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("pickProbe"),
+                                                  new PickProbe(m_app->playerMusic(), engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("motionRig"), &m_motion);
     }
 
 private:
+    MotionRig m_motion;
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<TamskApp> m_app;
 };

@@ -6,6 +6,7 @@
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/look/AccentStore.h"
 #include "shell/look/ShellObjects.h"
+#include "support/MotionRig.h"
 #include "support/PrivateBus.h"
 
 #include <QQmlContext>
@@ -105,9 +106,11 @@ public slots:
         ShellObjects::install(*engine, m_accent.get(), m_appearance.get());
         ArtworkCache::exposeTo(*engine, m_artwork.get());
         engine->rootContext()->setContextProperty(QStringLiteral("probe"), m_probe.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("motionRig"), &m_motion);
     }
 
 private:
+    MotionRig m_motion;
     std::unique_ptr<QuickplayRig> m_rig;
     std::unique_ptr<PlayerMusic> m_music;
     std::unique_ptr<LastFMStore> m_lastFM;
