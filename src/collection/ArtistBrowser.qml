@@ -41,7 +41,10 @@ FocusScope {
     }
     Connections {
         target: browser.rules
-        function onArtistKeyChanged() { browser.showChosen() }
+        function onArtistKeyChanged() {
+            browser.showChosen()
+            right.showPage()
+        }
     }
 
     Item {
@@ -113,14 +116,34 @@ FocusScope {
             StaggerIn { index: 1 }
         }
 
-        // One page per artist: choosing another artist makes a new page, so its scroll starts at the top.
-        Repeater {
-            model: browser.rules.artistKey !== "" ? [browser.rules.artistKey] : []
-            delegate: ArtistPage {
+        // One page per artist: choosing another artist makes a new page, so its scroll starts at the top; the
+        // page it replaces leaves beneath it.
+        Item {
+            id: leavingPages
+            objectName: "leavingPages"
+            anchors.fill: parent
+        }
+        Component {
+            id: pageMaker
+            ArtistPage {
                 // Made inside `right`, whose size it takes.
                 anchors.fill: parent
                 section: browser.rules
             }
         }
+        property ArtistPage page: null
+        property string pageKey: ""
+        function showPage() {
+            const key = browser.rules.artistKey
+            if (key === pageKey) return
+            pageKey = key
+            if (page) {
+                page.parent = leavingPages
+                page.leave()
+                page = null
+            }
+            if (key !== "") page = pageMaker.createObject(right, { artistName: browser.rules.artistName }) as ArtistPage
+        }
+        Component.onCompleted: showPage()
     }
 }

@@ -13,7 +13,9 @@ Item {
     id: page
     objectName: "artistPage"
     property ArtistSection section
-    readonly property string artistName: section ? section.artistName : ""
+    // Given when the page is made: a page shows one artist, and keeps its name while it leaves for
+    // another artist's page.
+    property string artistName: ""
     readonly property alias flick: flick
     readonly property alias motion: motion
     readonly property alias model: pageModel
@@ -52,9 +54,9 @@ Item {
         name: page.artistName
     }
 
-    // Enters sliding in from the right.
+    // Enters sliding in from the right and leaves the same way, fading (only fading with reduce motion).
     opacity: 0
-    transform: Translate { id: entering; x: Motion.reduceMotion ? 0 : 30 }
+    transform: Translate { id: entering; x: Motion.exchangeShift(Motion.reduceMotion) }
     Component.onCompleted: {
         entrance.start()
         shownAlbum = albumID
@@ -63,6 +65,29 @@ Item {
         // The grid or the songs of the page this one replaces had the keyboard: they have it here too.
         if (grid.active) grid.takeFocus()
         else if (songs.active) songs.takeFocus()
+    }
+    // Leaves for another artist's page: it lets go of the section, whose albums are now the other
+    // artist's, keeps its name and hero, and goes once it has faded out.
+    function leave() {
+        entrance.stop()
+        enabled = false
+        focus = false
+        section = null
+        leaving.start()
+    }
+    SequentialAnimation {
+        id: leaving
+        ParallelAnimation {
+            NumberAnimation { target: page; property: "opacity"; to: 0; duration: Motion.enterMs; easing: Motion.enter }
+            NumberAnimation {
+                target: entering
+                property: "x"
+                to: Motion.exchangeShift(Motion.reduceMotion)
+                duration: Motion.enterMs
+                easing: Motion.enter
+            }
+        }
+        ScriptAction { script: page.destroy() }
     }
     ParallelAnimation {
         id: entrance

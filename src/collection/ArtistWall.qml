@@ -56,6 +56,14 @@ Item {
         activeFocusOnTab: true
         keyNavigationEnabled: true
         Keys.onReturnPressed: if (currentIndex >= 0 && wall.section) wall.section.showArtist(wall.artists.nameAt(currentIndex))
+        // The cells built as the wall arrives stagger in, the first twelve one after another; cells scrolled
+        // into view once it has arrived are simply there.
+        property bool arrived: false
+        Timer {
+            running: grid.visible && !grid.arrived
+            interval: Motion.enterMs + Motion.staggerDelayMs(Motion.wallStaggerCap)
+            onTriggered: grid.arrived = true
+        }
 
         delegate: Item {
             id: cell
@@ -69,6 +77,10 @@ Item {
             width: wall.cell
             height: grid.cellHeight
             z: tile.lifted ? 1 : 0
+            StaggerIn {
+                index: Motion.wallStaggerIndex(cell.index)
+                skip: grid.arrived
+            }
 
             readonly property HoverAction smartDJAction: HoverAction {
                 symbol: "dot.radiowaves.left.and.right"

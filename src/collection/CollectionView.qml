@@ -14,12 +14,22 @@ Item {
     readonly property bool empty: SongLists.all.total === 0
     readonly property int section: Stores.app ? Stores.app.collectionTamsk : Nav.CollectionTamsk.artists
 
-    // The other sections come with their own views.
-    function viewFor(section: int): string {
-        if (section === Nav.CollectionTamsk.playlists) return "PlaylistBrowser.qml"
-        if (section === Nav.CollectionTamsk.artists) return "ArtistBrowser.qml"
-        if (section === Nav.CollectionTamsk.albums) return "AlbumWall.qml"
-        return section === Nav.CollectionTamsk.songs ? "AllSongs.qml" : ""
+    // Which view shows each section: adding a section is one row.
+    component SectionRow: QtObject {
+        required property int section
+        property Component view: null
+    }
+    property list<SectionRow> table: [
+        SectionRow { section: Nav.CollectionTamsk.artists; view: Component { ArtistBrowser {} } },
+        SectionRow { section: Nav.CollectionTamsk.albums; view: Component { AlbumWall {} } },
+        SectionRow { section: Nav.CollectionTamsk.songs; view: Component { AllSongs {} } },
+        SectionRow { section: Nav.CollectionTamsk.playlists; view: Component { PlaylistBrowser {} } }
+    ]
+
+    function viewFor(section: int): Component {
+        for (let i = 0; i < table.length; ++i)
+            if (table[i].section === section) return table[i].view
+        return null
     }
 
     EmptyLibraryView {
@@ -74,9 +84,9 @@ Item {
             }
         }
 
-        // The chosen section. A section that is left is hidden at once and dropped a moment later, once the
-        // new one has been drawn: tearing down a section full of tiles costs about as much as making one,
-        // and the new section's first frame need not wait for it.
+        // The chosen section. Choosing another one exchanges them: the old section fades out while the new
+        // one fades in over it, in place, and the old one is dropped once it is gone (with reduce motion
+        // too: a fade is not motion). The leaving section takes no input and no focus.
         FocusScope {
             id: sectionView
             objectName: "collectionSection"
@@ -87,38 +97,68 @@ Item {
             width: parent.width
             focus: true
             // Keyed by the section: the same section again keeps the shown view.
-            readonly property string source: page.empty ? "" : page.viewFor(page.section)
-            property string shownSource: ""
+            readonly property int wanted: page.empty ? -1 : page.section
+            property int shownSection: -1
             // The shown section's view; null while there is none.
             property Item item: null
 
             function show() {
-                if (shownSource === source) return
-                shownSource = source
+                if (shownSection === wanted) return
+                shownSection = wanted
                 const old = item
                 item = null
                 if (old) {
-                    old.visible = false
-                    old.destroy(1000)
+                    old.enabled = false
+                    old.focus = false
+                    old.z = 0
+                    const leave = fadeOut.createObject(old, { target: old }) as NumberAnimation
+                    leave.start()
                 }
-                if (source === "") return
-                const component = Qt.createComponent(source)
-                if (component.status !== Component.Ready) {
-                    console.warn(component.errorString())
-                    return
-                }
-                // Made at its size, so its grids are cut for the real width from the start.
-                const made = component.createObject(sectionView, {
+                const view = wanted < 0 ? null : page.viewFor(wanted)
+                if (!view) return
+                // Made at its size, so its grids are cut for the real width from the start; it arrives
+                // transparent when another section is there to fade from.
+                const made = view.createObject(sectionView, {
                     focus: true,
                     width: sectionView.width,
-                    height: sectionView.height
-                })
+                    height: sectionView.height,
+                    z: 1,
+                    opacity: old && page.visible ? 0 : 1
+                }) as Item
                 made.width = Qt.binding(() => sectionView.width)
                 made.height = Qt.binding(() => sectionView.height)
                 item = made
+                if (made.opacity < 1) {
+                    const arrive = fadeIn.createObject(made, { target: made }) as NumberAnimation
+                    arrive.start()
+                }
             }
-            onSourceChanged: show()
+            onWantedChanged: show()
             Component.onCompleted: show()
+
+            Component {
+                id: fadeIn
+                NumberAnimation {
+                    id: arriving
+                    property: "opacity"
+                    to: 1
+                    duration: Motion.enterMs
+                    easing: Motion.enter
+                    onFinished: arriving.destroy()
+                }
+            }
+            Component {
+                id: fadeOut
+                NumberAnimation {
+                    id: leaving
+                    property: "opacity"
+                    to: 0
+                    duration: Motion.enterMs
+                    easing: Motion.enter
+                    // Takes the section it faded out with it.
+                    onFinished: leaving.target.destroy()
+                }
+            }
         }
 
         StatusLine {

@@ -113,7 +113,7 @@ FocusScope {
             gap: songList.dropTarget === index ? 26 : 0
             onPlay: (at) => cursorState.choose(at)
             Behavior on gap {
-                NumberAnimation { duration: 280; easing.type: Easing.OutCubic }
+                NumberAnimation { duration: Motion.dropGapMs(Motion.reduceMotion); easing: Motion.dropGap }
             }
             InsertionLine {
                 shown: songList.dropTarget === songRow.index

@@ -1,4 +1,5 @@
 import QtQuick
+import Velto.Shell
 import Velto.Collection
 
 // The space after a song list's last row: with a drop handler, 48 points (74 while a pick hovers there)
@@ -12,7 +13,7 @@ Item {
     width: list ? list.width - 16 : 0
     height: !taking ? 0 : list.droppingAtEnd ? 74 : 48
     Behavior on height {
-        NumberAnimation { duration: 280; easing.type: Easing.OutCubic }
+        NumberAnimation { duration: Motion.dropGapMs(Motion.reduceMotion); easing: Motion.dropGap }
     }
     InsertionLine {
         shown: end.taking && end.list.droppingAtEnd

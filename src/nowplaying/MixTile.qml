@@ -235,7 +235,12 @@ AccessibleElement {
         Row {
             id: caption
             objectName: "mixCaption"
-            visible: tile.centre
+            // Fades in as the tile becomes the centre and out as it leaves it, with the re-centring.
+            opacity: tile.centre ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity {
+                NumberAnimation { duration: Motion.tamskMs; easing: Motion.tamsk }
+            }
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: tile.pad }
             leftPadding: 2
             rightPadding: 2

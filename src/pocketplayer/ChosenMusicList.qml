@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Velto.Shell
@@ -33,11 +34,24 @@ Column {
         Accessible.name: text
     }
 
-    Repeater {
+    // A row taken off fades out while the rows below close up over it; with reduce motion they hold still
+    // for the fade and then take its place at once. "clear all" fades every row out together.
+    ListView {
+        id: rows
         objectName: "chosenRows"
         model: list.picks
-        // The rows only ask; the list takes the pick off.
-        onItemAdded: (index, item) => item.removeAsked.connect(row => list.picks.remove(row))
+        width: parent.width
+        height: contentHeight
+        interactive: false
+        Behavior on height {
+            NumberAnimation { duration: Motion.hoverMs; easing: Motion.closeUpCurve(Motion.reduceMotion) }
+        }
+        remove: Transition {
+            NumberAnimation { property: "opacity"; to: 0; duration: Motion.hoverMs; easing: Motion.hover }
+        }
+        removeDisplaced: Transition {
+            NumberAnimation { property: "y"; duration: Motion.hoverMs; easing: Motion.closeUpCurve(Motion.reduceMotion) }
+        }
         delegate: Item {
             id: row
             required property int index
@@ -49,10 +63,12 @@ Column {
             required property string picture
             required property var cover
 
+            // The row only asks; the list takes the pick off.
             signal removeAsked(int row)
+            onRemoveAsked: at => list.picks.remove(at)
 
             objectName: "chosenRow" + index
-            width: parent ? parent.width : 0
+            width: ListView.view ? ListView.view.width : 0
             height: 40
             Accessible.role: Accessible.ListItem
             Accessible.name: name

@@ -12,6 +12,16 @@ T.AbstractButton {
     property var finish
     property bool selected: false
     property string caption: ""
+    // How chosen and how hovered the card is, from 0 to 1, each moving with its own animation: a choice of
+    // model with the enter animation, the pointer with the hover one.
+    property real chosenLevel: selected ? 1 : 0
+    Behavior on chosenLevel {
+        NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
+    }
+    property real hoverLevel: hovered ? 1 : 0
+    Behavior on hoverLevel {
+        NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
+    }
 
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
@@ -32,10 +42,7 @@ T.AbstractButton {
             model: card.model
             finish: card.finish
             pointsPerMm: 1
-            opacity: card.selected || card.hovered ? 1 : 0.5
-            Behavior on opacity {
-                NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
-            }
+            opacity: 0.5 + 0.5 * Math.max(card.chosenLevel, card.hoverLevel)
         }
         Caps {
             objectName: "cardCaption"
@@ -43,17 +50,16 @@ T.AbstractButton {
             text: card.caption
             size: 9
             wrapMode: Text.NoWrap
-            color: card.selected ? card.Theme.primary : card.hovered ? card.Theme.soft : card.Theme.muted
-            Behavior on color {
-                ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
-            }
+            color: ColorMath.mixed(ColorMath.mixed(card.Theme.muted, card.Theme.soft, card.hoverLevel),
+                                   card.Theme.primary, card.chosenLevel)
         }
         Rectangle {
             objectName: "cardUnderline"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 24
             height: 2
-            visible: card.selected
+            opacity: card.chosenLevel
+            visible: opacity > 0
             gradient: AccentGradient {}
         }
     }

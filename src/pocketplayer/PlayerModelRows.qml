@@ -41,15 +41,17 @@ Column {
         help: rows.page ? rows.page.colourHelp : ""
         Row {
             spacing: 10
+            // Made per number of colours: choosing a colour changes the swatches in place, so the ring moves
+            // from one to the other instead of the row being made again.
             Repeater {
-                model: rows.page ? rows.page.swatches : []
+                model: rows.page ? rows.page.swatches.length : 0
                 onItemAdded: (index, item) => item.clicked.connect(() => rows.page.chooseFinish(item.finish.name))
                 delegate: Swatch {
-                    required property var modelData
                     required property int index
+                    readonly property var entry: rows.page ? rows.page.swatches[index] : undefined
                     objectName: "swatch" + index
-                    finish: modelData.finish
-                    selected: modelData.selected
+                    finish: entry ? entry.finish : undefined
+                    selected: entry ? entry.selected : false
                 }
             }
         }

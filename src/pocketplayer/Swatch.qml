@@ -46,6 +46,10 @@ T.AbstractButton {
             color: "transparent"
             border.width: 1.5
             border.color: swatch.selected ? swatch.Theme.primary : "transparent"
+            // The ring moves to the chosen colour with the hover animation the choice of a colour runs in.
+            Behavior on border.color {
+                ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
+            }
         }
     }
 }

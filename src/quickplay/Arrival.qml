@@ -18,7 +18,10 @@ EntranceEffect {
         hide()
         reveal.restart()
     }
-    Component.onCompleted: show()
+    // Made in the middle of a change of the half's items (a pin joining a column): it fades in where it
+    // stands instead of being there at once.
+    property bool fadesIn: false
+    Component.onCompleted: fadesIn ? fadeIn() : show()
 
     Timer {
         id: reveal

@@ -82,6 +82,25 @@ Item {
         // A lifted tile's ring and scale pass over the next column.
         z: lifted ? 1 : 0
         property bool lifted: false
+        // True while the column's items change (a pin added or taken off): the tiles glide to their new
+        // places and a tile that joins fades in. Other changes of place (a new scale) are not animated.
+        property bool moving: false
+        function startMove() {
+            moving = true
+            settled.restart()
+        }
+        // The tiles' new places are all set before the next turn of the event loop.
+        Timer {
+            id: settled
+            interval: 0
+            onTriggered: col.moving = false
+        }
+        Connections {
+            target: col.items
+            function onRowsAboutToBeInserted() { col.startMove() }
+            function onRowsAboutToBeRemoved() { col.startMove() }
+            function onRowsAboutToBeMoved() { col.startMove() }
+        }
 
         StaggerIn { index: col.column }
 
@@ -147,7 +166,15 @@ Item {
                     z: lifted ? 1 : 0
                     onLiftedChanged: col.lifted = lifted
                     onCursorChanged: if (cursor) half.reveal(this)
-                    Arrival { index: half.page.columnWave(col.column) + quickTile.place.chunk; token: half.arrival }
+                    Arrival {
+                        index: half.page.columnWave(col.column) + quickTile.place.chunk
+                        token: half.arrival
+                        fadesIn: col.moving
+                    }
+                    Behavior on x { enabled: col.moving; NumberAnimation { duration: Motion.moveMs(Motion.reduceMotion); easing: Motion.enter } }
+                    Behavior on y { enabled: col.moving; NumberAnimation { duration: Motion.moveMs(Motion.reduceMotion); easing: Motion.enter } }
+                    Behavior on width { enabled: col.moving; NumberAnimation { duration: Motion.moveMs(Motion.reduceMotion); easing: Motion.enter } }
+                    Behavior on height { enabled: col.moving; NumberAnimation { duration: Motion.moveMs(Motion.reduceMotion); easing: Motion.enter } }
                 }
             }
         }

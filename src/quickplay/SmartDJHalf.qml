@@ -27,6 +27,24 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 12
         spacing: 8 * half.s
+        // Adding or removing an artist slides the tiles after it to their new places; a tile that joins fades
+        // in where it lands. With reduce motion the tiles jump and the new one still fades.
+        move: Transition {
+            NumberAnimation { property: "x"; duration: Motion.moveMs(Motion.reduceMotion); easing: Motion.enter }
+        }
+        property bool moving: false
+        Connections {
+            target: half.content.smartDJ
+            function onRowsAboutToBeInserted() {
+                row.moving = true
+                settled.restart()
+            }
+        }
+        Timer {
+            id: settled
+            interval: 0
+            onTriggered: row.moving = false
+        }
 
         Repeater {
             model: half.content.smartDJ
@@ -66,7 +84,8 @@ Item {
                     label: "Remove from Smart DJ"
                     onRun: half.page.toggleSmartDJ(djTile.key)
                 }
-                Arrival { index: djTile.index; token: half.arrival }
+                Arrival { index: djTile.index; token: half.arrival; fadesIn: row.moving }
+                StaggerIn { index: djTile.index }
             }
         }
         AddSmartDJTile {
@@ -78,6 +97,7 @@ Item {
             page: half.page
             cursor: half.page.cursor === "dj:add"
             Arrival { index: half.content.smartDJ.count; token: half.arrival }
+            StaggerIn { index: half.content.smartDJ.count }
         }
     }
 }

@@ -80,6 +80,9 @@ T.AbstractButton {
             text: AccentStore.choiceName(chip.choice)
             size: 9
             color: chip.selected ? chip.Theme.primary : (chip.hovered ? chip.Theme.soft : chip.Theme.muted)
+            Behavior on color {
+                ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
+            }
             Accessible.ignored: true
         }
         Rectangle {

@@ -1,6 +1,7 @@
 #include "collection/SongValues.h"
 #include "library/LibraryStore.h"
 #include "shell/TamskApp.h"
+#include "support/MotionRig.h"
 #include "support/QuickSetup.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
@@ -39,6 +40,7 @@ protected:
         m_manyAlbums = DerivedCollection::build(many, {}).albums;
     }
     void expose(QQmlEngine& engine) override {
+        engine.rootContext()->setContextProperty(QStringLiteral("motionRig"), &m_motion);
         engine.rootContext()->setContextProperty(QStringLiteral("twice"), m_twice.get());
         engine.rootContext()->setContextProperty(QStringLiteral("manyAlbums"),
                                                  QVariant::fromValue(m_manyAlbums));
@@ -53,6 +55,7 @@ protected:
     }
 
 private:
+    MotionRig m_motion;
     QList<Song> m_songs;
     std::unique_ptr<SongValues> m_twice;
     QList<Album> m_manyAlbums;

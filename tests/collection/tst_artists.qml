@@ -60,6 +60,42 @@ Item {
             verify(pageOf(section) === null)
         }
 
+        function cleanup() {
+            motionRig.release()
+        }
+
+        // Choosing another artist brings the new page in while the old one fades out as it stood, moving 30
+        // points to the right (only fading with reduce motion), and then goes.
+        function test_anArtistsPageLeavesForTheNext() {
+            const data = { reduce: Motion.reduceMotion, shift: Motion.reduceMotion ? 0 : 30 }
+            const section = createTemporaryObject(artistsSection, root)
+            Stores.app.showArtist("Ann")
+            tryVerify(() => pageOf(section) !== null)
+            const ann = pageOf(section)
+            tryCompare(ann, "opacity", 1)
+            motionRig.take()
+            Stores.app.showArtist("Bob")
+            tryVerify(() => pageOf(section) !== null && pageOf(section) !== ann)
+            const bob = pageOf(section)
+            compare(bob.artistName, "Bob")
+            motionRig.step(120)
+            const leaving = findChild(section, "leavingPages")
+            compare(ann.parent, leaving)
+            compare(ann.artistName, "Ann")
+            verify(!ann.enabled)
+            verify(ann.opacity > 0.05 && ann.opacity < 0.95, "Ann's page fades: " + ann.opacity)
+            verify(bob.opacity > 0.05 && bob.opacity < 0.95, "Bob's page arrives: " + bob.opacity)
+            const x = ann.transform[0].x
+            if (data.reduce)
+                compare(x, 0)
+            else
+                verify(x > 0 && x < data.shift, "Ann's page moves right: " + x)
+            motionRig.step(1000)
+            compare(bob.opacity, 1)
+            motionRig.release()
+            tryVerify(() => leaving.children.length === 0)
+        }
+
         function test_pinningFromARowShowsTheMark() {
             const section = createTemporaryObject(artistsSection, root)
             tryVerify(() => section.list.count === 3)

@@ -221,6 +221,39 @@ Item {
             compare(list.drop([], 2), false)
         }
 
+        function cleanup() {
+            motionRig.release()
+        }
+
+        // The gap springs open over about a third of a second (a 280 ms ease would be done by 300 ms); with
+        // reduce motion it is there at once.
+        function test_theDropGapOpensWithItsSpring() {
+            const data = { reduce: Motion.reduceMotion }
+            const list = createTemporaryObject(droppingList, root)
+            waitForRendering(list)
+            const source = createTemporaryObject(pickSource, root)
+            const r3 = rowAt(list, 3)
+            motionRig.take()
+            source.Drag.active = true
+            const p3 = r3.mapToItem(root, 100, 10)
+            source.x = p3.x - 5
+            source.y = p3.y - 5
+            tryCompare(list, "dropTarget", 3)
+            motionRig.step(16)
+            if (data.reduce) {
+                compare(r3.gap, 26)
+            } else {
+                verify(r3.gap > 0 && r3.gap < 26, "opening: " + r3.gap)
+                motionRig.step(284)
+                verify(r3.gap !== 26, "still settling at 300 ms: " + r3.gap)
+                verify(Math.abs(r3.gap - 26) < 1, "nearly open at 300 ms: " + r3.gap)
+                motionRig.step(200)
+                compare(r3.gap, 26)
+            }
+            source.Drag.active = false
+            motionRig.release()
+        }
+
         function test_aListWithoutAHandlerHasNoDropAreas() {
             const list = createTemporaryObject(plainList, root)
             waitForRendering(list)
@@ -253,6 +286,35 @@ Item {
             tryVerify(() => findChild(pictured, "artworkImage").status === Image.Ready, 15000)
             compare(String(findChild(pictured, "artworkImage").source), pictured.userPicture)
             Stores.pictures.remove("Ann")
+        }
+
+        // Choosing another section fades the old one out while the new one fades in, in place (a fade, so
+        // the same with reduce motion); at the end only the new one is left.
+        function test_sectionsExchangeInPlace() {
+            const data = { reduce: Motion.reduceMotion }
+            Stores.app.collectionTamsk = Nav.CollectionTamsk.songs
+            const view = createTemporaryObject(page, root)
+            tryVerify(() => !view.empty)
+            const area = findChild(view, "collectionSection")
+            const old = area.item
+            compare(old.opacity, 1)
+            motionRig.take()
+            Stores.app.collectionTamsk = Nav.CollectionTamsk.albums
+            const made = area.item
+            verify(made !== old)
+            motionRig.step(120)
+            compare(area.children.length, 2)
+            verify(old.visible && made.visible)
+            verify(old.opacity > 0.05 && old.opacity < 0.95, "the old section mid-way: " + old.opacity)
+            verify(made.opacity > 0.05 && made.opacity < 0.95, "the new section mid-way: " + made.opacity)
+            verify(!old.enabled)
+            compare(old.x, 0)
+            compare(made.x, 0)
+            motionRig.step(1000)
+            compare(made.opacity, 1)
+            motionRig.release()
+            tryVerify(() => area.children.length === 1)
+            compare(area.children[0], made)
         }
 
         function test_zzCollectionPageSectionsAndTheEmptyLibrary() {

@@ -1,5 +1,7 @@
+#include "library/PlayerMusic.h"
 #include "pocketplayer/SyncPlanSections.h"
 #include "shell/TamskApp.h"
+#include "support/MotionRig.h"
 #include "support/QuickSetup.h"
 #include "support/TestHome.h"
 
@@ -54,6 +56,23 @@ private:
     SyncPlanListModel m_list;
 };
 
+// Chooses artists for the player by hand, as a right-click on each would.
+class PickProbe : public QObject {
+    Q_OBJECT
+public:
+    PickProbe(PlayerMusic& music, QObject* parent) : QObject(parent), m_music(music) {}
+    Q_INVOKABLE void chooseArtists(const QStringList& names) {
+        QList<PlayerPick> picks;
+        for (const QString& name : names)
+            picks.append(PlayerPick::artist(name));
+        m_music.add(picks, [](const QString&) {});
+    }
+    Q_INVOKABLE void clear() { m_music.clear(); }
+
+private:
+    PlayerMusic& m_music;
+};
+
 // Each test engine gets the application's stores, as the program's own engine does, in a private home and
 // on a private session bus.
 class Setup : public AppQuickSetup {
@@ -61,7 +80,13 @@ class Setup : public AppQuickSetup {
 protected:
     void expose(QQmlEngine& engine) override {
         engine.rootContext()->setContextProperty(QStringLiteral("planProbe"), new PlanProbe(&engine));
+        engine.rootContext()->setContextProperty(QStringLiteral("pickProbe"),
+                                                 new PickProbe(app().playerMusic(), &engine));
+        engine.rootContext()->setContextProperty(QStringLiteral("motionRig"), &m_motion);
     }
+
+private:
+    MotionRig m_motion;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(velto_pocketplayer, Setup)

@@ -36,6 +36,7 @@ TestCase {
     }
 
     function init() {
+        pickProbe.clear()
         Stores.app.samplePlayer = false
         Stores.defaults.write("player.model", "flash")
         Stores.defaults.write("player.finish", "")
@@ -73,6 +74,7 @@ TestCase {
         tryCompare(findChildNamed(hd, "cardCaption"), "color", view.Theme.soft)
         mouseClick(hd)
         compare(Stores.defaults.read("player.model"), "hd")
+        wait(50) // the page hears the stored model a moment later; the clock stands still meanwhile
         compare(Stores.defaults.read("player.finish"), "platinum")
         // The chosen card still acts: a colour goes back to the showcase one.
         Stores.defaults.write("player.finish", "red")
@@ -163,5 +165,83 @@ TestCase {
         compare(findChildNamed(list, "chosenCaption").visible, false)
         compare(findChildNamed(view, "musicHelp").text,
                 "Right-click an artist, album or song and choose Add to Player, or drag it onto the player at the bottom left.")
+    }
+
+    function cleanup() {
+        motionRig.release()
+    }
+
+    // Choosing a model moves the underline and the light from one card to the other with the enter
+    // animation; choosing a colour moves the ring with the hover one. Fades only: the same with reduce
+    // motion.
+    function test_choosingAModelOrAColourAnimates() {
+        const view = openPlayerSection()
+        const flashLine = findChildNamed(findChildNamed(view, "model_flash"), "cardUnderline")
+        const hd = findChildNamed(view, "model_hd")
+        const hdLine = findChildNamed(hd, "cardUnderline")
+        compare(flashLine.opacity, 1)
+        compare(hdLine.opacity, 0)
+        motionRig.take()
+        mouseClick(hd)
+        compare(Stores.defaults.read("player.model"), "hd")
+        wait(50) // the page hears the stored model a moment later; the clock stands still meanwhile
+        motionRig.step(100)
+        verify(hdLine.opacity > 0.05 && hdLine.opacity < 0.95, "mid-way: " + hdLine.opacity)
+        verify(flashLine.opacity > 0.05 && flashLine.opacity < 0.95, "mid-way: " + flashLine.opacity)
+        motionRig.step(1000)
+        compare(hdLine.opacity, 1)
+        compare(flashLine.opacity, 0)
+        verify(!flashLine.visible)
+        const swatch = [0, 1, 2, 3, 4].map(i => findChildNamed(view, "swatch" + i)).find(s => s && !s.selected)
+        const ring = findChildNamed(swatch, "swatchRing")
+        compare(ring.border.color.a, 0)
+        mouseClick(swatch)
+        wait(50)
+        motionRig.step(48)
+        verify(ring.border.color.a > 0.05 && ring.border.color.a < 0.95, "mid-way: " + ring.border.color.a)
+        motionRig.step(500)
+        compare(ring.border.color, view.Theme.primary)
+    }
+
+    // Taking a pick off fades its row while the rows below close up over it; with reduce motion the rows
+    // below wait for the fade and then jump, without sliding. "clear all" fades every row.
+    function test_aRemovedChosenRowClosesUp() {
+        const data = { reduce: Motion.reduceMotion }
+        pickProbe.clear()
+        pickProbe.chooseArtists(["Abe", "Bea", "Cid"])
+        Stores.defaults.write("sync.music", "choose")
+        const view = createTemporaryObject(maker, testCase)
+        tryVerify(() => findChildNamed(view, "chosenMusic") !== null && findChildNamed(view, "chosenMusic").visible)
+        const list = findChildNamed(view, "chosenMusic")
+        const rows = findChildNamed(list, "chosenRows")
+        tryCompare(rows, "count", 3)
+        wait(600) // the rows' own arrival settles
+        const second = findChildNamed(list, "chosenRow1")
+        const third = findChildNamed(list, "chosenRow2")
+        const secondY = second.y, thirdY = third.y
+        verify(thirdY > secondY)
+        motionRig.take()
+        mouseClick(findChildNamed(second, "removePick"))
+        compare(rows.count, 2)
+        wait(50) // the list lays itself out with the window's next frame; the clock stands still meanwhile
+        motionRig.step(64)
+        verify(second.opacity > 0 && second.opacity < 1, "the removed row fades: " + second.opacity)
+        if (data.reduce)
+            compare(third.y, thirdY)
+        else
+            verify(third.y < thirdY && third.y > secondY, "the row below closes up: " + third.y)
+        motionRig.step(400)
+        compare(third.y, secondY)
+        motionRig.release()
+        tryCompare(rows, "height", 80)
+        // Clearing all fades the rows out rather than dropping them.
+        const first = findChildNamed(list, "chosenRow0")
+        motionRig.take()
+        mouseClick(findChildNamed(list, "clearAll"))
+        compare(rows.count, 0)
+        wait(50)
+        motionRig.step(64)
+        verify(first.opacity > 0 && first.opacity < 1, "cleared rows fade: " + first.opacity)
+        motionRig.release()
     }
 }

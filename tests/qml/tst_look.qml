@@ -140,6 +140,53 @@ TestCase {
     }
 
     Component {
+        id: madeHidden
+        Item {
+            visible: false
+            property alias box: box
+            Rectangle {
+                id: box
+                width: 10; height: 10
+                StaggerIn { index: 2 }
+            }
+        }
+    }
+
+    function cleanup() {
+        motionRig.release()
+    }
+
+    // A view made hidden (a section or a half behind another) plays its entrance when it is shown, not
+    // when it was made; with reduce motion it only fades.
+    function test_anEntranceWaitsUntilItsViewIsShown() {
+        const data = { reduce: Motion.reduceMotion, shift: Motion.reduceMotion ? 0 : 40 }
+        motionRig.take()
+        const holder = createTemporaryObject(madeHidden, testCase)
+        const box = holder.box
+        motionRig.step(2000)
+        compare(box.opacity, 0)
+        compare(box.transform[0].x, data.shift)
+        holder.visible = true
+        motionRig.step(100) // within its delay of 2 × 60 ms
+        compare(box.opacity, 0)
+        motionRig.step(120)
+        verify(box.opacity > 0.3 && box.opacity < 1, "mid-way: " + box.opacity)
+        if (data.reduce)
+            compare(box.transform[0].x, 0)
+        else
+            verify(box.transform[0].x > 0 && box.transform[0].x < data.shift, "mid-way: " + box.transform[0].x)
+        motionRig.step(1000)
+        compare(box.opacity, 1)
+        compare(box.transform[0].x, 0)
+        // Hidden and shown again, it stays: an entrance plays once.
+        holder.visible = false
+        holder.visible = true
+        motionRig.step(16)
+        compare(box.opacity, 1)
+        motionRig.release()
+    }
+
+    Component {
         id: arriving
         Rectangle {
             width: 10; height: 10

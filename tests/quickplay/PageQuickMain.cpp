@@ -5,6 +5,7 @@
 #include "shell/AppStores.h"
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/look/AccentStore.h"
+#include "support/MotionRig.h"
 #include "support/PrivateBus.h"
 #include "support/QuickSetup.h"
 
@@ -102,9 +103,11 @@ public slots:
         stores->defaults = m_rig->defaults.get();
         exposeToQuickTest(*engine, stores, m_accent.get(), m_appearance.get(), m_artwork.get());
         engine->rootContext()->setContextProperty(QStringLiteral("probe"), m_probe.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("motionRig"), &m_motion);
     }
 
 private:
+    MotionRig m_motion;
     std::unique_ptr<QuickplayRig> m_rig;
     std::unique_ptr<PlayerMusic> m_music;
     std::unique_ptr<LastFMStore> m_lastFM;

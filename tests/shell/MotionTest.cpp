@@ -1,4 +1,5 @@
 #include "shell/look/Motion.h"
+#include "shell/look/Entrance.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +63,54 @@ TEST(Motion, EntranceHoverAndPressRules) {
     EXPECT_EQ(Motion::hoverScale(false, 1.05, false), 1);
     EXPECT_EQ(Motion::pressScale(true, 0.92, false), 0.92);
     EXPECT_EQ(Motion::pressScale(true, 0.92, true), 1);
+}
+
+TEST(Motion, MovesGapsAndRemovalsStopWithReduceMotion) {
+    struct Case {
+        bool reduce;
+        int move;
+        double shift;
+    } cases[] = {{false, 450, 30}, {true, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Motion::moveMs(c.reduce), c.move) << c.reduce;
+        EXPECT_EQ(Motion::exchangeShift(c.reduce), c.shift) << c.reduce;
+    }
+    // Rows closing up over a removed one: the hover curve, or with reduce motion held until the fade ends.
+    EXPECT_NEAR(Motion::closeUpCurve(false).valueForProgress(0.2), Motion::hoverCurve().valueForProgress(0.2),
+                1e-9);
+    for (double p : {0.0, 0.5, 0.99})
+        EXPECT_EQ(Motion::closeUpCurve(true).valueForProgress(p), 0) << p;
+    EXPECT_EQ(Motion::closeUpCurve(true).valueForProgress(1), 1);
+    EXPECT_EQ(Motion::dropGapMs(true), 0);
+    // The gap's spring is nearly critically damped: it settles without a visible swing past the gap.
+    EXPECT_EQ(Motion::dropGapMs(false), Motion::springMs(0.28, 0.85));
+    const QEasingCurve gap = Motion::dropGapCurve();
+    double peak = 0;
+    for (int i = 0; i <= 100; ++i)
+        peak = std::max(peak, gap.valueForProgress(i / 100.0));
+    EXPECT_LT(peak, 1.01);
+    EXPECT_NEAR(gap.valueForProgress(0.5),
+                Motion::springAt(0.5 * Motion::springSettleSeconds(0.28, 0.85), 0.28, 0.85), 1e-9);
+    // A wall staggers its first twelve cells; the thirteenth and later arrive together with the twelfth step.
+    EXPECT_EQ(Motion::wallStaggerIndex(0), 0);
+    EXPECT_EQ(Motion::wallStaggerIndex(11), 11);
+    EXPECT_EQ(Motion::wallStaggerIndex(12), 12);
+    EXPECT_EQ(Motion::wallStaggerIndex(500), 12);
+}
+
+TEST(Entrance, PlaysOnceWhenFirstOnScreen) {
+    Entrance e;
+    int plays = 0;
+    QObject::connect(&e, &Entrance::play, [&] { ++plays; });
+    // Made hidden: nothing yet.
+    e.setShowing(false);
+    EXPECT_EQ(plays, 0);
+    EXPECT_FALSE(e.played());
+    e.setShowing(true);
+    EXPECT_EQ(plays, 1);
+    EXPECT_TRUE(e.played());
+    // Hidden and shown again (a section behind another and back): no replay.
+    e.setShowing(false);
+    e.setShowing(true);
+    EXPECT_EQ(plays, 1);
 }

@@ -3,6 +3,8 @@ import Velto.Shell
 
 // What the entrance effects share: the parent item's opacity follows `progress`, and a translation of
 // (1 − progress) × `shift` is added to its transforms. `progress` runs from 0 to 1 with the enter curve.
+// Several effects on one item add up: their shifts add and the item's opacity is the product of their
+// progresses (a Smart DJ tile staggers in with the page and slides in again with its half).
 Item {
     id: effect
     property real delayMs: 0
@@ -11,13 +13,33 @@ Item {
     property point shift: Qt.point(0, 0)
     property real progress: 0
     // The item it moves; its own transforms are kept and the offset is added to them.
-    readonly property var target: parent
+    readonly property Item target: parent as Item
+    // Plays by itself the first time the target comes on screen (not when it is made: a view made hidden
+    // would have finished before it is seen). Off: the owner calls play(), show() and hide().
+    property bool playsOnScreen: false
+
+    // Every effect on the target, this one included, when there are several; the first of them sets the
+    // target's opacity.
+    property var effects: []
+    objectName: "entranceEffect"
 
     function play() {
+        fade.stop()
+        fading = false
         run.stop()
         progress = 0
         run.start()
     }
+    // Fades in where it stands, without its shift: a view that arrives in the middle of a change (a tile
+    // pinned into a column) rather than with its page.
+    function fadeIn() {
+        run.stop()
+        fading = true
+        progress = 0
+        fade.start()
+    }
+    property bool fading: false
+    property real waited: 0
     function hide() {
         run.stop()
         progress = 0
@@ -28,19 +50,33 @@ Item {
     }
 
     visible: false
+    Entrance {
+        id: entrance
+        showing: effect.playsOnScreen && effect.target !== null && effect.target.visible
+                  && effect.Window.window !== null
+        onPlay: effect.play()
+    }
     Translate {
         id: offset
-        x: (1 - effect.progress) * effect.shift.x
-        y: (1 - effect.progress) * effect.shift.y
+        x: effect.fading ? 0 : (1 - effect.progress) * effect.shift.x
+        y: effect.fading ? 0 : (1 - effect.progress) * effect.shift.y
     }
     Binding {
         target: effect.target
         property: "opacity"
-        value: effect.progress
+        when: effect.effects.length === 0 || effect.effects[0] === effect
+        value: {
+            let p = effect.progress
+            for (let i = 0; i < effect.effects.length; ++i)
+                if (effect.effects[i] !== effect) p *= effect.effects[i].progress
+            return p
+        }
     }
     SequentialAnimation {
         id: run
-        PauseAnimation { duration: Math.max(0, effect.delayMs) }
+        // The delay as an animation of its own rather than a pause: Qt times a sequence that only pauses
+        // with a timer of its own, off the animation clock the frames follow.
+        NumberAnimation { target: effect; property: "waited"; from: 0; to: 1; duration: Math.max(0, effect.delayMs) }
         NumberAnimation {
             target: effect
             property: "progress"
@@ -49,5 +85,21 @@ Item {
             easing: Motion.enter
         }
     }
-    Component.onCompleted: if (target) target.transform.push(offset)
+    NumberAnimation {
+        id: fade
+        target: effect
+        property: "progress"
+        to: 1
+        duration: Motion.enterMs
+        easing: Motion.enter
+        onFinished: effect.fading = false
+    }
+    Component.onCompleted: {
+        if (!target) return
+        target.transform.push(offset)
+        const all = []
+        for (let i = 0; i < target.children.length; ++i)
+            if (target.children[i].objectName === "entranceEffect") all.push(target.children[i])
+        if (all.length > 1) effects = all
+    }
 }

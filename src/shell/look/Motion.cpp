@@ -99,6 +99,36 @@ double Motion::arriveOffset(bool shown, bool reduceMotion) {
     return shown || reduceMotion ? 0 : arriveShift;
 }
 
+int Motion::moveMs(bool reduceMotion) {
+    return reduceMotion ? 0 : enterMs;
+}
+
+double Motion::exchangeShift(bool reduceMotion) {
+    return reduceMotion ? 0 : arriveShift;
+}
+
+QEasingCurve Motion::closeUpCurve(bool reduceMotion) {
+    return reduceMotion ? holdCurve() : hoverCurve();
+}
+
+QEasingCurve Motion::holdCurve() {
+    QEasingCurve curve;
+    curve.setCustomType([](qreal progress) -> qreal { return progress >= 1 ? 1 : 0; });
+    return curve;
+}
+
+int Motion::dropGapMs(bool reduceMotion) {
+    return reduceMotion ? 0 : springMs(dropGapResponse, dropGapDamping);
+}
+
+QEasingCurve Motion::dropGapCurve() {
+    return springCurve<dropGapResponse, dropGapDamping>();
+}
+
+int Motion::wallStaggerIndex(int position) {
+    return std::clamp(position, 0, wallStaggerCap);
+}
+
 double Motion::hoverScale(bool hovered, double scale, bool reduceMotion) {
     return hovered && !reduceMotion ? scale : 1;
 }

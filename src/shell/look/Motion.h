@@ -56,6 +56,8 @@ class Motion : public QObject {
     Q_PROPERTY(double rowInset READ rowInsetValue CONSTANT)
     Q_PROPERTY(double pressOpacity READ pressOpacityValue CONSTANT)
     Q_PROPERTY(double menuButtonScale READ menuButtonScaleValue CONSTANT)
+    Q_PROPERTY(QEasingCurve dropGap READ dropGapCurve CONSTANT)
+    Q_PROPERTY(int wallStaggerCap READ wallStaggerCapValue CONSTANT)
 public:
     // Durations in milliseconds.
     static constexpr int enterMs = 450;
@@ -77,6 +79,11 @@ public:
     // The press spring: response and damping fraction of a damped oscillator.
     static constexpr double pressResponse = 0.22;
     static constexpr double pressDamping = 0.6;
+    // The spring that opens and closes the gap where a dragged pick will land.
+    static constexpr double dropGapResponse = 0.28;
+    static constexpr double dropGapDamping = 0.85;
+    // A wall of many cells staggers its first ones only: the rest arrive with the last of those.
+    static constexpr int wallStaggerCap = 12;
 
     explicit Motion(SystemAppearance* appearance = nullptr, QObject* parent = nullptr);
 
@@ -84,6 +91,7 @@ public:
     int enterMsValue() const { return enterMs; }
     int hoverMsValue() const { return hoverMs; }
     int tamskMsValue() const { return tamskMs; }
+    int wallStaggerCapValue() const { return wallStaggerCap; }
     double hoverBrightnessValue() const { return hoverBrightnessStep; }
     double rowHoverOpacityValue() const { return rowHoverOpacityStep; }
     double rowInsetValue() const { return rowHoverInset; }
@@ -122,6 +130,22 @@ public:
     Q_INVOKABLE static double staggerOffset(bool shown, bool reduceMotion);
     Q_INVOKABLE static double riseOffset(bool shown, bool reduceMotion);
     Q_INVOKABLE static double arriveOffset(bool shown, bool reduceMotion);
+    // Tiles and rows that change place (a pin moving to the front, a Smart DJ tile sliding over) glide with
+    // the enter curve for this long; with reduce motion they jump (0).
+    Q_INVOKABLE static int moveMs(bool reduceMotion);
+    // The side shift of a view that enters and leaves in place of another (the artist page): none with
+    // reduce motion, where it only fades.
+    Q_INVOKABLE static double exchangeShift(bool reduceMotion);
+    // A removed row fades out over hoverMs while the rows below close up over it with the hover curve; with
+    // reduce motion they hold still while it fades and then take its place at once.
+    Q_INVOKABLE static QEasingCurve closeUpCurve(bool reduceMotion);
+    // Stays at the start until the very end, then jumps: a change that waits for a fade without moving.
+    static QEasingCurve holdCurve();
+    // The drop gap's spring runs this long; with reduce motion the gap opens at once.
+    Q_INVOKABLE static int dropGapMs(bool reduceMotion);
+    static QEasingCurve dropGapCurve();
+    // The stagger position of cell `position` of a long wall.
+    Q_INVOKABLE static int wallStaggerIndex(int position);
     Q_INVOKABLE static double hoverScale(bool hovered, double scale, bool reduceMotion);
     Q_INVOKABLE static double pressScale(bool pressed, double scale, bool reduceMotion);
 

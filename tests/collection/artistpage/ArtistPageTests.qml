@@ -37,6 +37,14 @@ Item {
             tryVerify(() => (grid = findChild(view, "artistWall")) !== null && grid.visible && grid.count === 33,
                       5000)
             waitForRendering(grid)
+            // The cells stagger in from the right: measure where they come to rest.
+            tryVerify(() => {
+                for (let i = 0; i < grid.count; ++i) {
+                    const cell = grid.itemAtIndex(i)
+                    if (cell && cell.transform.length > 0 && cell.transform[0].x !== 0) return false
+                }
+                return true
+            }, 3000)
             const wall = grid.parent
             const xs = new Set()
             for (let i = 0; i < grid.count; ++i) {

@@ -61,6 +61,40 @@ Item {
             waitForRendering(view)
         }
 
+        function cleanup() {
+            motionRig.release()
+        }
+
+        // Pinning Mira puts her at the front of the pins, fading in, while the pin that was second (Ash)
+        // glides on to the next column of the mosaic; with reduce motion Ash jumps and Mira still fades.
+        function test_aPinnedTileGlidesToItsNewPlace() {
+            const data = { reduce: Motion.reduceMotion }
+            const ash = tileOf("artist:")
+            verify(ash.itemId.toLowerCase().includes("ash"), ash.itemId)
+            const from = Qt.point(ash.x, ash.y)
+            motionRig.take()
+            view.page.togglePin("artist:Mira")
+            tryVerify(() => view.page.tiles()[0].toLowerCase().includes("mira"))
+            const mira = find(view, i => i.objectName === "quickTile:" + view.page.tiles()[0])
+            compare(mira.parent, ash.parent) // in the pins column
+            const to = Qt.point(ash.place.x, ash.place.y)
+            verify(to.x > from.x && to.y < from.y, "Ash goes to the next chunk: " + from + " " + to)
+            motionRig.step(120)
+            verify(mira.opacity > 0.05 && mira.opacity < 0.95, "Mira fades in: " + mira.opacity)
+            if (data.reduce) {
+                compare(ash.x, to.x)
+                compare(ash.y, to.y)
+            } else {
+                verify(ash.x > from.x && ash.x < to.x, "Ash mid-way: " + ash.x)
+                verify(ash.y < from.y && ash.y > to.y, "Ash mid-way: " + ash.y)
+            }
+            motionRig.step(1000)
+            compare(Qt.point(ash.x, ash.y), to)
+            compare(Qt.point(mira.x, mira.y), Qt.point(mira.place.x, mira.place.y))
+            compare(mira.opacity, 1)
+            motionRig.release()
+        }
+
         // A rescan that finds nothing new leaves the page as it is: the status line comes and goes in room
         // kept for it, so the halves neither move nor play their entrance, and the tiles stay the same items.
         function test_aRescanThatFindsNothingNewChangesNothingOnThePage() {

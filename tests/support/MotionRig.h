@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAnimationDriver>
+#include <QObject>
+
+// An animation clock that moves only when a test steps it, so a test can look at an animation at a chosen
+// moment.
+class SteppedClock : public QAnimationDriver {
+    Q_OBJECT
+public:
+    using QAnimationDriver::QAnimationDriver;
+    // Moves the clock on by `ms` milliseconds in frames of at most 16 ms, as a display would.
+    void step(int ms);
+    qint64 elapsed() const override { return m_now; }
+
+protected:
+    void start() override;
+
+private:
+    qint64 m_now = 0;
+};
+
+// The stepped clock as a Quick Test uses it. A test of reduce motion runs in a process started with
+// VELTO_REDUCE_MOTION=1 (the portal's own setting is followed live, as the desktop appearance's tests show).
+class MotionRig : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // take() puts the stepped clock in charge of every animation; release() gives it back to real time.
+    Q_INVOKABLE void take() {
+        if (!m_taken) m_clock.install();
+        m_taken = true;
+    }
+    Q_INVOKABLE void release() {
+        if (m_taken) m_clock.uninstall();
+        m_taken = false;
+    }
+    Q_INVOKABLE void step(int ms) { m_clock.step(ms); }
+
+private:
+    SteppedClock m_clock;
+    bool m_taken = false;
+};
