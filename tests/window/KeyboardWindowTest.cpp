@@ -528,7 +528,7 @@ TEST(KeyboardWindow, EachCursorMoveIsAFocusEventOnTheElementUnderIt) {
             QList<AccessibleElement*> cursors;
             for (QQuickItem* item : [&] {
                      QList<QQuickItem*> all;
-                     collect(list, all);
+                     collectItems(list, all);
                      return all;
                  }())
                 if (auto* element = qobject_cast<AccessibleElement*>(item);
@@ -559,7 +559,7 @@ TEST(KeyboardWindow, EveryTileIsOneElementWithItsHoverActionsOnce) {
     const auto check = [&](const char* where, int atLeast) {
         SCOPED_TRACE(where);
         QList<QQuickItem*> all;
-        collect(p.window->contentItem(), all);
+        collectItems(p.window->contentItem(), all);
         int tiles = 0;
         for (QQuickItem* item : all) {
             auto* element = qobject_cast<AccessibleElement*>(item);
