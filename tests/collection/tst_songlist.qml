@@ -284,7 +284,9 @@ Item {
             verify(pictured.userPicture !== "")
             // Decoded on a worker, which a loaded machine can keep waiting.
             tryVerify(() => findChild(pictured, "artworkImage").status === Image.Ready, 15000)
-            compare(String(findChild(pictured, "artworkImage").source), pictured.userPicture)
+            // A picture the cache already holds at that size comes from its synchronous twin provider.
+            compare(String(findChild(pictured, "artworkImage").source).replace("image://artworkheld/", "image://artwork/"),
+                    pictured.userPicture)
             Stores.pictures.remove("Ann")
         }
 

@@ -257,8 +257,9 @@ Item {
             compare(probe.smartDJArtist(), "", "dismissed")
             compare(probe.page(), 0)
             mouseClick(odo, 20, 20)
-            compare(probe.smartDJArtist(), "Odo")
-            tryVerify(() => probe.nowPlaying(), 3000, probe.page())
+            // The mix starts once the artist relations, built off the GUI thread, are there.
+            tryVerify(() => probe.smartDJArtist() === "Odo", 5000, "the mix of Odo starts")
+            tryVerify(() => probe.nowPlaying(), 3000, "page " + probe.page())
         }
     }
 }
