@@ -291,13 +291,30 @@ void sortUnique(QList<int>& list) {
 
 ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Listen>& listens,
                                  const QHash<QString, int>& playCounts, const LastFMArtists& lastFM) {
-    QStringList keys;
-    keys.reserve(artists.size());
-    m_artists.reserve(artists.size());
+    // Every artist is numbered once, in the order first met; the tables then hold numbers, so building them
+    // hashes no name twice and scoring looks pairs up by number. A later artist of the same lower-cased
+    // name takes the earlier one's number and replaces it.
+    QList<int> numbers;
+    numbers.reserve(artists.size());
+    m_entryIndex.reserve(artists.size());
+    m_entries.reserve(artists.size());
     for (const Artist& artist : artists) {
-        keys.append(Text::lower(artist.name));
-        m_artists.insert(keys.last(), artist);
+        QString key = Text::lower(artist.name);
+        auto found = m_entryIndex.constFind(key);
+        if (found == m_entryIndex.cend()) {
+            found = m_entryIndex.insert(key, m_entries.size());
+            Entry e;
+            e.key = std::move(key);
+            e.index = int(*found);
+            m_entries.append(std::move(e));
+        }
+        m_entries[*found].artist = artist;
+        numbers.append(int(*found));
     }
+    auto numberOf = [&](const QString& key) {
+        auto found = m_entryIndex.constFind(key);
+        return found == m_entryIndex.cend() ? -1 : int(*found);
+    };
 
     m_lastFM.reserve(lastFM.size());
     for (auto it = lastFM.cbegin(); it != lastFM.cend(); ++it)
@@ -305,14 +322,16 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
 
     // Most songs of an artist share a handful of credits, and a collection uses a few hundred genre texts:
     // work each out once per build.
-    QHash<QString, QStringList> creditArtists;
-    auto artistsInCredit = [&](const QString& credit) -> const QStringList& {
+    QHash<QString, QList<int>> creditArtists;
+    auto artistsInCredit = [&](const QString& credit) -> const QList<int>& {
         auto found = creditArtists.constFind(credit);
         if (found != creditArtists.cend()) return *found;
         // Lower-cased once as a whole rather than name by name: no separator or space changes with case.
-        QStringList inCollection;
-        for (QString& key : names(Text::lower(credit)))
-            if (m_artists.contains(key) && !inCollection.contains(key)) inCollection.append(std::move(key));
+        QList<int> inCollection;
+        for (const QString& name : names(Text::lower(credit))) {
+            const int n = numberOf(name);
+            if (n >= 0 && !inCollection.contains(n)) inCollection.append(n);
+        }
         return *creditArtists.insert(credit, inCollection);
     };
     Numbering keyNumbers, wordNumbers, formNumbers;
@@ -328,24 +347,26 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
         }
         return *parsedGenres.insert(text, std::move(parsed));
     };
-    QHash<QString, ArtistGenres> genreIds;
+    QList<ArtistGenres> genreIds(m_entries.size());
+    QList<qint64> plays(m_entries.size(), 0);
 
     for (qsizetype i = 0; i < artists.size(); ++i) {
         const Artist& artist = artists[i];
-        const QString& key = keys[i];
-        const bool credits = !compilationNames.contains(key);
-        auto credit = [&](const QString& guest) {
-            if (guest == key) return;
-            ++m_featured[key][guest];
-            ++m_featured[guest][key];
+        const int number = numbers[i];
+        Entry& entry = m_entries[number];
+        const bool credits = !compilationNames.contains(entry.key);
+        auto credit = [&](int guest) {
+            if (guest == number) return;
+            ++entry.featured[guest];
+            ++m_entries[guest].featured[number];
         };
 
         QStringList genreTexts;
         QList<qint64> years;
-        qint64 plays = 0;
+        qint64 sum = 0;
         // Songs in a row mostly share their credit and genre: compare with the last before looking up.
         const QString* lastCredit = nullptr;
-        const QStringList* lastGuests = nullptr;
+        const QList<int>* lastGuests = nullptr;
         const QString* lastGenre = nullptr;
         for (const Album& album : artist.albums) {
             for (const Song& song : album.songs) {
@@ -355,15 +376,16 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
                         lastGuests = &artistsInCredit(song.artist);
                     }
                     if (!mayNameGuests(song.title)) {
-                        for (const QString& guest : *lastGuests)
+                        for (int guest : *lastGuests)
                             credit(guest);
                     } else {
-                        QSet<QString> all(lastGuests->cbegin(), lastGuests->cend());
+                        // A guest named both in the credit and in the title counts once for the song.
+                        QList<int> all = *lastGuests;
                         for (const QString& name : titleGuestNames(song.title, &ArtistRelations::names)) {
-                            QString guest = Text::lower(name);
-                            if (m_artists.contains(guest)) all.insert(std::move(guest));
+                            const int guest = numberOf(Text::lower(name));
+                            if (guest >= 0 && !all.contains(guest)) all.append(guest);
                         }
-                        for (const QString& guest : all)
+                        for (int guest : std::as_const(all))
                             credit(guest);
                     }
                 }
@@ -373,11 +395,11 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
                     if (!genreTexts.contains(*song.genre)) genreTexts.append(*song.genre);
                 }
                 if (song.year) years.append(*song.year);
-                if (!playCounts.isEmpty()) plays += playCounts.value(song.url.path, 0);
+                if (!playCounts.isEmpty()) sum += playCounts.value(song.url.path, 0);
             }
         }
 
-        if (auto found = lastFM.constFind(key); found != lastFM.cend()) genreTexts.append(found->tags);
+        if (auto found = lastFM.constFind(entry.key); found != lastFM.cend()) genreTexts.append(found->tags);
         ArtistGenres ids;
         for (const QString& text : std::as_const(genreTexts)) {
             const ParsedGenre& parsed = parsedGenre(text);
@@ -391,19 +413,19 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
             ids.words.append(parsed.words);
         }
         sortUnique(ids.words);
-        genreIds.insert(key, std::move(ids));
+        genreIds[number] = std::move(ids);
 
         if (!years.isEmpty()) {
             // The upper median: with an even count, the later of the two middle years.
             const auto middle = years.begin() + years.size() / 2;
             std::nth_element(years.begin(), middle, years.end());
-            m_years.insert(key, *middle);
+            entry.year = *middle;
         }
-        m_plays.insert(key, plays);
+        plays[number] = sum;
     }
 
-    for (qint64 plays : std::as_const(m_plays))
-        m_mostPlays = std::max(m_mostPlays, plays);
+    for (qint64 p : std::as_const(plays))
+        m_mostPlays = std::max(m_mostPlays, p);
 
     // Rarity: the fewer artists share a genre, the more sharing it says.
     QList<int> artistsWithGenre(keyNumbers.texts.size(), 0);
@@ -424,12 +446,13 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
     for (const QString& genreKey : std::as_const(m_genreKeyByRank))
         m_genreWeightByRank.append(m_rarity.value(genreKey, 1.0));
     m_genreFormById = formNumbers.texts;
-    m_entries.reserve(m_artists.size());
-    for (auto it = m_artists.cbegin(); it != m_artists.cend(); ++it) {
-        Entry e = entry(it.key());
-        e.artist = it.value();
+    for (Entry& e : m_entries) {
+        e.plays = plays[e.index];
+        if (m_mostPlays >= 1)
+            e.bonus = 0.3 * std::log(1 + double(e.plays)) / std::log(1 + double(m_mostPlays));
+        e.lastFM = m_lastFM.value(e.key);
         e.hasGenres = true;
-        const ArtistGenres& ids = genreIds[it.key()];
+        const ArtistGenres& ids = genreIds[e.index];
         QList<std::pair<int, int>> keyForms;
         keyForms.reserve(ids.keyForms.size());
         for (const auto& [keyId, formId] : ids.keyForms)
@@ -442,27 +465,24 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
         for (int wordId : ids.words)
             e.genreWords.append(wordRank[wordId]);
         std::sort(e.genreWords.begin(), e.genreWords.end());
-        m_entryIndex.insert(it.key(), m_entries.size());
-        m_entries.append(std::move(e));
     }
 }
 
 void ArtistRelations::addRuns(const QList<Listen>& listens) {
     // Songs heard in one sitting (no pause of more than half an hour) tie their artists together; each
     // run gives every artist in it a total of 1, shared among the others.
-    // The log names a few hundred artists thousands of times: each spelling is looked up once and
-    // numbered, and a run holds numbers.
+    // The log names a few hundred artists thousands of times: each spelling is looked up once, and a run
+    // holds the artists' numbers.
     QHash<QString, int> numberOf;
-    QStringList keyOfNumber;
     QList<int> run;
     const Listen* last = nullptr;
     auto closeRun = [&] {
         if (run.size() >= 2) {
             const double share = 1.0 / double(run.size() - 1);
             for (int a : std::as_const(run)) {
-                QHash<QString, double>& row = m_together[keyOfNumber[a]];
+                QHash<int, double>& row = m_entries[a].together;
                 for (int b : std::as_const(run))
-                    if (a != b) row[keyOfNumber[b]] += share;
+                    if (a != b) row[b] += share;
             }
         }
         run.clear();
@@ -474,13 +494,8 @@ void ArtistRelations::addRuns(const QList<Listen>& listens) {
         last = &listen;
         auto known = numberOf.constFind(listen.artist);
         if (known == numberOf.cend()) {
-            const QString key = Text::lower(listen.artist);
-            int number = -1;
-            if (m_artists.contains(key)) {
-                number = int(keyOfNumber.size());
-                keyOfNumber.append(key);
-            }
-            known = numberOf.insert(listen.artist, number);
+            auto found = m_entryIndex.constFind(Text::lower(listen.artist));
+            known = numberOf.insert(listen.artist, found == m_entryIndex.cend() ? -1 : int(*found));
         }
         if (*known >= 0 && !run.contains(*known)) run.append(*known);
     }
@@ -488,6 +503,49 @@ void ArtistRelations::addRuns(const QList<Listen>& listens) {
 }
 
 // Queries
+
+QHash<QString, Artist> ArtistRelations::artists() const {
+    QHash<QString, Artist> out;
+    out.reserve(m_entries.size());
+    for (const Entry& e : m_entries)
+        out.insert(e.key, e.artist);
+    return out;
+}
+
+template <typename T>
+QHash<QString, QHash<QString, T>> ArtistRelations::byName(QHash<int, T> Entry::*row) const {
+    QHash<QString, QHash<QString, T>> out;
+    for (const Entry& e : m_entries) {
+        if ((e.*row).isEmpty()) continue;
+        QHash<QString, T>& named = out[e.key];
+        for (auto it = (e.*row).cbegin(); it != (e.*row).cend(); ++it)
+            named.insert(m_entries[it.key()].key, it.value());
+    }
+    return out;
+}
+
+QHash<QString, QHash<QString, qint64>> ArtistRelations::featured() const {
+    return byName(&Entry::featured);
+}
+
+QHash<QString, QHash<QString, double>> ArtistRelations::together() const {
+    return byName(&Entry::together);
+}
+
+QHash<QString, qint64> ArtistRelations::years() const {
+    QHash<QString, qint64> out;
+    for (const Entry& e : m_entries)
+        if (e.year) out.insert(e.key, *e.year);
+    return out;
+}
+
+QHash<QString, qint64> ArtistRelations::plays() const {
+    QHash<QString, qint64> out;
+    out.reserve(m_entries.size());
+    for (const Entry& e : m_entries)
+        out.insert(e.key, e.plays);
+    return out;
+}
 
 QHash<QString, ArtistRelations::Genres> ArtistRelations::genres() const {
     QHash<QString, Genres> out;
@@ -504,16 +562,10 @@ QHash<QString, ArtistRelations::Genres> ArtistRelations::genres() const {
 
 ArtistRelations::Entry ArtistRelations::entry(const QString& key) const {
     if (auto it = m_entryIndex.constFind(key); it != m_entryIndex.cend()) return m_entries[*it];
+    // Outside the collection: no credits, runs, year or plays tie it to anybody; Last.fm still may.
     Entry e;
     e.key = key;
-    e.featured = m_featured.value(key);
-    e.together = m_together.value(key);
     e.lastFM = m_lastFM.value(key);
-    if (auto it = m_years.constFind(key); it != m_years.cend()) e.year = *it;
-    if (m_mostPlays >= 1) {
-        const double plays = double(m_plays.value(key, 0));
-        e.bonus = 0.3 * std::log(1 + plays) / std::log(1 + double(m_mostPlays));
-    }
     return e;
 }
 
@@ -530,10 +582,10 @@ ArtistRelations::Score ArtistRelations::score(const Entry& first, const Entry& s
     };
 
     if (!first.featured.isEmpty())
-        if (auto it = first.featured.constFind(second.key); it != first.featured.cend())
+        if (auto it = first.featured.constFind(second.index); it != first.featured.cend())
             candidate(Reason::Featured, 3 * std::min(0.5 * double(*it), 1.0));
     if (!first.together.isEmpty())
-        if (auto it = first.together.constFind(second.key); it != first.together.cend())
+        if (auto it = first.together.constFind(second.index); it != first.together.cend())
             candidate(Reason::Together, 2.5 * std::min(*it / 3, 1.0));
 
     const double match = std::max(first.lastFM.isEmpty() ? 0.0 : first.lastFM.value(second.key, 0.0),

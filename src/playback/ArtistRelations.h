@@ -58,13 +58,13 @@ public:
     // The lower-cased names credited on a song: its artist credit and the guests named in its title.
     static QSet<QString> guests(const Song& song);
 
-    const QHash<QString, Artist>& artists() const { return m_artists; }
-    const QHash<QString, QHash<QString, qint64>>& featured() const { return m_featured; }
-    const QHash<QString, QHash<QString, double>>& together() const { return m_together; }
-    // Made on demand: scoring keeps genres as numbers.
+    // The tables by lower-cased name, made on demand: scoring keeps them by artist number.
+    QHash<QString, Artist> artists() const;
+    QHash<QString, QHash<QString, qint64>> featured() const;
+    QHash<QString, QHash<QString, double>> together() const;
     QHash<QString, Genres> genres() const;
-    const QHash<QString, qint64>& years() const { return m_years; }
-    const QHash<QString, qint64>& plays() const { return m_plays; }
+    QHash<QString, qint64> years() const;
+    QHash<QString, qint64> plays() const;
     qint64 mostPlays() const { return m_mostPlays; }
     const QHash<QString, QHash<QString, double>>& lastFM() const { return m_lastFM; }
     const QHash<QString, double>& rarity() const { return m_rarity; }
@@ -76,11 +76,15 @@ private:
     // thousands of pairs compares integers instead of texts.
     struct Entry {
         QString key;
+        // The artist's number: its place in m_entries; -1 for an artist outside the collection.
+        int index = -1;
         Artist artist;
-        QHash<QString, qint64> featured;
-        QHash<QString, double> together;
+        // Guest credits and listening runs, by the other artist's number.
+        QHash<int, qint64> featured;
+        QHash<int, double> together;
         QHash<QString, double> lastFM;
         std::optional<qint64> year;
+        qint64 plays = 0;
         double bonus = 0;
         bool hasGenres = false;
         QList<int> genreKeys;
@@ -110,12 +114,8 @@ private:
     QList<Related> relatedToKey(const QString& key, qsizetype limit) const;
 
     void addRuns(const QList<Listen>& listens);
+    template <typename T> QHash<QString, QHash<QString, T>> byName(QHash<int, T> Entry::*row) const;
 
-    QHash<QString, Artist> m_artists;
-    QHash<QString, QHash<QString, qint64>> m_featured;
-    QHash<QString, QHash<QString, double>> m_together;
-    QHash<QString, qint64> m_years;
-    QHash<QString, qint64> m_plays;
     qint64 m_mostPlays = 0;
     QHash<QString, QHash<QString, double>> m_lastFM;
     QHash<QString, double> m_rarity;

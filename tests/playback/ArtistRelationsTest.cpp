@@ -1,6 +1,6 @@
 #include "playback/ArtistRelations.h"
-#include "support/Printers.h"
 #include "RelationsFixtures.h"
+#include "support/Printers.h"
 
 #include <QSet>
 #include <cmath>
@@ -292,6 +292,35 @@ TEST(ArtistRelations, LaterArtistOfTheSameNameReplacesTheEarlier) {
     ASSERT_EQ(relations.artists().size(), 1);
     EXPECT_EQ(relations.artists()["joni"].name, "JONI");
     EXPECT_EQ(relations.related(artist("x", 1), 5).size(), 1);
+
+    // Worked by hand: the later artist replaces the earlier one's genres and plays; a year stays from the
+    // earlier one when the later has none; guest credits of both count; a run names either spelling.
+    const Artist early = artist("Joni", {song("Joni", 1, "Blue", "Joni & Neil", "River", "Folk", 1971)});
+    const Artist late = artist("JONI", {song("JONI", 2, "Hejira", {}, "Coyote", "Jazz")});
+    const Artist neil =
+        artist("Neil", {song("Neil", 1, "Harvest", "Neil", "Heart (with joni)", "Folk", 1972)});
+    const QHash<QString, int> plays{{early.albums[0].songs[0].url.path, 5},
+                                    {late.albums[0].songs[0].url.path, 2},
+                                    {neil.albums[0].songs[0].url.path, 4}};
+    const auto merged = build({early, neil, late}, {listen("joni", 0), listen("NEIL", 300)}, plays);
+    QStringList keys = merged.artists().keys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"joni", "neil"}));
+    EXPECT_EQ(merged.artists()["joni"].name, "JONI");
+    EXPECT_EQ(merged.years(), (QHash<QString, qint64>{{"joni", 1971}, {"neil", 1972}}));
+    EXPECT_EQ(merged.plays(), (QHash<QString, qint64>{{"joni", 2}, {"neil", 4}}));
+    EXPECT_EQ(merged.featured(),
+              (QHash<QString, QHash<QString, qint64>>{{"joni", {{"neil", 2}}}, {"neil", {{"joni", 2}}}}));
+    EXPECT_EQ(merged.together(),
+              (QHash<QString, QHash<QString, double>>{{"joni", {{"neil", 1.0}}}, {"neil", {{"joni", 1.0}}}}));
+    EXPECT_EQ(merged.genres()["joni"].names, (QHash<QString, QString>{{"jazz", "jazz"}}));
+    // Three input artists, and only Neil holds folk: the early Joni's genres were replaced.
+    EXPECT_DOUBLE_EQ(merged.rarity()["folk"], std::log(3.0));
+
+    const Related r = merged.tie(neil, early);
+    EXPECT_DOUBLE_EQ(r.score, 3 + 2.5 / 3 + 0.5 + 0.3 * std::log(3.0) / std::log(5.0));
+    EXPECT_EQ(r.reason, "on songs together");
+    EXPECT_EQ(r.artist, early);
 }
 
 TEST(ArtistRelations, GenreLabelsKeepEachArtistsSpelling) {
