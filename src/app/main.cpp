@@ -5,6 +5,7 @@
 #include "pocketplayer/IvraModel.h"
 #include "shell/OpenedItems.h"
 #include "shell/TamskApp.h"
+#include "shell/artwork/AllocatorArenas.h"
 
 #include "library/LibraryStore.h"
 #include "platform/gst/GstStart.h"
@@ -50,6 +51,8 @@ void traceStartup(TamskApp& app) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // First, before any thread starts (GStreamer's registry loader below is one).
+    AllocatorArenas::share();
     // Decoded covers are blocks of megabytes, made and dropped on several threads. glibc raises its mmap
     // threshold after the first such block is freed, and from then on keeps them in per-thread heaps it never
     // gives back: after scrolling a large album grid the program held gigabytes it no longer used. A fixed

@@ -4,6 +4,7 @@
 #include "AppStores.h"
 #include "CommandTable.h"
 #include "OpenedItems.h"
+#include "artwork/AllocatorArenas.h"
 #include "artwork/ArtworkCache.h"
 #include "core/Defaults.h"
 #include "library/AppData.h"
@@ -47,6 +48,8 @@ QSize largestScreenPixels() {
 
 TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& handed, QObject* parent)
     : QObject(parent), m_playerLookup(std::move(playerLookup)) {
+    // Before the threads that load covers and read the library start allocating.
+    AllocatorArenas::share();
     // Logout or `kill` during the start must still end through the event loop, never in the middle of a
     // file write: the quit signals come before anything touches a file.
     m_quitSignals = new QuitSignals(this);

@@ -1,9 +1,19 @@
 #include "ArtworkSupport.h"
+#include "shell/artwork/AllocatorArenas.h"
 
 #include <QDataStream>
 #include <QSignalSpy>
 #include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
+
+#if defined(__GLIBC__)
+#include <atomic>
+#include <cstdio>
+#include <malloc.h>
+#include <memory>
+#include <thread>
+#include <vector>
+#endif
 
 using namespace artwork_test;
 
@@ -350,3 +360,48 @@ TEST(ArtworkCache, ReadsTheCoversTagLibWroteIntoEachFormat) {
     // A damaged song file has no embedded picture, so the cover.jpg beside it is used.
     EXPECT_EQ(await(cache.image(FileUrl::fromPath(fixturePath("garbage.m4a")))).size(), QSize(64, 64));
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// The C library's arenas, as malloc_info lists them.
+int allocatorArenas() {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out) return -1;
+    malloc_info(0, out);
+    fclose(out);
+    const QByteArray info(text, qsizetype(size));
+    free(text);
+    return int(info.count("<heap nr="));
+}
+
+} // namespace
+
+TEST(AllocatorArenas, LoadThreadsShareAFewArenas) {
+    // Threads that allocate at the same time, as cover loads do, must not each get an arena that keeps
+    // what they freed.
+    AllocatorArenas::share();
+    const int before = allocatorArenas();
+    ASSERT_GT(before, 0);
+    // The C library fixes its limit for good once it holds more than eight arenas: earlier tests in this
+    // process may have got there (ctest runs each test in a process of its own, where they have not).
+    if (before > 8) GTEST_SKIP() << before << " arenas before the test";
+    constexpr int threads = 8;
+    std::atomic<int> holding{0};
+    std::vector<std::thread> loads;
+    for (int t = 0; t < threads; ++t)
+        loads.emplace_back([&] {
+            // Each holds a block until all hold one, so no two can take turns on one arena.
+            std::unique_ptr<char[]> block(new char[64 * 1024]);
+            block[0] = 1;
+            ++holding;
+            while (holding.load() < threads)
+                std::this_thread::yield();
+        });
+    for (std::thread& load : loads)
+        load.join();
+    EXPECT_LE(allocatorArenas(), std::max(before, AllocatorArenas::count));
+}
+#endif
