@@ -3,14 +3,10 @@
 #include "core/Text.h"
 
 #include <QRegularExpression>
-#include <QThread>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -291,38 +287,6 @@ void sortUnique(QList<int>& list) {
     list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
-// What one artist's songs say: the artists credited on them (once per song and guest), the genre texts in
-// the order first met, the typical year and the summed play counts.
-struct SongPass {
-    QList<int> guests;
-    QStringList genreTexts;
-    std::optional<qint64> year;
-    qint64 plays = 0;
-};
-
-// Runs `work(from, to)` over [0, count) in slices on a few threads, this one included, and returns when
-// all are done. A small input stays on this thread: starting threads would cost more than they save.
-template <typename Work> void inSlices(qsizetype count, const Work& work) {
-    constexpr qsizetype sliceSize = 64;
-    const int threads = int(std::min<qsizetype>({4, QThread::idealThreadCount(), count / sliceSize}));
-    if (threads <= 1) {
-        work(0, count);
-        return;
-    }
-    std::atomic<qsizetype> next{0};
-    auto take = [&] {
-        for (qsizetype from; (from = next.fetch_add(sliceSize)) < count;)
-            work(from, std::min(count, from + sliceSize));
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(take);
-    take();
-    for (std::thread& helper : helpers)
-        helper.join();
-}
-
 } // namespace
 
 ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Listen>& listens,
@@ -356,83 +320,20 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
     for (auto it = lastFM.cbegin(); it != lastFM.cend(); ++it)
         m_lastFM.insert(it.key(), it.value().similar);
 
-    // What the songs say, artist by artist: guests, genre texts, years and plays. This is most of the work
-    // and each artist's share depends only on its own songs and the read-only number table, so the input
-    // is cut into slices that workers go through side by side; the slices are then taken in input order,
-    // which keeps every count and every "first seen" exactly as one pass would leave them.
-    QList<SongPass> passList(artists.size());
-    SongPass* const passes = passList.data(); // each slot written by the one worker that has its artist
-    // The matchers compile on first use: compile them here, before any worker shares them.
-    (void)creditSeparators().isValid();
-    (void)titleGuests().isValid();
-    auto slice = [&](qsizetype from, qsizetype to) {
-        // Most songs of an artist share a handful of credits: work each out once per slice.
-        QHash<QString, QList<int>> creditArtists;
-        auto artistsInCredit = [&](const QString& credit) -> const QList<int>& {
-            auto found = creditArtists.constFind(credit);
-            if (found != creditArtists.cend()) return *found;
-            // Lower-cased once as a whole rather than name by name: no separator or space changes with case.
-            QList<int> inCollection;
-            for (const QString& name : names(Text::lower(credit))) {
-                const int n = numberOf(name);
-                if (n >= 0 && !inCollection.contains(n)) inCollection.append(n);
-            }
-            return *creditArtists.insert(credit, inCollection);
-        };
-        for (qsizetype i = from; i < to; ++i) {
-            const Artist& artist = artists[i];
-            SongPass& pass = passes[i];
-            const int number = numbers.at(i);
-            const bool credits = !compilationNames.contains(m_entries.at(number).key);
-            auto credit = [&](int guest) {
-                if (guest != number) pass.guests.append(guest);
-            };
-            QList<qint64> years;
-            // Songs in a row mostly share their credit and genre: compare with the last before looking up.
-            const QString* lastCredit = nullptr;
-            const QList<int>* lastGuests = nullptr;
-            const QString* lastGenre = nullptr;
-            for (const Album& album : artist.albums) {
-                for (const Song& song : album.songs) {
-                    if (credits) {
-                        if (!lastCredit || !sameText(*lastCredit, song.artist)) {
-                            lastCredit = &song.artist;
-                            lastGuests = &artistsInCredit(song.artist);
-                        }
-                        if (!mayNameGuests(song.title)) {
-                            for (int guest : *lastGuests)
-                                credit(guest);
-                        } else {
-                            // A guest named both in the credit and in the title counts once for the song.
-                            QList<int> all = *lastGuests;
-                            for (const QString& name : titleGuestNames(song.title, &ArtistRelations::names)) {
-                                const int guest = numberOf(Text::lower(name));
-                                if (guest >= 0 && !all.contains(guest)) all.append(guest);
-                            }
-                            for (int guest : std::as_const(all))
-                                credit(guest);
-                        }
-                    }
-                    // A text seen before adds nothing: its keys and words are already there.
-                    if (song.genre && !(lastGenre && sameText(*lastGenre, *song.genre))) {
-                        lastGenre = &*song.genre;
-                        if (!pass.genreTexts.contains(*song.genre)) pass.genreTexts.append(*song.genre);
-                    }
-                    if (song.year) years.append(*song.year);
-                    if (!playCounts.isEmpty()) pass.plays += playCounts.value(song.url.path, 0);
-                }
-            }
-            if (!years.isEmpty()) {
-                // The upper median: with an even count, the later of the two middle years.
-                const auto middle = years.begin() + years.size() / 2;
-                std::nth_element(years.begin(), middle, years.end());
-                pass.year = *middle;
-            }
+    // Most songs of an artist share a handful of credits, and a collection uses a few hundred genre texts:
+    // work each out once per build.
+    QHash<QString, QList<int>> creditArtists;
+    auto artistsInCredit = [&](const QString& credit) -> const QList<int>& {
+        auto found = creditArtists.constFind(credit);
+        if (found != creditArtists.cend()) return *found;
+        // Lower-cased once as a whole rather than name by name: no separator or space changes with case.
+        QList<int> inCollection;
+        for (const QString& name : names(Text::lower(credit))) {
+            const int n = numberOf(name);
+            if (n >= 0 && !inCollection.contains(n)) inCollection.append(n);
         }
+        return *creditArtists.insert(credit, inCollection);
     };
-    inSlices(artists.size(), slice);
-
-    // A collection uses a few hundred genre texts: each is taken apart once per build.
     Numbering keyNumbers, wordNumbers, formNumbers;
     QHash<QString, ParsedGenre> parsedGenres;
     auto parsedGenre = [&](const QString& text) -> const ParsedGenre& {
@@ -450,14 +351,54 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
     QList<qint64> plays(m_entries.size(), 0);
 
     for (qsizetype i = 0; i < artists.size(); ++i) {
+        const Artist& artist = artists[i];
         const int number = numbers[i];
         Entry& entry = m_entries[number];
-        SongPass& pass = passes[i];
-        for (int guest : std::as_const(pass.guests)) {
+        const bool credits = !compilationNames.contains(entry.key);
+        auto credit = [&](int guest) {
+            if (guest == number) return;
             ++entry.featured[guest];
             ++m_entries[guest].featured[number];
+        };
+
+        QStringList genreTexts;
+        QList<qint64> years;
+        qint64 sum = 0;
+        // Songs in a row mostly share their credit and genre: compare with the last before looking up.
+        const QString* lastCredit = nullptr;
+        const QList<int>* lastGuests = nullptr;
+        const QString* lastGenre = nullptr;
+        for (const Album& album : artist.albums) {
+            for (const Song& song : album.songs) {
+                if (credits) {
+                    if (!lastCredit || !sameText(*lastCredit, song.artist)) {
+                        lastCredit = &song.artist;
+                        lastGuests = &artistsInCredit(song.artist);
+                    }
+                    if (!mayNameGuests(song.title)) {
+                        for (int guest : *lastGuests)
+                            credit(guest);
+                    } else {
+                        // A guest named both in the credit and in the title counts once for the song.
+                        QList<int> all = *lastGuests;
+                        for (const QString& name : titleGuestNames(song.title, &ArtistRelations::names)) {
+                            const int guest = numberOf(Text::lower(name));
+                            if (guest >= 0 && !all.contains(guest)) all.append(guest);
+                        }
+                        for (int guest : std::as_const(all))
+                            credit(guest);
+                    }
+                }
+                // A text seen before adds nothing: its keys and words are already there.
+                if (song.genre && !(lastGenre && sameText(*lastGenre, *song.genre))) {
+                    lastGenre = &*song.genre;
+                    if (!genreTexts.contains(*song.genre)) genreTexts.append(*song.genre);
+                }
+                if (song.year) years.append(*song.year);
+                if (!playCounts.isEmpty()) sum += playCounts.value(song.url.path, 0);
+            }
         }
-        QStringList& genreTexts = pass.genreTexts;
+
         if (auto found = lastFM.constFind(entry.key); found != lastFM.cend()) genreTexts.append(found->tags);
         ArtistGenres ids;
         for (const QString& text : std::as_const(genreTexts)) {
@@ -473,8 +414,14 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
         }
         sortUnique(ids.words);
         genreIds[number] = std::move(ids);
-        if (pass.year) entry.year = pass.year;
-        plays[number] = pass.plays;
+
+        if (!years.isEmpty()) {
+            // The upper median: with an even count, the later of the two middle years.
+            const auto middle = years.begin() + years.size() / 2;
+            std::nth_element(years.begin(), middle, years.end());
+            entry.year = *middle;
+        }
+        plays[number] = sum;
     }
 
     for (qint64 p : std::as_const(plays))
