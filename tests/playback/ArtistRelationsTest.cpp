@@ -369,3 +369,45 @@ TEST(ArtistRelations, PairScoresAgreeWithGenreOverlap) {
         }
     }
 }
+
+TEST(ArtistRelations, LargeCollectionsKeepEveryArtistsCountsAndOrder) {
+    // A thousand artists, each tied to its neighbours: every artist's credits, plays, year and
+    // genres must land on that artist, and credits from both sides must add up.
+    constexpr int count = 1000;
+    auto nameOf = [](int i) { return QString("Artist %1").arg(i); };
+    QList<Artist> artists;
+    QHash<QString, int> plays;
+    for (int i = 0; i < count; ++i) {
+        // Each artist shares a song with the next one and names the one after that in a title.
+        const QList<Song> songs{
+            song(nameOf(i), 1, "Album", nameOf(i) + " & " + nameOf((i + 1) % count), {},
+                 QString("G%1").arg(i % 7), 1900 + i % 50),
+            song(nameOf(i), 2, "Album", {}, "Two (feat. " + nameOf((i + 2) % count) + ")")};
+        artists.append(artist(nameOf(i), songs));
+        plays.insert(songs[0].url.path, i);
+    }
+    const auto relations = build(artists, {}, plays);
+
+    const auto featured = relations.featured();
+    const auto years = relations.years();
+    const auto played = relations.plays();
+    const auto genres = relations.genres();
+    ASSERT_EQ(featured.size(), count);
+    for (int i = 0; i < count; ++i) {
+        const QString key = nameOf(i).toLower();
+        auto other = [&](int step) { return nameOf((i + step + count) % count).toLower(); };
+        // Credited by i-1 and i-2, crediting i+1 and i+2: one each way.
+        EXPECT_EQ(featured[key],
+                  (QHash<QString, qint64>{{other(1), 1}, {other(2), 1}, {other(-1), 1}, {other(-2), 1}}))
+            << i;
+        EXPECT_EQ(years[key], 1900 + i % 50) << i;
+        EXPECT_EQ(played[key], i) << i;
+        EXPECT_EQ(genres[key].names,
+                  (QHash<QString, QString>{{QString("g%1").arg(i % 7), QString("g%1").arg(i % 7)}}))
+            << i;
+    }
+    EXPECT_EQ(relations.mostPlays(), count - 1);
+    const Related r = relations.tie(artists[10], artists[11]);
+    EXPECT_EQ(r.reason, "on songs together");
+    EXPECT_DOUBLE_EQ(r.score, 1.5 + 0.5 + 0.3 * std::log(12.0) / std::log(double(count)));
+}
