@@ -40,6 +40,8 @@ Item {
     }
     property bool fading: false
     property real waited: 0
+    // The entrance is under way (waiting for its delay or moving): what a picture of the window waits for.
+    readonly property bool running: run.running || fade.running
     function hide() {
         run.stop()
         progress = 0
