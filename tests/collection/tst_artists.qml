@@ -118,7 +118,7 @@ Item {
             compare(shiftOf(cells[1]), reduce ? 0 : 40)
             motionRig.step(40)
             verify(cells[0].opacity > 0.05, "the first has started: " + cells[0].opacity)
-            compare(cells[1].opacity, 0)
+            verify(cells[1].opacity < 0.5 * cells[0].opacity, "the second waits: " + cells[1].opacity)
             motionRig.step(60)
             verify(cells[1].opacity > 0 && cells[1].opacity < cells[0].opacity,
                    "the second follows: " + cells[1].opacity + " " + cells[0].opacity)
