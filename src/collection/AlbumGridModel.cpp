@@ -253,6 +253,18 @@ void AlbumGridModel::setGroups(QList<AlbumGroup> groups, Index index) {
     if (selectedRow() != oldSelectedRow) emit selectedRowChanged();
 }
 
+void AlbumGridModel::copyFrom(const AlbumGridModel* other) {
+    if (!other || other == this) return;
+    setColumns(other->columns());
+    setSecond(other->second());
+    setPlayer(other->player());
+    setApp(other->app());
+    setHasLeft(other->hasLeft());
+    setHasRight(other->hasRight());
+    setGroups(other->groups(), other->m_where);
+    setSelection(other->selection());
+}
+
 void AlbumGridModel::setAlbums(const QList<Album>& albums) {
     setGroups({AlbumGroup{std::nullopt, albums}});
 }

@@ -153,6 +153,9 @@ public:
     Q_INVOKABLE bool pinned(const QString& id) const;
     // Runs a cell's hover action `index` (0 play, 1 add to Now Playing, 2 pin or unpin).
     Q_INVOKABLE void runCellAction(const QString& id, int index);
+    // Takes the albums, layout, selection and stores of `other` as they are now: a page that leaves keeps
+    // its albums in a copy of its own while the grid it shared moves on to the next page's albums.
+    Q_INVOKABLE void copyFrom(const AlbumGridModel* other);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -45,6 +45,9 @@ FocusScope {
             browser.showChosen()
             right.showPage()
         }
+        function onArtistLeaving() {
+            if (right.page) right.page.keepAlbums()
+        }
     }
 
     Item {

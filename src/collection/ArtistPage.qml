@@ -66,8 +66,20 @@ Item {
         if (grid.active) grid.takeFocus()
         else if (songs.active) songs.takeFocus()
     }
+    // Just before the section's grid moves on to another artist: the page keeps its albums in a copy of
+    // its own (an artist's albums, a few rows), so they leave with it instead of vanishing.
+    function keepAlbums() {
+        if (!section) return
+        const kept = keptAlbums.createObject(page) as AlbumGridModel
+        kept.copyFrom(section.albumGrid)
+        grid.model = kept
+    }
+    Component {
+        id: keptAlbums
+        AlbumGridModel {}
+    }
     // Leaves for another artist's page: it lets go of the section, whose albums are now the other
-    // artist's, keeps its name and hero, and goes once it has faded out.
+    // artist's, keeps its name, hero and albums, and goes once it has faded out.
     function leave() {
         entrance.stop()
         enabled = false

@@ -23,6 +23,7 @@ ArtistSection::ArtistSection(QObject* parent) : QObject(parent) {
             // The page of the artist before goes with this change: its grid drops its cells first, rather
             // than making cells for the new artist's albums only to drop them with the page. The new page
             // then fills its grid once.
+            if (!m_artistKey.isEmpty()) emit artistLeaving();
             m_grid.setAlbums({});
             m_artistKey = key;
             emit artistKeyChanged();

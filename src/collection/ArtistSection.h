@@ -103,6 +103,9 @@ signals:
     void focusColumnChanged();
     // Only when another artist (or none) is chosen: the page is made anew then, and only then.
     void artistKeyChanged();
+    // Just before the grid lets go of the chosen artist's albums for another artist (or none): the last
+    // moment the leaving page can keep them.
+    void artistLeaving();
 
 private:
     void updateGrid();

@@ -56,15 +56,6 @@ Item {
         activeFocusOnTab: true
         keyNavigationEnabled: true
         Keys.onReturnPressed: if (currentIndex >= 0 && wall.section) wall.section.showArtist(wall.artists.nameAt(currentIndex))
-        // The cells built as the wall arrives stagger in, the first twelve one after another; cells scrolled
-        // into view once it has arrived are simply there.
-        property bool arrived: false
-        Timer {
-            running: grid.visible && !grid.arrived
-            interval: Motion.enterMs + Motion.staggerDelayMs(Motion.wallStaggerCap)
-            onTriggered: grid.arrived = true
-        }
-
         delegate: Item {
             id: cell
             required property int index
@@ -77,10 +68,15 @@ Item {
             width: wall.cell
             height: grid.cellHeight
             z: tile.lifted ? 1 : 0
+            // Each cell comes in when it first shows in the wall, as the wall appears or as it is scrolled
+            // to, in its turn of the first twelve; a cell made ahead of the view waits until it is seen, and
+            // a cell handed another artist comes in again.
             StaggerIn {
+                id: stagger
                 index: Motion.wallStaggerIndex(cell.index)
-                skip: grid.arrived
+                inView: cell.y + cell.height > grid.contentY && cell.y < grid.contentY + grid.height
             }
+            GridView.onReused: stagger.again()
 
             readonly property HoverAction smartDJAction: HoverAction {
                 symbol: "dot.radiowaves.left.and.right"

@@ -37,6 +37,13 @@ Item {
             x: 60
             y: 12
             spacing: 52 * half.s
+            // A column that grows or shrinks with its items pushes the ones after it along with its tiles.
+            property bool shifting: false
+            move: Transition {
+                enabled: columns.shifting
+                NumberAnimation { property: "x"; duration: Motion.moveMs(Motion.reduceMotion); easing: Motion.enter }
+            }
+            onPositioningComplete: shifting = false
             Column_ { column: 0; items: half.content.pins; trailing: true }
             Column_ { column: 1; items: half.content.newItems }
             Column_ { column: 2; items: half.content.history }
@@ -98,8 +105,37 @@ Item {
         Connections {
             target: col.items
             function onRowsAboutToBeInserted() { col.startMove() }
-            function onRowsAboutToBeRemoved() { col.startMove() }
+            function onRowsAboutToBeRemoved(parent: var, first: int, last: int) {
+                col.startMove()
+                col.leave(first, last)
+            }
             function onRowsAboutToBeMoved() { col.startMove() }
+        }
+        onWidthChanged: if (moving) columns.shifting = true
+
+        // A tile whose item leaves the column goes with its row at once: a copy of it fades out where it
+        // stood, beneath the tiles that glide over its place.
+        function leave(first: int, last: int) {
+            for (let i = first; i <= last; ++i) {
+                const t = tiles.itemAt(i) as QuickTile
+                if (!t) continue
+                leavingTile.createObject(mosaic, {
+                    itemId: t.itemId, kind: t.kind, key: t.key, title: t.title, artist: t.artist,
+                    artwork: t.artwork, albumCount: t.albumCount, songCount: t.songCount, coverUrls: t.coverUrls,
+                    x: t.x, y: t.y, width: t.width, height: t.height, opacity: t.opacity
+                })
+            }
+        }
+        Component {
+            id: leavingTile
+            QuickTile {
+                objectName: "leavingTile:" + itemId
+                page: half.page
+                z: -1
+                enabled: false
+                Accessible.ignored: true
+                FadesAway {}
+            }
         }
 
         StaggerIn { index: col.column }
@@ -153,6 +189,7 @@ Item {
             }
 
             Repeater {
+                id: tiles
                 model: col.items
                 QuickTile {
                     id: quickTile

@@ -24,29 +24,52 @@ Item {
     Row {
         id: row
         objectName: "smartDJRow"
-        anchors.horizontalCenter: parent.horizontalCenter
+        // Centred; while the tiles change the row glides to its new centre with them instead of jumping.
+        x: Math.round((half.width - width) / 2)
+        Behavior on x {
+            enabled: row.moving
+            NumberAnimation { duration: Motion.moveMs(Motion.reduceMotion); easing: Motion.enter }
+        }
         y: 12
         spacing: 8 * half.s
         // Adding or removing an artist slides the tiles after it to their new places; a tile that joins fades
-        // in where it lands. With reduce motion the tiles jump and the new one still fades.
+        // in where it lands and one taken off fades out where it stood. With reduce motion the tiles jump and
+        // the fades stay.
         move: Transition {
             NumberAnimation { property: "x"; duration: Motion.moveMs(Motion.reduceMotion); easing: Motion.enter }
         }
+        // From a change of the artists until the row has laid its tiles out again.
         property bool moving: false
+        onPositioningComplete: moving = false
         Connections {
             target: half.content.smartDJ
-            function onRowsAboutToBeInserted() {
+            function onRowsAboutToBeInserted() { row.moving = true }
+            function onRowsAboutToBeRemoved(parent: var, first: int, last: int) {
                 row.moving = true
-                settled.restart()
+                for (let i = first; i <= last; ++i) {
+                    const t = tiles.itemAt(i) as SmartDJTile
+                    if (!t) continue
+                    const at = t.mapToItem(half, 0, 0)
+                    leavingTile.createObject(half, {
+                        artistName: t.artistName, artwork: t.artwork, tint: t.tint, nameSize: t.nameSize,
+                        x: at.x, y: at.y, width: t.width, height: t.height, opacity: t.opacity
+                    })
+                }
             }
         }
-        Timer {
-            id: settled
-            interval: 0
-            onTriggered: row.moving = false
+        Component {
+            id: leavingTile
+            SmartDJTile {
+                objectName: "leavingTile:" + artistName
+                z: -1
+                enabled: false
+                Accessible.ignored: true
+                FadesAway {}
+            }
         }
 
         Repeater {
+            id: tiles
             model: half.content.smartDJ
             SmartDJTile {
                 id: djTile
@@ -96,7 +119,9 @@ Item {
             height: half.tileHeight
             page: half.page
             cursor: half.page.cursor === "dj:add"
-            Arrival { index: half.content.smartDJ.count; token: half.arrival }
+            // Back when an artist is taken off the full row: it fades in where it lands.
+            onVisibleChanged: if (visible && row.moving) addArrival.fadeIn()
+            Arrival { id: addArrival; index: half.content.smartDJ.count; token: half.arrival }
             StaggerIn { index: half.content.smartDJ.count }
         }
     }

@@ -77,6 +77,7 @@ T.AbstractButton {
         }
         Caps {
             id: caption
+            objectName: "chipCaption"
             text: AccentStore.choiceName(chip.choice)
             size: 9
             color: chip.selected ? chip.Theme.primary : (chip.hovered ? chip.Theme.soft : chip.Theme.muted)

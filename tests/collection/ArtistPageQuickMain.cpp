@@ -1,9 +1,11 @@
 #include "library/LibraryStore.h"
 #include "shell/TamskApp.h"
+#include "support/MotionRig.h"
 #include "support/QuickSetup.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 #include <memory>
@@ -34,6 +36,12 @@ protected:
         songs.append(makeSong(home.folder("Music") + "/all.mp3", "all", "Everything", "e"));
         LibraryStore::writeCache(LibraryStore::encodeCache(songs));
     }
+    void expose(QQmlEngine& engine) override {
+        engine.rootContext()->setContextProperty(QStringLiteral("motionRig"), &m_motion);
+    }
+
+private:
+    MotionRig m_motion;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(velto_artist_page, Setup)

@@ -64,8 +64,8 @@ Item {
             motionRig.release()
         }
 
-        // Choosing another artist brings the new page in while the old one fades out as it stood, moving 30
-        // points to the right (only fading with reduce motion), and then goes.
+        // Choosing another artist brings the new page in while the old one fades out as it stood, with its
+        // albums, moving 30 points to the right (only fading with reduce motion), and then goes.
         function test_anArtistsPageLeavesForTheNext() {
             const data = { reduce: Motion.reduceMotion, shift: Motion.reduceMotion ? 0 : 30 }
             const section = createTemporaryObject(artistsSection, root)
@@ -84,6 +84,10 @@ Item {
             compare(ann.artistName, "Ann")
             verify(!ann.enabled)
             verify(ann.opacity > 0.05 && ann.opacity < 0.95, "Ann's page fades: " + ann.opacity)
+            // Her albums leave with her page while Bob's page shows his.
+            verify(findChild(ann, "albumCell:First") !== null, "Ann's album leaves with her page")
+            verify(findChild(ann, "albumCell:Second") === null)
+            tryVerify(() => findChild(bob, "albumCell:Second") !== null, 2000, "Bob's album is on his page")
             verify(bob.opacity > 0.05 && bob.opacity < 0.95, "Bob's page arrives: " + bob.opacity)
             const x = ann.transform[0].x
             if (data.reduce)
@@ -94,6 +98,41 @@ Item {
             compare(bob.opacity, 1)
             motionRig.release()
             tryVerify(() => leaving.children.length === 0)
+        }
+
+        // The wall's cells come one after another, 60 ms apart, each from 40 points to the right (only fading
+        // with reduce motion).
+        function test_theWallsCellsStaggerIn() {
+            const reduce = Motion.reduceMotion
+            const shiftOf = item => {
+                let x = 0
+                for (let i = 0; i < item.transform.length; ++i) x += item.transform[i].x
+                return x
+            }
+            motionRig.take()
+            const section = createTemporaryObject(artistsSection, root)
+            const grid = findChild(section, "artistWall")
+            tryVerify(() => grid.count === 2 && grid.itemAtIndex(1) !== null, 3000, "both cells are made")
+            const cells = [grid.itemAtIndex(0), grid.itemAtIndex(1)]
+            compare(cells[1].opacity, 0)
+            compare(shiftOf(cells[1]), reduce ? 0 : 40)
+            motionRig.step(40)
+            verify(cells[0].opacity > 0.05, "the first has started: " + cells[0].opacity)
+            verify(cells[1].opacity < 0.5 * cells[0].opacity, "the second waits: " + cells[1].opacity)
+            motionRig.step(60)
+            verify(cells[1].opacity > 0 && cells[1].opacity < cells[0].opacity,
+                   "the second follows: " + cells[1].opacity + " " + cells[0].opacity)
+            if (reduce)
+                compare(shiftOf(cells[1]), 0)
+            else
+                verify(shiftOf(cells[1]) > shiftOf(cells[0]) && shiftOf(cells[1]) < 40,
+                       "the second is further out: " + shiftOf(cells[1]))
+            motionRig.step(1000)
+            cells.forEach(c => {
+                compare(c.opacity, 1)
+                compare(shiftOf(c), 0)
+            })
+            motionRig.release()
         }
 
         function test_pinningFromARowShowsTheMark() {

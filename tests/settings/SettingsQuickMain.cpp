@@ -1,5 +1,6 @@
 #include "core/Defaults.h"
 #include "shell/TamskApp.h"
+#include "support/MotionRig.h"
 #include "support/QuickSetup.h"
 #include "support/TestHome.h"
 
@@ -33,10 +34,12 @@ protected:
     }
     void expose(QQmlEngine& engine) override {
         engine.rootContext()->setContextProperty(QStringLiteral("probe"), &m_probe);
+        engine.rootContext()->setContextProperty(QStringLiteral("motionRig"), &m_motion);
     }
 
 private:
     Probe m_probe;
+    MotionRig m_motion;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(velto_settings, Setup)

@@ -52,6 +52,10 @@ TestCase {
         playerSpy.clear()
     }
 
+    function cleanup() {
+        motionRig.release()
+    }
+
     function heading(view) {
         const slot = findChild(view, "section" + view.page.section)
         return findChild(slot, "sectionHeading")
@@ -207,6 +211,37 @@ TestCase {
         compare(findChild(rows, "accentHelp").text,
                 "Changes with the cover of each song you play. Magenta while nothing plays.")
         Stores.defaults.write("accent", "magenta")
+    }
+
+    // Under the pointer a chip's caption turns from the muted colour to the soft one over the hover time
+    // (a colour change: the same with reduce motion), and back when the pointer goes.
+    function test_aChipsCaptionTakesItsHoverColourWithTheHoverCurve() {
+        const view = createTemporaryObject(pageComponent, testCase)
+        const rows = rowsOf(view, 2)
+        const lime = findChild(rows, "chip-lime")
+        verify(!lime.selected)
+        const caption = findChild(lime, "chipCaption")
+        const muted = lime.Theme.muted, soft = lime.Theme.soft
+        verify(!Qt.colorEqual(muted, soft))
+        mouseMove(testCase, 2, 2)
+        tryVerify(() => Qt.colorEqual(caption.color, muted))
+        motionRig.take()
+        mouseMove(lime, lime.width / 2, 8)
+        verify(lime.hovered)
+        motionRig.step(Motion.hoverMs / 4)
+        // The channel in which the two colours differ most.
+        const k = ["r", "g", "b", "a"].reduce((best, c) =>
+            Math.abs(soft[c] - muted[c]) > Math.abs(soft[best] - muted[best]) ? c : best, "r")
+        const f = (caption.color[k] - muted[k]) / (soft[k] - muted[k])
+        verify(f > 0.1 && f < 0.9, "part-way to the soft colour: " + f)
+        motionRig.step(Motion.hoverMs)
+        verify(Qt.colorEqual(caption.color, soft), "soft at the end: " + caption.color)
+        mouseMove(testCase, 2, 2)
+        motionRig.step(Motion.hoverMs / 4)
+        verify(!Qt.colorEqual(caption.color, soft) && !Qt.colorEqual(caption.color, muted), "on its way back")
+        motionRig.step(Motion.hoverMs)
+        verify(Qt.colorEqual(caption.color, muted))
+        motionRig.release()
     }
 
     function test_anEmptySlotsDashesAreFourPointsLong() {

@@ -1,6 +1,8 @@
 #include "MotionRig.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <algorithm>
 
 void SteppedClock::step(int ms) {
@@ -20,4 +22,18 @@ void SteppedClock::start() {
     // The animation timer reads the clock from the moment it starts it.
     m_now = 0;
     QAnimationDriver::start();
+}
+
+void MotionRig::setDesktopAnimations(bool on) {
+    if (!m_portal) {
+        m_portal = std::make_unique<PortalOnItsOwnThread>(QVariantMap{});
+        // One call to it from the program's own connection before its first announcement: until the bus
+        // has seen the two talk, a signal sent at once can be lost.
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            PortalOnItsOwnThread::service(), PortalOnItsOwnThread::path(),
+            QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadOne"));
+        call << desktopInterfaceGroup << animationsSetting;
+        QDBusConnection::sessionBus().call(call);
+    }
+    m_portal->change(desktopInterfaceGroup, animationsSetting, on);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "SettingsPortal.h"
+
 #include <QAnimationDriver>
 #include <QObject>
+#include <memory>
 
 // An animation clock that moves only when a test steps it, so a test can look at an animation at a chosen
 // moment.
@@ -21,7 +24,9 @@ private:
 };
 
 // The stepped clock as a Quick Test uses it. A test of reduce motion runs in a process started with
-// VELTO_REDUCE_MOTION=1 (the portal's own setting is followed live, as the desktop appearance's tests show).
+// VELTO_REDUCE_MOTION=1, or turns the desktop's animations off and on while it runs with
+// setDesktopAnimations(), which announces the change as the desktop portal does. That announcement reaches
+// every program on the bus: only a test program on a bus of its own (usePrivateBus()) may make it.
 class MotionRig : public QObject {
     Q_OBJECT
 public:
@@ -36,8 +41,10 @@ public:
         m_taken = false;
     }
     Q_INVOKABLE void step(int ms) { m_clock.step(ms); }
+    Q_INVOKABLE void setDesktopAnimations(bool on);
 
 private:
     SteppedClock m_clock;
+    std::unique_ptr<PortalOnItsOwnThread> m_portal;
     bool m_taken = false;
 };

@@ -331,6 +331,15 @@ TEST(UiSmoke, EveryPageIsCaptured) {
             if (const QQuickItem* found = find(child, name)) return found;
         return nullptr;
     };
+    // An entrance still plays somewhere on screen: a view fading or sliding in, or waiting for its turn.
+    // (An effect is an invisible child of the item it moves.)
+    const std::function<bool(const QQuickItem*)> entering = [&](const QQuickItem* in) -> bool {
+        if (in->objectName() == QLatin1String("entranceEffect")) return in->property("running").toBool();
+        if (!in->isVisible()) return false;
+        for (const QQuickItem* child : in->childItems())
+            if (entering(child)) return true;
+        return false;
+    };
     // `settled`, when given, is waited for before each picture: what the page still animates.
     const auto capture = [&](const QString& name, const std::function<bool()>& settled = {}) {
         for (const char* scheme : {"light", "dark"}) {
@@ -344,12 +353,16 @@ TEST(UiSmoke, EveryPageIsCaptured) {
             const QQuickItem* area = find(window->contentItem(), QStringLiteral("pageArea"));
             EXPECT_TRUE(area && QTest::qWaitFor([&] { return !area->property("busy").toBool(); }, 10000))
                 << name.toStdString();
+            // The tiles and cells that come one after another have all come (the last of a row of
+            // staggered tiles ends well after the page's own slide).
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !entering(window->contentItem()); }, 10000))
+                << name.toStdString();
             if (settled) {
                 EXPECT_TRUE(QTest::qWaitFor(settled, 5000)) << name.toStdString();
-                swapped.clear();
-                window->update();
-                EXPECT_TRUE(swapped.wait(10000)) << name.toStdString();
             }
+            swapped.clear();
+            window->update();
+            EXPECT_TRUE(swapped.wait(10000)) << name.toStdString();
             const QImage image = window->grabWindow();
             ASSERT_FALSE(image.isNull());
             const QString suffix =

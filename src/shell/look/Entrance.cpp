@@ -9,3 +9,9 @@ void Entrance::setShowing(bool showing) {
     emit playedChanged();
     emit play();
 }
+
+void Entrance::again() {
+    m_played = m_showing;
+    emit playedChanged();
+    if (m_showing) emit play();
+}

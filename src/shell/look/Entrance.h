@@ -18,6 +18,9 @@ public:
     bool showing() const { return m_showing; }
     void setShowing(bool showing);
     bool played() const { return m_played; }
+    // The view now shows something else (a cell of a list handed another row): its entrance plays again, at
+    // once when it is on screen, otherwise when it comes on screen.
+    Q_INVOKABLE void again();
 
 signals:
     void showingChanged();

@@ -17,6 +17,9 @@ Item {
     // Plays by itself the first time the target comes on screen (not when it is made: a view made hidden
     // would have finished before it is seen). Off: the owner calls play(), show() and hide().
     property bool playsOnScreen: false
+    // Whether the target is inside what its view shows: a cell made ahead of a scrolling view (in its
+    // cache) is not on screen yet.
+    property bool inView: true
 
     // Every effect on the target, this one included, when there are several; the first of them sets the
     // target's opacity.
@@ -40,6 +43,13 @@ Item {
     }
     property bool fading: false
     property real waited: 0
+    // The entrance is under way (waiting for its delay or moving): what a picture of the window waits for.
+    readonly property bool running: run.running || fade.running
+    // The target shows something new: hidden again, it plays its entrance anew when it is on screen.
+    function again() {
+        hide()
+        entrance.again()
+    }
     function hide() {
         run.stop()
         progress = 0
@@ -52,7 +62,7 @@ Item {
     visible: false
     Entrance {
         id: entrance
-        showing: effect.playsOnScreen && effect.target !== null && effect.target.visible
+        showing: effect.playsOnScreen && effect.inView && effect.target !== null && effect.target.visible
                   && effect.Window.window !== null
         onPlay: effect.play()
     }

@@ -85,7 +85,10 @@ public:
     // A wall of many cells staggers its first ones only: the rest arrive with the last of those.
     static constexpr int wallStaggerCap = 12;
 
-    explicit Motion(SystemAppearance* appearance = nullptr, QObject* parent = nullptr);
+    // The appearance is required on purpose: QML makes a singleton that can be made without arguments with
+    // its plain constructor and passes over create(), which would leave QML with a Motion that never
+    // hears of reduce motion. A view loaded without an appearance gets a Motion of nullptr through create().
+    explicit Motion(SystemAppearance* appearance, QObject* parent = nullptr);
 
     bool reduceMotion() const;
     int enterMsValue() const { return enterMs; }

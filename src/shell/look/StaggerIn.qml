@@ -7,8 +7,5 @@ EntranceEffect {
     property int index: 0
     delayMs: Motion.staggerDelayMs(index)
     shift: Qt.point(Motion.staggerOffset(false, Motion.reduceMotion), 0)
-    // Set when made: no entrance, the item is simply there (a cell scrolled into a wall that has arrived).
-    property bool skip: false
-    playsOnScreen: !skip
-    Component.onCompleted: if (skip) show()
+    playsOnScreen: true
 }

@@ -24,6 +24,47 @@ Item {
         when: windowShown
         visible: true
 
+        function inView(grid, cell) {
+            return cell.y + cell.height > grid.contentY && cell.y < grid.contentY + grid.height
+        }
+        function cleanup() {
+            motionRig.release()
+        }
+
+        // A cell first seen when the wall is scrolled to it comes in then, in its turn of the first twelve
+        // (0.72 s from the thirteenth on), fading and, with full motion, sliding in; it has not played its
+        // entrance out of sight.
+        function test_aCellScrolledIntoViewComesInThen() {
+            const reduce = Motion.reduceMotion
+            tryVerify(() => SongLists.all.total > 0, 10000)
+            Stores.app.showArtist(undefined)
+            Stores.app.collectionTamsk = Nav.CollectionTamsk.artists
+            const view = createTemporaryObject(collectionPage, root, { width: 1280, height: 700 })
+            let grid = null
+            tryVerify(() => (grid = findChild(view, "artistWall")) !== null && grid.visible && grid.count === 33,
+                      5000)
+            tryVerify(() => grid.itemAtIndex(0) !== null && grid.itemAtIndex(0).opacity === 1, 3000)
+            const last = grid.count - 1
+            verify(grid.itemAtIndex(last) === null || !inView(grid, grid.itemAtIndex(last)), "the last is below")
+            motionRig.take()
+            grid.positionViewAtEnd()
+            let cell = null
+            tryVerify(() => (cell = grid.itemAtIndex(last)) !== null && inView(grid, cell), 2000)
+            compare(cell.opacity, 0)
+            motionRig.step(700) // its turn is at 720 ms
+            compare(cell.opacity, 0)
+            motionRig.step(150)
+            verify(cell.opacity > 0.05 && cell.opacity < 1, "coming in: " + cell.opacity)
+            if (reduce)
+                compare(cell.transform[0].x, 0)
+            else
+                verify(cell.transform[0].x > 0 && cell.transform[0].x < 40, "from the right: " + cell.transform[0].x)
+            motionRig.step(1000)
+            compare(cell.opacity, 1)
+            compare(cell.transform[0].x, 0)
+            motionRig.release()
+        }
+
         function test_theWallShowsEveryColumnThatFits_data() {
             return [{ tag: "1000", width: 1000 }, { tag: "1280", width: 1280 }, { tag: "1920", width: 1920 }]
         }
@@ -37,20 +78,17 @@ Item {
             tryVerify(() => (grid = findChild(view, "artistWall")) !== null && grid.visible && grid.count === 33,
                       5000)
             waitForRendering(grid)
-            // The cells stagger in from the right: measure where they come to rest.
-            tryVerify(() => {
-                for (let i = 0; i < grid.count; ++i) {
-                    const cell = grid.itemAtIndex(i)
-                    if (cell && cell.transform.length > 0 && cell.transform[0].x !== 0) return false
-                }
-                return true
-            }, 3000)
-            const wall = grid.parent
-            const xs = new Set()
+            // The cells in view stagger in from the right (those below wait to be scrolled to): measure
+            // where they come to rest.
+            const shown = []
             for (let i = 0; i < grid.count; ++i) {
                 const cell = grid.itemAtIndex(i)
-                if (cell && cell.visible) xs.add(Math.round(cell.mapToItem(wall, 0, 0).x))
+                if (cell && cell.visible && inView(grid, cell)) shown.push(cell)
             }
+            tryVerify(() => shown.every(cell => cell.transform.length > 0 && cell.transform[0].x === 0), 3000)
+            const wall = grid.parent
+            const xs = new Set()
+            for (const cell of shown) xs.add(Math.round(cell.mapToItem(wall, 0, 0).x))
             // Columns of 150 to 200 with 24 between, as many as fit the wall's width.
             const fit = Math.floor((wall.width + 24) / 174)
             compare(xs.size, fit, "wall " + wall.width)

@@ -2,6 +2,7 @@
 #include "playback/Player.h"
 #include "shell/AppModel.h"
 #include "shell/TamskApp.h"
+#include "support/MotionRig.h"
 #include "support/SampleProgram.h"
 
 #include <QQuickItem>
@@ -94,6 +95,30 @@ TEST(MixviewWindow, RecentresInPlacePlaysAndCloses) {
     EXPECT_TRUE(app.app().mixviewLeaving());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !app.app().mixview().has_value(); }, 3000));
     EXPECT_TRUE(app.app().mixTrail().isEmpty());
+}
+
+// The centre's caption fades in on the tile that becomes the centre, with the re-centring's curve, rather
+// than being there at once.
+TEST(MixviewWindow, TheNewCentresCaptionFadesIn) {
+    Program p;
+    p.open(MixSeed::artist(p.app.library().artists().first().name));
+    QQuickItem* ring = p.tile([](QQuickItem* t) {
+        return t->objectName().startsWith(QLatin1String("mixTile:album:")) && !t->property("centre").toBool();
+    });
+    ASSERT_NE(ring, nullptr);
+    QQuickItem* caption = partOf(ring, QStringLiteral("mixCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->opacity(), 0);
+    SteppedClock clock;
+    clock.install();
+    QTest::mouseClick(p.window, Qt::LeftButton, {}, middleOf(ring));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->property("centre").toBool(); }, 5000));
+    clock.step(100);
+    EXPECT_GT(caption->opacity(), 0.05);
+    EXPECT_LT(caption->opacity(), 0.95);
+    clock.step(1000);
+    EXPECT_EQ(caption->opacity(), 1);
+    clock.uninstall();
 }
 
 // What only the drawn tiles show: the Smart DJ symbol follows the tile's height, a ring tile's card lies
