@@ -4,6 +4,7 @@
 #include "support/QuickSetup.h"
 #include "support/TestHome.h"
 
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -102,7 +103,9 @@ protected:
     void expose(QQmlEngine& engine) override {
         qmlRegisterType<FixedMenu>("VeltoTest", 1, 0, "FixedMenu");
         engine.rootContext()->setContextProperty(QStringLiteral("menuProbe"), new MenuProbe(engine));
-        // Tests save pictures of what they draw here, for anyone to look at.
+        // Tests save pictures of what they draw here, for anyone to look at; the screenshots folder beside
+        // the smoke test's may not be made yet, since tests run in any order.
+        QDir().mkpath(QStringLiteral(VELTO_BUILD_DIR "/screenshots"));
         engine.rootContext()->setContextProperty(QStringLiteral("buildDir"), QStringLiteral(VELTO_BUILD_DIR));
     }
 };

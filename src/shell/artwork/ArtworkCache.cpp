@@ -41,10 +41,14 @@ ArtworkCache::ArtworkCache(EmbeddedPictures embedded, ArtistPicture artistPictur
           [](const QByteArray& bytes, const QSize& drawn) { return CoverPicture::decode(bytes, drawn); }),
       m_budget(budgetBytes) {
     const int cores = std::max(2, QThread::idealThreadCount());
-    m_pool.setMaxThreadCount(cores);
-    // Half the cores decode, so a fling leaves the GUI and render threads theirs, and the pool keeps
-    // threads free for colour analysis and mosaics, which would otherwise wait behind a long queue.
-    m_maxWorkers = std::max(1, cores / 2);
+    m_maxWorkers = decodersFor(cores);
+    // The pool keeps threads beyond the decoders for colour analysis and mosaics, which would otherwise
+    // wait behind a long queue.
+    m_pool.setMaxThreadCount(std::max(cores, m_maxWorkers + 1));
+}
+
+int ArtworkCache::decodersFor(int cores) {
+    return std::max(2, cores / 2);
 }
 
 ArtworkCache::~ArtworkCache() {

@@ -71,6 +71,10 @@ public:
     static qint64 budgetFor(const QSize& screenPixels);
     // A requested size rounded up to the step; an empty size stays empty (the picture as large as it is).
     static QSize stepFor(const QSize& requested);
+    // How many loads decode at once on a machine with that many cores: half of them, so a fling leaves the
+    // GUI and render threads theirs, but never fewer than two, so that one slow read (a disk spinning up, a
+    // file on a network share) cannot hold back every other cover on a small machine.
+    static int decodersFor(int cores);
 
     // The picture of an address covering `size` pixels (empty: as large as it is); a null image when there
     // is none. Cancelling the future withdraws the request.

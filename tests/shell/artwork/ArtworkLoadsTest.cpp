@@ -207,6 +207,17 @@ TEST_P(DragThroughCells, DecodesOnlyWhereItStopsNewestFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Decoders, DragThroughCells, ::testing::Values(1, 3));
 
+TEST(ArtworkLoads, ASmallMachineStillDecodesTwoAtOnce) {
+    // Half the cores decode; a two-core machine once got a single decoder, so one cover whose read was slow
+    // (a disk spinning up) held back every other cover on screen until it came.
+    const struct {
+        int cores;
+        int decoders;
+    } cases[] = {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {6, 3}, {8, 4}, {16, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ArtworkCache::decodersFor(c.cores), c.decoders) << c.cores << " cores";
+}
+
 TEST(ArtworkCache, TheBudgetForAScreenHoldsTheWholeWallAndAScreenfulOfGrid) {
     for (const QSize screen : {QSize(1280, 800), QSize(1920, 1080), QSize(3840, 2160)}) {
         TestHome home;
