@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Shapes
 import QtQuick.Templates as T
 import Velto.Kit
 import Velto.Playback
@@ -66,41 +65,13 @@ Item {
                         name: "speaker.fill"
                         color: speaker.tint
                     }
-                    // Drawn smooth: one small multisampled layer for the three arcs.
-                    Item {
+                    // The three waves, lit as far as the level reaches.
+                    VolumeWaves {
+                        objectName: "waves"
                         width: 18
                         height: 14
-                        layer.enabled: control.volume > 0
-                        layer.samples: 4
-                        Repeater {
-                            // The three waves that VolumeRules.waveOpacity lights, numbered from 1.
-                            model: 3
-                            delegate: Shape {
-                                id: wave
-                                required property int index
-                                readonly property real radius: 3.2 + 2.6 * index
-                                objectName: "wave" + (index + 1)
-                                width: 18
-                                height: 14
-                                opacity: VolumeRules.waveOpacity(control.volume, index + 1)
-                                visible: opacity > 0
-                                ShapePath {
-                                    strokeColor: speaker.tint
-                                    strokeWidth: 1.4
-                                    fillColor: "transparent"
-                                    capStyle: ShapePath.RoundCap
-                                    // An arc of 90° around the cone's mouth.
-                                    startX: 5 + wave.radius * Math.SQRT1_2
-                                    startY: 7 - wave.radius * Math.SQRT1_2
-                                    PathArc {
-                                        x: 5 + wave.radius * Math.SQRT1_2
-                                        y: 7 + wave.radius * Math.SQRT1_2
-                                        radiusX: wave.radius
-                                        radiusY: wave.radius
-                                    }
-                                }
-                            }
-                        }
+                        volume: control.volume
+                        color: speaker.tint
                     }
                     VolumeCross {
                         id: cross

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <charconv>
+#include <future>
 #include <span>
 #include <utility>
 
@@ -319,8 +320,12 @@ DerivedCollection DerivedCollection::build(const QList<Song>& raw, const Library
     // copies each kept song once: a copy of a song touches every one of its texts, and copying the whole
     // list at each of the three steps was most of the time a start spends here. Neither a song's identity
     // nor which copy is better depends on the album artist, so the copies are found on the list as scanned.
+    // The two look at the list as scanned and at nothing else, so the copies are found on a second thread
+    // while the album artists are resolved on this one.
+    auto duplicatesFound = std::async(
+        std::launch::async, [&scanned = std::as_const(c.scanned)] { return duplicatePlaces(scanned); });
     const QHash<qsizetype, QString> albumArtists = albumArtistChanges(c.scanned);
-    const SplitPlaces split = duplicatePlaces(c.scanned);
+    const SplitPlaces split = duplicatesFound.get();
     const qsizetype keptCount = split.doubled ? split.kept.size() : c.scanned.size();
     const auto keptAt = [&](qsizetype k) { return split.doubled ? split.kept.at(k) : k; };
     const auto albumArtistOf = [&](qsizetype i) -> const QString& {
@@ -357,7 +362,13 @@ DerivedCollection DerivedCollection::build(const QList<Song>& raw, const Library
     }
 
     byPath = {};
-    c.songIndexByPath = PathIndex(c.songs);
+    // The path index, and the raw list's record that needs it, take the songs as they now stand and nothing
+    // the albums and artists are made of: they are made on a second thread meanwhile.
+    auto indexed = std::async(std::launch::async, [&c] {
+        c.songIndexByPath = PathIndex(std::as_const(c.songs));
+        c.raw = ScannedSongs::of(std::as_const(c.scanned), std::as_const(c.songs),
+                                 std::as_const(c.duplicates), c.songIndexByPath);
+    });
 
     // Albums: one per album identity, in the order the identities first appear.
     const Groups byAlbum =
@@ -439,6 +450,6 @@ DerivedCollection DerivedCollection::build(const QList<Song>& raw, const Library
     c.artists.reserve(artists.size());
     for (KeyedArtist& a : artists)
         c.artists.append(std::move(a.artist));
-    c.raw = ScannedSongs::of(c.scanned, c.songs, c.duplicates, c.songIndexByPath);
+    indexed.get();
     return c;
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import Velto.Shell
-import Velto.NowPlaying
 
 // Where Mixview lies: always dark, fading in and out with the page's entrance motion. A change from one
 // seed to another keeps the same view, which re-centres itself. Closed, the view goes, so that opening
@@ -18,19 +17,26 @@ FocusScope {
         NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
     }
     onShownChanged: if (shown) forceActiveFocus()
+    // A view given in Mixview's place.
     Loader {
         anchors.fill: parent
-        focus: true
-        active: slot.visible
-        sourceComponent: slot.view ? slot.view : mixview
+        focus: slot.view !== null
+        active: slot.visible && slot.view !== null
+        sourceComponent: slot.view
+    }
+    // Mixview's own, by its file, so that it and its types are made when it is first opened, not at start.
+    Loader {
+        anchors.fill: parent
+        focus: slot.view === null
+        active: slot.visible && slot.view === null
+        source: active ? "qrc:/Velto/NowPlaying/MixviewView.qml" : ""
+        onLoaded: {
+            item.objectName = "mixviewView"
+            item.backButton = mixviewBack
+        }
     }
     Component {
-        id: mixview
-        MixviewView {
-            objectName: "mixviewView"
-            backButton: Component {
-                BackButton { size: 26 }
-            }
-        }
+        id: mixviewBack
+        BackButton { size: 26 }
     }
 }

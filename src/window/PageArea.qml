@@ -1,10 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Velto.Shell
-import Velto.Collection
-import Velto.PocketPlayer
-import Velto.Settings
-import Velto.Quickplay
 
 // The page area: the page the navigation model names, sliding in from the right when going deeper and from
 // the left when going back (fading instead with reduce motion), clipped so it never passes over the chrome.
@@ -18,27 +14,29 @@ StackView {
 
     // The views the page table names, by their names: a page's row says which view draws it, and the view
     // is made available here once. Now Playing names none: it takes over the whole window, never this
-    // area. The components are made by the slot's Loader, in the slot's context: a file with bound
-    // components would refuse that, so this one is not bound.
+    // area. Each view is named by its file and loaded when its page is first shown: a view named by its
+    // type would be compiled, with every type it uses, when this file is, and a start that shows one page
+    // carried all of them.
     component PageView: QtObject {
         required property string name
-        property Component view: null
+        required property string source
     }
     property list<PageView> views: [
-        PageView { name: "QuickplayView"; view: Component { QuickplayView {} } },
-        PageView { name: "CollectionView"; view: Component { CollectionView {} } },
-        PageView { name: "PlayerSummaryView"; view: Component { PlayerSummaryView {} } },
-        PageView { name: "PlayerSettingsView"; view: Component { PlayerSettingsView {} } },
-        PageView { name: "SettingsView"; view: Component { SettingsView {} } }
+        PageView { name: "QuickplayView"; source: "qrc:/Velto/Quickplay/QuickplayView.qml" },
+        PageView { name: "CollectionView"; source: "qrc:/Velto/Collection/CollectionView.qml" },
+        PageView { name: "PlayerSummaryView"; source: "qrc:/Velto/PocketPlayer/PlayerSummaryView.qml" },
+        PageView { name: "PlayerSettingsView"; source: "qrc:/Velto/PocketPlayer/PlayerSettingsView.qml" },
+        PageView { name: "SettingsView"; source: "qrc:/Velto/Settings/SettingsView.qml" }
     ]
 
-    function viewNamed(name: string): Component {
+    // The file of the view so named, "" for none.
+    function viewNamed(name: string): string {
         for (let i = 0; i < views.length; ++i)
-            if (views[i].name === name) return views[i].view
-        return null
+            if (views[i].name === name) return views[i].source
+        return ""
     }
-    // Every page of the page table with its view: [{page, view}]; a page whose view is not here shows
-    // nothing.
+    // Every page of the page table with its view's file: [{page, view}]; a page whose view is not here
+    // shows nothing.
     readonly property var table: {
         const rows = []
         for (const row of PageTable.pages)
@@ -46,10 +44,10 @@ StackView {
         return rows
     }
 
-    function viewFor(page: int): Component {
+    function viewFor(page: int): string {
         for (let i = 0; i < table.length; ++i)
             if (table[i].page === page) return table[i].view
-        return null
+        return ""
     }
 
     clip: true
@@ -66,13 +64,13 @@ StackView {
         FocusScope {
             id: slot
             property int page: -1
-            property Component view: null
+            property string view: ""
             objectName: "page-" + page
             Loader {
                 objectName: "pageView"
                 anchors.fill: parent
                 focus: true
-                sourceComponent: slot.view
+                source: slot.view
             }
         }
     }

@@ -157,9 +157,13 @@ Item {
                 anchors.fill: parent
                 focus: true
                 active: rootView.nowPlaying
-                sourceComponent: NowPlayingView {
-                    backButton: Component { BackButton { size: 44 } }
-                }
+                // By its file, so that the page and its types are made on the first visit, not at start.
+                source: active ? "qrc:/Velto/NowPlaying/NowPlayingView.qml" : ""
+                onLoaded: item.backButton = nowPlayingBack
+            }
+            Component {
+                id: nowPlayingBack
+                BackButton { size: 44 }
             }
         }
         MixviewSlot {

@@ -3,9 +3,12 @@
 #include "kit/PlayingSong.h"
 #include "kit/SeekBarModel.h"
 #include "kit/VolumeRules.h"
+#include "kit/VolumeWaves.h"
 #include "playback/PlayerRig.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -284,4 +287,42 @@ TEST(VolumeRules, SpeakerWavesFollowTheLevel) {
         for (int wave = 1; wave <= 3; ++wave)
             EXPECT_DOUBLE_EQ(VolumeRules::waveOpacity(c.volume, wave), c.waves[wave - 1])
                 << "volume " << c.volume << " wave " << wave;
+}
+
+// The painted waves light each arc as the rule says, on the arc itself and nowhere near the cone: a wave
+// drawn at the wrong radius, the wrong side or the wrong strength shows here.
+TEST(VolumeWaves, PaintsEachWaveAtItsRadiusAndStrength) {
+    constexpr int scale = 4; // the item is small; drawn four times over so one pixel sits inside a stroke
+    const auto alphaAt = [](const QImage& image, double x, double y) {
+        return qAlpha(image.pixel(int(x * scale), int(y * scale)));
+    };
+    for (double volume : {0.0, 0.05, 0.34, 1.0}) {
+        QImage image(18 * scale, 14 * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.scale(scale, scale);
+            VolumeWaves::paintWaves(p, volume, Qt::white);
+        }
+        for (int wave = 1; wave <= 3; ++wave) {
+            const double r = VolumeWaves::firstRadius + VolumeWaves::radiusStep * (wave - 1);
+            const int expected = int(std::lround(255 * VolumeRules::waveOpacity(volume, wave)));
+            // Straight ahead of the cone, and at both ends of the arc (just inside the round caps).
+            const double inside = r - 0.2;
+            EXPECT_NEAR(alphaAt(image, VolumeWaves::centreX + r, VolumeWaves::centreY), expected, 12)
+                << "volume " << volume << " wave " << wave;
+            EXPECT_NEAR(alphaAt(image, VolumeWaves::centreX + inside * M_SQRT1_2,
+                                VolumeWaves::centreY - inside * M_SQRT1_2),
+                        expected, 40)
+                << "volume " << volume << " wave " << wave << " upper end";
+            EXPECT_NEAR(alphaAt(image, VolumeWaves::centreX + inside * M_SQRT1_2,
+                                VolumeWaves::centreY + inside * M_SQRT1_2),
+                        expected, 40)
+                << "volume " << volume << " wave " << wave << " lower end";
+        }
+        // Between the first two waves, and behind the cone's mouth, nothing is drawn.
+        const double between = VolumeWaves::firstRadius + VolumeWaves::radiusStep / 2;
+        EXPECT_EQ(alphaAt(image, VolumeWaves::centreX + between, VolumeWaves::centreY), 0) << volume;
+        EXPECT_EQ(alphaAt(image, VolumeWaves::centreX - 2, VolumeWaves::centreY), 0) << volume;
+    }
 }

@@ -89,6 +89,20 @@ TestCase {
         tryCompare(item("nowPlayingBranch"), "visible", false)
     }
 
+    // Now Playing is made from its file on each visit, and each time it carries its own large back button.
+    function test_nowPlayingIsMadeWithItsBackButtonOnEveryVisit() {
+        for (let visit = 0; visit < 2; ++visit) {
+            app.go(Nav.Page.nowPlaying)
+            const loader = item("nowPlayingLoader")
+            tryCompare(loader, "status", Loader.Ready)
+            const back = findChild(loader.item, "backButton")
+            verify(back, "visit " + visit)
+            compare(back.width, 44)
+            app.go(Nav.Page.quickplay)
+            tryCompare(loader, "status", Loader.Null)
+        }
+    }
+
     function test_plumWashOnQuickplayOnly() {
         const background = item("chromeBackground")
         compare(background.plum, true)
