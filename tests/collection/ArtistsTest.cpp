@@ -15,6 +15,7 @@
 #include "playback/Player.h"
 #include "playback/RelatedArtists.h"
 #include "shell/AppModel.h"
+#include "shell/AppStores.h"
 #include "support/LibraryRig.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
@@ -326,6 +327,18 @@ TEST(ArtistHero, SmartDJOpensNowPlayingOnceTheMixPlays) {
     EXPECT_EQ(rig.player->queue(), rig.artist(QStringLiteral("Oskar")).songs());
     EXPECT_FALSE(rig.player->smartDJArtist());
     EXPECT_EQ(rig.app.page(), Nav::Page::collection);
+
+    // The "Smart DJ" hover actions of the artist wall, the artist rows and the similar artists start it
+    // through the stores, and wait the same way.
+    AppStores stores(nullptr);
+    stores.app = &rig.app;
+    stores.player = rig.player.get();
+    oskar.playAll();
+    ASSERT_FALSE(rig.player->relations()->ready());
+    stores.startSmartDJ(QStringLiteral("Oskar"));
+    EXPECT_FALSE(mixAtNavigation) << "not before the mix plays";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mixAtNavigation); }, 5000));
+    EXPECT_EQ(mixAtNavigation, QStringLiteral("Oskar"));
 }
 
 TEST(MostPlayed, ListsFiveByPlaysThenPlainTitleOrder) {
