@@ -151,8 +151,11 @@ void ArtistPageModel::shuffle() {
 void ArtistPageModel::smartDJ() {
     const std::optional<Artist> a = artist();
     if (!a || !m_player) return;
-    m_player->smartDJ(QVariant(a->name));
-    if (m_app) m_app->go(Nav::Page::nowPlaying);
+    // Now Playing opens when the mix starts (the artist relations are built on a worker first), so that it
+    // shows the mix; a mix that cannot be made leaves the page as it is.
+    m_player->smartDJ(QVariant(a->name), [app = QPointer<AppModel>(m_app)] {
+        if (app) app->go(Nav::Page::nowPlaying);
+    });
 }
 
 bool ArtistPageModel::dropPicture(const QList<QUrl>& urls) {

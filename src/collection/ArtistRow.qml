@@ -26,10 +26,7 @@ AccessibleElement {
     readonly property HoverAction smartDJAction: HoverAction {
         symbol: "dot.radiowaves.left.and.right"
         label: "Smart DJ"
-        onRun: {
-            Stores.player.smartDJ(row.rowName)
-            Stores.app.go(Nav.Page.nowPlaying)
-        }
+        onRun: Stores.startSmartDJ(row.rowName)
     }
     readonly property HoverAction pinAction: HoverAction {
         symbol: row.pinned ? "pin.slash" : "pin"

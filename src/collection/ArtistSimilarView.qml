@@ -71,10 +71,7 @@ Column {
             readonly property HoverAction smartDJAction: HoverAction {
                 symbol: "dot.radiowaves.left.and.right"
                 label: "Smart DJ"
-                onRun: {
-                    Stores.player.smartDJ(column.name)
-                    Stores.app.go(Nav.Page.nowPlaying)
-                }
+                onRun: Stores.startSmartDJ(column.name)
             }
 
             Tile {

@@ -81,10 +81,7 @@ Item {
             readonly property HoverAction smartDJAction: HoverAction {
                 symbol: "dot.radiowaves.left.and.right"
                 label: "Smart DJ"
-                onRun: {
-                    Stores.player.smartDJ(cell.name)
-                    Stores.app.go(Nav.Page.nowPlaying)
-                }
+                onRun: Stores.startSmartDJ(cell.name)
             }
             readonly property HoverAction pinAction: HoverAction {
                 symbol: cell.pinned ? "pin.slash" : "pin"

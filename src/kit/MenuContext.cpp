@@ -190,9 +190,12 @@ DropMenuItem MenuContext::smartDJ(const Artist& artist) const {
     QPointer<AppModel> nav(&app);
     return row(QStringLiteral("smart dj"), [p, lib, fm, nav, artist] {
         if (!p || !lib || !fm) return;
-        // Returns at once: the mix plays when the artist relations are ready, built on their worker.
-        p->smartDJ(artist, *lib, *fm);
-        if (nav) nav->go(Page::nowPlaying);
+        // Returns at once: the mix plays when the artist relations are ready, built on their worker. Now
+        // Playing opens then, so that it shows the mix rather than what played before; a mix that cannot be
+        // made leaves the user where they are.
+        p->smartDJ(artist, *lib, *fm, [nav] {
+            if (nav) nav->go(Page::nowPlaying);
+        });
     });
 }
 

@@ -222,8 +222,12 @@ void MixviewController::play(const MixItem& item) {
 }
 
 void MixviewController::startSmartDJ(const Artist& artist) {
-    if (m_player) m_player->smartDJ(QVariant(artist.name));
-    if (m_app) m_app->go(Nav::Page::nowPlaying);
+    if (!m_player) return;
+    // Now Playing (which closes Mixview) opens when the mix starts, once the artist relations are built on
+    // their worker; a mix that cannot be made leaves Mixview open.
+    m_player->smartDJ(QVariant(artist.name), [app = QPointer<AppModel>(m_app)] {
+        if (app) app->go(Nav::Page::nowPlaying);
+    });
 }
 
 void MixviewController::showInCollection(const MixItem& item) {

@@ -54,6 +54,8 @@ Player::~Player() {
 
 void Player::play(const QList<Song>& songs, qsizetype from, std::optional<QString> smartDJ) {
     if (songs.isEmpty()) return;
+    // A mix still waiting for its relations would replace this list: it is dropped.
+    ++m_mixRequest;
     m_queue = songs;
     setIndex(int(std::clamp<qsizetype>(from, 0, songs.size() - 1)));
     setSmartDJArtist(std::move(smartDJ));

@@ -109,13 +109,19 @@ public:
     void play(const QList<Song>& songs, qsizetype from = 0, std::optional<QString> smartDJ = std::nullopt);
     void playNext(const QList<Song>& songs);
     void enqueue(const QList<Song>& songs);
+    // Called once a requested mix plays its first song.
+    using MixStarted = std::function<void()>;
     // Plays a Smart DJ mix of 60 songs around `artist` and keeps it going when the queue runs out. A mix
     // that comes out empty changes nothing. The mix starts once the artist relations are ready: they are
     // built on a worker (the program's shared one, see setRelations, else the player's own from these
     // stores), never on the caller's thread, so the call returns before the mix plays when they are not.
-    void smartDJ(const Artist& artist, const LibraryStore& library, const LastFMStore& lastFM);
-    // The same with relations at hand: the mix plays before the call returns.
-    void smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations> relations);
+    // `started` runs when it does (a view goes to Now Playing then, not while the old song still shows);
+    // it never runs for a mix that comes out empty. A request still waiting is dropped, with its
+    // `started`, by a later request or by playing another list.
+    void smartDJ(const Artist& artist, const LibraryStore& library, const LastFMStore& lastFM,
+                 MixStarted started = {});
+    // The same with relations at hand: the mix plays before the call returns. False when it came out empty.
+    bool smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations> relations);
     // Runs the current mix on: more songs around its artist are appended. False when there is no mix or
     // nothing more to add.
     Q_INVOKABLE bool continueMix();
@@ -132,7 +138,8 @@ public:
     Q_INVOKABLE void play(const QVariantList& songs, int from = 0);
     Q_INVOKABLE void playNext(const QVariantList& songs);
     Q_INVOKABLE void enqueue(const QVariantList& songs);
-    Q_INVOKABLE void smartDJ(const QVariant& artist);
+    Q_INVOKABLE void smartDJ(const QVariant& artist) { smartDJ(artist, MixStarted()); }
+    void smartDJ(const QVariant& artist, MixStarted started);
     Q_INVOKABLE bool isLiked(const QVariant& song) const;
     Q_INVOKABLE void toggleLike(const QVariant& song);
     Q_INVOKABLE int plays(const QVariant& song) const;
@@ -300,6 +307,9 @@ private:
     AudioLevels m_levels;
     std::optional<Listening> m_listening;
     MixContinuation m_moreOfTheMix;
+    // Moves on with every Smart DJ request and every list played: a mix still waiting for the relations
+    // starts only while its request is the newest.
+    quint64 m_mixRequest = 0;
 
     quint64 m_generation = 0; // of the song loaded last
     // The load whose failure was told already: one broken file says so once, however many errors it raises.

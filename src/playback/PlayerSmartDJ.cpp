@@ -38,29 +38,35 @@ RelatedArtists& Player::relationsFrom(const LibraryStore& library, const LastFMS
     return *m_ownRelations;
 }
 
-void Player::smartDJ(const Artist& artist, const LibraryStore& library, const LastFMStore& lastFM) {
+void Player::smartDJ(const Artist& artist, const LibraryStore& library, const LastFMStore& lastFM,
+                     MixStarted started) {
+    const quint64 request = ++m_mixRequest;
     // The mix waits for the relations, built on their worker, rather than building a set here on the GUI
     // thread (a large collection takes a good part of a second). When they are ready it starts at once.
     relationsFrom(library, lastFM)
-        .whenReady(this, [this, artist](std::shared_ptr<const ArtistRelations> relations) {
+        .whenReady(this, [this, artist, request,
+                          started = std::move(started)](std::shared_ptr<const ArtistRelations> relations) {
+            // The listener asked for something else meanwhile: that wins.
+            if (request != m_mixRequest) return;
             // The collection may have changed while the relations were built: mix around the artist as the
             // collection has it now.
-            if (std::optional<Artist> now = m_library ? m_library->artist(artist.name) : artist)
-                smartDJ(*now, std::move(relations));
+            const std::optional<Artist> now = m_library ? m_library->artist(artist.name) : artist;
+            if (now && smartDJ(*now, std::move(relations)) && started) started();
         });
 }
 
-void Player::smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations> relations) {
-    if (!relations) return;
+bool Player::smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations> relations) {
+    if (!relations) return false;
     // The relations are worked out once per mix: continuations keep them and only refresh the taste.
     const QList<Song> mix = mixAround(artist, *relations, {});
     // An empty mix plays nothing, and a continuation left behind would later grow an ordinary queue.
-    if (mix.isEmpty()) return;
+    if (mix.isEmpty()) return false;
     play(mix, 0, artist.name);
     m_moreOfTheMix = [player = QPointer<Player>(this), artist, relations](const QSet<QString>& avoiding) {
         if (!player) return QList<Song>();
         return player->mixAround(artist, *relations, avoiding);
     };
+    return true;
 }
 
 void Player::letGoOfTheMix() {

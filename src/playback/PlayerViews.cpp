@@ -39,12 +39,12 @@ void Player::enqueue(const QVariantList& songs) {
     enqueue(resolved(songs));
 }
 
-void Player::smartDJ(const QVariant& artist) {
+void Player::smartDJ(const QVariant& artist, MixStarted started) {
     if (!m_library || !m_lastFM) return;
     std::optional<Artist> found = artist.metaType() == QMetaType::fromType<Artist>()
                                       ? m_library->artist(artist.value<Artist>().name)
                                       : m_library->artist(artist.toString());
-    if (found) smartDJ(*found, *m_library, *m_lastFM);
+    if (found) smartDJ(*found, *m_library, *m_lastFM, std::move(started));
 }
 
 bool Player::isLiked(const QVariant& song) const {

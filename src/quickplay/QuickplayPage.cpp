@@ -362,8 +362,11 @@ void QuickplayPage::showArtist(const QString& name) {
 
 void QuickplayPage::startSmartDJ(const QString& name) {
     if (!m_model || !m_model->player() || !m_model->app()) return;
-    m_model->player()->smartDJ(QVariant(name));
-    m_model->app()->go(Nav::Page::nowPlaying);
+    // The mix starts once the artist relations are built on their worker: Now Playing opens then, showing
+    // the mix. A mix that cannot be made leaves the page as it is.
+    m_model->player()->smartDJ(QVariant(name), [app = QPointer<AppModel>(m_model->app())] {
+        if (app) app->go(Nav::Page::nowPlaying);
+    });
 }
 
 QString QuickplayPage::pinOf(const QString& id) const {

@@ -3,6 +3,8 @@
 #include "artwork/PlaylistCover.h"
 #include "core/EngineSlot.h"
 
+#include <QPointer>
+
 namespace {
 constexpr EngineSlot<AppStores> slot("_velto_stores");
 }
@@ -14,6 +16,14 @@ void AppStores::installIn(QQmlEngine& engine) {
 AppStores* AppStores::create(QQmlEngine* engine, QJSEngine*) {
     // Without the application (a view loaded on its own), an empty set: every store is null.
     return slot.installedOr(engine, [](QQmlEngine& e) { return new AppStores(&e); });
+}
+
+void AppStores::startSmartDJ(const QString& artist) {
+    if (!player) return;
+    // The mix waits for the artist relations, built on a worker: Now Playing would show the song before.
+    player->smartDJ(QVariant(artist), [nav = QPointer<AppModel>(app)] {
+        if (nav) nav->go(Nav::Page::nowPlaying);
+    });
 }
 
 QList<QUrl> AppStores::playlistCoverURLs(const QStringList& paths) const {

@@ -53,6 +53,9 @@ public:
     RelatedArtists* relations = nullptr;
     WindowOpener* windows = nullptr;
 
+    // Starts a Smart DJ mix around the artist (by name) and shows Now Playing once the mix plays, for the
+    // views' "Smart DJ" hover actions; a mix that cannot be made leaves the view where it is.
+    Q_INVOKABLE void startSmartDJ(const QString& artist);
     // The addresses of a playlist's cover, its songs given by path: at most four album covers.
     Q_INVOKABLE QList<QUrl> playlistCoverURLs(const QStringList& paths) const;
 

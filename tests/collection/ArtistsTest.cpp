@@ -15,6 +15,7 @@
 #include "playback/Player.h"
 #include "playback/RelatedArtists.h"
 #include "shell/AppModel.h"
+#include "shell/AppStores.h"
 #include "support/LibraryRig.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
@@ -283,6 +284,61 @@ TEST(ArtistHero, TheMoreMenuOffersThePictureRowsThatApply) {
     EXPECT_TRUE(rig.app.hasSmartDJ(QStringLiteral("Mira")));
     EXPECT_TRUE(rowOf(ArtistMenus::more(context, rig.pictures, mira), QStringLiteral("in quickplay smart dj"))
                     ->checked);
+}
+
+// The hero's Smart DJ opens Now Playing when the mix plays, not while the artist relations are still being
+// built, when it would show the song before; a request that another list replaced leaves the page.
+TEST(ArtistHero, SmartDJOpensNowPlayingOnceTheMixPlays) {
+    Rig rig({track(QStringLiteral("Mira"), QStringLiteral("Blue"), QStringLiteral("One")),
+             track(QStringLiteral("Mira"), QStringLiteral("Blue"), QStringLiteral("Two")),
+             track(QStringLiteral("Oskar"), QStringLiteral("Tides"), QStringLiteral("Three"))});
+    std::optional<QString> mixAtNavigation;
+    QObject::connect(&rig.app, &AppModel::pageChanged, [&] {
+        if (rig.app.page() == Nav::Page::nowPlaying) mixAtNavigation = rig.player->smartDJArtistName();
+    });
+    auto page = std::make_unique<ArtistPageModel>();
+    page->setProperty("app", QVariant::fromValue(&rig.app));
+    page->setLibrary(rig.library.get());
+    page->setPlayer(rig.player.get());
+    page->setName(QStringLiteral("mira"));
+
+    page->smartDJ();
+    EXPECT_FALSE(rig.player->smartDJArtist());
+    EXPECT_FALSE(mixAtNavigation) << "not before the mix plays";
+    // The page may be gone by the time the mix plays.
+    page.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mixAtNavigation); }, 5000));
+    EXPECT_EQ(mixAtNavigation, QStringLiteral("Mira"));
+
+    // Songs played while the mix waits for its relations (built again: a play was counted) win.
+    rig.app.go(Nav::Page::collection);
+    mixAtNavigation.reset();
+    ArtistPageModel oskar;
+    oskar.setProperty("app", QVariant::fromValue(&rig.app));
+    oskar.setLibrary(rig.library.get());
+    oskar.setPlayer(rig.player.get());
+    oskar.setName(QStringLiteral("oskar"));
+    oskar.playAll();
+    ASSERT_FALSE(rig.player->relations()->ready());
+    oskar.smartDJ();
+    oskar.playAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.player->relations()->ready(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.player->queue(), rig.artist(QStringLiteral("Oskar")).songs());
+    EXPECT_FALSE(rig.player->smartDJArtist());
+    EXPECT_EQ(rig.app.page(), Nav::Page::collection);
+
+    // The "Smart DJ" hover actions of the artist wall, the artist rows and the similar artists start it
+    // through the stores, and wait the same way.
+    AppStores stores(nullptr);
+    stores.app = &rig.app;
+    stores.player = rig.player.get();
+    oskar.playAll();
+    ASSERT_FALSE(rig.player->relations()->ready());
+    stores.startSmartDJ(QStringLiteral("Oskar"));
+    EXPECT_FALSE(mixAtNavigation) << "not before the mix plays";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mixAtNavigation); }, 5000));
+    EXPECT_EQ(mixAtNavigation, QStringLiteral("Oskar"));
 }
 
 TEST(MostPlayed, ListsFiveByPlaysThenPlainTitleOrder) {

@@ -269,6 +269,41 @@ TEST(MenuContextActions, PinsSmartDJAndMixview) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.app.page() == Page::nowPlaying; }, 2000));
 }
 
+// "smart dj" opens Now Playing when the mix plays, not while the artist relations are still being built,
+// when it would show the song before. A request replaced by a newer one (another mix, another list) never
+// plays or navigates.
+TEST(MenuContextActions, SmartDJOpensNowPlayingOnceItsMixPlays) {
+    Menus m;
+    QStringList navigations; // the mix that played at each arrival on Now Playing
+    QObject::connect(&m.app, &AppModel::pageChanged, [&] {
+        if (m.app.page() == Page::nowPlaying) navigations.append(m.player.smartDJArtistName());
+    });
+    const Artist mira = *m.library->artist("Mira");
+    const Artist oskar = *m.library->artist("Oskar");
+
+    choose(m.context.artist(oskar, {}, false), "smart dj");
+    choose(m.context.artist(mira, {}, false), "smart dj");
+    EXPECT_FALSE(m.player.smartDJArtist());
+    EXPECT_TRUE(navigations.isEmpty()) << "not before the mix plays";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !navigations.isEmpty(); }, 5000));
+    EXPECT_EQ(navigations, QStringList{"Mira"});
+
+    // An album played while the mix waits for its relations (built again: a play was counted) wins.
+    m.app.go(Page::quickplay);
+    navigations.clear();
+    const Album tides = m.album("Oskar", "Tides");
+    choose(m.context.album(tides, false, false), "play");
+    ASSERT_FALSE(m.player.relations()->ready());
+    choose(m.context.artist(oskar, {}, false), "smart dj");
+    choose(m.context.album(tides, false, false), "play");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.player.relations()->ready(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.player.queue(), QList<Song>(tides.songs));
+    EXPECT_FALSE(m.player.smartDJArtist());
+    EXPECT_TRUE(navigations.isEmpty());
+    EXPECT_EQ(m.app.page(), Page::quickplay);
+}
+
 TEST(PlaylistActions, AddNotices) {
     Menus m;
     const QList<Song>& a = m.all;

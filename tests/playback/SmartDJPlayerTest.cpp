@@ -233,3 +233,41 @@ TEST(SmartDJPlayer, TheCallerNeverBuildsTheRelations) {
     twice.rig->smartDJ(twice.artist("C"), twice.library, twice.lastFM);
     EXPECT_EQ(twice.rig->smartDJArtist(), "C");
 }
+
+// Whoever asks for a mix hears when its first song plays (a view shows Now Playing then), and only the newest
+// request is served: one replaced by another mix or by a list played meanwhile never plays nor is told, and
+// neither is one that makes no mix.
+TEST(SmartDJPlayer, TellsTheNewestRequestWhenItsMixPlays) {
+    MixRig mix(fourArtists);
+    QStringList told; // each request told, with the mix that played at that moment
+    const auto tell = [&](const QString& who) {
+        return [&told, &mix, who] { told.append(who + ":" + mix.rig->smartDJArtistName()); };
+    };
+    mix.rig->smartDJ(mix.artist("B"), mix.library, mix.lastFM, tell("B"));
+    mix.rig->smartDJ(mix.artist("C"), mix.library, mix.lastFM, tell("C"));
+    EXPECT_TRUE(told.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+    EXPECT_EQ(told, QStringList{"C:C"});
+
+    // A list played while the mix waits for its relations (built again: a play was counted) wins.
+    told.clear();
+    const QList<Song> ordinary = mix.all.mid(0, 3);
+    mix.rig->play(ordinary, 0);
+    ASSERT_FALSE(mix.rig->relations()->ready());
+    mix.rig->smartDJ(mix.artist("D"), mix.library, mix.lastFM, tell("D"));
+    mix.rig->play(ordinary, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mix.rig->relations()->ready(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(mix.rig->queue(), ordinary);
+
+    // With the relations at hand the mix plays, and is told, before the call returns.
+    mix.rig->smartDJ(mix.artist("D"), mix.library, mix.lastFM, tell("D"));
+    EXPECT_EQ(told, QStringList{"D:D"});
+
+    MixRig empty({});
+    empty.rig->smartDJ(Artist{"Ghost", {}}, empty.library, empty.lastFM, [] { ADD_FAILURE() << "no mix"; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return empty.rig->relations()->ready(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(empty.rig->queue().isEmpty());
+}

@@ -1,5 +1,6 @@
 #include "quickplay/QuickplayPage.h"
 #include "QuickplayRig.h"
+#include "playback/LastFMStore.h"
 #include "quickplay/QuickplayModel.h"
 
 #include <QCoreApplication>
@@ -263,6 +264,39 @@ TEST(QuickplayPage, theAddTileDropsAStoredNameTheLibraryLacksBeforeAShownArtist)
     menu.items()[0].run();
     EXPECT_EQ(r.rig.app->smartDJArtists(),
               QStringList({"Artist0", "Artist1", "Artist2", "Artist3", "Artist4"}));
+}
+
+// Now Playing opens when the mix plays, not while the artist relations are still being built (it would show
+// the song before); a request that something newer replaced leaves the page.
+TEST(QuickplayPage, aSmartDJTileOpensNowPlayingOnceTheMixPlays) {
+    PageRig r({.songs = library(3), .smartDJ = QStringList{QStringLiteral("Artist1")}});
+    LastFMStore lastFM(*r.rig.defaults);
+    Player& player = *r.rig.player;
+    player.setStores(r.rig.library.get(), &lastFM);
+    std::optional<QString> mixAtNavigation;
+    QObject::connect(r.rig.app.get(), &AppModel::pageChanged, [&] {
+        if (r.rig.app->page() == Nav::Page::nowPlaying) mixAtNavigation = player.smartDJArtistName();
+    });
+    r.page.startSmartDJ(QStringLiteral("Artist1"));
+    EXPECT_FALSE(player.smartDJArtist());
+    EXPECT_FALSE(mixAtNavigation) << "not before the mix plays";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mixAtNavigation); }, 5000));
+    EXPECT_EQ(mixAtNavigation, QStringLiteral("Artist1"));
+
+    // Another list played while the mix waits for its relations (built again: a play was counted) wins: no
+    // mix, no Now Playing.
+    r.rig.app->go(Nav::Page::quickplay);
+    mixAtNavigation.reset();
+    const QList<Song> album = r.rig.library->songs().mid(0, 1);
+    player.play(album, 0);
+    ASSERT_FALSE(player.relations()->ready());
+    r.page.startSmartDJ(QStringLiteral("Artist2"));
+    player.play(album, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.relations()->ready(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player.queue(), album);
+    EXPECT_FALSE(mixAtNavigation);
+    EXPECT_EQ(r.rig.app->page(), Nav::Page::quickplay);
 }
 
 TEST(QuickplayPage, pinningFromATileMovesItToTheFrontOfThePins) {
