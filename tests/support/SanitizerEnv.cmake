@@ -39,3 +39,13 @@ function(velto_display_sanitizer_env out preload)
     set(${out} ${env} PARENT_SCOPE)
 endfunction()
 velto_display_sanitizer_env(VELTO_DISPLAY_SANITIZER_ENV LD_PRELOAD)
+
+# velto_sanitizer_timeout(<test>...): a test that runs the whole program case after case on the X display takes
+# several times longer under a sanitizer than its usual limit allows; in a sanitized build it gets this limit
+# instead. Without a sanitizer the test keeps its own.
+set(VELTO_SANITIZER_SLOW_TIMEOUT 600)
+function(velto_sanitizer_timeout)
+    if(VELTO_SANITIZE)
+        set_tests_properties(${ARGN} PROPERTIES TIMEOUT ${VELTO_SANITIZER_SLOW_TIMEOUT})
+    endif()
+endfunction()
