@@ -26,12 +26,21 @@ endif()
 # that draws itself, or a variable its script hands on to the program only.
 if(VELTO_SANITIZE MATCHES "address")
     find_file(VELTO_MESA_DRIVER swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib64/dri /usr/lib/dri)
+    # Their suppressions: the common ones and those only a fast-recorded stack needs (tests/lsan-display.supp).
+    set(velto_lsan_files ${PROJECT_SOURCE_DIR}/tests/lsan.supp ${PROJECT_SOURCE_DIR}/tests/lsan-display.supp)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${velto_lsan_files})
+    file(READ ${PROJECT_SOURCE_DIR}/tests/lsan.supp velto_lsan_common)
+    file(READ ${PROJECT_SOURCE_DIR}/tests/lsan-display.supp velto_lsan_display)
+    set(VELTO_LSAN_DISPLAY_SUPP ${CMAKE_BINARY_DIR}/lsan-display.supp)
+    file(WRITE ${VELTO_LSAN_DISPLAY_SUPP} "${velto_lsan_common}${velto_lsan_display}")
 endif()
 function(velto_display_sanitizer_env out preload)
     set(env ${VELTO_SANITIZER_ENV})
     if(VELTO_SANITIZE MATCHES "address")
         list(FILTER env EXCLUDE REGEX "^ASAN_OPTIONS=")
-        list(APPEND env "ASAN_OPTIONS=${VELTO_ASAN_OPTIONS}:verify_asan_link_order=0")
+        list(FILTER env EXCLUDE REGEX "^LSAN_OPTIONS=")
+        list(APPEND env "ASAN_OPTIONS=${VELTO_ASAN_OPTIONS}:verify_asan_link_order=0"
+            "LSAN_OPTIONS=suppressions=${VELTO_LSAN_DISPLAY_SUPP}:print_suppressions=0")
         if(VELTO_MESA_DRIVER)
             list(APPEND env "${preload}=${VELTO_MESA_DRIVER}")
         endif()
@@ -39,3 +48,13 @@ function(velto_display_sanitizer_env out preload)
     set(${out} ${env} PARENT_SCOPE)
 endfunction()
 velto_display_sanitizer_env(VELTO_DISPLAY_SANITIZER_ENV LD_PRELOAD)
+
+# velto_sanitizer_timeout(<test>...): a test that runs the whole program case after case on the X display takes
+# several times longer under a sanitizer than its usual limit allows; in a sanitized build it gets this limit
+# instead. Without a sanitizer the test keeps its own.
+set(VELTO_SANITIZER_SLOW_TIMEOUT 600)
+function(velto_sanitizer_timeout)
+    if(VELTO_SANITIZE)
+        set_tests_properties(${ARGN} PROPERTIES TIMEOUT ${VELTO_SANITIZER_SLOW_TIMEOUT})
+    endif()
+endfunction()
