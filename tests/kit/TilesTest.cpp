@@ -227,10 +227,12 @@ TEST_F(TapsTest, TheTimerDeliversTheSingleClick) {
     real.setInterval(30);
     int singles = 0;
     QObject::connect(&real, &Taps::single, [&] { ++singles; });
-    real.click();
-    EXPECT_EQ(singles, 0);
+    // Counted from before the click: the wait runs from the click itself, so a clock started after it could
+    // read a millisecond short.
     QElapsedTimer waited;
     waited.start();
+    real.click();
+    EXPECT_EQ(singles, 0);
     while (singles == 0 && waited.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     EXPECT_EQ(singles, 1);

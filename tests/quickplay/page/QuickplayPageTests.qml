@@ -372,8 +372,10 @@ Item {
             compare(view.page.cursor, "dj:mira")
             tryCompare(named("dj:mira"), "lit", true)
             keyClick(Qt.Key_Return)
-            compare(probe.smartDJArtist(), "Mira")
-            verify(probe.nowPlaying())
+            // The mix starts once the artist relations are built on their worker (the album just played
+            // made them stale), and Now Playing opens then.
+            tryVerify(() => probe.smartDJArtist() === "Mira", 5000)
+            tryVerify(() => probe.nowPlaying(), 5000)
         }
 
         function test_returnOnTheAddTileOpensItsMenu() {
