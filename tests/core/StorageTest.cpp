@@ -124,8 +124,9 @@ TEST(Defaults, KilledDuringABurstLeavesAFileThatParses) {
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DefaultsBurst.*"});
     ASSERT_TRUE(child.waitForStarted());
-    // Let several timed writes land, then kill it while it keeps changing.
-    ASSERT_TRUE(QTest::qWaitFor([] { return QFileInfo(Defaults::standardPath()).size() > 100000; }, 10000));
+    // Let several timed writes land, then kill it while it keeps changing. A sanitized child on a busy
+    // machine takes seconds to start.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QFileInfo(Defaults::standardPath()).size() > 100000; }, 30000));
     QTest::qWait(700);
     ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished();
