@@ -124,7 +124,7 @@ TestCase {
         Rectangle {
             width: 10; height: 10
             property alias effect: stagger
-            StaggerIn { id: stagger; index: 3 }
+            StaggerIn { id: stagger; index: 10 }
         }
     }
 
@@ -133,7 +133,7 @@ TestCase {
         compare(item.opacity, 0)
         compare(item.transform.length, 1)
         compare(item.transform[0].x, 40)
-        wait(100) // still within index 3 × 0.06 s
+        wait(100) // well within index 10 × 0.06 s, even on a busy machine
         compare(item.opacity, 0)
         tryCompare(item, "opacity", 1, 2000)
         compare(item.transform[0].x, 0)

@@ -49,9 +49,9 @@ function(velto_display_sanitizer_env out preload)
 endfunction()
 velto_display_sanitizer_env(VELTO_DISPLAY_SANITIZER_ENV LD_PRELOAD)
 
-# velto_sanitizer_timeout(<test>...): a test that runs the whole program case after case on the X display takes
-# several times longer under a sanitizer than its usual limit allows; in a sanitized build it gets this limit
-# instead. Without a sanitizer the test keeps its own.
+# velto_sanitizer_timeout(<test>...): a test that draws case after case (the whole program on the X display, or
+# a page's many Quick Tests) takes several times longer under a sanitizer than its usual limit allows; in a
+# sanitized build it gets this limit instead. Without a sanitizer the test keeps its own.
 set(VELTO_SANITIZER_SLOW_TIMEOUT 600)
 function(velto_sanitizer_timeout)
     if(VELTO_SANITIZE)
