@@ -80,8 +80,9 @@ Item {
             verify(scrollBottom <= footerTop + 0.5, "the scrolled part ends at " + scrollBottom
                    + ", the footer starts at " + footerTop)
 
+            // A busy machine (a sanitized run) may still be making the page's blocks.
+            tryVerify(() => leaves(area, []).length > 10, 10000)
             const drawn = leaves(area, [])
-            verify(drawn.length > 10)
             for (const item of drawn) {
                 const what = (item.objectName || String(item)) + (item.text !== undefined ? " \"" + item.text + "\"" : "")
                 if (within(item, scroll.contentItem)) {
