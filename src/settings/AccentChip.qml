@@ -27,6 +27,13 @@ T.AbstractButton {
     FocusMark { shown: chip.visualFocus }
     Accessible.selected: selected
 
+    // How far the hover has come, 0 to 1: only the pointer's coming and going is eased, so choosing a chip
+    // (or the desktop switching appearance) changes its colours at once.
+    property real hoverAmount: hovered ? 1 : 0
+    Behavior on hoverAmount {
+        NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
+    }
+
     Column {
         id: column
         spacing: 8
@@ -35,10 +42,7 @@ T.AbstractButton {
             objectName: "swatch"
             width: 64
             height: 40
-            opacity: chip.selected || chip.hovered ? 1 : 0.6
-            Behavior on opacity {
-                NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
-            }
+            opacity: chip.selected ? 1 : 0.6 + 0.4 * chip.hoverAmount
             Rectangle {
                 anchors.fill: parent
                 visible: chip.choice !== "cover"
@@ -80,10 +84,7 @@ T.AbstractButton {
             objectName: "chipCaption"
             text: AccentStore.choiceName(chip.choice)
             size: 9
-            color: chip.selected ? chip.Theme.primary : (chip.hovered ? chip.Theme.soft : chip.Theme.muted)
-            Behavior on color {
-                ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
-            }
+            color: chip.selected ? chip.Theme.primary : ColorMath.mixed(chip.Theme.muted, chip.Theme.soft, chip.hoverAmount)
             Accessible.ignored: true
         }
         Rectangle {

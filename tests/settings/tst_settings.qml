@@ -244,6 +244,29 @@ TestCase {
         motionRig.release()
     }
 
+    // Only the hover is eased: a chip that becomes the chosen one (or stops being it) takes its caption
+    // colour and its swatch's full strength at once, with the animation clock standing still.
+    function test_choosingAChipChangesItsColoursAtOnce() {
+        const view = createTemporaryObject(pageComponent, testCase)
+        const rows = rowsOf(view, 2)
+        const lime = findChild(rows, "chip-lime")
+        const caption = findChild(lime, "chipCaption")
+        const swatch = findChild(lime, "swatch")
+        mouseMove(testCase, 2, 2)
+        tryVerify(() => Qt.colorEqual(caption.color, lime.Theme.muted))
+        tryCompare(swatch, "opacity", 0.6)
+        motionRig.take()
+        Stores.defaults.write("accent", "lime")
+        verify(lime.selected)
+        verify(Qt.colorEqual(caption.color, lime.Theme.primary), "chosen at once: " + caption.color)
+        compare(swatch.opacity, 1)
+        Stores.defaults.write("accent", "magenta")
+        verify(!lime.selected)
+        verify(Qt.colorEqual(caption.color, lime.Theme.muted), "let go at once: " + caption.color)
+        compare(swatch.opacity, 0.6)
+        motionRig.release()
+    }
+
     function test_anEmptySlotsDashesAreFourPointsLong() {
         const view = createTemporaryObject(pageComponent, testCase)
         const rows = rowsOf(view, 3)
