@@ -32,6 +32,8 @@ FocusScope {
     readonly property alias view: listView
     // The grid wants the keyboard: the owner sets its focus value to the grid's.
     signal focusRequested
+    // A row of a fixed grid that was made after the first frame now has its cells.
+    signal rowMade
 
     implicitHeight: scrolling ? 0 : fixed.implicitHeight
 
@@ -120,6 +122,7 @@ FocusScope {
             visible: !gridRow.heading
             asynchronous: !grid.scrolling && grid.eagerRows > 0 && gridRow.index >= grid.eagerRows
             Component.onCompleted: setSource("AlbumGridCells.qml", { grid: grid, cells: gridRow.cells })
+            onLoaded: if (asynchronous) grid.rowMade()
             Binding {
                 target: cellLoader.item
                 property: "cells"

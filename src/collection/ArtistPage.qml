@@ -107,15 +107,28 @@ Item {
         NumberAnimation { target: entering; property: "x"; to: 0; duration: Motion.enterMs; easing: Motion.enter }
     }
 
-    // A newly opened album (not the first one shown) is scrolled into view, just far enough.
+    // A newly opened album (not the first one shown) is scrolled into view, just far enough. One whose row
+    // is still being made (the rows below the fold come after the first frame) is scrolled to once it is.
     property string shownAlbum: ""
+    property string pendingReveal: ""
     readonly property string albumID: section ? section.albumID : ""
     onAlbumIDChanged: {
         if (albumID !== "") songsAlbum = albumID
         const first = shownAlbum === ""
         shownAlbum = albumID
+        pendingReveal = ""
         if (first || albumID === "") return
-        const cell = cellOf(grid, albumID)
+        revealAlbum(albumID)
+    }
+    Connections {
+        target: grid
+        function onRowMade() {
+            if (page.pendingReveal !== "") page.revealAlbum(page.pendingReveal)
+        }
+    }
+    function revealAlbum(id: string) {
+        const cell = cellOf(grid, id)
+        pendingReveal = cell ? "" : id
         if (!cell) return
         const top = cell.mapToItem(flick.contentItem, 0, 0).y
         const target = motion.revealOffset(top, top + cell.height, flick.contentY, flick.height)

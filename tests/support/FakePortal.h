@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -29,15 +30,16 @@ public:
         });
     }
     ~FakePortal() {
-        run([this](Portal& portal) {
-            const QString name = portal.connectionName;
-            auto bus = QDBusConnection(name);
-            bus.unregisterService(service());
-            bus.unregisterObject(path());
-            delete m_portal;
-            m_portal = nullptr;
-            QDBusConnection::disconnectFromBus(name);
-        });
+        // Without an application object a thread of ours is handed no queued calls (Qt drops them), and a
+        // Quick Test's setup, which may hold a host, outlives the application. Then the thread is ended first
+        // and the stand-in taken down here: nothing else runs on its thread any more.
+        if (!QCoreApplication::instance()) {
+            m_thread.quit();
+            m_thread.wait();
+            takeDown();
+            return;
+        }
+        run([this](Portal&) { takeDown(); });
         m_thread.quit();
         m_thread.wait();
     }
@@ -62,6 +64,16 @@ public:
     bool registered = false;
 
 private:
+    void takeDown() {
+        const QString name = m_portal->connectionName;
+        auto bus = QDBusConnection(name);
+        bus.unregisterService(service());
+        bus.unregisterObject(path());
+        delete m_portal;
+        m_portal = nullptr;
+        QDBusConnection::disconnectFromBus(name);
+    }
+
     QThread m_thread;
     Portal* m_portal = nullptr;
 };
