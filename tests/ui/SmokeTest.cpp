@@ -202,6 +202,19 @@ TEST(UiSmoke, TheFileChoosersOpenAndCancel) {
 // A SIGTERM at any moment of the start, also while the settings are first written, ends the program
 // through its event loop: the quit signals are set up before the bus name, and the name before any file.
 TEST(UiSmoke, SigtermRightAfterTheNameIsTakenQuitsCleanly) {
+    // A program built with AddressSanitizer checks its whole heap for leaks as it ends, which on a busy
+    // machine alone can take longer than a normal build's whole quit.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int quitLimitMs = 60000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr int quitLimitMs = 60000;
+#else
+    constexpr int quitLimitMs = 10000;
+#endif
+#else
+    constexpr int quitLimitMs = 10000;
+#endif
     ASSERT_TRUE(usePrivateBus());
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     for (int run = 0; run < 3; ++run) {
@@ -216,7 +229,7 @@ TEST(UiSmoke, SigtermRightAfterTheNameIsTakenQuitsCleanly) {
         while (!bus->isServiceRegistered(MprisService::defaultBusName).value() && !deadline.hasExpired())
             QThread::usleep(200);
         ::kill(pid_t(velto.processId()), SIGTERM);
-        ASSERT_TRUE(velto.waitForFinished(10000));
+        ASSERT_TRUE(velto.waitForFinished(quitLimitMs));
         EXPECT_EQ(velto.exitStatus(), QProcess::NormalExit) << "run " << run;
         EXPECT_EQ(velto.exitCode(), 0) << "run " << run;
         EXPECT_TRUE(QTest::qWaitFor(
