@@ -18,6 +18,11 @@ void SteppedClock::step(int ms) {
     }
 }
 
+void SteppedClock::settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    if (isRunning()) advance();
+}
+
 void SteppedClock::start() {
     // The animation timer reads the clock from the moment it starts it.
     m_now = 0;
