@@ -86,12 +86,16 @@ TestCase {
         const view = createTemporaryObject(pageComponent, testCase)
         const list = findChild(view, "sectionList")
         tryVerify(() => list.activeFocus)
+        // On the stepped clock: a slow machine would otherwise finish the fade before it is looked at.
+        motionRig.take()
         keyClick(Qt.Key_Down)
         compare(view.page.section, 1)
         // The music rows fade out rather than vanish.
         const music = findChild(view, "section0")
-        verify(music.visible && music.opacity > 0)
-        tryCompare(music, "visible", false)
+        motionRig.step(Motion.hoverMs / 2)
+        verify(music.visible && music.opacity > 0 && music.opacity < 1, "fading: " + music.opacity)
+        motionRig.step(Motion.hoverMs)
+        compare(music.visible, false)
         compare(heading(view).text, "playback")
     }
 
