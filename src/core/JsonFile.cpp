@@ -1,4 +1,5 @@
 #include "JsonFile.h"
+#include "HandOff.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -87,7 +88,7 @@ void QueuedFile::save(std::function<QJsonDocument()> encode) {
     m_pending->encode = std::move(encode);
     if (m_pending->queued) return;
     m_pending->queued = true;
-    writer().start([pending = m_pending, path = m_path] {
+    writer().start(handOff([pending = m_pending, path = m_path] {
         std::function<QJsonDocument()> newest;
         {
             QMutexLocker lock(&pending->mutex);
@@ -96,7 +97,7 @@ void QueuedFile::save(std::function<QJsonDocument()> encode) {
         }
         // A failed write leaves the old file; the store still holds the change and writes it next time.
         if (newest) write(path, newest());
-    });
+    }));
 }
 
 } // namespace JsonFile

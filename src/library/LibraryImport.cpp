@@ -1,6 +1,7 @@
 // Bringing dropped or chosen music into the music folder.
 #include "LibraryStore.h"
 #include "MusicImport.h"
+#include "core/HandOff.h"
 #include "platform/portal/FileChooser.h"
 
 #include <QCoreApplication>
@@ -107,12 +108,10 @@ void LibraryStore::bringIn(const QList<FileUrl>& items) {
     const auto onGuiThread = [store, gate](auto apply) {
         std::lock_guard hold(gate->lock);
         if (gate->closed) return;
-        QMetaObject::invokeMethod(
-            qApp,
-            [store, apply] {
-                if (store) apply(*store);
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, handOff([store, apply] {
+                                      if (store) apply(*store);
+                                  }),
+                                  Qt::QueuedConnection);
     };
     {
         std::lock_guard hold(gate->lock);

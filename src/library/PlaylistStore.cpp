@@ -2,6 +2,7 @@
 
 #include "LibraryStore.h"
 #include "core/DataFolder.h"
+#include "core/HandOff.h"
 #include "core/JsonFile.h"
 #include "core/Text.h"
 
@@ -78,7 +79,7 @@ void PlaylistStore::write() {
     // A playlist of 100,000 songs takes longer to encode and write than a frame lasts: the writer does it
     // from a copy, which shares the lists with the store until its next change. One write at a time keeps
     // that sharing (and the copy an edit then makes) to once per write, not once per edit.
-    writer()->start([this, playlists = m_playlists, path = filePath()] {
+    writer()->start(handOff([this, playlists = m_playlists, path = filePath()] {
         QJsonArray array;
         for (const Playlist& p : playlists)
             array.append(p.toJson());
@@ -86,7 +87,7 @@ void PlaylistStore::write() {
         JsonFile::write(path, QJsonDocument(array));
         // The store waits for this job before it goes, so it is still there to be told.
         QMetaObject::invokeMethod(this, &PlaylistStore::written, Qt::QueuedConnection);
-    });
+    }));
 }
 
 void PlaylistStore::written() {

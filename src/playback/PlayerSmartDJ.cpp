@@ -3,6 +3,7 @@
 #include "Player.h"
 
 #include "LastFMStore.h"
+#include "core/HandOff.h"
 #include "library/LibraryStore.h"
 
 #include <QPointer>
@@ -73,7 +74,7 @@ void Player::letGoOfTheMix() {
     if (!m_moreOfTheMix) return;
     // The continuation may hold the last reference to its mix's relations, whose tables take a frame or
     // two to free at a large collection: a worker lets go of it.
-    QThreadPool::globalInstance()->start([old = std::exchange(m_moreOfTheMix, nullptr)] {});
+    QThreadPool::globalInstance()->start(handOff([old = std::exchange(m_moreOfTheMix, nullptr)] {}));
 }
 
 bool Player::continueMix() {

@@ -1,4 +1,5 @@
 #include "RelatedArtists.h"
+#include "core/HandOff.h"
 
 #include "LastFMStore.h"
 #include "Player.h"
@@ -40,19 +41,20 @@ void RelatedArtists::startBuild() {
     QHash<QString, int> playCounts = m_player.playCounts();
     LastFMArtists lastFM = m_lastFM.artists();
     const quint64 generation = m_generation;
-    m_pool.start([this, generation, artists = std::move(artists), listens = std::move(listens),
-                  playCounts = std::move(playCounts), lastFM = std::move(lastFM)] {
+    m_pool.start(handOff([this, generation, artists = std::move(artists), listens = std::move(listens),
+                          playCounts = std::move(playCounts), lastFM = std::move(lastFM)] {
         auto relations = std::make_shared<const ArtistRelations>(artists, listens, playCounts, lastFM);
         QMetaObject::invokeMethod(
-            this, [this, generation, relations] { published(generation, relations); }, Qt::QueuedConnection);
-    });
+            this, handOff([this, generation, relations] { published(generation, relations); }),
+            Qt::QueuedConnection);
+    }));
 }
 
 void RelatedArtists::published(quint64 generation, std::shared_ptr<const ArtistRelations> relations) {
     m_building = false;
     // The set replaced may be the last reference to its tables, which take a frame or two to free at a
     // large collection: the worker lets go of it.
-    if (m_relations) m_pool.start([old = std::exchange(m_relations, nullptr)] {});
+    if (m_relations) m_pool.start(handOff([old = std::exchange(m_relations, nullptr)] {}));
     m_relations = std::move(relations);
     m_builtGeneration = generation;
     emit changed();

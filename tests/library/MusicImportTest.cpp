@@ -156,11 +156,12 @@ TEST(MusicImport, StopEndsTheCopyUnderWay) {
     EXPECT_EQ(TestHome::readFile(music + "/Artist 1/Drop/1.mp3"), TestHome::readFile(drop + "/1.mp3"));
 }
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <fcntl.h>
+#include <future>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -190,11 +191,16 @@ struct Impostors {
     }
 };
 
-// The import of `items`, given ten seconds: a run still going by then is a hang.
+// The import of `items`, given ten seconds: a run still going by then is a hang, left behind on its own
+// thread. A plain thread rather than Qt's pool, whose hand-over a thread sanitizer cannot see.
 std::optional<MusicImport::Result> runWithin(const QList<FileUrl>& items, const QString& music) {
-    auto run = QtConcurrent::run([=] { return MusicImport::run(items, music, {}, identity, {}); });
-    if (!QTest::qWaitFor([&] { return run.isFinished(); }, 10000)) return std::nullopt;
-    return run.result();
+    auto done = std::make_shared<std::promise<MusicImport::Result>>();
+    std::future<MusicImport::Result> result = done->get_future();
+    std::thread([=] { done->set_value(MusicImport::run(items, music, {}, identity, {})); }).detach();
+    if (!QTest::qWaitFor(
+            [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000))
+        return std::nullopt;
+    return result.get();
 }
 } // namespace
 
