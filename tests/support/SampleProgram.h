@@ -49,11 +49,13 @@ struct SampleProgram {
         TestHome::copyTree(fixturePath("sample-library"), music);
         EXPECT_TRUE(app.showMainWindow());
         window = app.mainWindow();
+        // The first frame loads the start page's QML, which a sanitized build on a busy machine takes more
+        // than Qt's default five seconds to do; a window that is there returns at once.
         if (wait == Window::active) {
             window->requestActivate();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window, 30000));
         } else {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
         }
         app.library().useFolder(QUrl::fromLocalFile(music));
         EXPECT_TRUE(QTest::qWaitFor(

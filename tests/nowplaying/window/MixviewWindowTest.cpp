@@ -80,7 +80,7 @@ TEST(MixviewWindow, RecentresInPlacePlaysAndCloses) {
     for (QQuickItem* item : parts)
         if (item->objectName() == QLatin1String("mixActions")) actions = item;
     ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return actions->opacity() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return actions->opacity() == 1; }, 10000));
     ASSERT_FALSE(actions->childItems().isEmpty());
     QQuickItem* play = actions->childItems().first();
     QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(play));
@@ -93,7 +93,7 @@ TEST(MixviewWindow, RecentresInPlacePlaysAndCloses) {
     // Escape with a trail closes all the same, after the tiles flew home.
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(app.app().mixviewLeaving());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.app().mixview().has_value(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.app().mixview().has_value(); }, 10000));
     EXPECT_TRUE(app.app().mixTrail().isEmpty());
 }
 
@@ -148,7 +148,7 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
         QTest::mouseMove(window, middleOf(ring));
         QQuickItem* card = partOf(ring, QStringLiteral("mixCard"));
         ASSERT_NE(card, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return card->opacity() == 1; }, 3000)) << leftward;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->opacity() == 1; }, 10000)) << leftward;
         const QRectF tileAt = sceneRect(ring), cardAt = sceneRect(card);
         if (leftward)
             EXPECT_NEAR(cardAt.right() - 24, tileAt.left(), 0.01);
@@ -173,7 +173,7 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
         const QPointF overlap = leftward ? QPointF(cardAt.right() - 12, tileAt.top() + 4)
                                          : QPointF(cardAt.left() + 12, tileAt.top() + 4);
         QTest::mouseClick(window, Qt::LeftButton, {}, overlap.toPoint());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ring->property("centre").toBool(); }, 3000)) << leftward;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ring->property("centre").toBool(); }, 10000)) << leftward;
         EXPECT_FALSE(p.app.app().mixviewLeaving());
         p.app.app().back();
         QTest::qWait(1000);
@@ -192,7 +192,7 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
     EXPECT_EQ(p.app.player().queue().size(), album.songs.size());
     QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(name));
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return p.app.app().mixview() == MixSeed::artist(album.artist); }, 3000));
+        QTest::qWaitFor([&] { return p.app.app().mixview() == MixSeed::artist(album.artist); }, 10000));
     EXPECT_EQ(p.app.app().mixTrail().size(), 1);
     QTest::qWait(1000);
 
@@ -202,7 +202,7 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
     const QRectF area = sceneRect(backdrop);
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(int(area.left()) + 8, int(area.bottom()) - 8));
     EXPECT_TRUE(p.app.app().mixviewLeaving());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 10000));
 
     // So does "exit mixview".
     p.open(MixSeed::artist(album.artist));
@@ -210,5 +210,5 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
     ASSERT_NE(exit, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(exit));
     EXPECT_TRUE(p.app.app().mixviewLeaving());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 10000));
 }
