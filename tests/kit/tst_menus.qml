@@ -65,6 +65,8 @@ TestCase {
         downShortcut.fired = 0
         rightTarget.presses = 0
         field.text = ""
+        // The pointer a test left over a menu would light rows as panels come and go under it.
+        mouseMove(testCase, 1, 1)
         testCase.forceActiveFocus()
     }
 

@@ -359,7 +359,8 @@ TEST(UiSmoke, EveryPageIsCaptured) {
             app.defaults().set("appearance", QString::fromLatin1(scheme));
             swapped.clear();
             window->update();
-            ASSERT_TRUE(swapped.wait(10000)) << name.toStdString();
+            // A sanitized build's first frame of a page on a busy machine can take more than ten seconds.
+            ASSERT_TRUE(swapped.wait(30000)) << name.toStdString();
             QTest::qWait(700); // the page slide and the fades
             // A slow first frame (a 3-D scene on a software renderer) stretches the slide past that: the
             // animations advance by frames drawn, not by the clock.

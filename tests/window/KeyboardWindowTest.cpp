@@ -340,11 +340,9 @@ TEST(KeyboardWindow, DeleteTakesARowOutOfUpNext) {
     p.settle();
     const QList<Song> songs = p.app.library().albums().first().songs;
     ASSERT_GE(songs.size(), 3);
-    // Paused, so the short sample songs do not move the playing row meanwhile.
-    p.app.player().play(songs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
-    p.app.player().toggle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 5000));
+    // A queue that is not playing: the short sample songs would move the playing row meanwhile (a pause
+    // does not stop an end already on its way on a slow machine).
+    p.app.player().setQueue(songs);
     p.app.player().setIndex(0);
     const int before = int(p.app.player().queue().size());
 
