@@ -154,7 +154,7 @@ void BM_GuiThreadPerLoadingCover(benchmark::State& state) {
     ArtworkCache cache(reader());
     qsizetype i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(cache.source(songs[i++ % songs.size()].path));
+        benchmark::DoNotOptimize(cache.source(songs[i++ % songs.size()].path()));
 }
 BENCHMARK(BM_GuiThreadPerLoadingCover)->Unit(benchmark::kMicrosecond);
 
@@ -167,7 +167,7 @@ void BM_GuiThreadPerHeldCover(benchmark::State& state) {
     HeldArtworkProvider held(cache);
     for (auto _ : state) {
         const QString id =
-            cache.forSize(cache.source(song.path), tile.width(), tile.height()).section('/', 3);
+            cache.forSize(cache.source(song.path()), tile.width(), tile.height()).section('/', 3);
         QSize size;
         benchmark::DoNotOptimize(held.requestImage(id, &size, tile));
     }

@@ -56,8 +56,8 @@ QList<Song> makeLibrary(int n) {
         songs.append(s);
         if (i % 50 == 0 && songs.size() < n) {
             Song flac = s;
-            flac.url.path.chop(3);
-            flac.url.path += QStringLiteral("flac");
+            flac.url.utf8.chop(3);
+            flac.url.utf8 += "flac";
             flac.bytes *= 4;
             songs.append(flac);
         }
@@ -68,7 +68,7 @@ QList<Song> makeLibrary(int n) {
 LibraryEdits makeEdits(const QList<Song>& songs) {
     LibraryEdits edits;
     for (qsizetype i = 0; i < songs.size(); i += 100)
-        edits.songTitles.insert(songs[i].url.path, QStringLiteral("Edited"));
+        edits.songTitles.insert(songs[i].url.path(), QStringLiteral("Edited"));
     for (qsizetype i = 0; i < songs.size(); i += 500)
         edits.albumTitles.insert(songs[i].albumID(), QStringLiteral("Edited album"));
     return edits;
@@ -347,7 +347,7 @@ void BM_RescanUnchanged(benchmark::State& state) {
     scanAndWait(); // reads every file once; from here on every song is known
     QHash<QString, Song> known;
     for (const Song& s : LibraryStore::loadCache().value_or(QList<Song>{}))
-        known.insert(s.url.path, s);
+        known.insert(s.url.path(), s);
     if (known.isEmpty()) {
         state.SkipWithError("no songs");
         return;

@@ -62,7 +62,7 @@ const Data& data() {
                     s.duration = 120 + below(300);
                     if (below(10)) s.genre = genre;
                     if (below(10)) s.year = year + below(3);
-                    paths.append(s.url.path);
+                    paths.append(s.url.path());
                     album.songs.append(s);
                 }
                 artist.albums.append(album);
@@ -89,7 +89,7 @@ const Data& data() {
                 const Song& s = d.artists[a].albums[below(2)].songs[below(songsPerArtist / 2)];
                 const double seconds = below(4) ? s.duration : below(40);
                 d.listens.append(
-                    Listen{s.url.path, s.albumArtist, Date{at}, seconds, s.duration, below(10) == 0});
+                    Listen{s.url.path(), s.albumArtist, Date{at}, seconds, s.duration, below(10) == 0});
                 at += seconds + below(60);
             }
             at += 3600 * (1 + below(24));
@@ -142,7 +142,7 @@ void BM_Mix60AvoidingMost(benchmark::State& state) {
     for (int a = 0; a < artistCount; ++a)
         for (const Album& album : d.artists[a].albums)
             for (const Song& s : album.songs)
-                if (s.track > 1) avoiding.insert(s.url.path);
+                if (s.track > 1) avoiding.insert(s.url.path());
     int centre = 0;
     for (auto _ : state) {
         const QList<Song> mix = SmartDJ::mix(d.artists[centre], relations, d.taste, 60, avoiding, random);

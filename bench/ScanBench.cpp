@@ -53,7 +53,7 @@ void bareLoop(const QList<FileUrl>& files) {
         threads.emplace_back([&] {
             pthread_setname_np(pthread_self(), "bare"); // for profiles: perf report --comm bare
             for (qsizetype i = next++; i < files.size(); i = next++) {
-                TagLib::FileRef ref(QFile::encodeName(files[i].path).constData());
+                TagLib::FileRef ref(files[i].utf8.constData());
                 benchmark::DoNotOptimize(ref.isNull());
             }
         });

@@ -50,8 +50,8 @@ void planWholeLibrary(benchmark::State& state) {
     QHash<QString, qint64> playCounts;
     std::mt19937 random(3);
     for (const Song& s : songs)
-        if (random() % 3 == 0) playCounts.insert(s.url.path, qint64(random() % 50));
-    const SyncPlan::Plays plays = [&playCounts](const Song& s) { return playCounts.value(s.url.path, 0); };
+        if (random() % 3 == 0) playCounts.insert(s.url.path(), qint64(random() % 50));
+    const SyncPlan::Plays plays = [&playCounts](const Song& s) { return playCounts.value(s.url.path(), 0); };
     // A 64 GB player takes about half the library.
     const qint64 capacity = 64LL * 930'000'000;
     for (auto _ : state)

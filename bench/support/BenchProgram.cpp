@@ -49,8 +49,8 @@ const QString generatedRoot = QStringLiteral("/nonexistent/Music/");
 // Gives a generated song a real, empty file in the music folder, dated as the song says: the start-up scan
 // then knows every file as unchanged and keeps the songs, as it keeps a user's library.
 void placeInFolder(Song& song, const QString& folder) {
-    if (!song.url.path.startsWith(generatedRoot)) return;
-    const QString path = folder + u'/' + song.url.path.mid(generatedRoot.size());
+    if (!song.url.path().startsWith(generatedRoot)) return;
+    const QString path = folder + u'/' + song.url.path().mid(generatedRoot.size());
     song.url = FileUrl::fromPath(path);
     QDir().mkpath(QFileInfo(path).path());
     const QByteArray local = QFile::encodeName(path);

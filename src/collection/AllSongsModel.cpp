@@ -63,7 +63,7 @@ bool AllSongsModel::less(SongSort sort, const Entry& a, const Entry& b) {
         if (x.track != y.track) return x.track < y.track;
         break;
     }
-    return Text::plainLess(a.song.url.path, b.song.url.path);
+    return Text::plainLess(a.song.url.path(), b.song.url.path());
 }
 
 AllSongsModel::Sorted AllSongsModel::sorted(SongSort sort, const QList<Song>& songs) {
@@ -143,7 +143,7 @@ const Song& AllSongsModel::songAt(int row) const {
 }
 
 QList<int> AllSongsModel::rowsOf(const QString& path) const {
-    const auto it = m_byPath.constFind(path);
+    const auto it = m_byPath.constFind(FileUrl::fromPath(path));
     if (it == m_byPath.cend()) return {};
     const int row = rowOfEntry(*it);
     return row < 0 ? QList<int>{} : QList<int>{row};
@@ -214,8 +214,8 @@ void AllSongsModel::librarySongsChanged() {
 }
 
 void AllSongsModel::apply(const LibraryChange& change) {
-    for (const QString& path : change.removedSongs) {
-        const auto it = m_byPath.find(path);
+    for (const FileUrl& url : change.removedSongs) {
+        const auto it = m_byPath.find(url);
         if (it == m_byPath.end()) continue;
         const qint32 entry = *it;
         m_byPath.erase(it);
@@ -228,9 +228,9 @@ void AllSongsModel::apply(const LibraryChange& change) {
         m_entries[size_t(entry)] = Entry{};
         m_free.push_back(entry);
     }
-    for (const QString& path : change.changedSongs) {
-        const auto it = m_byPath.constFind(path);
-        const std::optional<Song> song = m_library->song(path);
+    for (const FileUrl& url : change.changedSongs) {
+        const auto it = m_byPath.constFind(url);
+        const std::optional<Song> song = m_library->song(url);
         if (it == m_byPath.cend() || !song) continue;
         const qint32 entry = *it;
         const int row = rowOfEntry(entry);
@@ -250,15 +250,15 @@ void AllSongsModel::apply(const LibraryChange& change) {
         }
         emit dataChanged(index(now), index(now));
     }
-    for (const QString& path : change.addedSongs) {
-        const std::optional<Song> song = m_library->song(path);
-        if (!song || m_byPath.contains(path)) continue;
+    for (const FileUrl& url : change.addedSongs) {
+        const std::optional<Song> song = m_library->song(url);
+        if (!song || m_byPath.contains(song->url)) continue;
         Entry e{*song, keyOf(m_sort, *song, *m_collator)};
         const int place = placeFor(e);
         beginInsertRows({}, place, place);
         const qint32 entry = storeEntry(std::move(e));
         m_order.insert(m_order.begin() + place, entry);
-        m_byPath.insert(path, entry);
+        m_byPath.insert(song->url, entry);
         endInsertRows();
     }
     if (change.songsTouched()) rowsMoved();
@@ -283,13 +283,13 @@ void AllSongsModel::sortDone() {
     }
     QFuture<Sorted> future = m_watcher->future();
     Sorted result = future.takeResult();
-    QHash<QString, qint32> byPath;
+    QHash<FileUrl, qint32> byPath;
     byPath.reserve(qsizetype(result.entries.size()));
     for (size_t i = 0; i < result.entries.size(); ++i)
-        byPath.insert(result.entries[i].song.url.path, qint32(i));
+        byPath.insert(result.entries[i].song.url, qint32(i));
     const bool sameRows = byPath.size() == m_byPath.size() &&
                           std::all_of(m_byPath.keyBegin(), m_byPath.keyEnd(),
-                                      [&](const QString& path) { return byPath.contains(path); });
+                                      [&](const FileUrl& url) { return byPath.contains(url); });
     const auto install = [&] {
         m_entries = std::move(result.entries);
         m_order = std::move(result.order);

@@ -101,7 +101,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<qint32> m_order;
     std::vector<qint32> m_free;
-    QHash<QString, qint32> m_byPath;
+    QHash<FileUrl, qint32> m_byPath; // keys share the songs' paths
     bool m_sorting = false;
     // The library changed while the worker sorted a copy: its result is stale and the sort runs again.
     bool m_stale = false;

@@ -130,7 +130,7 @@ QVariant ArtistListModel::data(const QModelIndex& index, int role) const {
         return artist.songCount();
     case ArtworkRole: {
         const std::optional<FileUrl> url = artist.artworkURL();
-        return url ? url->path : QString();
+        return url ? url->path() : QString();
     }
     case IsAllRole:
         return false;

@@ -133,7 +133,7 @@ QVariantList ArtistPageModel::stripAlbums(double width, double height, int) cons
     for (const Album& album : strip(a->albums, stripCount(width, height))) {
         const std::optional<FileUrl> art = album.artworkURL();
         out.append(QVariantMap{{QStringLiteral("id"), album.id()},
-                               {QStringLiteral("artwork"), art ? art->path : QString()}});
+                               {QStringLiteral("artwork"), art ? art->path() : QString()}});
     }
     return out;
 }

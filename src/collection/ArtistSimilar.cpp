@@ -121,7 +121,7 @@ QVariant ArtistSimilar::data(const QModelIndex& index, int role) const {
         return r.score;
     case ArtworkRole: {
         const std::optional<FileUrl> url = r.artist.artworkURL();
-        return url ? url->path : QString();
+        return url ? url->path() : QString();
     }
     default:
         return {};

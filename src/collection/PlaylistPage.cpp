@@ -187,7 +187,7 @@ QVariantList PlaylistPage::songPaths() const {
     QVariantList out;
     out.reserve(m_songs.count());
     for (int row = 0; row < m_songs.count(); ++row)
-        out.append(m_songs.songAt(row).url.path);
+        out.append(m_songs.songAt(row).url.path());
     return out;
 }
 
@@ -364,8 +364,8 @@ QList<Song> PlaylistPage::songsIn(const QList<PlayerPick>& picks,
     for (const PlayerPick& pick : picks) {
         if (own && pick == *own) continue;
         for (const Song& s : pick.songs(*m_library, *m_playlists, known)) {
-            if (seen.contains(s.url.path)) continue;
-            seen.insert(s.url.path);
+            if (seen.contains(s.url.path())) continue;
+            seen.insert(s.url.path());
             out.append(s);
         }
     }
@@ -497,7 +497,7 @@ QVariantList PlaylistPage::moveActions(int row) const {
     const std::optional<Song> song = songAtRow(row);
     if (!song || !shownOwn()) return {};
     // Moves act on the song's first entry, so its place is that of its first row.
-    const int position = m_songs.firstRowOf(song->url.path);
+    const int position = m_songs.firstRowOf(song->url.path());
     QVariantList out;
     if (position >= 1)
         out.append(QVariantMap{{QStringLiteral("symbol"), QStringLiteral("arrow.up")},

@@ -153,11 +153,12 @@ void PlaylistSongsModel::applyResolved(const QList<Song>& fresh) {
     const qsizetype oldCount = m_order.size();
     const qsizetype newCount = fresh.size();
     qsizetype start = 0;
-    while (start < oldCount && start < newCount && songAt(int(start)).url.path == fresh.at(start).url.path)
+    while (start < oldCount && start < newCount &&
+           songAt(int(start)).url.path() == fresh.at(start).url.path())
         ++start;
     qsizetype end = 0;
     while (end < oldCount - start && end < newCount - start &&
-           songAt(int(oldCount - 1 - end)).url.path == fresh.at(newCount - 1 - end).url.path)
+           songAt(int(oldCount - 1 - end)).url.path() == fresh.at(newCount - 1 - end).url.path())
         ++end;
     // The kept rows: same song file, but its tags or title may have changed.
     const auto refresh = [&](qsizetype oldRow, qsizetype newRow) {
@@ -222,20 +223,20 @@ void PlaylistSongsModel::onRemoved(const QUuid& id, const QString& path, qsizety
     const int expected = std::exchange(m_expectedRemoval, -1);
     if (id != m_id) return;
     // The path's only entry, and it is the row the remove action named: no other row can hold it.
-    if (entries == 1 && expected >= 0 && expected < rowCount() && songAt(expected).url.path == path) {
+    if (entries == 1 && expected >= 0 && expected < rowCount() && songAt(expected).url.path() == path) {
         beginRemoveRows({}, expected, expected);
         eraseRows(expected, 1);
         endRemoveRows();
         rowsMoved();
         return;
     }
-    removeRowsWhere([&path](const Song& s) { return s.url.path == path; });
+    removeRowsWhere([&path](const Song& s) { return s.url.path() == path; });
 }
 
 void PlaylistSongsModel::onPlaced(const QUuid& id, const QStringList& paths, const QString& before) {
     if (id != m_id) return;
     const QSet<QString> moving(paths.cbegin(), paths.cend());
-    removeRowsWhere([&moving](const Song& s) { return moving.contains(s.url.path); });
+    removeRowsWhere([&moving](const Song& s) { return moving.contains(s.url.path()); });
     const QList<Song> landing = songsOf(paths);
     if (landing.isEmpty()) return;
     int at = before.isEmpty() ? -1 : firstRowOf(before);

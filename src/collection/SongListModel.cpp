@@ -42,7 +42,7 @@ int SongListModel::currentRow() const {
 
 void SongListModel::followCurrent() {
     std::optional<Song> current = m_player ? m_player->current() : std::nullopt;
-    const QString path = current ? current->url.path : QString();
+    const QString path = current ? current->url.path() : QString();
     if (path == m_currentPath) return;
     const QString old = std::exchange(m_currentPath, path);
     touch(old, CurrentRole);
@@ -78,7 +78,7 @@ QList<int> SongListModel::rowsOf(const QString& path) const {
     QList<int> rows;
     const int n = rowCount();
     for (int row = 0; row < n; ++row)
-        if (songAt(row).url.path == path) rows.append(row);
+        if (songAt(row).url.path() == path) rows.append(row);
     return rows;
 }
 
@@ -107,11 +107,11 @@ QVariant SongListModel::data(const QModelIndex& index, int role) const {
     case NumberRole:
         return numberAt(index.row());
     case PathRole:
-        return s.url.path;
+        return s.url.path();
     case CurrentRole:
-        return !m_currentPath.isEmpty() && s.url.path == m_currentPath;
+        return !m_currentPath.isEmpty() && s.url.path() == m_currentPath;
     case LikedRole:
-        return m_likes.contains(s.url.path);
+        return m_likes.contains(s.url.path());
     case TaggedTitleRole:
         return s.taggedTitle.has_value();
     case SongRole:

@@ -106,7 +106,7 @@ bool SongRows::opensMenu(int button, int modifiers) {
 }
 
 int SongRows::menuPlayRow(const SongListModel& model, int row, const QString& path) {
-    if (row >= 0 && row < model.rowCount() && model.songAt(row).url.path == path) return row;
+    if (row >= 0 && row < model.rowCount() && model.songAt(row).url.path() == path) return row;
     return model.firstRowOf(path);
 }
 
@@ -145,7 +145,7 @@ void SongRows::openMenuWith(QQuickItem* item, SongListModel* model, int row, boo
     // change while the menu is open (a rescan), so the row is checked again when the item is chosen.
     parts.play = [list, song, row, play] {
         if (!list) return;
-        const int at = menuPlayRow(*list, row, song.url.path);
+        const int at = menuPlayRow(*list, row, song.url.path());
         if (at < 0) return;
         QJSValue f = play;
         if (!f.isCallable() || f.call({at}).isError()) list->play(at);

@@ -57,7 +57,7 @@ DropMenuPage addPage(const QList<Song>& songs, const QString& newName, PlaylistS
                              });
     QSet<QString> paths;
     for (const Song& s : songs)
-        paths.insert(s.url.path);
+        paths.insert(s.url.path());
     DropMenuSection own;
     for (const Playlist& p : playlists.playlists()) {
         const QSet<QString> held(p.paths.cbegin(), p.paths.cend());

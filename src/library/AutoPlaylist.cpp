@@ -70,7 +70,7 @@ QList<Song> AutoPlaylist::songs(const LibraryStore& library, const LikesAndPlays
         };
         QList<Keyed> keyed;
         for (const Song& s : library.songs())
-            if (player.likes.contains(s.url.path))
+            if (player.likes.contains(s.url.path()))
                 keyed.append({Text::lower(s.albumArtist), Text::lower(s.album), &s});
         std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
             if (int c = Text::plainCompare(a.artist, b.artist)) return c < 0;
@@ -90,7 +90,7 @@ QList<Song> AutoPlaylist::songs(const LibraryStore& library, const LikesAndPlays
         };
         QList<Counted> counted;
         for (const Song& s : library.songs())
-            if (qint64 n = player.plays(s.url.path); n >= 1) counted.append({n, &s});
+            if (qint64 n = player.plays(s.url.path()); n >= 1) counted.append({n, &s});
         std::stable_sort(counted.begin(), counted.end(), [](const Counted& a, const Counted& b) {
             if (a.plays != b.plays) return a.plays > b.plays;
             return Text::plainLess(a.song->title, b.song->title);

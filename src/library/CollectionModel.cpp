@@ -17,9 +17,9 @@ namespace {
 // anything doubtful (a NUL, malformed UTF-8), is left to QUrl. `Char` is char16_t for a QString's text and
 // char for the UTF-8 the cache holds, which is read without making a QString of the whole URL first.
 //
-// A first pass checks the text and measures the path; a path of ASCII characters (nearly all) is then
-// written straight into its string, the only allocation: the cache's reader makes 100k of these.
-template <typename Char> std::optional<QString> decodePlainFileUrl(const Char* p, qsizetype n) {
+// A first pass checks the text and measures the path, which is then written straight into its bytes, the
+// only allocation: the cache's reader makes 100k of these.
+template <typename Char> std::optional<QByteArray> decodePlainFileUrl(const Char* p, qsizetype n) {
     constexpr std::string_view prefix = "file:///";
     const auto size = qsizetype(prefix.size());
     if (n < size || (n > size && p[size] == '/')) return std::nullopt;
@@ -30,17 +30,15 @@ template <typename Char> std::optional<QString> decodePlainFileUrl(const Char* p
     const qsizetype units = n - (size - 1);
     const std::optional<PercentCoding::Measure> m = PercentCoding::measure(path, units, plainInPath, false);
     if (!m) return std::nullopt;
-    if (m->ascii) {
-        QString decoded(m->bytes, Qt::Uninitialized);
-        PercentCoding::decode(reinterpret_cast<char16_t*>(decoded.data()), path, units);
-        return decoded;
-    }
     QByteArray bytes(m->bytes, Qt::Uninitialized);
     PercentCoding::decode(bytes.data(), path, units);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString decoded = utf8(bytes);
-    if (utf8.hasError()) return std::nullopt;
-    return decoded;
+    if (!m->ascii) {
+        // Escaped bytes that are not UTF-8 name no path the library can hold.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        [[maybe_unused]] const QString checked = utf8(bytes);
+        if (utf8.hasError()) return std::nullopt;
+    }
+    return bytes;
 }
 
 } // namespace
@@ -50,9 +48,9 @@ std::optional<FileUrl> FileUrl::fromString(const QString& text) {
         return FileUrl{std::move(*path)};
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || !url.isLocalFile()) return std::nullopt;
-    QString p = url.toLocalFile();
+    const QString p = url.toLocalFile();
     if (p.isEmpty()) return std::nullopt;
-    return FileUrl{std::move(p)};
+    return FileUrl::fromPath(p);
 }
 
 std::optional<FileUrl> FileUrl::fromUtf8(std::string_view text) {
@@ -124,6 +122,13 @@ bool readInteger(const QJsonValue& v, qint64& out) {
     return true;
 }
 
+bool readInteger(const QJsonValue& v, int& out) {
+    qint64 wide = 0;
+    if (!readInteger(v, wide)) return false;
+    out = Song::tagNumber(wide);
+    return true;
+}
+
 bool readNumber(const QJsonValue& v, double& out) {
     if (!v.isDouble()) return false;
     out = v.toDouble();
@@ -175,7 +180,8 @@ std::optional<Song> Song::fromJson(const QJsonValue& value) {
         readInteger(o.value(QLatin1String("disc")), s.disc) &&
         readInteger(o.value(QLatin1String("track")), s.track) &&
         readNumber(o.value(QLatin1String("duration")), s.duration) && readOptional(o, "genre", s.genre) &&
-        readOptional(o, "year", s.year, readInteger) && readDate(o.value(QLatin1String("added")), s.added) &&
+        readOptional(o, "year", s.year, [](const QJsonValue& v, int& out) { return readInteger(v, out); }) &&
+        readDate(o.value(QLatin1String("added")), s.added) &&
         readDate(o.value(QLatin1String("modified")), s.modified) &&
         readInteger(o.value(QLatin1String("bytes")), s.bytes) &&
         readOptional(o, "taggedTitle", s.taggedTitle) && readOptional(o, "taggedAlbum", s.taggedAlbum);

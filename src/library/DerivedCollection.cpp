@@ -13,22 +13,22 @@ namespace {
 
 // The song's folder and its album name, the group in which album artists are resolved.
 QString folderAlbumKey(const Song& s) {
-    const qsizetype slash = s.url.path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype slash = s.url.utf8.lastIndexOf('/');
     const QString album = Text::lower(s.album);
     QString key;
     key.reserve(std::max<qsizetype>(slash, 0) + 1 + album.size());
-    if (slash > 0) key += QStringView(s.url.path).left(slash);
+    if (slash > 0) key += QString::fromUtf8(s.url.utf8.left(slash));
     key += keySeparator;
     key += album;
     return key;
 }
 
-bool isLossless(const QString& path) {
+bool isLossless(const QByteArray& path) {
     static const QSet<QString> lossless{QStringLiteral("flac"), QStringLiteral("alac"), QStringLiteral("wav"),
                                         QStringLiteral("aif"), QStringLiteral("aiff")};
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || path.indexOf(QLatin1Char('/'), dot) >= 0) return false;
-    return lossless.contains(Text::lower(path.mid(dot + 1)));
+    const qsizetype dot = path.lastIndexOf('.');
+    if (dot < 0 || path.indexOf('/', dot) >= 0) return false;
+    return lossless.contains(Text::lower(QString::fromUtf8(path.mid(dot + 1))));
 }
 
 double rate(const Song& s) {
@@ -36,8 +36,8 @@ double rate(const Song& s) {
 }
 
 bool better(const Song& candidate, const Song& best) {
-    const bool a = isLossless(candidate.url.path);
-    const bool b = isLossless(best.url.path);
+    const bool a = isLossless(candidate.url.utf8);
+    const bool b = isLossless(best.url.utf8);
     if (a != b) return a;
     return rate(candidate) > rate(best);
 }
@@ -259,13 +259,13 @@ SplitPlaces duplicatePlaces(const QList<Song>& songs) {
 
 // Whether an edit names the song, and the edits laid over it; `albumID` is its album identity before them.
 bool isEdited(const LibraryEdits& edits, const Song& song, const QString& albumID) {
-    return (!edits.songTitles.isEmpty() && edits.songTitles.contains(song.url.path)) ||
+    return (!edits.songTitles.isEmpty() && edits.songTitles.contains(song.url.path())) ||
            (!edits.albumTitles.isEmpty() && edits.albumTitles.contains(albumID));
 }
 
 void applyEdits(const LibraryEdits& edits, Song& s, const QString& albumID) {
     if (!edits.songTitles.isEmpty())
-        if (auto title = edits.songTitles.constFind(s.url.path); title != edits.songTitles.cend()) {
+        if (auto title = edits.songTitles.constFind(s.url.path()); title != edits.songTitles.cend()) {
             s.taggedTitle = s.title;
             s.title = *title;
         }
@@ -299,19 +299,19 @@ DerivedCollection DerivedCollection::build(const QList<Song>& raw, const Library
     DerivedCollection c;
 
     // A damaged or hand-edited cache may name one file twice; the first one stands.
-    QHash<QString, qsizetype> byPath;
+    QHash<FileUrl, qsizetype> byPath;
     byPath.reserve(raw.size());
     bool twice = false;
     for (qsizetype i = 0; i < raw.size(); ++i) {
-        auto it = byPath.constFind(raw.at(i).url.path);
+        auto it = byPath.constFind(raw.at(i).url);
         if (it == byPath.cend())
-            byPath.insert(raw.at(i).url.path, i);
+            byPath.insert(raw.at(i).url, i);
         else
             twice = true;
     }
     if (twice) {
         for (qsizetype i = 0; i < raw.size(); ++i)
-            if (byPath.value(raw.at(i).url.path) == i) c.scanned.append(raw.at(i));
+            if (byPath.value(raw.at(i).url) == i) c.scanned.append(raw.at(i));
     } else {
         c.scanned = raw;
     }

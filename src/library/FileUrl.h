@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QUrl>
@@ -8,13 +9,16 @@
 
 // A local file's address. Songs and covers are files on this machine, so the path is what is kept and
 // compared; the URL text ("file:///…" percent-encoded) is only made for the data files and for QML.
+// The path is held as UTF-8: paths are nearly all ASCII, so this is half the room of a QString, and a large
+// library holds one per song (8 MB less at 100,000 songs). The text form is made where it is asked for.
 struct FileUrl {
-    QString path;
+    QByteArray utf8;
 
-    static FileUrl fromPath(QString p) { return FileUrl{std::move(p)}; }
-    bool isEmpty() const { return path.isEmpty(); }
+    static FileUrl fromPath(const QString& p) { return FileUrl{p.toUtf8()}; }
+    bool isEmpty() const { return utf8.isEmpty(); }
+    QString path() const { return QString::fromUtf8(utf8); }
 
-    QUrl toUrl() const { return QUrl::fromLocalFile(path); }
+    QUrl toUrl() const { return QUrl::fromLocalFile(path()); }
     // The absolute text: the file scheme followed by the percent-encoded path.
     QString toString() const { return QString::fromLatin1(toUrl().toEncoded()); }
     // Accepts only "file:" URLs with a path.
@@ -55,5 +59,5 @@ constexpr bool plainInPath(char16_t c) {
 }
 
 inline size_t qHash(const FileUrl& u, size_t seed = 0) {
-    return qHash(u.path, seed);
+    return qHash(u.utf8, seed);
 }

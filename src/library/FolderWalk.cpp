@@ -11,6 +11,18 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// A song's address as the library keeps it for the whole run: QString::toUtf8 leaves room for three bytes a
+// character, which a walk of 100,000 files would carry to the end.
+FileUrl kept(const QString& path) {
+    FileUrl url = FileUrl::fromPath(path);
+    url.utf8.squeeze();
+    return url;
+}
+
+} // namespace
+
 namespace LibraryScanner {
 
 const QStringList& playableInOrder() {
@@ -74,7 +86,7 @@ void FolderWalk::folder(const QString& path, const QByteArray& encoded) {
         const QString childPath =
             path.endsWith(QLatin1Char('/')) ? path + decoded : path + QLatin1Char('/') + decoded;
         if (entry.isRegularFile()) {
-            m_run.append(FileUrl::fromPath(childPath));
+            m_run.append(kept(childPath));
             continue;
         }
         const QByteArray childEncoded = encoded.endsWith('/') ? encoded + name : encoded + '/' + name;
@@ -84,7 +96,7 @@ void FolderWalk::folder(const QString& path, const QByteArray& encoded) {
             flush();
             folder(childPath, childEncoded);
         } else if (kind == FolderListing::Entry::Kind::file && playableName(childPath)) {
-            m_run.append(FileUrl::fromPath(childPath));
+            m_run.append(kept(childPath));
         }
     }
     flush();
@@ -102,17 +114,17 @@ QList<FileUrl> files(const FileUrl& location) {
     // A location is taken by what it is, not by its name: a FIFO, socket or device named like a song (or a
     // link to one) is no song, and a folder named like one is walked. Whatever is missing is still taken
     // by its name, since nothing can be read from it anyway.
-    const QByteArray encoded = QFile::encodeName(location.path);
+    const QByteArray encoded = location.utf8;
     struct stat st;
     if (::stat(encoded.constData(), &st) != 0) {
-        if (isPlayable(location.path)) return {location};
+        if (isPlayable(location.path())) return {location};
         return {};
     }
-    if (S_ISREG(st.st_mode)) return isPlayable(location.path) ? QList<FileUrl>{location} : QList<FileUrl>{};
+    if (S_ISREG(st.st_mode)) return isPlayable(location.path()) ? QList<FileUrl>{location} : QList<FileUrl>{};
     if (!S_ISDIR(st.st_mode)) return {};
     QList<FileUrl> found;
     FolderWalk walk([&](QList<FileUrl>&& run) { found.append(std::move(run)); });
-    walk.folder(location.path, encoded);
+    walk.folder(location.path(), encoded);
     return found;
 }
 

@@ -36,7 +36,7 @@ std::unique_ptr<FolderWatcher> FolderWatcher::make(const FileUrl& folder, std::f
         self->m_pending = true;
         if (!self->m_batch.isActive()) self->m_batch.start();
     });
-    if (!inotify->start(folder.path)) return nullptr;
+    if (!inotify->start(folder.path())) return nullptr;
     watcher->m_watcher = inotify;
     return watcher;
 }

@@ -92,20 +92,24 @@ char* putNumber(char* p, double v) {
 
 // Only plain absolute paths take the short way; anything unusual goes through QUrl, as before.
 bool plainUrl(const FileUrl& url) {
-    return url.path.startsWith(QLatin1Char('/')) && !url.path.startsWith(QLatin1String("//"));
+    return url.utf8.startsWith('/') && !url.utf8.startsWith("//");
 }
 
-// A plain path's URL: each UTF-8 byte of a character that is not plain in a path (at most four bytes for
-// two UTF-16 units) as "%XX". The walk never makes a path holding a lone surrogate; one given anyway is
-// written as "?".
-constexpr qsizetype urlRoom(qsizetype units) {
-    return 9 + PercentCoding::roomPerUnit * units;
+// A plain path's URL: each UTF-8 byte of a character that is not plain in a path as "%XX". (A lone
+// surrogate in a path was made '?' when the path was made UTF-8, and is escaped as one.)
+constexpr qsizetype urlRoom(qsizetype bytes) {
+    return 9 + 3 * bytes;
 }
 
-char* putUrl(char* p, QStringView path) {
+char* putUrl(char* p, const QByteArray& path) {
     p = putRaw(p, "\"file://");
-    const auto plain = [](char32_t c) { return c < 0x80 && plainInPath(char16_t(c)); };
-    p = PercentCoding::encode(p, path, plain, PercentCoding::LoneSurrogate::asQuestionMark);
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && plainInPath(char16_t(byte)))
+            *p++ = c;
+        else
+            p = PercentCoding::putEscaped(p, byte);
+    }
     *p++ = '"';
     return p;
 }
@@ -183,6 +187,13 @@ bool readInteger(value& v, qint64& out) {
     default: // an unsigned integer is one above the signed range
         return false;
     }
+}
+
+bool readInteger(value& v, int& out) {
+    qint64 wide = 0;
+    if (!readInteger(v, wide)) return false;
+    out = Song::tagNumber(wide);
+    return true;
 }
 
 bool readNumber(value& v, double& out) {
@@ -332,7 +343,7 @@ bool readSong(value e, Song& s, Texts& texts) {
             if (isNull(v)) {
                 s.year.reset();
             } else {
-                qint64 year = 0;
+                int year = 0;
                 ok = readInteger(v, year);
                 s.year = year;
             }
@@ -364,7 +375,7 @@ void appendSong(QByteArray& out, const Song& s) {
     const auto optionalRoom = [](const OptionalText& t) { return t ? stringRoom(t->size()) : 0; };
     // Keys, commas and braces take under 200 bytes.
     const qsizetype room =
-        200 + (unusualUrl.isNull() ? urlRoom(s.url.path.size()) : stringRoom(unusualUrl.size())) +
+        200 + (unusualUrl.isNull() ? urlRoom(s.url.utf8.size()) : stringRoom(unusualUrl.size())) +
         stringRoom(s.title.size()) + stringRoom(s.artist.size()) + stringRoom(s.album.size()) +
         stringRoom(s.albumArtist.size()) + optionalRoom(s.albumArtistTag) + optionalRoom(s.genre) +
         optionalRoom(s.taggedTitle) + optionalRoom(s.taggedAlbum) + 7 * numberRoom;
@@ -376,7 +387,7 @@ void appendSong(QByteArray& out, const Song& s) {
     char* p = begin + at;
     *p++ = '{';
     p = putKey(p, "url");
-    p = unusualUrl.isNull() ? putUrl(p, s.url.path) : putString(p, unusualUrl);
+    p = unusualUrl.isNull() ? putUrl(p, s.url.utf8) : putString(p, unusualUrl);
     *p++ = ',';
     p = putKey(p, "title");
     p = putString(p, s.title);

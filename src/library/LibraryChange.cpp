@@ -1,17 +1,20 @@
 #include "LibraryChange.h"
 
 #include "Artist.h"
+#include "Song.h"
 #include "core/Text.h"
 
 #include <QHash>
+#include <type_traits>
 
 namespace {
 
-// Added, removed and changed values between two lists, each value named by `key`. A list that was empty
-// (the first load) makes every new value an addition without building any index.
-template <typename T, typename Key>
-void compare(const QList<T>& before, const QList<T>& after, Key key, QStringList& added, QStringList& removed,
-             QStringList& changed) {
+// Added, removed and changed values between two lists, each value named by `key` (a text, or a song's path
+// as it is held, which the names then share rather than copy). A list that was empty (the first load) makes
+// every new value an addition without building any index.
+template <typename T, typename Key, typename Names>
+void compare(const QList<T>& before, const QList<T>& after, Key key, Names& added, Names& removed,
+             Names& changed) {
     if (before.isEmpty()) {
         added.reserve(after.size());
         for (const T& v : after)
@@ -24,13 +27,13 @@ void compare(const QList<T>& before, const QList<T>& after, Key key, QStringList
             removed.append(key(v));
         return;
     }
-    QHash<QString, qsizetype> old;
+    QHash<std::decay_t<decltype(key(before.first()))>, qsizetype> old;
     old.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i)
         old.insert(key(before.at(i)), i);
     QList<bool> seen(before.size(), false);
     for (const T& v : after) {
-        const QString k = key(v);
+        const auto k = key(v);
         const auto it = old.constFind(k);
         if (it == old.cend()) {
             added.append(k);
@@ -51,8 +54,8 @@ LibraryChange LibraryChange::between(const QList<Song>& oldSongs, const QList<So
     LibraryChange c;
     c.emptied = !oldSongs.isEmpty() && newSongs.isEmpty();
     compare(
-        oldSongs, newSongs, [](const Song& s) { return s.url.path; }, c.addedSongs, c.removedSongs,
-        c.changedSongs);
+        oldSongs, newSongs, [](const Song& s) -> const FileUrl& { return s.url; }, c.addedSongs,
+        c.removedSongs, c.changedSongs);
     compare(
         oldAlbums, newAlbums, [](const Album& a) { return a.id(); }, c.addedAlbums, c.removedAlbums,
         c.changedAlbums);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileUrl.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@ struct Artist;
 // instead of starting over. Songs are named by path, albums by identity, artists by lower-cased name; a
 // value that is in both lists but differs in any field is "changed".
 struct LibraryChange {
-    QStringList addedSongs, removedSongs, changedSongs;
+    QList<FileUrl> addedSongs, removedSongs, changedSongs;
     QStringList addedAlbums, removedAlbums, changedAlbums;
     QStringList addedArtists, removedArtists, changedArtists;
     // The collection went from some songs to none (a new music folder, an emptied one).

@@ -17,9 +17,9 @@ void putEdit(QHash<QString, QString>& edits, const QString& key, const QString& 
 } // namespace
 
 void LibraryStore::rename(const Song& song, const QString& name) {
-    putEdit(m_edits.songTitles, song.url.path, name, song.taggedTitle.value_or(song.title));
+    putEdit(m_edits.songTitles, song.url.path(), name, song.taggedTitle.value_or(song.title));
     m_edits.save();
-    if (!reapplyEdits({song.url.path}, {})) set(scanned());
+    if (!reapplyEdits({song.url.path()}, {})) set(scanned());
 }
 
 void LibraryStore::rename(const Album& album, const QString& name) {

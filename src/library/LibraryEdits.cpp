@@ -47,7 +47,7 @@ QList<Song> LibraryEdits::apply(const QList<Song>& songs, const QList<QString>& 
     if (songTitles.isEmpty() && albumTitles.isEmpty()) return songs;
     QList<Song> out = songs; // shared until the first edit that applies
     for (qsizetype i = 0; i < out.size(); ++i) {
-        if (auto title = songTitles.constFind(out.at(i).url.path); title != songTitles.cend()) {
+        if (auto title = songTitles.constFind(out.at(i).url.path()); title != songTitles.cend()) {
             Song& s = out[i];
             s.taggedTitle = s.title;
             s.title = *title;

@@ -48,7 +48,7 @@ void LibraryStore::showPassingStatus(const QString& text) {
 }
 
 QString LibraryStore::addMusicMessage() const {
-    return QStringLiteral("Choose songs or folders to copy into ") + QFileInfo(m_folder.path).fileName() +
+    return QStringLiteral("Choose songs or folders to copy into ") + QFileInfo(m_folder.path()).fileName() +
            QLatin1Char('.');
 }
 
@@ -93,7 +93,7 @@ void LibraryStore::bringIn(const QList<QUrl>& urls) {
 
 void LibraryStore::bringIn(const QList<FileUrl>& items) {
     // Everything the copy needs is taken here, on the GUI thread: the worker never reads the store.
-    const QString folder = m_folder.path;
+    const QString folder = m_folder.path();
     QSet<QString> known;
     known.reserve(m_raw.size());
     for (const Song& song : scanned())

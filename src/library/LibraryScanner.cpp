@@ -19,7 +19,7 @@ namespace LibraryScanner {
 
 namespace {
 
-using Lookup = std::function<const Song*(const QString& path)>;
+using Lookup = std::function<const Song*(const FileUrl& url)>;
 
 // `expected`: about how many songs the scan will find (those of the last one), reserved at once so the
 // result does not grow by copies of itself while the walk goes on.
@@ -37,8 +37,8 @@ QList<Song> scan(const FileUrl& folder, const QHash<QString, Song>& known, const
 
 QList<Song> scan(const FileUrl& folder, const QHash<QString, Song>& known, const Progress& progress,
                  const SongReader& read, const StopFlag* stop) {
-    const Lookup lookup = [&known](const QString& path) -> const Song* {
-        const auto it = known.constFind(path);
+    const Lookup lookup = [&known](const FileUrl& url) -> const Song* {
+        const auto it = known.constFind(url.path());
         return it == known.cend() ? nullptr : &it.value();
     };
     return scanWith(folder, lookup, progress, read, stop, nullptr);
@@ -47,12 +47,12 @@ QList<Song> scan(const FileUrl& folder, const QHash<QString, Song>& known, const
 KnownSongs::KnownSongs(const QList<Song>& songs) : m_songs(songs) {
     m_index.reserve(m_songs.size());
     for (qsizetype i = 0; i < m_songs.size(); ++i) // the first of a doubled path stands
-        if (!m_index.contains(m_songs.at(i).url.path)) m_index.insert(m_songs.at(i).url.path, i);
+        if (!m_index.contains(m_songs.at(i).url)) m_index.insert(m_songs.at(i).url, i);
 }
 
 QList<Song> scanReusing(const FileUrl& folder, const KnownSongs& known, const Progress& progress,
                         const StopFlag* stop, QByteArray* cacheText, const SongReader& read) {
-    const Lookup lookup = [&](const QString& path) { return known.find(path); };
+    const Lookup lookup = [&](const FileUrl& url) { return known.find(url); };
     if (cacheText) {
         *cacheText = QByteArray();
         cacheText->reserve(known.songs().size() * 320 + 2); // about 300 bytes a song
@@ -126,7 +126,7 @@ QList<Song> scanWith(const FileUrl& folder, const Lookup& lookup, const Progress
 
     // One song, and with the cache's text wanted, its text (after a comma) appended to `text`.
     const auto readOne = [&](const FileUrl& url, QByteArray& text) {
-        const Song* k = lookup(url.path);
+        const Song* k = lookup(url);
         Song s;
         try {
             s = read(url, k);
@@ -181,13 +181,13 @@ QList<Song> scanWith(const FileUrl& folder, const Lookup& lookup, const Progress
             qsizetype fresh = 0;
             while (next < list.size() && batch.size() < 64) {
                 const FileUrl& url = list.at(next);
-                if (TagReader::needsDiscoverer(url.path)) {
+                if (TagReader::needsDiscoverer(url.path())) {
                     side.append(url);
                     sideMayStart.notify_one();
                     ++next;
                     continue;
                 }
-                const bool isKnown = lookup(url.path) != nullptr;
+                const bool isKnown = lookup(url) != nullptr;
                 if (!isKnown && ++fresh > newFilesPerTake) break;
                 batch.append(url);
                 ++next;
@@ -230,12 +230,12 @@ QList<Song> scanWith(const FileUrl& folder, const Lookup& lookup, const Progress
             // each, nor hold the lock for long.
             const qsizetype end = std::min(list.size(), next + readAheadFiles);
             while (ahead < end &&
-                   (lookup(list.at(ahead).path) || TagReader::needsDiscoverer(list.at(ahead).path)))
+                   (lookup(list.at(ahead)) || TagReader::needsDiscoverer(list.at(ahead).path())))
                 ++ahead;
             if (ahead >= end) continue;
             const FileUrl url = list.at(ahead++);
             lock.unlock();
-            hints.file(url.path);
+            hints.file(url.path());
             lock.lock();
         }
     };
@@ -280,16 +280,16 @@ QList<Song> scanWith(const FileUrl& folder, const Lookup& lookup, const Progress
         // A file the last scan found takes the path text its known song holds, and the walk's own copy goes
         // at once: on a rescan of 100k songs those copies were tens of megabytes held to the end of the scan.
         for (FileUrl& url : run)
-            if (const Song* k = lookup(url.path)) url.path = k->url.path;
+            if (const Song* k = lookup(url)) url = k->url;
         pending.append(std::move(run));
         // The first files go at once, so that reading starts while the walk goes on.
         if (pending.size() >= 256 || list.isEmpty()) handOver();
     };
-    if (isPlayable(folder.path)) {
+    if (isPlayable(folder.path())) {
         deliver({folder});
     } else {
         FolderWalk walk(deliver, stop);
-        walk.folder(folder.path, QFile::encodeName(folder.path));
+        walk.folder(folder.path(), folder.utf8);
     }
     if (!pending.isEmpty()) handOver();
 

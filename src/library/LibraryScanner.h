@@ -53,17 +53,18 @@ class KnownSongs {
 public:
     KnownSongs() = default;
     KnownSongs(const QList<Song>& songs); // NOLINT(google-explicit-constructor): a list is its songs
-    const Song* find(const QString& path) const {
-        const auto it = m_index.constFind(path);
+    const Song* find(const FileUrl& url) const {
+        const auto it = m_index.constFind(url);
         return it == m_index.cend() ? nullptr : &m_songs.at(*it);
     }
+    const Song* find(const QString& path) const { return find(FileUrl::fromPath(path)); }
     const QList<Song>& songs() const { return m_songs; }
     // Distinct paths.
     qsizetype paths() const { return m_index.size(); }
 
 private:
-    QList<Song> m_songs; // shared with the caller's list, not copied
-    QHash<QString, qsizetype> m_index;
+    QList<Song> m_songs;               // shared with the caller's list, not copied
+    QHash<FileUrl, qsizetype> m_index; // keys share the songs' paths
 };
 
 // The store's scan: the known songs are looked up in `known`, and with `cacheText` the readers also write

@@ -191,7 +191,7 @@ void LibraryStore::scan() {
         // The songs the last scan gave, read back from the collection here rather than kept as a list.
         const QList<Song> known = fromHeld ? held : raw.songs(songs, duplicates);
         const LibraryScanner::KnownSongs knownByPath(known);
-        const auto knownSong = [&](const QString& path) { return knownByPath.find(path); };
+        const auto knownSong = [&](const FileUrl& url) { return knownByPath.find(url); };
         // A rescan of a large library reports thousands of times a second; the GUI thread hears of it at
         // most every 50 ms (the newest report then), and the result brings the last one in any case.
         std::chrono::steady_clock::time_point lastPost{};
@@ -220,16 +220,16 @@ void LibraryStore::scan() {
             QHash<QString, Song> copies;
             copies.reserve(knownByPath.paths());
             for (const Song& s : known)
-                if (!copies.contains(s.url.path)) copies.insert(s.url.path, s);
+                if (!copies.contains(s.url.path())) copies.insert(s.url.path(), s);
             result->songs = scanFunction(folder, copies, progress);
         }
         result->known = known;
         result->fromHeld = fromHeld;
         result->generation = generation;
-        result->folderMissing = !QFileInfo(folder.path).isDir();
+        result->folderMissing = !QFileInfo(folder.path()).isDir();
         result->unchanged = result->songs.size() == known.size() && knownByPath.paths() == known.size() &&
                             std::all_of(result->songs.cbegin(), result->songs.cend(), [&](const Song& s) {
-                                const Song* k = knownSong(s.url.path);
+                                const Song* k = knownSong(s.url);
                                 return k && *k == s;
                             });
         // Deriving the albums and artists of 100k songs takes a while; it is done here rather than on
@@ -241,7 +241,7 @@ void LibraryStore::scan() {
             const DerivedCollection& c = *result->collection;
             result->change = LibraryChange::between(songs, c.songs, albums, c.albums, artists, c.artists);
             for (const Song& s : std::as_const(result->songs)) {
-                const Song* k = knownSong(s.url.path);
+                const Song* k = knownSong(s.url);
                 if (k && k->modified != s.modified) result->rewritten.append(s.url);
             }
         }
@@ -376,12 +376,12 @@ void LibraryStore::watchForReturn() {
         m_returnPoll = new QTimer(this);
         connect(m_returnPoll, &QTimer::timeout, this, &LibraryStore::checkReturn);
     }
-    m_folderIdentity = folderIdentity(m_folder.path);
+    m_folderIdentity = folderIdentity(m_folder.path());
     m_returnPoll->start(m_returnPollMs);
 }
 
 void LibraryStore::checkReturn() {
-    const auto now = folderIdentity(m_folder.path);
+    const auto now = folderIdentity(m_folder.path());
     if (!now || now == m_folderIdentity) return;
     m_returnPoll->stop();
     watch();

@@ -57,7 +57,7 @@ bool LibraryStore::reapplyEdits(const QStringList& songPaths, const QStringList&
     for (const QString& id : albumIDs)
         if (auto it = m_albumIndexByID.constFind(id); it != m_albumIndexByID.cend())
             for (const Song& s : m_albums.at(*it).songs)
-                remake.insert(s.url.path, m_songIndexByPath.find(s.url.path, m_songs).value_or(0));
+                remake.insert(s.url.path(), m_songIndexByPath.find(s.url, m_songs).value_or(0));
 
     // Each from its song as scanned, with the album artist the derivation resolved (which no edit changes).
     QHash<QString, Song> remade;
@@ -78,7 +78,7 @@ bool LibraryStore::reapplyEdits(const QStringList& songPaths, const QStringList&
         albums.insert(now.albumID());
         if (m_songs.at(*it) == now) continue;
         m_songs[*it] = now;
-        change.changedSongs.append(it.key());
+        change.changedSongs.append(now.url);
     }
 
     // Where an album stands in the collection's order: the sort keys of the derivation, and for ties the
@@ -92,7 +92,7 @@ bool LibraryStore::reapplyEdits(const QStringList& songPaths, const QStringList&
     const auto placeOf = [this](const Album& a) {
         qsizetype first = m_songs.size();
         for (const Song& s : a.songs)
-            first = std::min(first, m_songIndexByPath.find(s.url.path, m_songs).value_or(first));
+            first = std::min(first, m_songIndexByPath.find(s.url, m_songs).value_or(first));
         return Place{Text::lower(a.artist), a.year().value_or(0), Text::lower(a.title), first};
     };
     const auto before = [](const Place& a, const Place& b) {
@@ -188,6 +188,12 @@ std::optional<Album> LibraryStore::album(const QString& id) const {
 
 std::optional<Song> LibraryStore::song(const QString& path) const {
     const auto at = m_songIndexByPath.find(path, m_songs);
+    if (!at) return std::nullopt;
+    return m_songs.at(*at);
+}
+
+std::optional<Song> LibraryStore::song(const FileUrl& url) const {
+    const auto at = m_songIndexByPath.find(url, m_songs);
     if (!at) return std::nullopt;
     return m_songs.at(*at);
 }

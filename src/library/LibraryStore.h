@@ -89,6 +89,7 @@ public:
     std::optional<Artist> artist(const QString& named) const;
     std::optional<Album> album(const QString& id) const;
     std::optional<Song> song(const QString& path) const;
+    std::optional<Song> song(const FileUrl& url) const;
     // The song's album's artwork, else the song's own file (its embedded picture or one beside it).
     FileUrl artworkURL(const Song& song) const;
     // The same lookups for the views: a path, identity or name (or the value itself) in, the value out;

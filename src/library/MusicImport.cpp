@@ -251,7 +251,7 @@ Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<Q
     for (const FileUrl& item : items) {
         if (item.isEmpty()) continue;
         for (const FileUrl& f : LibraryScanner::files(item))
-            if (!canonical(f.path).startsWith(insidePrefix)) files.append(f);
+            if (!canonical(f.path()).startsWith(insidePrefix)) files.append(f);
     }
 
     Result result;
@@ -271,14 +271,14 @@ Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<Q
         }
         // Opened before any folder is made for it: what is not a regular file (a FIFO or device swapped
         // in since the listing) is refused and leaves nothing behind.
-        const Fd source = openRegular(file.path);
+        const Fd source = openRegular(file.path());
         if (!source.valid()) {
             ++result.skipped;
             continue;
         }
         const QString albumFolder = musicFolder + QLatin1Char('/') + cleanFolderName(song.albumArtist) +
                                     QLatin1Char('/') + cleanFolderName(song.album);
-        const QString target = albumFolder + QLatin1Char('/') + QFileInfo(file.path).fileName();
+        const QString target = albumFolder + QLatin1Char('/') + QFileInfo(file.path()).fileName();
         // The album folder is checked before it is made and again after (a link could appear meanwhile);
         // a link at the target itself is never written through.
         QStringList made;
@@ -291,7 +291,7 @@ Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<Q
             ++result.skipped;
             continue;
         }
-        copyCovers(QFileInfo(file.path).absolutePath(), albumFolder);
+        copyCovers(QFileInfo(file.path()).absolutePath(), albumFolder);
         ++result.added;
     }
     result.endText =

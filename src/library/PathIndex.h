@@ -2,6 +2,7 @@
 
 #include "Song.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QStringView>
 #include <optional>
@@ -18,11 +19,12 @@ public:
     explicit PathIndex(const QList<Song>& songs);
 
     std::optional<qsizetype> find(QStringView path, const QList<Song>& songs) const;
+    std::optional<qsizetype> find(const FileUrl& url, const QList<Song>& songs) const;
     qsizetype size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
 
 private:
-    static size_t hashOf(QStringView path);
+    static size_t hashOf(QByteArrayView utf8);
 
     std::vector<quint32> m_slots; // a place plus one; 0 is an empty slot
     size_t m_mask = 0;

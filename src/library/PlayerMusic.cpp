@@ -91,8 +91,8 @@ QList<Song> PlayerMusic::songs(const LibraryStore& library, const PlaylistStore&
     QSet<QString> seen;
     for (const PlayerPick& pick : m_picks)
         for (Song& s : pick.songs(library, playlists, player)) {
-            if (seen.contains(s.url.path)) continue;
-            seen.insert(s.url.path);
+            if (seen.contains(s.url.path())) continue;
+            seen.insert(s.url.path());
             out.append(std::move(s));
         }
     return out;

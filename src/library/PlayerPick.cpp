@@ -17,7 +17,7 @@ PlayerPick PlayerPick::album(const Album& album) {
 }
 
 PlayerPick PlayerPick::song(const Song& song) {
-    return PlayerPick{Kind::song, song.url.path, song.title, song.artist};
+    return PlayerPick{Kind::song, song.url.path(), song.title, song.artist};
 }
 
 PlayerPick PlayerPick::playlist(const Playlist& playlist) {

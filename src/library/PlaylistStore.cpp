@@ -28,7 +28,7 @@ QStringList pathsOf(const QList<Song>& songs) {
     QStringList out;
     out.reserve(songs.size());
     for (const Song& s : songs)
-        out.append(s.url.path);
+        out.append(s.url.path());
     return out;
 }
 
@@ -177,8 +177,8 @@ int PlaylistStore::add(const QList<Song>& songs, const QUuid& to) {
     const qsizetype from = paths.size();
     int appended = 0;
     for (const Song& s : songs) {
-        if (present.contains(s.url.path)) continue;
-        paths.append(s.url.path);
+        if (present.contains(s.url.path())) continue;
+        paths.append(s.url.path());
         ++appended;
     }
     if (appended > 0) emit pathsAppended(to, from, appended);
@@ -189,8 +189,8 @@ int PlaylistStore::add(const QList<Song>& songs, const QUuid& to) {
 void PlaylistStore::remove(const Song& song, const QUuid& from) {
     auto i = index(from);
     if (!i) return;
-    if (const qsizetype n = m_playlists[*i].paths.removeAll(song.url.path); n > 0)
-        emit pathsRemoved(from, song.url.path, n);
+    if (const qsizetype n = m_playlists[*i].paths.removeAll(song.url.path()); n > 0)
+        emit pathsRemoved(from, song.url.path(), n);
     changed();
 }
 
@@ -200,11 +200,11 @@ int PlaylistStore::place(const QList<Song>& songs, const std::optional<Song>& be
     QStringList moving;
     QSet<QString> movingSet;
     for (const Song& s : songs) {
-        if (movingSet.contains(s.url.path)) continue;
-        movingSet.insert(s.url.path);
-        moving.append(s.url.path);
+        if (movingSet.contains(s.url.path())) continue;
+        movingSet.insert(s.url.path());
+        moving.append(s.url.path());
     }
-    if (before && movingSet.contains(before->url.path)) return 0;
+    if (before && movingSet.contains(before->url.path())) return 0;
 
     const QStringList& current = m_playlists.at(*i).paths;
     const QSet<QString> had(current.cbegin(), current.cend());
@@ -212,7 +212,7 @@ int PlaylistStore::place(const QList<Song>& songs, const std::optional<Song>& be
     result.reserve(current.size() + moving.size());
     for (const QString& path : current)
         if (!movingSet.contains(path)) result.append(path);
-    qsizetype at = before ? result.indexOf(before->url.path) : -1;
+    qsizetype at = before ? result.indexOf(before->url.path()) : -1;
     if (at < 0) at = result.size();
     const QString landing = at < result.size() ? result.at(at) : QString();
     for (qsizetype k = 0; k < moving.size(); ++k)
@@ -232,7 +232,7 @@ void PlaylistStore::move(const Song& song, int offset, const QUuid& in) {
     auto i = index(in);
     if (!i) return;
     QStringList& paths = m_playlists[*i].paths;
-    const qsizetype from = paths.indexOf(song.url.path);
+    const qsizetype from = paths.indexOf(song.url.path());
     if (from < 0) return;
     const qsizetype to = from + offset;
     if (to < 0 || to >= paths.size()) return;

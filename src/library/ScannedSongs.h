@@ -16,8 +16,8 @@ struct ScannedSongs {
     // Raw position to song: >= 0 an index into the derived songs, < 0 the complement of an index into the
     // second copies.
     QList<qint32> order;
-    QHash<QString, QString> albumArtists; // by path: the album artist as scanned, where it differs
-    QHash<QString, Song> whole;           // by path
+    QHash<FileUrl, QString> albumArtists; // by path: the album artist as scanned, where it differs
+    QHash<FileUrl, Song> whole;           // by path
 
     // `songs`, `duplicates` and `indexByPath` (path to index into `songs`) are what `raw` derived to.
     static ScannedSongs of(const QList<Song>& raw, const QList<Song>& songs, const QList<Song>& duplicates,

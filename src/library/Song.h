@@ -11,6 +11,8 @@
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
+#include <algorithm>
+#include <climits>
 #include <optional>
 
 // One playable file of the music folder. A plain value: the library store changes its own copies (album
@@ -27,12 +29,12 @@ struct Song {
     Q_PROPERTY(QString album MEMBER album CONSTANT)
     Q_PROPERTY(QString albumArtist MEMBER albumArtist CONSTANT)
     Q_PROPERTY(QString albumID READ albumID CONSTANT)
-    Q_PROPERTY(qint64 disc MEMBER disc CONSTANT)
-    Q_PROPERTY(qint64 track MEMBER track CONSTANT)
+    Q_PROPERTY(int disc MEMBER disc CONSTANT)
+    Q_PROPERTY(int track MEMBER track CONSTANT)
     Q_PROPERTY(double duration MEMBER duration CONSTANT)
     Q_PROPERTY(QString genre READ genreText CONSTANT)
     // 0 when the song has no year.
-    Q_PROPERTY(qint64 year READ yearNumber CONSTANT)
+    Q_PROPERTY(int year READ yearNumber CONSTANT)
     Q_PROPERTY(QDateTime added READ addedTime CONSTANT)
     Q_PROPERTY(QDateTime modified READ modifiedTime CONSTANT)
     Q_PROPERTY(qint64 bytes MEMBER bytes CONSTANT)
@@ -44,21 +46,26 @@ public:
     QString album;
     QString albumArtist;
     OptionalText albumArtistTag;
-    qint64 disc = 1;
-    qint64 track = 0;
+    // Tags hold small numbers; 32 bits each (a year too) keep a song 16 bytes smaller than 64 would, 1.6 MB
+    // over 100,000 songs. Readers clamp what a tag or a cache gives to this range.
+    int disc = 1;
+    int track = 0;
     double duration = 0;
     OptionalText genre;
-    std::optional<qint64> year;
+    std::optional<int> year;
     Date added;
     Date modified;
     qint64 bytes = 0;
     OptionalText taggedTitle;
     OptionalText taggedAlbum;
 
+    // A tag's or a cache's number in the 32 bits a song keeps; beyond them, the nearest end of that range.
+    static int tagNumber(qint64 n) { return int(std::clamp<qint64>(n, INT_MIN, INT_MAX)); }
+
     bool isValid() const { return !url.isEmpty(); }
     QUrl fileUrl() const { return url.isEmpty() ? QUrl() : url.toUrl(); }
     QString genreText() const { return genre.value_or(QString()); }
-    qint64 yearNumber() const { return year.value_or(0); }
+    int yearNumber() const { return year.value_or(0); }
     QDateTime addedTime() const { return toTime(added); }
     QDateTime modifiedTime() const { return toTime(modified); }
     static QDateTime toTime(Date date) {
@@ -66,7 +73,7 @@ public:
     }
 
     const FileUrl& id() const { return url; }
-    const QString& path() const { return url.path; }
+    QString path() const { return url.path(); }
     // Lower-cased album artist, U+0001, lower-cased album name as tagged (so a rename keeps it).
     QString albumID() const;
 

@@ -83,7 +83,8 @@ FileNameParts parseFileName(const QString& name) {
 }
 
 Song songFromTags(const FileUrl& url, const FileTags& tags, Date modified, Date added, qint64 bytes) {
-    const QStringView path = url.path;
+    const QString pathText = url.path();
+    const QStringView path = pathText;
     const QStringView folder = parentOf(path);
     const QStringView fileName = lastComponent(path);
     const QStringView extension = extensionOf(fileName);
@@ -104,11 +105,11 @@ Song songFromTags(const FileUrl& url, const FileTags& tags, Date modified, Date 
         song.album = parts.album ? *parts.album : lastComponent(folder).toString();
     song.albumArtistTag = TagValues::firstText(tags.albumArtist);
     song.albumArtist = song.albumArtistTag.value_or(song.artist);
-    song.disc = TagValues::number(tags.disc).value_or(1);
-    song.track = TagValues::number(tags.track).value_or(parts.track.value_or(0));
+    song.disc = Song::tagNumber(TagValues::number(tags.disc).value_or(1));
+    song.track = Song::tagNumber(TagValues::number(tags.track).value_or(parts.track.value_or(0)));
     song.duration = std::isfinite(tags.seconds) ? tags.seconds : 0;
     song.genre = TagValues::genre(tags.genre);
-    song.year = TagValues::year(tags.date);
+    if (const std::optional<qint64> year = TagValues::year(tags.date)) song.year = Song::tagNumber(*year);
     song.added = added;
     song.modified = modified;
     song.bytes = bytes;
@@ -116,7 +117,7 @@ Song songFromTags(const FileUrl& url, const FileTags& tags, Date modified, Date 
 }
 
 Song song(const FileUrl& at, const Song* known) {
-    const QByteArray encoded = QFile::encodeName(at.path);
+    const QByteArray encoded = at.utf8;
     Date modified = Date::distantPast();
     std::optional<Date> created;
     qint64 bytes = 0;
@@ -134,7 +135,7 @@ Song song(const FileUrl& at, const Song* known) {
     if (known && known->modified == modified) return *known;
     // Only regular files are opened: a dropped folder named "x.mp3" or a FIFO (whose open would block
     // until someone writes to it) is named from its path instead.
-    const FileTags tags = regular ? TagReader::read(at.path) : FileTags{};
+    const FileTags tags = regular ? TagReader::read(at.path()) : FileTags{};
     return songFromTags(at, tags, modified, created.value_or(modified), bytes);
 }
 

@@ -395,7 +395,7 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
                     if (!genreTexts.contains(*song.genre)) genreTexts.append(*song.genre);
                 }
                 if (song.year) years.append(*song.year);
-                if (!playCounts.isEmpty()) sum += playCounts.value(song.url.path, 0);
+                if (!playCounts.isEmpty()) sum += playCounts.value(song.url.path(), 0);
             }
         }
 

@@ -29,15 +29,10 @@ AudioLevels::AudioLevels() {
     m_fft->input = fftwf_alloc_real(frameSize);
     m_fft->output = fftwf_alloc_complex(binCount + 1);
     std::fill_n(m_fft->input, frameSize, 0.0f);
-    std::lock_guard guard(plannerLock());
-    // Planned once for these two buffers: no planning, and no allocation, happens while audio flows. The
-    // plan is estimated, not measured: measuring ran test transforms for about 0.2 s on the GUI thread at
-    // every start, before the window, for a gain of microseconds on a 2048-point transform.
-    m_fft->plan = fftwf_plan_dft_r2c_1d(frameSize, m_fft->input, m_fft->output, FFTW_ESTIMATE);
 }
 
 AudioLevels::~AudioLevels() {
-    {
+    if (m_fft->plan) {
         std::lock_guard guard(plannerLock());
         fftwf_destroy_plan(m_fft->plan);
     }
@@ -50,6 +45,14 @@ void AudioLevels::prepare(double sampleRate) {
     m_sampleRate = sampleRate;
     m_rangeCount = 0;
     if (std::isfinite(sampleRate) && sampleRate > 0) {
+        if (!m_fft->plan) {
+            // Planned once for these two buffers, when the first stream is about to flow: no planning, and
+            // no allocation, happens while audio flows, and a program that plays nothing never plans (the
+            // planner's tables and code are close to 3 MB). The plan is estimated, not measured: measuring
+            // ran test transforms for about 0.2 s, for a gain of microseconds on a 2048-point transform.
+            std::lock_guard guard(plannerLock());
+            m_fft->plan = fftwf_plan_dft_r2c_1d(frameSize, m_fft->input, m_fft->output, FFTW_ESTIMATE);
+        }
         const float b = float(sampleRate / frameSize);
         m_binWidth = b;
         int lower = 1;

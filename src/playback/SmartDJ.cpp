@@ -20,7 +20,7 @@ QList<Song> usableSongs(const Artist& artist, const QSet<QString>& avoiding) {
     QList<Song> out;
     for (const Album& album : artist.albums)
         for (const Song& song : album.songs)
-            if (!avoiding.contains(song.url.path)) out.append(song);
+            if (!avoiding.contains(song.url.path())) out.append(song);
     return out;
 }
 
@@ -33,7 +33,7 @@ struct Pool {
 } // namespace
 
 double SmartDJ::weight(const Song& song, const Taste& taste) {
-    const QString& path = song.url.path;
+    const QString& path = song.url.path();
     const double base = taste.liked.contains(path) ? 3 : 1;
     const double plays = double(taste.plays.value(path, 0));
     const double skips = double(taste.skips.value(path, 0));

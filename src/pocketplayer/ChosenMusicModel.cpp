@@ -99,7 +99,7 @@ QVariant ChosenMusicModel::data(const QModelIndex& index, int role) const {
                  const std::optional<Album> album = library.album(id);
                  return album ? album->artworkURL() : std::nullopt;
              }))
-            out.append(url.path);
+            out.append(url.path());
         return out;
     }
     default:

@@ -153,7 +153,7 @@ void PlayerSummaryPage::replan() {
     QPointer<PlayerSummaryPage> self(this);
     QtConcurrent::run([songs, capacity, whenFull, convert, quality, counts] {
         return SyncPlan::make(songs, capacity, whenFull, convert, quality,
-                              [&counts](const Song& s) { return counts.plays(s.url.path); });
+                              [&counts](const Song& s) { return counts.plays(s.url.path()); });
     }).then(this, [self, generation, quality, music](const SyncPlan& plan) {
         if (!self || generation != self->m_planGeneration) return;
         self->m_planApplied = generation;

@@ -100,7 +100,8 @@ const QSet<QString>& SyncPlan::playable() {
 }
 
 bool SyncPlan::isPlayable(const Song& song) {
-    const QStringView ext = extension(song.url.path);
+    const QString path = song.url.path();
+    const QStringView ext = extension(path);
     if (ext.isEmpty()) return false;
     // Compared in place, without making a lower-cased copy for every song of the library.
     for (const QString& known : playable()) {

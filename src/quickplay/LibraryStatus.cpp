@@ -45,7 +45,7 @@ QString LibraryStatus::title() const {
 }
 
 QString LibraryStatus::explanation() const {
-    return emptyExplanation(m_library ? m_library->folder().path : QString());
+    return emptyExplanation(m_library ? m_library->folder().path() : QString());
 }
 
 bool LibraryStatus::offersButtons() const {

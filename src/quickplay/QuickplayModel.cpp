@@ -93,13 +93,13 @@ QuickRow QuickplayModel::row(const QuickItem& item, const QuickplayContent& cont
         out.key = album->id();
         out.title = album->title;
         out.artist = album->artist;
-        if (auto url = album->artworkURL()) out.artwork = url->path;
+        if (auto url = album->artworkURL()) out.artwork = url->path();
         out.songCount = int(album->songs.size());
     } else if (const Artist* artist = item.asArtist()) {
         out.kind = QStringLiteral("artist");
         out.key = artist->name;
         out.title = artist->name;
-        if (auto url = artist->artworkURL(content.shown)) out.artwork = url->path;
+        if (auto url = artist->artworkURL(content.shown)) out.artwork = url->path();
         out.albumCount = int(artist->albums.size());
         for (const Album& a : artist->albums)
             out.songCount += int(a.songs.size());
@@ -113,7 +113,7 @@ QuickRow QuickplayModel::row(const QuickItem& item, const QuickplayContent& cont
             return album ? album->artworkURL() : std::nullopt;
         });
         for (const FileUrl& url : urls)
-            out.coverUrls.append(url.path);
+            out.coverUrls.append(url.path());
     }
     return out;
 }
@@ -124,7 +124,7 @@ QuickRow QuickplayModel::smartDJRow(const Artist& artist) {
     out.kind = QStringLiteral("artist");
     out.key = artist.name;
     out.title = artist.name;
-    if (auto url = artist.artworkURL()) out.artwork = url->path;
+    if (auto url = artist.artworkURL()) out.artwork = url->path();
     out.albumCount = int(artist.albums.size());
     for (const Album& a : artist.albums)
         out.songCount += int(a.songs.size());

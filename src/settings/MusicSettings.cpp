@@ -102,7 +102,7 @@ QString MusicSettings::duplicatesNote() const {
 }
 
 QString MusicSettings::folderPath() const {
-    return m_library ? m_library->folder().path : QString();
+    return m_library ? m_library->folder().path() : QString();
 }
 
 bool MusicSettings::scanning() const {

@@ -49,7 +49,7 @@ void RootModel::updateScheme() {
 }
 
 QString RootModel::dropSentence() const {
-    return QStringLiteral("VELTO copies songs into ") + QFileInfo(m_library.folder().path).fileName() +
+    return QStringLiteral("VELTO copies songs into ") + QFileInfo(m_library.folder().path()).fileName() +
            QStringLiteral(", sorted by artist and album, and skips any it already has.");
 }
 
@@ -82,7 +82,7 @@ void RootModel::refreshLastFM() {
 
 QString RootModel::accentKey() const {
     const std::optional<Song> current = m_player.current();
-    const QString cover = current ? m_library.artworkURL(*current).path : QString();
+    const QString cover = current ? m_library.artworkURL(*current).path() : QString();
     return m_defaults.declared(accentSetting).toString() + QLatin1Char(' ') +
            m_defaults.declared(modelSetting).toString() + QLatin1Char(' ') +
            m_defaults.declared(finishSetting).toString() + QLatin1Char(' ') + cover;

@@ -220,7 +220,7 @@ TEST(AlbumDetail, DropTakesTheFirstPictureAndRefusesTheRest) {
     EXPECT_TRUE(rig.detail.dropCover({red, blue}));
     const std::optional<FileUrl> cover = rig.album("Record").cover;
     ASSERT_TRUE(cover.has_value());
-    const QImage kept(cover->path);
+    const QImage kept(cover->path());
     ASSERT_FALSE(kept.isNull());
     const QColor middle = kept.pixelColor(kept.width() / 2, kept.height() / 2);
     EXPECT_GT(middle.red(), 200);

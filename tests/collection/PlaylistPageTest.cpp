@@ -51,7 +51,7 @@ struct Rig : LibraryRig {
         return makeSong(musicFolder + QLatin1Char('/') + title + QStringLiteral(".mp3"), artist, album,
                         title);
     }
-    Song find(const QString& title) const { return *library->song(song(title).url.path); }
+    Song find(const QString& title) const { return *library->song(song(title).url.path()); }
     QList<Song> findAll(const QStringList& titles) const {
         QList<Song> out;
         for (const QString& t : titles)
@@ -265,7 +265,7 @@ TEST(PlaylistPage, DropsOnTheList) {
     EXPECT_FALSE(rig.player->notice().has_value());
     EXPECT_TRUE(rig.page.dropOn({PlayerPick::playlist(mine), rig.songPick("s2")}, mine.id));
     EXPECT_EQ(rig.playlists.playlist(mine.id)->paths,
-              (QStringList{rig.find("s1").url.path, rig.find("s2").url.path}));
+              (QStringList{rig.find("s1").url.path(), rig.find("s2").url.path()}));
     // "most played" and "recently added" refuse.
     EXPECT_FALSE(rig.page.dropOn({rig.songPick("s3")}, AutoPlaylist(AutoPlaylist::mostPlayed).id()));
     rig.page.dragOver(Playlist::uuidText(AutoPlaylist(AutoPlaylist::mostPlayed).id()), true);

@@ -300,12 +300,12 @@ TEST(SongRows, MenuPlayStartsFromItsOwnCopyOfASong) {
     SongValues list;
     list.setSongs({a, b, c, b});
     // Each copy plays from its own row.
-    EXPECT_EQ(SongRows::menuPlayRow(list, 3, b.url.path), 3);
-    EXPECT_EQ(SongRows::menuPlayRow(list, 1, b.url.path), 1);
+    EXPECT_EQ(SongRows::menuPlayRow(list, 3, b.url.path()), 3);
+    EXPECT_EQ(SongRows::menuPlayRow(list, 1, b.url.path()), 1);
     // The rows changed while the menu was open: the song's first row now, or none when it is gone.
     list.setSongs({c, a, b});
-    EXPECT_EQ(SongRows::menuPlayRow(list, 3, b.url.path), 2);
-    EXPECT_EQ(SongRows::menuPlayRow(list, 0, b.url.path), 2);
+    EXPECT_EQ(SongRows::menuPlayRow(list, 3, b.url.path()), 2);
+    EXPECT_EQ(SongRows::menuPlayRow(list, 0, b.url.path()), 2);
     list.setSongs({a});
-    EXPECT_EQ(SongRows::menuPlayRow(list, 0, b.url.path), -1);
+    EXPECT_EQ(SongRows::menuPlayRow(list, 0, b.url.path()), -1);
 }

@@ -63,15 +63,15 @@ TEST(AutoPlaylist, MostPlayedCountsDownThenPlainTitleOrderAndStopsAt100) {
     LikesAndPlays player;
     for (int i = 0; i < 120; ++i) {
         songs.append(numbered(i));
-        player.playCounts.insert(songs.last().url.path, 1 + i / 10);
+        player.playCounts.insert(songs.last().url.path(), 1 + i / 10);
     }
     Song zed = makeSong("/m/z.mp3", "Artist", "Other", "Zed");
     Song apple = makeSong("/m/a.mp3", "Artist", "Other", "apple");
     Song never = makeSong("/m/n.mp3", "Artist", "Other", "never");
     songs << apple << zed << never;
-    player.playCounts.insert(apple.url.path, 50);
-    player.playCounts.insert(zed.url.path, 50);
-    player.playCounts.insert(never.url.path, 0);
+    player.playCounts.insert(apple.url.path(), 50);
+    player.playCounts.insert(zed.url.path(), 50);
+    player.playCounts.insert(never.url.path(), 0);
     auto library = libraryWith(defaults, songs);
 
     const QList<Song> most = AutoPlaylist(AutoPlaylist::mostPlayed).songs(*library, player);
@@ -81,12 +81,12 @@ TEST(AutoPlaylist, MostPlayedCountsDownThenPlainTitleOrderAndStopsAt100) {
     EXPECT_EQ(most.at(1).title, "apple");
     EXPECT_EQ(most.at(2).title, "song 110");
     for (qsizetype i = 1; i < most.size(); ++i)
-        EXPECT_GE(player.plays(most.at(i - 1).url.path), player.plays(most.at(i).url.path));
+        EXPECT_GE(player.plays(most.at(i - 1).url.path()), player.plays(most.at(i).url.path()));
 
     // Fewer than 100 played: songs without plays still stay out.
     LikesAndPlays few;
-    few.playCounts.insert(never.url.path, 0);
-    few.playCounts.insert(zed.url.path, 1);
+    few.playCounts.insert(never.url.path(), 0);
+    few.playCounts.insert(zed.url.path(), 1);
     EXPECT_EQ(titlesOf(AutoPlaylist(AutoPlaylist::mostPlayed).songs(*library, few)), QStringList({"Zed"}));
 }
 

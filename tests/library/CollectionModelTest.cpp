@@ -219,7 +219,7 @@ TEST(CollectionModel, FileUrlTextRoundTripsAndDecodesLikeQUrl) {
     for (const QString& p : paths) {
         const QString text = FileUrl::fromPath(p).toString();
         ASSERT_TRUE(FileUrl::fromString(text)) << text.toStdString();
-        EXPECT_EQ(FileUrl::fromString(text)->path, p) << text.toStdString();
+        EXPECT_EQ(FileUrl::fromString(text)->path(), p) << text.toStdString();
         // The cache's reader decodes the same text from its UTF-8 bytes.
         EXPECT_EQ(FileUrl::fromUtf8(text.toStdString()), FileUrl::fromString(text)) << text.toStdString();
     }
@@ -234,7 +234,7 @@ TEST(CollectionModel, FileUrlTextRoundTripsAndDecodesLikeQUrl) {
         EXPECT_EQ(FileUrl::fromUtf8(t.toStdString()), decoded) << t.toStdString();
         if (url.isValid() && url.isLocalFile() && !url.toLocalFile().isEmpty()) {
             ASSERT_TRUE(decoded) << t.toStdString();
-            EXPECT_EQ(decoded->path, url.toLocalFile()) << t.toStdString();
+            EXPECT_EQ(decoded->path(), url.toLocalFile()) << t.toStdString();
         } else {
             EXPECT_FALSE(decoded) << t.toStdString();
         }

@@ -121,8 +121,8 @@ TEST(EditCover, ANewCoverReplacesTheOldFileAndRemovingDeletesIt) {
     EXPECT_TRUE(first.first().endsWith(".jpg"));
     const std::optional<FileUrl> cover = library->album(blueID)->cover;
     ASSERT_TRUE(cover);
-    EXPECT_EQ(cover->path, LibraryEdits::coverFolder() + "/" + first.first());
-    QImageReader reader(cover->path);
+    EXPECT_EQ(cover->path(), LibraryEdits::coverFolder() + "/" + first.first());
+    QImageReader reader(cover->path());
     EXPECT_EQ(reader.format(), "jpeg");
     EXPECT_EQ(reader.size(), QSize(1400, 700));
 
@@ -158,7 +158,7 @@ TEST(EditCover, WhatIsNotAPictureLeavesTheCoverAsItWas) {
     library->coverChosen(QUrl(), *library->album(blueID));
     EXPECT_EQ(coverFiles(), before);
     EXPECT_EQ(TestHome::readFile(LibraryEdits::file()), edits);
-    EXPECT_EQ(library->album(blueID)->cover->path, LibraryEdits::coverFolder() + "/" + before.first());
+    EXPECT_EQ(library->album(blueID)->cover->path(), LibraryEdits::coverFolder() + "/" + before.first());
 }
 
 TEST(EditCover, TheOldPictureStaysWhileTheRecordStillNamesIt) {
@@ -173,7 +173,7 @@ TEST(EditCover, TheOldPictureStaysWhileTheRecordStillNamesIt) {
 
     ASSERT_TRUE(library->setCover(pictureFile(home, "b.png", QSize(10, 10)), *library->album(blueID)));
     EXPECT_TRUE(coverFiles().contains(old));
-    EXPECT_NE(library->album(blueID)->cover->path, LibraryEdits::coverFolder() + "/" + old);
+    EXPECT_NE(library->album(blueID)->cover->path(), LibraryEdits::coverFolder() + "/" + old);
     library->removeCover(*library->album(blueID));
     EXPECT_TRUE(coverFiles().contains(old));
     EXPECT_FALSE(library->album(blueID)->cover);
@@ -283,7 +283,13 @@ TEST(EditInPlace, EveryEditGivesWhatAWholeDerivationGives) {
             return l;
         };
         const LibraryChange& change = library->lastChange();
-        EXPECT_EQ(sorted(change.changedSongs), sorted(expected.changedSongs));
+        const auto paths = [](const QList<FileUrl>& urls) {
+            QStringList out;
+            for (const FileUrl& url : urls)
+                out.append(url.path());
+            return out;
+        };
+        EXPECT_EQ(sorted(paths(change.changedSongs)), sorted(paths(expected.changedSongs)));
         EXPECT_EQ(sorted(change.changedAlbums), sorted(expected.changedAlbums));
         EXPECT_EQ(sorted(change.changedArtists), sorted(expected.changedArtists));
         EXPECT_TRUE(change.addedSongs.isEmpty() && change.removedSongs.isEmpty());

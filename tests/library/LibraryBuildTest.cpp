@@ -112,10 +112,10 @@ TEST(LibraryBuild, DuplicatesKeepLosslessThenHigherRateThenFirst) {
     for (const Case& c : cases) {
         const auto split = LibraryStore::removeDuplicates(c.group);
         ASSERT_EQ(split.kept.size(), 1) << c.name;
-        EXPECT_EQ(split.kept[0].url.path, c.kept) << c.name;
+        EXPECT_EQ(split.kept[0].url.path(), c.kept) << c.name;
         EXPECT_EQ(split.extra.size(), c.group.size() - 1) << c.name;
         for (const Song& s : split.extra)
-            EXPECT_NE(s.url.path, c.kept) << c.name;
+            EXPECT_NE(s.url.path(), c.kept) << c.name;
     }
 
     // Kept songs come in the order their recordings first appear; extras in group order.
@@ -132,8 +132,8 @@ TEST(LibraryBuild, DuplicatesGetNoEditsAndSongsDo) {
     Song mp3 = makeSong("/m/a/1.mp3", "Ann", "Album", "Song");
     Song flac = makeSong("/m/a/1.flac", "Ann", "Album", "Song");
     LibraryEdits edits;
-    edits.songTitles.insert(mp3.url.path, "Renamed mp3");
-    edits.songTitles.insert(flac.url.path, "Renamed flac");
+    edits.songTitles.insert(mp3.url.path(), "Renamed mp3");
+    edits.songTitles.insert(flac.url.path(), "Renamed flac");
     edits.albumTitles.insert(mp3.albumID(), "Renamed album");
     const auto c = DerivedCollection::build({mp3, flac}, edits);
     ASSERT_EQ(c.songs.size(), 1);
@@ -196,7 +196,7 @@ TEST(LibraryBuild, AlbumsArtistsAndTheirOrder) {
     // Every song in the album of its identity; every album in the artist of its artist; maps complete.
     EXPECT_EQ(c.songs.size(), raw.size());
     for (qsizetype i = 0; i < c.songs.size(); ++i) {
-        EXPECT_EQ(c.songIndexByPath.find(c.songs[i].url.path, c.songs), i);
+        EXPECT_EQ(c.songIndexByPath.find(c.songs[i].url.path(), c.songs), i);
         const Album& a = c.albums.at(c.albumIndexByID.value(c.songs[i].albumID()));
         EXPECT_TRUE(a.songs.contains(c.songs[i]));
     }
@@ -223,7 +223,7 @@ TEST(LibraryBuild, PathIndexFindsEachPathAtItsFirstPlace) {
     const PathIndex index(songs);
     EXPECT_EQ(index.size(), 3000);
     for (int i = 0; i < 3000; ++i)
-        ASSERT_EQ(index.find(songs.at(i).url.path, songs), i);
+        ASSERT_EQ(index.find(songs.at(i).url.path(), songs), i);
     for (const QString& absent : {QStringLiteral("/m/3000.mp3"), QStringLiteral("/m/7.MP3"),
                                   QStringLiteral("/m/7.mp"), QStringLiteral(""), QStringLiteral("/m/7.mp3/")})
         EXPECT_EQ(index.find(absent, songs), std::nullopt) << absent.toStdString();
@@ -269,7 +269,7 @@ TEST(LibraryBuild, RawListReadsBackExactlyAfterEveryDerivation) {
             for (const Song& r : c.scanned)
                 if (r.url == s.url) fromRaw = r;
             fromRaw.albumArtist = s.albumArtist;
-            EXPECT_EQ(c.raw.resolved(s), fromRaw) << s.url.path.toStdString();
+            EXPECT_EQ(c.raw.resolved(s), fromRaw) << s.url.path().toStdString();
         }
     }
     EXPECT_TRUE(DerivedCollection::build({}, edits).raw.songs({}, {}).isEmpty());

@@ -48,9 +48,9 @@ TEST(LibraryCache, OddSongsRoundTripUnderBothReaders) {
 
     Song huge = plain(QStringLiteral("/music/huge.wav"));
     huge.bytes = std::numeric_limits<qint64>::max();
-    huge.disc = std::numeric_limits<qint64>::min();
+    huge.disc = std::numeric_limits<int>::min();
     huge.track = -1;
-    huge.year = 9007199254740993; // 2^53 + 1: not a double
+    huge.year = std::numeric_limits<int>::max();
     huge.added = Date::distantPast();
     huge.modified = Date{1e-300};
     huge.duration = 1e300;
@@ -84,6 +84,41 @@ TEST(LibraryCache, OddSongsRoundTripUnderBothReaders) {
     EXPECT_EQ(*fromOlder, songs);
 
     EXPECT_EQ(LibraryCache::decode("[]"), QList<Song>{});
+}
+
+// A song keeps disc, track and year in 32 bits; a cache may hold wider ones (it was written when songs kept
+// 64). Both readers take such a number as the nearest it can hold, and keep the rest of the cache.
+TEST(LibraryCache, NumbersBeyondWhatASongHoldsReadAsTheNearest) {
+    struct Case {
+        const char* key;
+        const char* value;
+        qint64 read;
+    } cases[] = {
+        {"disc", "4294967297", std::numeric_limits<int>::max()},
+        {"disc", "-9223372036854775808", std::numeric_limits<int>::min()},
+        {"track", "1e15", std::numeric_limits<int>::max()},
+        {"track", "2147483647", std::numeric_limits<int>::max()},
+        {"year", "9007199254740993", std::numeric_limits<int>::max()},
+        {"year", "-2147483649", std::numeric_limits<int>::min()},
+    };
+    const Song base = plain(QStringLiteral("/music/a.mp3"));
+    const QByteArray other = LibraryCache::encode({plain(QStringLiteral("/music/b.mp3"))}).mid(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        QByteArray text = LibraryCache::encode({base});
+        text.chop(2);
+        text += ",\"" + QByteArray(c.key) + "\":" + c.value + "}," + other;
+        for (const auto& read : {readTheQtWay(text), LibraryCache::decode(text)}) {
+            ASSERT_TRUE(read) << text.constData();
+            ASSERT_EQ(read->size(), 2);
+            const Song& s = read->at(0);
+            EXPECT_EQ(std::string(c.key) == "disc"    ? qint64(s.disc)
+                      : std::string(c.key) == "track" ? qint64(s.track)
+                                                      : qint64(s.year.value_or(0)),
+                      c.read);
+            EXPECT_EQ(read->at(1), plain(QStringLiteral("/music/b.mp3")));
+        }
+    }
 }
 
 // A lone surrogate (a broken tag) cannot be written as UTF-8: in a text it reads back as U+FFFD, in a path as

@@ -44,7 +44,7 @@ TEST(LibraryEdits, CoverIsInTheCoversFolderWhetherOrNotItExists) {
     TestHome home;
     LibraryEdits edits;
     edits.covers.insert("joni" + keySep + "blue", "0F1E2D3C-0000-4000-8000-000000000001.jpg");
-    EXPECT_EQ(edits.cover("joni" + keySep + "blue")->path,
+    EXPECT_EQ(edits.cover("joni" + keySep + "blue")->path(),
               home.dataHome() + "/VELTO/Covers/0F1E2D3C-0000-4000-8000-000000000001.jpg");
     EXPECT_FALSE(edits.cover("joni" + keySep + "hejira"));
 }

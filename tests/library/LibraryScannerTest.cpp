@@ -28,7 +28,7 @@ using Reports = QList<std::pair<qsizetype, qsizetype>>;
 QStringList paths(const QList<FileUrl>& urls) {
     QStringList out;
     for (const FileUrl& u : urls)
-        out.append(u.path);
+        out.append(u.path());
     out.sort();
     return out;
 }
@@ -36,7 +36,7 @@ QStringList paths(const QList<FileUrl>& urls) {
 QStringList paths(const QList<Song>& songs) {
     QStringList out;
     for (const Song& s : songs)
-        out.append(s.url.path);
+        out.append(s.url.path());
     out.sort();
     return out;
 }
@@ -151,7 +151,7 @@ TEST(LibraryScanner, ReadsAtMostEightFilesAtOnce) {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             {
                 std::lock_guard lock(seenMutex);
-                seen.append(at.path);
+                seen.append(at.path());
             }
             --running;
             return nameOnly(at, k);
@@ -286,7 +286,7 @@ TEST(LibraryScanner, ScansEveryFormatAndEveryBrokenFile) {
     const QList<Song> songs = LibraryScanner::scan(FileUrl::fromPath(home.folder("Music")), {}, {});
     EXPECT_EQ(paths(songs), copied);
     for (const Song& s : songs) {
-        const QString name = QFileInfo(s.url.path).fileName();
+        const QString name = QFileInfo(s.url.path()).fileName();
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(std::isfinite(s.duration));
         EXPECT_GE(s.duration, 0);
@@ -304,7 +304,7 @@ TEST(LibraryScanner, ScansEveryFormatAndEveryBrokenFile) {
             EXPECT_EQ(s.artist, "Some Artist");
             EXPECT_EQ(s.album, "Some Album");
         }
-        const QFileInfo info(s.url.path);
+        const QFileInfo info(s.url.path());
         if (info.isFile()) {
             EXPECT_EQ(s.bytes, info.size());
         }
@@ -358,7 +358,7 @@ TEST(LibraryScanner, EveryCorpusFileGivesASong) {
         if (it.fileName() == "README.md") continue;
         SCOPED_TRACE(path.toStdString());
         const Song s = LibraryScanner::song(FileUrl::fromPath(path));
-        EXPECT_EQ(s.url.path, path);
+        EXPECT_EQ(s.url.path(), path);
         EXPECT_FALSE(s.title.isEmpty());
         EXPECT_TRUE(std::isfinite(s.duration) && s.duration >= 0);
         EXPECT_GT(s.bytes, 0);
@@ -391,7 +391,7 @@ TEST(LibraryScanner, ReadingOpensNoFileForWriting) {
     const QList<Song> songs = LibraryScanner::scan(FileUrl::fromPath(home.folder("Music")), {}, {});
     ASSERT_GT(songs.size(), 10);
     for (const Song& s : songs)
-        TagReader::embeddedPicture(s.url.path);
+        TagReader::embeddedPicture(s.url.path());
 
     int closedAfterRead = 0;
     QStringList closedAfterWrite;

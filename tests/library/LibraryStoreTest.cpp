@@ -60,12 +60,12 @@ public:
         return [this](const FileUrl& folder, const QHash<QString, Song>& known,
                       const LibraryScanner::Progress& p) {
             std::unique_lock lock(m_mutex);
-            m_calls.append({folder.path, known});
+            m_calls.append({folder.path(), known});
             m_waiting = true;
             m_cv.wait(lock, [this] { return !m_held; });
             m_waiting = false;
             const auto reports = m_reports;
-            const QList<Song> songs = m_songs.value(folder.path);
+            const QList<Song> songs = m_songs.value(folder.path());
             lock.unlock();
             for (auto [done, total] : reports)
                 p(done, total);
@@ -124,7 +124,7 @@ TEST(LibraryStore, StartsFromCacheAndEditsWithoutScanning) {
     apple.added = Date{5000};
     writeCache({blue1, blue2, hejira, apple});
     LibraryEdits edits;
-    edits.songTitles.insert(blue1.url.path, "All I Want (edit)");
+    edits.songTitles.insert(blue1.url.path(), "All I Want (edit)");
     edits.covers.insert(blue1.albumID(), "C.jpg");
     ASSERT_TRUE(edits.save());
 
@@ -136,10 +136,10 @@ TEST(LibraryStore, StartsFromCacheAndEditsWithoutScanning) {
     QTest::qWait(50);
     EXPECT_TRUE(scanner.calls().isEmpty());
     EXPECT_FALSE(store.scanning());
-    EXPECT_EQ(store.folder().path, music);
+    EXPECT_EQ(store.folder().path(), music);
 
     EXPECT_EQ(store.songs().size(), 4);
-    EXPECT_EQ(store.song(blue1.url.path)->title, "All I Want (edit)");
+    EXPECT_EQ(store.song(blue1.url.path())->title, "All I Want (edit)");
     EXPECT_FALSE(store.song(music + "/nothing.mp3"));
     EXPECT_EQ(store.totalBytes(), 3 * 4'000'000 + 10);
 
@@ -268,7 +268,7 @@ TEST(LibraryStore, RescanThatFindsNothingNewPublishesAndWritesNothing) {
     store.scan();
     ASSERT_TRUE(waitIdle(store));
     EXPECT_EQ(published.size(), 1);
-    EXPECT_EQ(store.song(changed.url.path)->title, "A2");
+    EXPECT_EQ(store.song(changed.url.path())->title, "A2");
     EXPECT_EQ(sortedTitles(cachedSongs()), QStringList({"A2", "b"}));
 }
 
@@ -303,7 +303,7 @@ TEST(LibraryStore, CacheKeepsTagTitlesUnderTheUsersEdits) {
     defaults.set("libraryFolder", music);
     const Song song = makeSong(music + "/a.mp3", "Ann", "Album", "Tag Title");
     LibraryEdits edits;
-    edits.songTitles.insert(song.url.path, "My Title");
+    edits.songTitles.insert(song.url.path(), "My Title");
     ASSERT_TRUE(edits.save());
     FakeScanner scanner;
     scanner.setSongs(music, {song});
@@ -312,14 +312,14 @@ TEST(LibraryStore, CacheKeepsTagTitlesUnderTheUsersEdits) {
         ASSERT_TRUE(waitLoaded(store));
         store.scan();
         ASSERT_TRUE(waitIdle(store));
-        EXPECT_EQ(store.song(song.url.path)->title, "My Title");
+        EXPECT_EQ(store.song(song.url.path())->title, "My Title");
     }
     EXPECT_EQ(sortedTitles(cachedSongs()), QStringList{"Tag Title"});
     LibraryStore next(defaults, scanner.function());
     ASSERT_TRUE(waitLoaded(next));
-    ASSERT_TRUE(next.song(song.url.path));
-    EXPECT_EQ(next.song(song.url.path)->title, "My Title");
-    EXPECT_EQ(next.song(song.url.path)->taggedTitle, "Tag Title");
+    ASSERT_TRUE(next.song(song.url.path()));
+    EXPECT_EQ(next.song(song.url.path())->title, "My Title");
+    EXPECT_EQ(next.song(song.url.path())->taggedTitle, "Tag Title");
 }
 
 TEST(LibraryStore, MissingFolderEmptiesTheCollectionButKeepsTheCache) {
@@ -401,7 +401,7 @@ TEST(LibraryStore, ChoosingAFolder) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.waiting(); }, 5000));
     store.useFolder(QUrl::fromLocalFile(newFolder + "/"));
     EXPECT_TRUE(store.songs().isEmpty()); // emptied at once
-    EXPECT_EQ(store.folder().path, newFolder);
+    EXPECT_EQ(store.folder().path(), newFolder);
     EXPECT_EQ(folderChanged.size(), 1);
     EXPECT_EQ(defaults.stringValue("libraryFolder"), newFolder);
     scanner.release();
@@ -636,9 +636,9 @@ TEST(LibraryStore, ScanTellsWhatItChanged) {
     store.scan();
     ASSERT_TRUE(waitIdle(store));
     const LibraryChange& change = store.lastChange();
-    EXPECT_EQ(change.addedSongs, QStringList{added.path()});
-    EXPECT_EQ(change.removedSongs, QStringList{gone.path()});
-    EXPECT_EQ(change.changedSongs, QStringList{retagged.path()});
+    EXPECT_EQ(change.addedSongs, QList<FileUrl>{added.url});
+    EXPECT_EQ(change.removedSongs, QList<FileUrl>{gone.url});
+    EXPECT_EQ(change.changedSongs, QList<FileUrl>{retagged.url});
     EXPECT_EQ(change.addedArtists, QStringList{"cy"});
     EXPECT_EQ(change.removedArtists, QStringList{"bob"});
 }
@@ -657,7 +657,10 @@ TEST(LibraryStore, FirstLoadTellsEverySongInItsHandler) {
     scanner.setSongs(music, songs);
     LibraryStore store(defaults, scanner.function());
     QStringList told, artistsTold;
-    QObject::connect(&store, &LibraryStore::songsChanged, [&] { told += store.lastChange().addedSongs; });
+    QObject::connect(&store, &LibraryStore::songsChanged, [&] {
+        for (const FileUrl& url : store.lastChange().addedSongs)
+            told += url.path();
+    });
     QObject::connect(&store, &LibraryStore::artistsChanged,
                      [&] { artistsTold += store.lastChange().addedArtists; });
     ASSERT_TRUE(waitLoaded(store));

@@ -170,7 +170,7 @@ protected:
         for (int i = 0; i < 105; ++i) {
             Song s = makeSong(QString("/m/Many/%1.mp3").arg(i), "Many", "Many",
                               QString("many %1").arg(i, 3, 10, QChar('0')));
-            player.playCounts.insert(s.url.path, 1);
+            player.playCounts.insert(s.url.path(), 1);
             songs.append(s);
         }
         library = libraryWith(defaults, songs);

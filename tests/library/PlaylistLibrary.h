@@ -27,7 +27,7 @@ inline std::unique_ptr<LibraryStore> libraryWith(Defaults& defaults, const QList
 inline QStringList pathsOf(const QList<Song>& songs) {
     QStringList out;
     for (const Song& s : songs)
-        out.append(s.url.path);
+        out.append(s.url.path());
     return out;
 }
 

@@ -161,6 +161,13 @@ TEST(TagRules, SongFromTagsAndFallbacks) {
 
     tags.seconds = std::numeric_limits<double>::infinity();
     EXPECT_EQ(LibraryScanner::songFromTags(url, tags, modified, added, 5).duration, 0);
+
+    // Numbers beyond what a song holds (32 bits) are the largest it can hold, not a wrapped value.
+    tags.track = {"99999999999"};
+    tags.disc = {"4294967297"};
+    const Song wide = LibraryScanner::songFromTags(url, tags, modified, added, 5);
+    EXPECT_EQ(wide.track, std::numeric_limits<int>::max());
+    EXPECT_EQ(wide.disc, std::numeric_limits<int>::max());
 }
 
 } // namespace

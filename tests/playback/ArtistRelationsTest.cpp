@@ -213,7 +213,8 @@ TEST(ArtistRelations, TieWeighsEveryReason) {
                                {"c", lastFMEntry({{"a", 0.35}}, {"Rock"})},
                                {"gone", lastFMEntry({{"a", 1}})}};
     // Plays: B has the most, so its bonus is the full 0.3.
-    const QHash<QString, int> plays{{b.albums[0].songs[0].url.path, 9}, {c.albums[0].songs[0].url.path, 2}};
+    const QHash<QString, int> plays{{b.albums[0].songs[0].url.path(), 9},
+                                    {c.albums[0].songs[0].url.path(), 2}};
     const auto relations = build({a, b, c, d}, {}, plays, lastFM);
     EXPECT_EQ(relations.mostPlays(), 9);
     EXPECT_EQ(relations.plays()["d"], 0);
@@ -299,9 +300,9 @@ TEST(ArtistRelations, LaterArtistOfTheSameNameReplacesTheEarlier) {
     const Artist late = artist("JONI", {song("JONI", 2, "Hejira", {}, "Coyote", "Jazz")});
     const Artist neil =
         artist("Neil", {song("Neil", 1, "Harvest", "Neil", "Heart (with joni)", "Folk", 1972)});
-    const QHash<QString, int> plays{{early.albums[0].songs[0].url.path, 5},
-                                    {late.albums[0].songs[0].url.path, 2},
-                                    {neil.albums[0].songs[0].url.path, 4}};
+    const QHash<QString, int> plays{{early.albums[0].songs[0].url.path(), 5},
+                                    {late.albums[0].songs[0].url.path(), 2},
+                                    {neil.albums[0].songs[0].url.path(), 4}};
     const auto merged = build({early, neil, late}, {listen("joni", 0), listen("NEIL", 300)}, plays);
     QStringList keys = merged.artists().keys();
     keys.sort();
@@ -384,7 +385,7 @@ TEST(ArtistRelations, LargeCollectionsKeepEveryArtistsCountsAndOrder) {
                  QString("G%1").arg(i % 7), 1900 + i % 50),
             song(nameOf(i), 2, "Album", {}, "Two (feat. " + nameOf((i + 2) % count) + ")")};
         artists.append(artist(nameOf(i), songs));
-        plays.insert(songs[0].url.path, i);
+        plays.insert(songs[0].url.path(), i);
     }
     const auto relations = build(artists, {}, plays);
 

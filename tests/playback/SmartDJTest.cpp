@@ -1,8 +1,8 @@
 #include "playback/SmartDJ.h"
-#include "support/Printers.h"
-#include "support/Songs.h"
 #include "RelationsFixtures.h"
 #include "core/Text.h"
+#include "support/Printers.h"
+#include "support/Songs.h"
 
 #include <QMap>
 #include <cmath>
@@ -59,7 +59,7 @@ QMap<QString, int> songsByArtist(const QList<Song>& mix) {
 
 TEST(SmartDJ, WeightFollowsTheTaste) {
     const Song s = song("A", 1);
-    const QString p = s.url.path;
+    const QString p = s.url.path();
     struct Case {
         const char* what;
         Taste taste;
@@ -156,21 +156,21 @@ TEST(SmartDJ, AvoidedSongsStayOut) {
     const Collection collection(30, {{"R1", 0.45, 30}, {"R2", 0.4, 30}, {"R3", 0.35, 30}});
     QSet<QString> avoiding;
     for (const Song& s : collection.centre.songs())
-        avoiding.insert(s.url.path);
+        avoiding.insert(s.url.path());
     const QList<Song> first = collection.mix(1);
     for (const Song& s : first)
-        avoiding.insert(s.url.path);
+        avoiding.insert(s.url.path());
 
     // Without usable songs of its own, the mix is made of the related artists alone: all of the 51
     // songs they have left.
     const QList<Song> more = collection.mix(1, avoiding);
     EXPECT_EQ(more.size(), 51);
     for (const Song& s : more)
-        EXPECT_FALSE(avoiding.contains(s.url.path)) << s.url.path.toStdString();
+        EXPECT_FALSE(avoiding.contains(s.url.path())) << s.url.path().toStdString();
 
     for (const Artist& a : collection.artists)
         for (const Song& s : a.songs())
-            avoiding.insert(s.url.path);
+            avoiding.insert(s.url.path());
     EXPECT_TRUE(collection.mix(1, avoiding).isEmpty());
 }
 
@@ -180,9 +180,9 @@ TEST(SmartDJ, DrawsFavourTheTaste) {
         songs.append(song("A", i));
     Taste taste;
     for (int i = 0; i < 3; ++i) {
-        taste.liked.insert(songs[i].url.path);
-        taste.plays.insert(songs[i].url.path, 10);
-        taste.recent.insert(songs[9 + i].url.path);
+        taste.liked.insert(songs[i].url.path());
+        taste.plays.insert(songs[i].url.path(), 10);
+        taste.recent.insert(songs[9 + i].url.path());
     }
     QRandomGenerator random(42);
     QList<int> drawn(12, 0);
@@ -205,7 +205,7 @@ TEST(SmartDJ, DrawsFavourTheTaste) {
 TEST(SmartDJ, AlbumsTakeTurns) {
     auto on = [](const QString& title, const QString& album, const QString& albumArtist = "A") {
         Song s = song(albumArtist, 0, album, {}, title);
-        s.url.path += title;
+        s.url.utf8 += title.toUtf8();
         return s;
     };
     // Albums are told apart by album artist and name as tagged, regardless of case or a later rename.

@@ -40,7 +40,7 @@ TEST(LatestArt, IsTheSongAddedLastAndTheFirstOfATie) {
         const std::optional<FileUrl> url = LibraryStore::latestArt(c.songs);
         ASSERT_EQ(url.has_value(), c.expected.has_value());
         if (url) {
-            EXPECT_EQ(url->path, *c.expected);
+            EXPECT_EQ(url->path(), *c.expected);
         }
     }
     TestHome home;

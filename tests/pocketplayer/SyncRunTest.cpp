@@ -269,7 +269,7 @@ TEST(SummaryPage, ATagEditAtEqualSongCountWaitsForTheNextVisit) {
     const int plans = page->plansStarted();
     const Song first = page->plan().going.at(0);
     rig.library->rename(first, "renamed");
-    ASSERT_EQ(rig.library->song(first.url.path)->title, "renamed");
+    ASSERT_EQ(rig.library->song(first.url.path())->title, "renamed");
     QTest::qWait(50);
     EXPECT_EQ(page->plansStarted(), plans);
     EXPECT_EQ(page->plan().going.at(0).title, first.title);

@@ -141,7 +141,7 @@ TEST(LibraryStatus, emptyLibraryFollowsAScanThatFindsNothing) {
     EXPECT_EQ(status.title(), QStringLiteral("your music goes here"));
     EXPECT_TRUE(status.offersButtons());
     EXPECT_TRUE(status.text().isEmpty());
-    EXPECT_EQ(status.explanation(), QStringLiteral("VELTO looks for songs in ") + library.folder().path +
+    EXPECT_EQ(status.explanation(), QStringLiteral("VELTO looks for songs in ") + library.folder().path() +
                                         ", and keeps an eye on it for new ones. You can also drop songs or "
                                         "folders on this window to copy them in.");
 

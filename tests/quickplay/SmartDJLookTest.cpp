@@ -64,9 +64,9 @@ struct FakeSources {
             QFuture<std::optional<double>> future = promise->future();
             promise->start();
             if (hold) {
-                held.append({url.path, promise});
+                held.append({url.path(), promise});
             } else {
-                promise->addResult(covers.value(url.path));
+                promise->addResult(covers.value(url.path()));
                 promise->finish();
             }
             return future;
@@ -91,7 +91,7 @@ TEST(SmartDJWashes, picturesFirstAndNoFallbackToCovers) {
     fake.pictures.insert("ann", std::nullopt);
     fake.pictures.insert("cat", 0.3);
     for (const Artist& a : rig.library->artists())
-        fake.covers.insert(a.albums.first().artworkURL()->path, a.name == "Ben" ? 0.55 : 0.24);
+        fake.covers.insert(a.albums.first().artworkURL()->path(), a.name == "Ben" ? 0.55 : 0.24);
     SmartDJWashes washes;
     washes.setModel(&model);
     washes.setSources(fake.sources(), [&] { return fake.names; });
@@ -105,7 +105,7 @@ TEST(SmartDJWashes, anOvertakenRunChangesNothing) {
     QuickplayModel model(*rig.app, *rig.library, *rig.player, *rig.playlists);
     FakeSources fake;
     for (const Artist& a : rig.library->artists())
-        fake.covers.insert(a.albums.first().artworkURL()->path, a.name == "Ann" ? 0.9 : 0.55);
+        fake.covers.insert(a.albums.first().artworkURL()->path(), a.name == "Ann" ? 0.9 : 0.55);
     SmartDJWashes washes;
     washes.setModel(&model);
     fake.hold = true;

@@ -184,7 +184,7 @@ TEST(UiSmoke, TheFileChoosersOpenAndCancel) {
     ASSERT_TRUE(app.showMainWindow());
     QQuickWindow* window = app.mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    const QString folder = app.library().folder().path;
+    const QString folder = app.library().folder().path();
     for (const char* name : {"addFilesDialog", "addFolderDialog", "chooseFolderDialog"}) {
         QObject* dialog = window->findChild<QObject*>(name);
         ASSERT_NE(dialog, nullptr) << name;
@@ -196,7 +196,7 @@ TEST(UiSmoke, TheFileChoosersOpenAndCancel) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000)) << name;
         EXPECT_EQ(rejected.size(), 1) << name;
     }
-    EXPECT_EQ(app.library().folder().path, folder);
+    EXPECT_EQ(app.library().folder().path(), folder);
 }
 
 // A SIGTERM at any moment of the start, also while the settings are first written, ends the program

@@ -361,11 +361,11 @@ TEST(KeyboardWindow, DeleteTakesARowOutOfUpNext) {
     if (list->property("cursor").toInt() == p.app.player().index())
         p.key(list->property("cursor").toInt() < before - 1 ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_NE(list->property("cursor").toInt(), p.app.player().index());
-    const QString next = p.app.player().queue().at(list->property("cursor").toInt()).url.path;
+    const QString next = p.app.player().queue().at(list->property("cursor").toInt()).url.path();
     p.key(Qt::Key_Delete);
     ASSERT_EQ(int(p.app.player().queue().size()), before - 1);
     for (const Song& song : p.app.player().queue())
-        EXPECT_NE(song.url.path, next);
+        EXPECT_NE(song.url.path(), next);
     // The Menu key opens the row's menu; Escape closes it and leaves the panel open; its "remove from up
     // next", chosen by the keys, takes the row out.
     DropMenu* menus = DropMenu::of(&p.app.engine());
@@ -376,7 +376,7 @@ TEST(KeyboardWindow, DeleteTakesARowOutOfUpNext) {
     ASSERT_TRUE(list->isVisible() && list->hasActiveFocus());
     if (list->property("cursor").toInt() == p.app.player().index()) p.key(Qt::Key_Down);
     ASSERT_NE(list->property("cursor").toInt(), p.app.player().index());
-    const QString third = p.app.player().queue().at(list->property("cursor").toInt()).url.path;
+    const QString third = p.app.player().queue().at(list->property("cursor").toInt()).url.path();
     p.key(Qt::Key_Menu);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
     p.key(Qt::Key_Down);
@@ -384,7 +384,7 @@ TEST(KeyboardWindow, DeleteTakesARowOutOfUpNext) {
     p.key(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return int(p.app.player().queue().size()) == before - 2; }, 2000));
     for (const Song& song : p.app.player().queue())
-        EXPECT_NE(song.url.path, third);
+        EXPECT_NE(song.url.path(), third);
     EXPECT_TRUE(list->isVisible()) << "the panel stays open";
 }
 

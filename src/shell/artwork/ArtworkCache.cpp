@@ -163,11 +163,11 @@ QFuture<QImage> ArtworkCache::image(const FileUrl& url, const QSize& size) {
     const QSize step = stepFor(size);
     {
         QMutexLocker lock(&m_cacheLock);
-        auto it = findLocked(url.path, step);
+        auto it = findLocked(url.path(), step);
         if (it != m_uses.end() && (!step.isEmpty() || isNatural(it->step, it->picture)))
             return ready(it->picture);
     }
-    return joinOrStart(url.path, step);
+    return joinOrStart(url.path(), step);
 }
 
 QString ArtworkCache::loadKey(const QString& key, const QSize& step) {
@@ -341,17 +341,17 @@ std::optional<QImage> ArtworkCache::loadSong(const LoadPtr& load) {
 }
 
 QFuture<QImage> ArtworkCache::analysisPicture(const FileUrl& url) {
-    if (QImage held = cached(url.path); !held.isNull()) return ready(held);
+    if (QImage held = cached(url.path()); !held.isNull()) return ready(held);
     return image(url, QSize(analysisSide, analysisSide));
 }
 
 QFuture<std::optional<CoverGradient>> ArtworkCache::gradient(const FileUrl& url) {
     {
         QMutexLocker lock(&m_cacheLock);
-        if (auto it = m_gradients.constFind(url.path); it != m_gradients.constEnd())
+        if (auto it = m_gradients.constFind(url.path()); it != m_gradients.constEnd())
             return QtFuture::makeReadyFuture(std::optional<CoverGradient>(*it));
     }
-    const QString key = url.path;
+    const QString key = url.path();
     return analysisPicture(url).then(&m_pool,
                                      [this, key](const QImage& picture) -> std::optional<CoverGradient> {
                                          if (picture.isNull()) return std::nullopt;
@@ -367,10 +367,10 @@ QFuture<std::optional<CoverGradient>> ArtworkCache::gradient(const FileUrl& url)
 QFuture<std::optional<double>> ArtworkCache::hue(const FileUrl& url) {
     {
         QMutexLocker lock(&m_cacheLock);
-        if (auto it = m_hues.constFind(url.path); it != m_hues.constEnd())
+        if (auto it = m_hues.constFind(url.path()); it != m_hues.constEnd())
             return QtFuture::makeReadyFuture(*it < 0 ? std::optional<double>() : std::optional<double>(*it));
     }
-    const QString key = url.path;
+    const QString key = url.path();
     return analysisPicture(url).then(&m_pool, [this, key](const QImage& picture) -> std::optional<double> {
         if (picture.isNull()) return std::nullopt;
         const std::optional<double> h = CoverPicture::hue(picture);
@@ -385,7 +385,7 @@ QString ArtworkCache::mosaicKey(const QList<FileUrl>& urls) {
     QStringList paths;
     paths.reserve(urls.size());
     for (const FileUrl& u : urls)
-        paths << u.path;
+        paths << u.path();
     const QString joined = paths.join(keySeparator);
     // Every character that is not a letter, mark or digit of any script is escaped, byte by byte, so the key
     // holds no separator or slash of its own whatever the paths contain.
@@ -424,7 +424,7 @@ QFuture<QImage> ArtworkCache::mosaic(const QList<FileUrl>& urls, const QSize& si
         four << image(urls[i], QSize(half, half));
     QStringList parts;
     for (const FileUrl& u : urls)
-        parts << u.path;
+        parts << u.path();
     return QtFuture::whenAll(four.begin(), four.end())
         .then(&m_pool, [this, key, parts, step](const QList<QFuture<QImage>>& done) {
             QList<QImage> pictures;
@@ -443,12 +443,12 @@ QFuture<QImage> ArtworkCache::mosaic(const QList<FileUrl>& urls, const QSize& si
 
 QImage ArtworkCache::cachedMosaic(const QList<FileUrl>& urls, const QSize& size) const {
     if (urls.isEmpty()) return {};
-    if (urls.size() < 4) return cached(urls.first().path, size);
+    if (urls.size() < 4) return cached(urls.first().path(), size);
     return cached(mosaicKey(urls), size.isEmpty() ? QSize() : mosaicStep(size));
 }
 
 void ArtworkCache::forget(const FileUrl& url) {
-    const QString key = url.path;
+    const QString key = url.path();
     {
         QMutexLocker lock(&m_lock);
         m_misses.remove(key);
@@ -503,12 +503,12 @@ QString ArtworkCache::source(const QVariant& address, int) const {
     int generation;
     {
         QMutexLocker lock(&m_cacheLock);
-        generation = m_generations.value(url->path);
+        generation = m_generations.value(url->path());
     }
     return QStringLiteral("image://%1/%2/c/%3")
         .arg(QLatin1String(ArtworkImageProvider::name))
         .arg(generation)
-        .arg(encodePart(url->path));
+        .arg(encodePart(url->path()));
 }
 
 QString ArtworkCache::mosaicSource(const QVariantList& addresses, int) const {
@@ -521,8 +521,8 @@ QString ArtworkCache::mosaicSource(const QVariantList& addresses, int) const {
     {
         QMutexLocker lock(&m_cacheLock);
         for (const FileUrl& u : urls) {
-            generation += m_generations.value(u.path);
-            parts << encodePart(u.path);
+            generation += m_generations.value(u.path());
+            parts << encodePart(u.path());
         }
     }
     return QStringLiteral("image://%1/%2/m/%3")
@@ -539,7 +539,7 @@ QString ArtworkCache::artistSource(const QString& name, int revision) const {
 
 bool ArtworkCache::holds(const QVariant& address) const {
     const auto url = addressFrom(address);
-    return url && !cached(url->path).isNull();
+    return url && !cached(url->path()).isNull();
 }
 
 QString ArtworkCache::forSize(const QString& source, int width, int height) const {
@@ -554,7 +554,7 @@ QString ArtworkCache::forSize(const QString& source, int width, int height) cons
 
 QImage ArtworkCache::cachedFor(const Request& request, const QSize& size) const {
     if (request.urls.isEmpty()) return {};
-    return request.kind == Request::Kind::cover ? cached(request.urls.first().path, size)
+    return request.kind == Request::Kind::cover ? cached(request.urls.first().path(), size)
                                                 : cachedMosaic(request.urls, size);
 }
 
@@ -562,13 +562,13 @@ QImage ArtworkCache::heldOrLoaded(const Request& request, const QSize& size) {
     if (request.urls.isEmpty()) return {};
     if (QImage held = cachedFor(request, size); !held.isNull()) return held;
     const bool cover = request.kind == Request::Kind::cover;
-    const QImage largest = cover ? cached(request.urls.first().path) : cachedMosaic(request.urls);
+    const QImage largest = cover ? cached(request.urls.first().path()) : cachedMosaic(request.urls);
     const bool covers =
         !largest.isNull() &&
         (size.isEmpty() || (largest.width() >= size.width() && largest.height() >= size.height()));
     if (covers) return largest;
     if (cover) {
-        if (QImage loaded = loadNow(request.urls.first().path, size); !loaded.isNull()) return loaded;
+        if (QImage loaded = loadNow(request.urls.first().path(), size); !loaded.isNull()) return loaded;
     }
     return largest;
 }

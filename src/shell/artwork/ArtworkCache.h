@@ -82,7 +82,7 @@ public:
     // What the cache already holds for an address (a single cover or a mosaic key) that covers `size`
     // without being needlessly larger; with no size, the largest it holds. Never loads.
     QImage cached(const QString& key, const QSize& size = {}) const;
-    QImage cached(const FileUrl& url, const QSize& size = {}) const { return cached(url.path, size); }
+    QImage cached(const FileUrl& url, const QSize& size = {}) const { return cached(url.path(), size); }
 
     QFuture<std::optional<CoverGradient>> gradient(const FileUrl& url);
     QFuture<std::optional<double>> hue(const FileUrl& url);

@@ -310,7 +310,7 @@ TEST(ArtworkCache, MosaicOfFourCoversAndItsFallbacks) {
         // Wide pictures: the crop to the centred square must keep the middle colour.
         QImage wide = solid(Qt::black, 120, 60);
         QPainter(&wide).fillRect(30, 0, 60, 60, colours[i]);
-        songs.pictures[urls.last().path] = {encoded(wide, "PNG")};
+        songs.pictures[urls.last().path()] = {encoded(wide, "PNG")};
     }
     ArtworkCache cache(songs.reader());
 
