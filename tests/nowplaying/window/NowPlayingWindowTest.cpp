@@ -428,9 +428,15 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
         return true;
     };
     EXPECT_TRUE(QTest::qWaitFor(settled, 5000));
-    for (QQuickItem* image : images)
-        if (image->property("status").toInt() != 1)
-            ADD_FAILURE() << image->property("source").toString().toStdString() << " status "
-                          << image->property("status").toInt() << " size " << image->width() << "x"
-                          << image->height();
+    // No placeholder is left behind: a picture a turn has just asked for may still be on its way.
+    const auto allReady = [&] {
+        return std::all_of(images.cbegin(), images.cend(),
+                           [](const QQuickItem* image) { return image->property("status").toInt() == 1; });
+    };
+    if (!QTest::qWaitFor(allReady, 5000))
+        for (QQuickItem* image : images)
+            if (image->property("status").toInt() != 1)
+                ADD_FAILURE() << image->property("source").toString().toStdString() << " status "
+                              << image->property("status").toInt() << " size " << image->width() << "x"
+                              << image->height();
 }
