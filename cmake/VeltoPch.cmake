@@ -1,9 +1,9 @@
-# Precompiled headers. Most of a source's compile time here is spent reading Qt's headers: a source that
-# includes QQuickItem and QQmlEngine parses some 200,000 lines before its own first one, and a whole build
-# did so for every one of its several hundred sources. Each library precompiles the standard and Qt headers
-# our sources include most (only those of the Qt modules it links), and every test program reuses one
-# precompiled set of the test headers. Only headers from outside the project are listed, so a change to our
-# own headers never rebuilds a precompiled one.
+# Precompiled headers: every source of ours reads the same standard and Qt headers (QtCore, and Qt QML and
+# Qt Quick for the modules over them) before its own first line. Each library precompiles those our sources
+# include most, of the Qt modules it links; the modules over Qt Quick share the shell's. Only headers from
+# outside the project are listed, so a change to our own headers never rebuilds a precompiled one. The test
+# programs have none: Qt Test defines a macro naming each program's own build folder, which no shared
+# precompiled header could match, and their files compile as a few unity sources, which leaves little to save.
 option(VELTO_PRECOMPILE_HEADERS "Precompile the standard and Qt headers most sources include" ON)
 
 set(VELTO_PCH_CORE
@@ -13,7 +13,6 @@ set(VELTO_PCH_CORE
 set(VELTO_PCH_QML ${VELTO_PCH_CORE}
     <QColor> <QImage> <QPainter> <QQmlEngine> <QtQml/qqmlregistration.h> <QAbstractListModel>)
 set(VELTO_PCH_QUICK ${VELTO_PCH_QML} <QQuickItem> <QQuickPaintedItem> <QQuickWindow>)
-set(VELTO_PCH_TEST ${VELTO_PCH_CORE} <gtest/gtest.h> <QCoreApplication> <QImage> <QSignalSpy> <QTest>)
 
 if(VELTO_PRECOMPILE_HEADERS)
     # A precompiled header made with other options than a source's is passed over in silence and the source
@@ -29,7 +28,7 @@ if(VELTO_PRECOMPILE_HEADERS)
 endif()
 
 # velto_precompile(<target> <set>): <target>'s sources start from the precompiled headers of <set>
-# (CORE, QML, QUICK or TEST).
+# (CORE, QML or QUICK).
 function(velto_precompile target set)
     if(VELTO_PRECOMPILE_HEADERS)
         target_precompile_headers(${target} PRIVATE ${VELTO_PCH_${set}})
