@@ -37,7 +37,22 @@ function(velto_module target uri)
     )
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${M_LIBS})
+    # The QML compiler's C++ for each QML file compiles eight files at a time as one source: each of them
+    # spent several seconds on the same Qt QML headers and little on its own code, and there are some two
+    # hundred. Every file's code stands in a namespace of its own. Our own sources compile one by one.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    set_source_files_properties(${srcs} ${CMAKE_CURRENT_BINARY_DIR}/${target}_qmltyperegistrations.cpp
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     velto_autogen_follows_sources(${target})
+    # The modules over Qt Quick share the shell's precompiled headers: each of them links the shell, so it
+    # compiles with the shell's options and more.
+    if(target STREQUAL "velto_shell")
+        velto_precompile(${target} QUICK)
+    elseif("velto_shell" IN_LIST M_LIBS)
+        velto_precompile_like(${target} velto_shell)
+    else()
+        velto_precompile(${target} QML)
+    endif()
     string(REPLACE "." "_" plugin_class "${uri}")
     set_property(GLOBAL APPEND PROPERTY VELTO_QML_PLUGINS ${target}plugin)
     set_property(GLOBAL APPEND PROPERTY VELTO_QML_PLUGIN_CLASSES ${plugin_class}Plugin)

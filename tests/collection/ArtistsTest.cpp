@@ -38,14 +38,14 @@ Song track(const QString& artist, const QString& album, const QString& title, do
 
 // The real stores over a private home. The library holds what the test says and rescans to what it says
 // next; play counts are what the settings held when the player was made.
-struct Rig : LibraryRig {
+struct ArtistsRig : LibraryRig {
     AppModel app{defaults};
     PlaylistStore playlists;
     PlayerMusic music{defaults};
     LastFMStore lastFM{defaults};
     ArtistImageStore pictures;
 
-    explicit Rig(const QList<Song>& songs, const QHash<QString, int>& plays = {}) {
+    explicit ArtistsRig(const QList<Song>& songs, const QHash<QString, int>& plays = {}) {
         QJsonObject counts;
         for (auto it = plays.cbegin(); it != plays.cend(); ++it)
             counts.insert(it.key(), it.value());
@@ -57,7 +57,7 @@ struct Rig : LibraryRig {
     Artist artist(const QString& name) const { return *library->artist(name); }
 };
 
-QStringList layout(const DropMenuPage& page) {
+QStringList menuLayout(const DropMenuPage& page) {
     QStringList out;
     for (const DropMenuSection& s : page.sections()) {
         QStringList rows;
@@ -236,11 +236,11 @@ TEST(ArtistHero, FactsSayCountsLengthGenrePlaysAndLikes) {
 }
 
 TEST(ArtistHero, TheMoreMenuOffersThePictureRowsThatApply) {
-    Rig rig({track("Mira", "Blue", "One"), track("Mira", "Blue", "Two")});
+    ArtistsRig rig({track("Mira", "Blue", "One"), track("Mira", "Blue", "Two")});
     MenuContext context = rig.context();
     const Artist mira = rig.artist(QStringLiteral("Mira"));
 
-    EXPECT_EQ(layout(ArtistMenus::more(context, rig.pictures, mira)),
+    EXPECT_EQ(menuLayout(ArtistMenus::more(context, rig.pictures, mira)),
               (QStringList{"-: play next, add to now playing, add to playlist",
                            "keep handy: pinned to quickplay, in quickplay smart dj, on the player",
                            QStringLiteral("-: add a picture…")}));
@@ -262,12 +262,12 @@ TEST(ArtistHero, TheMoreMenuOffersThePictureRowsThatApply) {
 
     const DropMenuPage more = ArtistMenus::more(context, rig.pictures, mira);
     EXPECT_EQ(more.items().size(), 8u);
-    EXPECT_EQ(layout(more).last(), QStringLiteral("-: change picture…, remove picture (destructive)"));
+    EXPECT_EQ(menuLayout(more).last(), QStringLiteral("-: change picture…, remove picture (destructive)"));
     rowOf(more, QStringLiteral("remove picture"))->run();
     EXPECT_FALSE(page.hasPicture());
 
     // The hero's right-click menu ends with the picture section.
-    EXPECT_EQ(layout(ArtistMenus::hero(context, rig.pictures, mira)).last(),
+    EXPECT_EQ(menuLayout(ArtistMenus::hero(context, rig.pictures, mira)).last(),
               QStringLiteral("picture: add a picture…"));
 
     // "on the player" acts on what the menu showed: first it adds, then, built again, it removes.
@@ -289,9 +289,9 @@ TEST(ArtistHero, TheMoreMenuOffersThePictureRowsThatApply) {
 // The hero's Smart DJ opens Now Playing when the mix plays, not while the artist relations are still being
 // built, when it would show the song before; a request that another list replaced leaves the page.
 TEST(ArtistHero, SmartDJOpensNowPlayingOnceTheMixPlays) {
-    Rig rig({track(QStringLiteral("Mira"), QStringLiteral("Blue"), QStringLiteral("One")),
-             track(QStringLiteral("Mira"), QStringLiteral("Blue"), QStringLiteral("Two")),
-             track(QStringLiteral("Oskar"), QStringLiteral("Tides"), QStringLiteral("Three"))});
+    ArtistsRig rig({track(QStringLiteral("Mira"), QStringLiteral("Blue"), QStringLiteral("One")),
+                    track(QStringLiteral("Mira"), QStringLiteral("Blue"), QStringLiteral("Two")),
+                    track(QStringLiteral("Oskar"), QStringLiteral("Tides"), QStringLiteral("Three"))});
     std::optional<QString> mixAtNavigation;
     QObject::connect(&rig.app, &AppModel::pageChanged, [&] {
         if (rig.app.page() == Nav::Page::nowPlaying) mixAtNavigation = rig.player->smartDJArtistName();
@@ -354,7 +354,7 @@ TEST(MostPlayed, ListsFiveByPlaysThenPlainTitleOrder) {
     EXPECT_TRUE(ArtistMostPlayed::choose(songs, {}).isEmpty());
 
     // The model over the stores: a row plays the shown list from its place, and says its plays.
-    Rig rig(songs, plays);
+    ArtistsRig rig(songs, plays);
     ArtistMostPlayed model;
     model.setPlayer(rig.player.get());
     model.setLibrary(rig.library.get());
@@ -388,7 +388,7 @@ TEST(SimilarArtists, LooksUpAgainOnlyWhenTheKeyChanges) {
     songs[0].genre = QStringLiteral("shoegaze");
     songs[1].genre = QStringLiteral("shoegaze");
     songs[2].genre = QStringLiteral("polka");
-    Rig rig(songs);
+    ArtistsRig rig(songs);
     RelatedArtists relations(*rig.library, *rig.player, rig.lastFM);
     ArtistSimilar similar;
     QSignalSpy lists(&similar, &ArtistSimilar::listChanged);
@@ -426,7 +426,7 @@ TEST(SimilarArtists, LooksUpAgainOnlyWhenTheKeyChanges) {
 }
 
 TEST(SimilarArtists, AnArtistAloneInTheLibraryHasNone) {
-    Rig rig({track("Ann", "A", "a1"), track("Ann", "B", "b1")});
+    ArtistsRig rig({track("Ann", "A", "a1"), track("Ann", "B", "b1")});
     RelatedArtists relations(*rig.library, *rig.player, rig.lastFM);
     ArtistSimilar similar;
     QSignalSpy lists(&similar, &ArtistSimilar::listChanged);
@@ -443,7 +443,7 @@ TEST(SimilarArtists, AResultForAnEarlierArtistIsDropped) {
     QList<Song> songs{track("Ann", "A", "a1"), track("Bob", "B", "b1")};
     songs[0].genre = QStringLiteral("dub");
     songs[1].genre = QStringLiteral("dub");
-    Rig rig(songs);
+    ArtistsRig rig(songs);
     RelatedArtists relations(*rig.library, *rig.player, rig.lastFM);
     ArtistSimilar similar;
     similar.setRelations(&relations);
@@ -461,8 +461,8 @@ TEST(SimilarArtists, AResultForAnEarlierArtistIsDropped) {
 }
 
 TEST(ArtistSection, TheColumnCursorIsTheChosenArtist) {
-    Rig rig({track("all", "X", "x1"), track("Ann", "A", "a1"), track("Ann", "A2", "a2"),
-             track("Bob", "B", "b1")});
+    ArtistsRig rig({track("all", "X", "x1"), track("Ann", "A", "a1"), track("Ann", "A2", "a2"),
+                    track("Bob", "B", "b1")});
     ArtistSection section;
     section.setApp(&rig.app);
     section.setLibrary(rig.library.get());
@@ -537,7 +537,7 @@ TEST(ArtistSection, ThePageGridShowsTheAlbumsInTheSortAndHandsTheKeysOver) {
     songs[0].added = Date{300};
     songs[1].added = Date{100};
     songs[2].added = Date{200};
-    Rig rig(songs);
+    ArtistsRig rig(songs);
     ArtistSection section;
     section.setApp(&rig.app);
     section.setLibrary(rig.library.get());
@@ -629,7 +629,7 @@ TEST(ArtistSection, TheWallFitsColumnsOf150To200) {
 }
 
 TEST(ArtistListModel, FollowsScansRowByRow) {
-    Rig rig({track("Ann", "A", "a1"), track("Cy", "C", "c1"), track("Dee", "D", "d1")});
+    ArtistsRig rig({track("Ann", "A", "a1"), track("Cy", "C", "c1"), track("Dee", "D", "d1")});
     ArtistListModel column;
     column.setAllRow(true);
     column.setLibrary(rig.library.get());

@@ -25,13 +25,13 @@ const int songsColumn = int(CollectionColumn::songs);
 
 // The real stores over a private home, with a page on them. The library holds album "A" (a1…a3) by Ann
 // and loose songs s1…s6 by Bo, each 200 s long.
-struct Rig : LibraryRig {
+struct PlaylistPageRig : LibraryRig {
     PlaylistStore playlists;
     AppModel app{defaults};
     PlayerMusic pocket{defaults};
     PlaylistPage page;
 
-    Rig() {
+    PlaylistPageRig() {
         QList<Song> songs;
         for (int i = 1; i <= 3; ++i) {
             Song s = song(QStringLiteral("a%1").arg(i), QStringLiteral("Ann"), QStringLiteral("A"));
@@ -77,7 +77,7 @@ QString likedID() {
 } // namespace
 
 TEST(PlaylistPage, ShowsTheSelectionElseTheFirstEntry) {
-    Rig rig;
+    PlaylistPageRig rig;
     // No own playlists: "liked songs".
     EXPECT_EQ(rig.page.shownName(), QStringLiteral("liked songs"));
     EXPECT_EQ(rig.page.listIndex(), 0);
@@ -98,7 +98,7 @@ TEST(PlaylistPage, ShowsTheSelectionElseTheFirstEntry) {
 }
 
 TEST(PlaylistPage, DeletingUnpinsTakesOffThePlayerAndClearsTheSelection) {
-    Rig rig;
+    PlaylistPageRig rig;
     const Playlist a = rig.playlists.create(QStringLiteral("a"), rig.findAll({"s1"}));
     const Playlist b = rig.playlists.create(QStringLiteral("b"), {});
     const Playlist c = rig.playlists.create(QStringLiteral("c"), {});
@@ -135,7 +135,7 @@ TEST(PlaylistPage, DeletingUnpinsTakesOffThePlayerAndClearsTheSelection) {
 }
 
 TEST(PlaylistPage, NamingAndRenamingStateMachine) {
-    Rig rig;
+    PlaylistPageRig rig;
     const Playlist mix = rig.playlists.create(QStringLiteral("mix"), rig.findAll({"s1"}));
     const Playlist other = rig.playlists.create(QStringLiteral("other"), {});
     rig.app.setSelectedPlaylistID(rig.idOf(mix));
@@ -211,7 +211,7 @@ TEST(PlaylistPage, NamingAndRenamingStateMachine) {
 
 TEST(PlaylistPage, NewPlaylistCommandStartsNaming) {
     // Set before the page shows: naming starts as it appears.
-    Rig before;
+    PlaylistPageRig before;
     before.app.setNamingNewPlaylist(true);
     EXPECT_FALSE(before.page.naming());
     before.page.appeared();
@@ -219,7 +219,7 @@ TEST(PlaylistPage, NewPlaylistCommandStartsNaming) {
     EXPECT_FALSE(before.app.namingNewPlaylist());
 
     // Set while shown: at once.
-    Rig shown;
+    PlaylistPageRig shown;
     shown.page.appeared();
     shown.app.setNamingNewPlaylist(true);
     EXPECT_TRUE(shown.page.naming());
@@ -227,7 +227,7 @@ TEST(PlaylistPage, NewPlaylistCommandStartsNaming) {
 }
 
 TEST(PlaylistPage, LandingPulseEndsOnlyItsOwnRow) {
-    Rig rig;
+    PlaylistPageRig rig;
     const Playlist a = rig.playlists.create(QStringLiteral("a"), {});
     const Playlist b = rig.playlists.create(QStringLiteral("b"), {});
     ASSERT_TRUE(rig.page.dropOn({rig.songPick("s1")}, a.id));
@@ -242,7 +242,7 @@ TEST(PlaylistPage, LandingPulseEndsOnlyItsOwnRow) {
 }
 
 TEST(PlaylistPage, DropsOnTheList) {
-    Rig rig;
+    PlaylistPageRig rig;
     // One album on "New playlist": named after it, shown, pulsed.
     ASSERT_TRUE(rig.page.makePlaylist({rig.albumPick()}));
     const Playlist made = rig.playlists.playlists().first();
@@ -280,7 +280,7 @@ TEST(PlaylistPage, LikingByDrop) {
     };
     for (const Case& c : {Case{0, "liked 3 songs"}, Case{1, "liked 2 songs"}, Case{2, "liked 1 song"},
                           Case{3, "those are liked already"}}) {
-        Rig rig;
+        PlaylistPageRig rig;
         const QList<Song> three = rig.findAll({"s1", "s2", "s3"});
         rig.player->like(three.mid(0, c.likedBefore));
         EXPECT_TRUE(rig.page.dropOn({rig.songPick("s1"), rig.songPick("s2"), rig.songPick("s3")}, liked));
@@ -288,7 +288,7 @@ TEST(PlaylistPage, LikingByDrop) {
         EXPECT_EQ(rig.page.landed(), likedID()); // pulsed also when nothing was new
         EXPECT_EQ(rig.player->likes().size(), 3);
     }
-    Rig one;
+    PlaylistPageRig one;
     one.player->like(one.findAll({"s1"}));
     EXPECT_TRUE(one.page.dropOn({one.songPick("s1")}, liked));
     EXPECT_EQ(one.notice(), QStringLiteral("\u201cs1\u201d is liked already"));
@@ -306,7 +306,7 @@ TEST(PlaylistPage, DetailTexts) {
     EXPECT_EQ(PlaylistPage::madeCaption(p, QStringLiteral("en_GB")),
               QStringLiteral("playlist \u00b7 made 5 Mar"));
 
-    Rig rig;
+    PlaylistPageRig rig;
     // An empty own playlist.
     rig.playlists.create(QStringLiteral("empty"), {});
     EXPECT_EQ(rig.page.facts(), QStringLiteral("0 songs"));
@@ -327,7 +327,7 @@ TEST(PlaylistPage, DetailTexts) {
 }
 
 TEST(PlaylistPage, DetailSongActions) {
-    Rig rig;
+    PlaylistPageRig rig;
     Playlist p = rig.playlists.create(QStringLiteral("mix"), rig.findAll({"s1", "s2", "s1", "s3"}));
     rig.app.setSelectedPlaylistID(rig.idOf(p));
     ASSERT_EQ(rig.rows(), (QStringList{"s1", "s2", "s1", "s3"}));
@@ -368,7 +368,7 @@ TEST(PlaylistPage, DetailSongActions) {
 // exact and no rebuild: a removal the row's action names, a removal of a song listed many times (which lets
 // go of the songs no row shows any more), appends, drops and moves.
 TEST(PlaylistPage, DetailRowsAndLengthFollowEdits) {
-    Rig rig;
+    PlaylistPageRig rig;
     QStringList titles(1100, QStringLiteral("s1"));
     titles << QStringLiteral("s2") << QStringLiteral("a1") << QStringLiteral("s3");
     const Playlist p = rig.playlists.create(QStringLiteral("mix"), rig.findAll(titles));
@@ -410,7 +410,7 @@ TEST(PlaylistPage, DetailRowsAndLengthFollowEdits) {
 }
 
 TEST(PlaylistPage, DropsOnTheDetail) {
-    Rig rig;
+    PlaylistPageRig rig;
     const Playlist p = rig.playlists.create(QStringLiteral("mix"), rig.findAll({"s1", "a2", "s2"}));
     rig.app.setSelectedPlaylistID(rig.idOf(p));
     rig.player->setNotice(std::nullopt);
@@ -446,7 +446,7 @@ TEST(PlaylistPage, DropsOnTheDetail) {
 }
 
 TEST(PlaylistPage, ListFollowsTheStoreRowByRow) {
-    Rig rig;
+    PlaylistPageRig rig;
     PlaylistListModel& list = *rig.page.list();
     EXPECT_EQ(list.count(), 3);
     EXPECT_EQ(list.ownCount(), 0);
@@ -487,7 +487,7 @@ TEST(PlaylistPage, ListFollowsTheStoreRowByRow) {
 }
 
 TEST(PlaylistPage, Menus) {
-    Rig rig;
+    PlaylistPageRig rig;
     LastFMStore lastFM(rig.defaults);
     MenuContext context(rig.app, *rig.library, *rig.player, rig.playlists, rig.pocket, lastFM);
     const Playlist p = rig.playlists.create(QStringLiteral("mix"), rig.findAll({"s1"}));

@@ -19,10 +19,10 @@
 namespace {
 
 // The real library, player and songs model over a private home. What a scan finds is what the test says.
-struct Rig : LibraryRig {
+struct SongListRig : LibraryRig {
     AllSongsModel model;
 
-    explicit Rig(const QList<Song>& songs) {
+    explicit SongListRig(const QList<Song>& songs) {
         startLibrary(songs);
         startPlayer();
         model.setDefaults(&defaults);
@@ -43,7 +43,7 @@ struct Rig : LibraryRig {
     }
 };
 
-QList<Song> songsTitled(const Rig& rig, const QStringList& titles) {
+QList<Song> songsTitled(const SongListRig& rig, const QStringList& titles) {
     QList<Song> out;
     for (const QString& t : titles)
         out.append(rig.song(t));
@@ -65,7 +65,7 @@ int rowOf(const QSignalSpy& spy, int i) {
 } // namespace
 
 TEST(AllSongs, ShowsTheLibraryInTheStoredSortAndResortsOnlyWhenTheSortChanges) {
-    Rig filled(QList<Song>{});
+    SongListRig filled(QList<Song>{});
     // Made before any song: the first songs come in as one insert of every row, sorted.
     Spies spies(filled.model);
     filled.rescan(songsTitled(filled, {"delta", "Alpha", "charlie", "bravo"}));
@@ -83,7 +83,7 @@ TEST(AllSongs, ShowsTheLibraryInTheStoredSortAndResortsOnlyWhenTheSortChanges) {
 }
 
 TEST(AllSongs, AppliesScansAndEditsRowByRow) {
-    Rig rig(QList<Song>{});
+    SongListRig rig(QList<Song>{});
     rig.rescan(songsTitled(rig, {"b", "d", "f", "h"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.rowCount() == 4; }, 10000));
 
@@ -129,7 +129,7 @@ TEST(AllSongs, AppliesScansAndEditsRowByRow) {
 }
 
 TEST(AllSongs, CurrentAndLikedRolesTouchOnlyTheirRows) {
-    Rig rig(QList<Song>{});
+    SongListRig rig(QList<Song>{});
     rig.rescan(songsTitled(rig, {"a", "b", "c", "d"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.rowCount() == 4; }, 10000));
 
@@ -156,7 +156,7 @@ TEST(AllSongs, CurrentAndLikedRolesTouchOnlyTheirRows) {
 }
 
 TEST(SongCursor, AClickPlaysTheShownListFromTheRowAndTakesTheFocus) {
-    Rig rig(QList<Song>{});
+    SongListRig rig(QList<Song>{});
     rig.rescan(songsTitled(rig, {"f", "e", "d", "c", "b", "a", "g", "h"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.rowCount() == 8; }, 10000));
     SongCursor cursor;
@@ -176,7 +176,7 @@ TEST(SongCursor, AClickPlaysTheShownListFromTheRowAndTakesTheFocus) {
 }
 
 TEST(SongCursor, TakingTheFocusPutsTheCursorOnThePlayingSong) {
-    Rig rig(QList<Song>{});
+    SongListRig rig(QList<Song>{});
     rig.rescan(songsTitled(rig, {"a", "b", "c", "d", "e", "f", "g", "h", "i"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.rowCount() == 9; }, 10000));
 
@@ -265,7 +265,7 @@ TEST(SongRows, MenuFollowsColumnsAndEditedTitles) {
 }
 
 TEST(ArtistArt, FindsTheFirstAlbumWhateverTheCase) {
-    Rig rig(QList<Song>{});
+    SongListRig rig(QList<Song>{});
     Song first = rig.song("one", "The Band");
     first.album = "First";
     rig.rescan({first});

@@ -12,8 +12,8 @@ Date at(int y, int m, int d, int hour = 12) {
     return Date::fromUnix(double(QDateTime(QDate(y, m, d), QTime(hour, 0)).toSecsSinceEpoch()));
 }
 
-Album album(const QString& title, const QString& artist = "A", std::optional<qint64> year = {},
-            Date added = Date{0}) {
+Album sortAlbum(const QString& title, const QString& artist = "A", std::optional<qint64> year = {},
+                Date added = Date{0}) {
     Song s = makeSong("/m/" + artist + "/" + title + "/1.mp3", artist, title);
     s.year = year;
     s.added = added;
@@ -50,24 +50,25 @@ TEST(AlbumSorts, HeadingsByDateAddedAgainstAFixedNow) {
         {at(2025, 12, 31), "december 2025"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Sorts::heading(AlbumSort::dateAdded, album("x", "A", {}, c.added), now), c.heading)
+        EXPECT_EQ(Sorts::heading(AlbumSort::dateAdded, sortAlbum("x", "A", {}, c.added), now), c.heading)
             << c.heading.toStdString();
     // Ten days back inside the same month.
-    EXPECT_EQ(Sorts::heading(AlbumSort::dateAdded, album("x", "A", {}, at(2026, 4, 20)), at(2026, 4, 30)),
+    EXPECT_EQ(Sorts::heading(AlbumSort::dateAdded, sortAlbum("x", "A", {}, at(2026, 4, 20)), at(2026, 4, 30)),
               "this month");
 }
 
 TEST(AlbumSorts, TitleRunsFollowThePlainOrder) {
-    const QList<Album> albums{album("Zulu"), album("(intro)"), album("abbey"), album("Öl"),
-                              album("~x"),   album("Abba"),    album("2 up")};
+    const QList<Album> albums{sortAlbum("Zulu"), sortAlbum("(intro)"), sortAlbum("abbey"), sortAlbum("Öl"),
+                              sortAlbum("~x"),   sortAlbum("Abba"),    sortAlbum("2 up")};
     const QList<AlbumGroup> groups = Sorts::grouped(AlbumSort::title, albums, Date{0});
     // "(" and "2" before the letters, "~" after them and "ö" after z: two "#" runs, told apart by place.
     EXPECT_EQ(headings(groups), (QStringList{"#:(intro),2 up", "a:Abba,abbey", "z:Zulu", "#:~x", "ö:Öl"}));
 }
 
 TEST(AlbumSorts, OrdersAndTieBreaks) {
-    const QList<Album> albums{album("Later", "b", 2001), album("Early", "b", 1999), album("None", "b"),
-                              album("Beta", "a", 1999), album("Alpha", "a", 1999)};
+    const QList<Album> albums{sortAlbum("Later", "b", 2001), sortAlbum("Early", "b", 1999),
+                              sortAlbum("None", "b"), sortAlbum("Beta", "a", 1999),
+                              sortAlbum("Alpha", "a", 1999)};
     EXPECT_EQ(titlesOf(Sorts::sorted(AlbumSort::artist, albums)),
               (QStringList{"Beta", "Alpha", "None", "Early", "Later"}));
     EXPECT_EQ(titlesOf(Sorts::sorted(AlbumSort::year, albums)),
@@ -76,8 +77,8 @@ TEST(AlbumSorts, OrdersAndTieBreaks) {
     EXPECT_EQ(byYear.last().title, "no year");
     EXPECT_TRUE(Sorts::grouped(AlbumSort::year, {}, Date{0}).isEmpty());
 
-    const QList<Album> added{album("b", "x", {}, Date{10}), album("a", "x", {}, Date{10}),
-                             album("c", "x", {}, Date{20})};
+    const QList<Album> added{sortAlbum("b", "x", {}, Date{10}), sortAlbum("a", "x", {}, Date{10}),
+                             sortAlbum("c", "x", {}, Date{20})};
     EXPECT_EQ(titlesOf(Sorts::sorted(AlbumSort::dateAdded, added)), (QStringList{"c", "a", "b"}));
 }
 
@@ -95,8 +96,8 @@ TEST(SongSorts, TitleArtistAndDateAdded) {
     EXPECT_EQ(titles(Sorts::sorted(SongSort::artist, {a, b, c, d})), (QStringList{"d", "c", "b", "a"}));
 }
 
-// Twelve tracks copied within one second get birth times in copy order, reversed here; a newer album comes
-// first all the same.
+// Twelve tracks copied within one second get birth times in copy order, reversed here; a newer sortAlbum
+// comes first all the same.
 TEST(SongSorts, DateAddedComparesWholeSeconds) {
     QList<Song> songs;
     for (int track = 1; track <= 12; ++track) {

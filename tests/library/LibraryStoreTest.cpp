@@ -84,7 +84,7 @@ private:
 };
 
 // The cache is read on a worker; the collection arrives a moment after the store is made.
-bool waitLoaded(const LibraryStore& store) {
+bool storeLoaded(const LibraryStore& store) {
     return QTest::qWaitFor([&] { return store.loaded(); }, 10000);
 }
 
@@ -132,7 +132,7 @@ TEST(LibraryStore, StartsFromCacheAndEditsWithoutScanning) {
     defaults.set("libraryFolder", music);
     FakeScanner scanner;
     LibraryStore store(defaults, scanner.function());
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     QTest::qWait(50);
     EXPECT_TRUE(scanner.calls().isEmpty());
     EXPECT_FALSE(store.scanning());
@@ -169,7 +169,7 @@ TEST(LibraryStore, BrokenCacheIsSetAsideAndTheCollectionStartsEmpty) {
     Defaults defaults;
     FakeScanner scanner;
     LibraryStore store(defaults, scanner.function());
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     EXPECT_TRUE(store.songs().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(LibraryStore::cachePath()));
     EXPECT_EQ(QDir(home.dataHome() + "/VELTO").entryList({"library-2.json.unreadable-*"}).size(), 1);
@@ -199,7 +199,7 @@ TEST(LibraryStore, ScanPublishesOnTheGuiThreadAndSavesTheRawSongs) {
             scanNiceness = getpriority(PRIO_PROCESS, 0); // this thread's
             return scanFunction(f, k, p);
         });
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     QList<QThread*> publishedOn;
     QList<qsizetype> songsAtProgress;
     QObject::connect(&store, &LibraryStore::songsChanged,
@@ -242,7 +242,7 @@ TEST(LibraryStore, RescanThatFindsNothingNewPublishesAndWritesNothing) {
     FakeScanner scanner;
     scanner.setSongs(music, {found[1], found[0]}); // finished in another order
     LibraryStore store(defaults, scanner.function());
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     QSignalSpy published(&store, &LibraryStore::songsChanged);
     const auto inode = [] {
         struct stat st {};
@@ -277,7 +277,7 @@ TEST(LibraryStore, RequestsDuringAScanMakeExactlyOneMore) {
     Defaults defaults;
     FakeScanner scanner;
     LibraryStore store(defaults, scanner.function());
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     QList<bool> states;
     QObject::connect(&store, &LibraryStore::scanningChanged, [&] { states.append(store.scanning()); });
 
@@ -309,14 +309,14 @@ TEST(LibraryStore, CacheKeepsTagTitlesUnderTheUsersEdits) {
     scanner.setSongs(music, {song});
     {
         LibraryStore store(defaults, scanner.function());
-        ASSERT_TRUE(waitLoaded(store));
+        ASSERT_TRUE(storeLoaded(store));
         store.scan();
         ASSERT_TRUE(waitIdle(store));
         EXPECT_EQ(store.song(song.url.path())->title, "My Title");
     }
     EXPECT_EQ(sortedTitles(cachedSongs()), QStringList{"Tag Title"});
     LibraryStore next(defaults, scanner.function());
-    ASSERT_TRUE(waitLoaded(next));
+    ASSERT_TRUE(storeLoaded(next));
     ASSERT_TRUE(next.song(song.url.path()));
     EXPECT_EQ(next.song(song.url.path())->title, "My Title");
     EXPECT_EQ(next.song(song.url.path())->taggedTitle, "Tag Title");
@@ -333,7 +333,7 @@ TEST(LibraryStore, MissingFolderEmptiesTheCollectionButKeepsTheCache) {
 
     FakeScanner scanner; // finds nothing, as the scanner does for a missing folder
     LibraryStore store(defaults, scanner.function());
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     EXPECT_EQ(store.songs().size(), 2);
     for (int i = 0; i < 2; ++i) { // twice: the second scan starts from an empty collection
         store.scan();
@@ -383,7 +383,7 @@ TEST(LibraryStore, ChoosingAFolder) {
     scanner.setSongs(oldFolder, {makeSong(oldFolder + "/a.mp3", "Ann", "A")});
     scanner.setSongs(newFolder, {makeSong(newFolder + "/b.mp3", "Bob", "B")});
     LibraryStore store(defaults, scanner.function());
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     QSignalSpy folderChanged(&store, &LibraryStore::folderChanged);
 
     for (const QUrl& nothing : {QUrl(), QUrl("https://example.com/music")})
@@ -417,7 +417,7 @@ TEST(LibraryStore, WatchSwitchIsStoredAndTurningItOnScans) {
     Defaults defaults;
     FakeScanner scanner;
     LibraryStore store(defaults, scanner.function());
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     store.setWatching(false);
     EXPECT_EQ(defaults.value("watchFolder"), QJsonValue(false));
     QTest::qWait(50);
@@ -441,7 +441,7 @@ TEST(LibraryStore, ScansARealFolder) {
     defaults.set("libraryFolder", music);
 
     LibraryStore store(defaults);
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     store.scan();
     ASSERT_TRUE(waitIdle(store));
     EXPECT_EQ(store.scanProgress(), (ScanProgress{0, 3}));
@@ -466,7 +466,7 @@ TEST(LibraryStore, WatchedFolderPicksUpNewSongsAndTheSwitchStopsIt) {
     Defaults defaults;
     defaults.set("libraryFolder", music);
     LibraryStore store(defaults);
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     EXPECT_TRUE(store.isWatching()); // on unless switched off
     store.scan();
     ASSERT_TRUE(waitIdle(store));
@@ -494,7 +494,7 @@ TEST(LibraryStore, BringInCopiesWithStatusThenScans) {
     defaults.set("libraryFolder", music);
     defaults.set("watchFolder", false);
     LibraryStore store(defaults);
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     EXPECT_EQ(store.addMusicMessage(), "Choose songs or folders to copy into Music.");
 
     QStringList statuses;
@@ -525,7 +525,7 @@ TEST(LibraryStore, ScanNamesTheFilesThatChangedSinceTheLastOne) {
     defaults.set("libraryFolder", music);
     defaults.set("watchFolder", false);
     LibraryStore store(defaults);
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     QSignalSpy rewritten(&store, &LibraryStore::filesRewritten);
     store.scan();
     ASSERT_TRUE(waitIdle(store));
@@ -584,7 +584,7 @@ TEST(LibraryStore, CacheArrivesInOneStepAfterASlowRead) {
         released = true;
     }
     cv.notify_all();
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     ASSERT_EQ(seen.size(), 3);
     for (const Seen& s : seen) {
         EXPECT_EQ(s.songs, 2);
@@ -611,7 +611,7 @@ TEST(LibraryStore, EditDuringTheCacheReadIsKept) {
         });
     store.rename(song, "Renamed");
     go = true;
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     ASSERT_EQ(store.songs().size(), 1);
     EXPECT_EQ(store.songs().first().title, "Renamed");
 }
@@ -632,7 +632,7 @@ TEST(LibraryStore, ScanTellsWhatItChanged) {
     FakeScanner scanner;
     scanner.setSongs(music, {kept, two, added});
     LibraryStore store(defaults, scanner.function());
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     store.scan();
     ASSERT_TRUE(waitIdle(store));
     const LibraryChange& change = store.lastChange();
@@ -663,7 +663,7 @@ TEST(LibraryStore, FirstLoadTellsEverySongInItsHandler) {
     });
     QObject::connect(&store, &LibraryStore::artistsChanged,
                      [&] { artistsTold += store.lastChange().addedArtists; });
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     told.sort();
     EXPECT_EQ(told, (QStringList{songs[0].path(), songs[1].path()}));
     EXPECT_EQ(artistsTold, (QStringList{"ann", "bob"}));
@@ -680,7 +680,7 @@ TEST(LibraryStore, EditDuringAScanIsKept) {
     FakeScanner scanner;
     scanner.setSongs(music, {song});
     LibraryStore store(defaults, scanner.function());
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     scanner.hold();
     store.scan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.waiting(); }, 5000));
@@ -701,7 +701,7 @@ TEST(LibraryStore, MissingFolderIsScannedWhenItComesBack) {
     defaults.set("libraryFolder", music);
     LibraryStore store(defaults);
     store.setReturnPollInterval(50);
-    ASSERT_TRUE(waitLoaded(store));
+    ASSERT_TRUE(storeLoaded(store));
     store.scan();
     ASSERT_TRUE(waitIdle(store));
     EXPECT_TRUE(store.songs().isEmpty());

@@ -26,7 +26,7 @@ PlayerPick pick(PlayerPick::Kind kind, const QString& key, const QString& name,
 }
 
 // Collects the notices a call posts.
-struct Notices {
+struct PickNotices {
     QStringList texts;
     PlayerMusic::Notify notify() {
         return [this](const QString& t) { texts.append(t); };
@@ -56,7 +56,7 @@ TEST_P(PlayerPickNotice, AddingTellsWhatHappened) {
     Defaults defaults;
     if (GetParam().syncMusic) defaults.set("sync.music", *GetParam().syncMusic);
     PlayerMusic music(defaults);
-    Notices notices;
+    PickNotices notices;
     music.add({pick(PlayerPick::Kind::artist, "Joni Mitchell", "Joni Mitchell")}, {});
     music.add(GetParam().given, notices.notify());
     EXPECT_EQ(notices.texts, QStringList{GetParam().expected});
@@ -95,7 +95,7 @@ TEST(PlayerMusic, AddStoresEachNewPickOnceInOrder) {
     Defaults defaults;
     PlayerMusic music(defaults);
     QSignalSpy changed(&music, &PlayerMusic::picksChanged);
-    Notices notices;
+    PickNotices notices;
     const PlayerPick blueUpper = pick(PlayerPick::Kind::album, "JONI MITCHELL\u0001BLUE", "BLUE");
     music.add({river, blue, blueUpper}, notices.notify());
     // Albums (like artists) compare by kind and lower-cased key; the first given stands.
@@ -118,7 +118,7 @@ TEST(PlayerMusic, SongPicksWhosePathsDifferInCaseAreTwoPicks) {
     TestHome home;
     Defaults defaults;
     PlayerMusic music(defaults);
-    Notices notices;
+    PickNotices notices;
     const PlayerPick riverUpper = pick(PlayerPick::Kind::song, "/M/RIVER.MP3", "RIVER");
     music.add({river}, {});
     music.add({riverUpper}, notices.notify());
@@ -135,7 +135,7 @@ TEST(PlayerMusic, RemoveSavesAndPostsOnlyWhenAsked) {
     Defaults defaults;
     PlayerMusic music(defaults);
     music.add({river, blue}, {});
-    Notices notices;
+    PickNotices notices;
     // The file is written on the stores' writer: what it holds is looked at once that is done.
     JsonFile::waitForWrites();
     QFile::remove(PlayerMusic::filePath());

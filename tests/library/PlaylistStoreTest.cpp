@@ -15,18 +15,18 @@
 
 namespace {
 
-Song song(const QString& name) {
+Song namedSong(const QString& name) {
     return makeSong("/music/" + name + ".mp3", "Artist", "Album", name);
 }
 
 QList<Song> songs(const QStringList& names) {
     QList<Song> out;
     for (const QString& n : names)
-        out.append(song(n));
+        out.append(namedSong(n));
     return out;
 }
 
-QStringList paths(const QStringList& names) {
+QStringList namedPaths(const QStringList& names) {
     return pathsOf(songs(names));
 }
 
@@ -82,7 +82,7 @@ TEST(PlaylistStore, CreateTrimsTheNameAndPutsTheNewestFirstInTheFile) {
     const Playlist trip = store.create(QString(" \tRoad trip\n"), songs({"a", "b", "a"}));
     const Playlist blank = store.create(QString("   "), {});
     EXPECT_EQ(trip.name, "Road trip");
-    EXPECT_EQ(trip.paths, paths({"a", "b", "a"}));
+    EXPECT_EQ(trip.paths, namedPaths({"a", "b", "a"}));
     EXPECT_EQ(blank.name, "new playlist");
     EXPECT_NEAR(trip.created.seconds, Date::now().seconds, 5);
     EXPECT_EQ(changed.count(), 2);
@@ -130,7 +130,7 @@ TEST(PlaylistStore, AddAppendsOnlyWhatThePlaylistLacks) {
     }
     // The set of present paths is taken once, so a new song given twice goes in twice.
     EXPECT_EQ(store.add(songs({"c", "a", "c"}), id), 2);
-    EXPECT_EQ(store.playlist(id)->paths, paths({"a", "b", "c", "c"}));
+    EXPECT_EQ(store.playlist(id)->paths, namedPaths({"a", "b", "c", "c"}));
 }
 
 TEST(PlaylistStore, RemoveTakesEveryOccurrenceAndDeleteTheWholePlaylist) {
@@ -138,12 +138,12 @@ TEST(PlaylistStore, RemoveTakesEveryOccurrenceAndDeleteTheWholePlaylist) {
     PlaylistStore store;
     const QUuid keep = store.create(QString("keep"), songs({"a"})).id;
     const QUuid id = store.create(QString("p"), songs({"a", "b", "a", "c"})).id;
-    store.remove(song("a"), id);
-    EXPECT_EQ(store.playlist(id)->paths, paths({"b", "c"}));
+    store.remove(namedSong("a"), id);
+    EXPECT_EQ(store.playlist(id)->paths, namedPaths({"b", "c"}));
     store.deletePlaylist(id);
     EXPECT_FALSE(store.playlist(id));
     EXPECT_EQ(PlaylistStore().playlists().size(), 1);
-    EXPECT_EQ(store.playlist(keep)->paths, paths({"a"}));
+    EXPECT_EQ(store.playlist(keep)->paths, namedPaths({"a"}));
 }
 
 // Edits made while the file is being written wait for that write and then go out together: the file comes
@@ -152,7 +152,7 @@ TEST(PlaylistStore, EditsMadeDuringAWriteReachTheFileAfterIt) {
     TestHome home;
     PlaylistStore store;
     const QUuid id = store.create(QString("p"), songs({"a", "b", "c"})).id;
-    store.remove(song("a"), id);
+    store.remove(namedSong("a"), id);
     store.add(songs({"d"}), id);
     store.rename(id, "q");
     const auto written = [] {
@@ -161,7 +161,7 @@ TEST(PlaylistStore, EditsMadeDuringAWriteReachTheFileAfterIt) {
         if (file.size() != 1) return false;
         const QJsonObject p = file.at(0).toObject();
         return p.value("name").toString() == "q" &&
-               p.value("paths").toArray() == QJsonArray::fromStringList(paths({"b", "c", "d"}));
+               p.value("paths").toArray() == QJsonArray::fromStringList(namedPaths({"b", "c", "d"}));
     };
     EXPECT_TRUE(QTest::qWaitFor(written, 5000));
 }
@@ -183,9 +183,9 @@ TEST_P(PlaylistPlace, MovesTheSongsAsOneBlock) {
     const QUuid id = store.create(QString("p"), songs({"a", "b", "c", "b", "d"})).id;
     const PlaceCase& c = GetParam();
     SaveWatch watch;
-    const std::optional<Song> before = c.before ? std::optional(song(*c.before)) : std::nullopt;
+    const std::optional<Song> before = c.before ? std::optional(namedSong(*c.before)) : std::nullopt;
     EXPECT_EQ(store.place(songs(c.moving), before, id), c.added);
-    EXPECT_EQ(store.playlist(id)->paths, paths(c.expected));
+    EXPECT_EQ(store.playlist(id)->paths, namedPaths(c.expected));
     EXPECT_EQ(watch.saved(), c.saved);
 }
 
@@ -207,14 +207,14 @@ TEST(PlaylistStore, MoveSwapsWithTheNeighbourWithinBounds) {
     const QUuid id = store.create(QString("p"), songs({"a", "b", "c"})).id;
     for (auto [name, offset] : {std::pair{"c", 1}, std::pair{"a", -1}, std::pair{"x", 1}}) {
         SaveWatch watch;
-        store.move(song(name), offset, id);
+        store.move(namedSong(name), offset, id);
         EXPECT_FALSE(watch.saved()) << name;
     }
-    EXPECT_EQ(store.playlist(id)->paths, paths({"a", "b", "c"}));
-    store.move(song("a"), 2, id);
-    EXPECT_EQ(store.playlist(id)->paths, paths({"c", "b", "a"}));
-    store.move(song("b"), -1, id);
-    EXPECT_EQ(store.playlist(id)->paths, paths({"b", "c", "a"}));
+    EXPECT_EQ(store.playlist(id)->paths, namedPaths({"a", "b", "c"}));
+    store.move(namedSong("a"), 2, id);
+    EXPECT_EQ(store.playlist(id)->paths, namedPaths({"c", "b", "a"}));
+    store.move(namedSong("b"), -1, id);
+    EXPECT_EQ(store.playlist(id)->paths, namedPaths({"b", "c", "a"}));
 }
 
 TEST(PlaylistStore, AutomaticPlaylistsCanBeLookedUpButNotEdited) {
@@ -240,8 +240,8 @@ TEST(PlaylistStore, AutomaticPlaylistsCanBeLookedUpButNotEdited) {
         EXPECT_EQ(store.add(songs({"a"}), p.id), 0);
         EXPECT_EQ(store.place(songs({"a"}), std::nullopt, p.id), 0);
         store.rename(p.id, "mine");
-        store.remove(song("a"), p.id);
-        store.move(song("a"), 1, p.id);
+        store.remove(namedSong("a"), p.id);
+        store.move(namedSong("a"), 1, p.id);
         store.deletePlaylist(p.id);
         EXPECT_EQ(store.playlist(p.id)->name, p.name);
         EXPECT_TRUE(store.playlist(p.id)->paths.isEmpty());

@@ -58,7 +58,7 @@ struct FakeClock {
 
 // Real stores over a small collection: Ada (two folk albums), Bo (folk, so related to Ada by genre), Cy
 // (metal, unrelated until Last.fm says otherwise). A rescan gives whatever `scanned` holds then.
-struct Rig {
+struct MixviewRig {
     TestHome home;
     Defaults defaults;
     LastFMFakeServer server;
@@ -80,7 +80,7 @@ struct Rig {
                 tagged("Cy", "Red", 1, "metal")};
     }
 
-    Rig() {
+    MixviewRig() {
         scanned = collection();
         EXPECT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache(scanned)));
         library = std::make_unique<LibraryStore>(
@@ -134,10 +134,10 @@ struct Rig {
     }
 };
 
-const MixSeed adaOne = MixSeed::album(Rig::albumId("Ada", "One"));
-const QString oneTile = "album:" + Rig::albumId("Ada", "One");
-const QString twoTile = "album:" + Rig::albumId("Ada", "Two");
-const QString boTile = "album:" + Rig::albumId("Bo", "Only");
+const MixSeed adaOne = MixSeed::album(MixviewRig::albumId("Ada", "One"));
+const QString oneTile = "album:" + MixviewRig::albumId("Ada", "One");
+const QString twoTile = "album:" + MixviewRig::albumId("Ada", "Two");
+const QString boTile = "album:" + MixviewRig::albumId("Bo", "Only");
 
 TEST(MixTiming, StaggersTheOpeningAndCallsTheTilesHomeInReverse) {
     EXPECT_DOUBLE_EQ(MixTiming::entryDelay(0), 0.08);
@@ -208,7 +208,7 @@ TEST(MixTileText, TheCardIsAsWideAsItsWidestLineUpToItsMost) {
 }
 
 TEST(MixviewController, NoMapBeforeTheRelationsThenTheSeedsMapWithItsZOrder) {
-    Rig rig;
+    MixviewRig rig;
     rig.open(adaOne);
     // Ada's own tile is pruned (both her albums are on the map); Bo, the closest, stands for himself by his
     // album, Cy at an odd place by his own tile.
@@ -237,7 +237,7 @@ TEST(MixviewController, NoMapBeforeTheRelationsThenTheSeedsMapWithItsZOrder) {
 }
 
 TEST(MixviewController, ARingClickRecentresInPlaceAndBackReturns) {
-    Rig rig;
+    MixviewRig rig;
     rig.open(adaOne);
     const int boRow = rig.view->tiles()->indexOf(boTile);
     rig.view->hover(boTile, true);
@@ -270,9 +270,9 @@ TEST(MixviewController, ARingClickRecentresInPlaceAndBackReturns) {
 }
 
 TEST(MixviewController, ClosingFliesHomeThenClearsTheState) {
-    Rig rig;
+    MixviewRig rig;
     rig.open(adaOne);
-    rig.app->tamskMixview(MixSeed::album(Rig::albumId("Bo", "Only")));
+    rig.app->tamskMixview(MixSeed::album(MixviewRig::albumId("Bo", "Only")));
     // Escape with a trail closes all the same.
     EXPECT_TRUE(rig.view->key(Qt::Key_Escape, Qt::NoModifier));
     EXPECT_TRUE(rig.view->leaving());
@@ -293,7 +293,7 @@ TEST(MixviewController, ClosingFliesHomeThenClearsTheState) {
 }
 
 TEST(MixviewController, TheDelayedCloseOnlyRunsWhileStillLeaving) {
-    Rig rig;
+    MixviewRig rig;
     rig.open(adaOne);
     rig.view->requestClose();
     // Opened anew before the tiles got home: the new map stays.
@@ -305,7 +305,7 @@ TEST(MixviewController, TheDelayedCloseOnlyRunsWhileStillLeaving) {
 }
 
 TEST(MixviewController, WithReduceMotionClosingIsImmediate) {
-    Rig rig;
+    MixviewRig rig;
     rig.view->setReduceMotion(true);
     rig.open(adaOne);
     rig.view->requestClose();
@@ -314,9 +314,9 @@ TEST(MixviewController, WithReduceMotionClosingIsImmediate) {
 }
 
 TEST(MixviewController, ClicksAndActionsPlayQueueAndGo) {
-    Rig rig;
+    MixviewRig rig;
     rig.open(adaOne);
-    const std::optional<Album> one = rig.library->album(Rig::albumId("Ada", "One"));
+    const std::optional<Album> one = rig.library->album(MixviewRig::albumId("Ada", "One"));
     ASSERT_TRUE(one);
 
     // The centre plays its album from the start, no mix.
@@ -345,18 +345,18 @@ TEST(MixviewController, ClicksAndActionsPlayQueueAndGo) {
 }
 
 TEST(MixviewController, ShowInCollectionSelectsAndCloses) {
-    Rig rig;
+    MixviewRig rig;
     rig.open(adaOne);
     rig.view->runAction(boTile, 2);
     // The page follows one turn later.
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.app->page() == Nav::Page::collection; }, 5000));
     EXPECT_EQ(rig.app->selectedArtist(), QString("Bo"));
-    EXPECT_EQ(rig.app->selectedAlbumID(), Rig::albumId("Bo", "Only"));
+    EXPECT_EQ(rig.app->selectedAlbumID(), MixviewRig::albumId("Bo", "Only"));
     EXPECT_FALSE(rig.app->mixview().has_value());
 }
 
 TEST(MixviewController, MenusListTheActionsAndTheKeyboardsAddsTheArtistLink) {
-    Rig rig;
+    MixviewRig rig;
     rig.open(adaOne);
     auto titlesOf = [](const DropMenuPage& page) {
         QStringList out;
@@ -382,12 +382,12 @@ TEST(MixviewController, MenusListTheActionsAndTheKeyboardsAddsTheArtistLink) {
 }
 
 TEST(MixviewController, KeysOfThePage) {
-    Rig rig;
+    MixviewRig rig;
     rig.open(adaOne);
-    rig.app->tamskMixview(MixSeed::album(Rig::albumId("Bo", "Only")));
+    rig.app->tamskMixview(MixSeed::album(MixviewRig::albumId("Bo", "Only")));
     EXPECT_TRUE(rig.view->key(Qt::Key_Backspace, Qt::NoModifier));
     EXPECT_EQ(rig.app->mixview(), adaOne);
-    rig.app->tamskMixview(MixSeed::album(Rig::albumId("Bo", "Only")));
+    rig.app->tamskMixview(MixSeed::album(MixviewRig::albumId("Bo", "Only")));
     EXPECT_TRUE(rig.view->key(Qt::Key_Delete, Qt::NoModifier));
     EXPECT_EQ(rig.app->mixview(), adaOne);
     // Space plays and pauses.
@@ -401,7 +401,7 @@ TEST(MixviewController, KeysOfThePage) {
 }
 
 TEST(MixviewController, ARescanRemovingTheSeedCloses) {
-    Rig rig;
+    MixviewRig rig;
     rig.open(adaOne);
     {
         std::lock_guard lock(rig.scannedLock);
@@ -412,7 +412,7 @@ TEST(MixviewController, ARescanRemovingTheSeedCloses) {
 }
 
 TEST(MixviewController, NewSongsAndLastFMEntriesRebuildTheMap) {
-    Rig rig;
+    MixviewRig rig;
     rig.open(adaOne);
     auto relationOf = [&](const QString& artist) {
         for (const MixTileModel::Row& row : rig.view->tiles()->rows()) {

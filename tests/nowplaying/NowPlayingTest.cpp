@@ -40,7 +40,7 @@ const Colors accentPair{QColor(255, 0, 128), QColor(128, 0, 255)};
 
 // A library of two albums by two artists and a song outside it, a player, the navigation model, a window
 // opener that records the names, and cover colours answered when the test says.
-struct Rig {
+struct NowPlayingRig {
     PlayerRig rig;
     Song dawn1 = makeSong("/m/Lune/Dawn/1.flac", "Lune", "Dawn", "One");
     Song dawn2 = makeSong("/m/Lune/Dawn/2.flac", "Lune", "Dawn", "Two");
@@ -59,7 +59,7 @@ struct Rig {
     QList<bool> pointer; // each change of the pointer's hiding, in order
     NowPlayingController page;
 
-    Rig() {
+    NowPlayingRig() {
         page.setSleep(time.sleep());
         page.setAccentPair([] { return accentPair; });
         page.setCoverColors([this](const FileUrl& url, std::function<void(std::optional<Colors>)> done) {
@@ -80,7 +80,7 @@ struct Rig {
 } // namespace
 
 TEST(NowPlaying, ControlsHideAfterThreeQuietSecondsOfMusic) {
-    Rig r;
+    NowPlayingRig r;
     r.playing({r.dawn1, r.dawn2});
     r.page.start();
     r.time.advance(2.99);
@@ -104,7 +104,7 @@ TEST(NowPlaying, ControlsHideAfterThreeQuietSecondsOfMusic) {
 }
 
 TEST(NowPlaying, AMoveJustBeforeTheEndRestartsTheSpell) {
-    Rig r;
+    NowPlayingRig r;
     r.playing({r.dawn1});
     r.page.start();
     r.time.advance(2.9);
@@ -118,7 +118,7 @@ TEST(NowPlaying, AMoveJustBeforeTheEndRestartsTheSpell) {
 TEST(NowPlaying, ControlsStayWhilePausedOrWithUpNextOpen) {
     {
         SCOPED_TRACE("paused");
-        Rig r;
+        NowPlayingRig r;
         r.rig->setQueue({r.dawn1});
         ASSERT_FALSE(r.rig->isPlaying());
         r.page.start();
@@ -128,7 +128,7 @@ TEST(NowPlaying, ControlsStayWhilePausedOrWithUpNextOpen) {
     }
     {
         SCOPED_TRACE("queue open");
-        Rig r;
+        NowPlayingRig r;
         r.playing({r.dawn1});
         r.page.start();
         r.page.toggleQueue();
@@ -138,7 +138,7 @@ TEST(NowPlaying, ControlsStayWhilePausedOrWithUpNextOpen) {
     }
     {
         SCOPED_TRACE("a pause from elsewhere (the mini player) brings them back");
-        Rig r;
+        NowPlayingRig r;
         r.playing({r.dawn1});
         r.page.start();
         r.time.advance(3);
@@ -152,7 +152,7 @@ TEST(NowPlaying, ControlsStayWhilePausedOrWithUpNextOpen) {
 }
 
 TEST(NowPlaying, KeysActThenWake) {
-    Rig r;
+    NowPlayingRig r;
     r.playing({r.dawn1, r.dawn2, r.dusk});
     r.page.start();
     r.time.advance(3);
@@ -201,7 +201,7 @@ TEST(NowPlaying, TheUpNextPanelHeight) {
 }
 
 TEST(NowPlaying, TheButtonsLeadToMixviewTheMiniPlayerAndTheCollection) {
-    Rig r;
+    NowPlayingRig r;
     r.page.openMixview();
     EXPECT_FALSE(r.app.mixview()) << "no Mixview without a song";
     r.playing({r.dusk});
@@ -220,7 +220,7 @@ TEST(NowPlaying, TheButtonsLeadToMixviewTheMiniPlayerAndTheCollection) {
 }
 
 TEST(NowPlaying, TheTintFollowsTheAlbum) {
-    Rig r;
+    NowPlayingRig r;
     r.playing({r.dawn1, r.dawn2, r.dusk, r.stray});
     r.page.start();
     // The accent until the cover's colours come.
@@ -250,7 +250,7 @@ TEST(NowPlaying, TheTintFollowsTheAlbum) {
 }
 
 TEST(NowPlaying, ACoverWithoutColoursGivesTheAccentOfThatMoment) {
-    Rig r;
+    NowPlayingRig r;
     r.page.setReduceMotion(true);
     r.playing({r.dusk});
     r.page.start();
@@ -261,7 +261,7 @@ TEST(NowPlaying, ACoverWithoutColoursGivesTheAccentOfThatMoment) {
 }
 
 TEST(NowPlaying, TheTintWaitsForThePageToShow) {
-    Rig r;
+    NowPlayingRig r;
     r.playing({r.dawn1});
     EXPECT_TRUE(r.requests.isEmpty());
     r.page.start();
@@ -269,7 +269,7 @@ TEST(NowPlaying, TheTintWaitsForThePageToShow) {
 }
 
 TEST(NowPlaying, ThePointerComesBackWhenThePageGoesAway) {
-    Rig r;
+    NowPlayingRig r;
     r.playing({r.dawn1});
     QList<bool> pointer;
     {
@@ -287,7 +287,7 @@ TEST(NowPlaying, ThePointerComesBackWhenThePageGoesAway) {
 }
 
 TEST(NowPlaying, TheRealPointerIsBlankWhileHidden) {
-    Rig r;
+    NowPlayingRig r;
     NowPlayingController page; // with the program's own pointer
     page.setSleep(r.time.sleep());
     page.setPlayer(r.rig.player.get());
@@ -315,7 +315,7 @@ TEST(NowPlaying, DoubleClickTogglesFullScreenAndBack) {
 // MARK: the song block
 
 namespace {
-struct BlockRig : Rig {
+struct BlockRig : NowPlayingRig {
     FakeTime turns;
     SongBlock block;
     QList<std::tuple<double, int>> angles; // angle and its animation time, as set

@@ -84,9 +84,9 @@ private:
 };
 
 // The chooser as the portal's other process.
-class PortalOnItsOwnThread : public FakePortal<FakeChooser> {
+class ChooserOnItsOwnThread : public FakePortal<FakeChooser> {
 public:
-    explicit PortalOnItsOwnThread(const std::function<void(FakeChooser&)>& setUp)
+    explicit ChooserOnItsOwnThread(const std::function<void(FakeChooser&)>& setUp)
         : FakePortal(QStringLiteral("fake-chooser"), setUp) {}
 };
 
@@ -116,7 +116,7 @@ TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
     // Songs: the request carries the title, the button, several at once and the audio filter; local files
     // chosen come back as they were, anything else is dropped.
     {
-        PortalOnItsOwnThread portal([](FakeChooser& p) {
+        ChooserOnItsOwnThread portal([](FakeChooser& p) {
             p.uris = QStringList{"file:///home/u/Music%20in/a.mp3", "file:///home/u/b.flac",
                                  "https://example.org/c.mp3"};
         });
@@ -139,7 +139,7 @@ TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
 
     // A folder, then a cancel: the cancel hands on nothing.
     {
-        PortalOnItsOwnThread portal([](FakeChooser& p) { p.uris = QStringList{"file:///home/u/Albums"}; });
+        ChooserOnItsOwnThread portal([](FakeChooser& p) { p.uris = QStringList{"file:///home/u/Albums"}; });
         ASSERT_TRUE(portal.registered);
         PortalFileChooser chooser;
         QSignalSpy chosen(&chooser, &PortalFileChooser::chosen);
@@ -160,7 +160,7 @@ TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
 
     // A portal too old to choose folders: a folder is not asked of it, songs still are.
     {
-        PortalOnItsOwnThread portal([](FakeChooser& p) { p.interfaceVersion = 2; });
+        ChooserOnItsOwnThread portal([](FakeChooser& p) { p.interfaceVersion = 2; });
         ASSERT_TRUE(portal.registered);
         PortalFileChooser chooser;
         PortalFileChooser::Request folder;

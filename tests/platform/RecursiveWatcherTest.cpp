@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Recorder {
+struct WatchRecorder {
     QStringList paths;
-    explicit Recorder(RecursiveWatcher& w) {
+    explicit WatchRecorder(RecursiveWatcher& w) {
         QObject::connect(&w, &RecursiveWatcher::changed,
                          [this](const QList<RecursiveWatcher::Change>& changes) {
                              for (const auto& c : changes)
@@ -36,7 +36,7 @@ TEST(RecursiveWatcher, FollowsNewAndRenamedFolders) {
     ASSERT_TRUE(watcher.start(root));
     ASSERT_TRUE(waitWalked(watcher));
     EXPECT_EQ(watcher.watchCount(), 4); // root, A, Old, Deep; not the hidden folder
-    Recorder rec(watcher);
+    WatchRecorder rec(watcher);
 
     // A folder made with a file already inside before its watch exists: the file is still reported.
     QDir().mkpath(root + "/B/C");
@@ -85,7 +85,7 @@ TEST(RecursiveWatcher, FollowsLinksOnceEach) {
     ASSERT_TRUE(watcher.start(root));
     ASSERT_TRUE(waitWalked(watcher));
     EXPECT_EQ(watcher.watchCount(), 3); // root, A and the linked album
-    Recorder rec(watcher);
+    WatchRecorder rec(watcher);
     TestHome::writeFile(outside + "/new.mp3", "x");
     EXPECT_TRUE(rec.waitFor(root + "/A/Again/new.mp3") || rec.waitFor(root + "/Linked/new.mp3"))
         << rec.paths.join('\n').toStdString();
@@ -114,7 +114,7 @@ TEST(RecursiveWatcher, WalksAgainAfterAnOverflow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return overflows.count() > 0; }, 5000));
     ASSERT_TRUE(waitWalked(watcher));
     EXPECT_EQ(watcher.watchCount(), 3);
-    Recorder rec(watcher);
+    WatchRecorder rec(watcher);
     TestHome::writeFile(root + "/A/Late/song.mp3", "x");
     EXPECT_TRUE(rec.waitFor(root + "/A/Late/song.mp3"));
 }

@@ -12,18 +12,18 @@
 
 namespace {
 
-Song songBy(const QString& artist) {
+Song quickplaySong(const QString& artist) {
     return makeSong(QStringLiteral("/m/%1/a/1.mp3").arg(artist), artist, QStringLiteral("a"));
 }
 
-QList<Song> songsBy(const QStringList& artists) {
+QList<Song> quickplaySongs(const QStringList& artists) {
     QList<Song> out;
     for (const QString& a : artists)
-        out.append(songBy(a));
+        out.append(quickplaySong(a));
     return out;
 }
 
-QStringList titlesOf(const DropMenuPage& page) {
+QStringList menuTitles(const DropMenuPage& page) {
     QStringList out;
     for (const DropMenuItem& item : page.items())
         out.append(item.title);
@@ -35,7 +35,7 @@ struct Rig {
                  const QStringList& pins = {}) {
         if (smartDJ) defaults.set(QStringLiteral("smartDJArtists"), QJsonArray::fromStringList(*smartDJ));
         if (!pins.isEmpty()) defaults.set(QStringLiteral("pins"), QJsonArray::fromStringList(pins));
-        library = libraryWith(defaults, songsBy(artists));
+        library = libraryWith(defaults, quickplaySongs(artists));
         player = std::make_unique<Player>(defaults, backend);
         app = std::make_unique<AppModel>(defaults);
         quick.setApp(app.get());
@@ -77,7 +77,7 @@ TEST(SmartDJSlots, ShownArtistsThenFreePlacesOfWhichOnlyTheFirstAdds) {
         Rig rig({"ABBA", "Blur", "Cher"}, QStringList{"abba", "Nobody"});
         EXPECT_EQ(rig.quick.currentSlots(),
                   (QList<SmartDJSlot>{shown("ABBA"), adding(true), filler(), filler(), filler()}));
-        EXPECT_EQ(titlesOf(rig.quick.addMenu()), (QStringList{"Blur", "Cher"}));
+        EXPECT_EQ(menuTitles(rig.quick.addMenu()), (QStringList{"Blur", "Cher"}));
         EXPECT_EQ(rig.quick.addMenu().sections().front().title, QStringLiteral("add an artist"));
     }
     {
@@ -91,7 +91,7 @@ TEST(SmartDJSlots, ShownArtistsThenFreePlacesOfWhichOnlyTheFirstAdds) {
 TEST(SmartDJSlots, AddingToAFullRowDropsAHiddenNameBeforeAShownOne) {
     Rig rig({"Abba", "X", "Y", "Z", "W"}, QStringList{"Abba", "Nobody", "X", "Y", "Z"});
     EXPECT_EQ(rig.quick.currentSlots().at(4), adding(true));
-    EXPECT_EQ(titlesOf(rig.quick.addMenu()), QStringList{"W"});
+    EXPECT_EQ(menuTitles(rig.quick.addMenu()), QStringList{"W"});
     rig.quick.addMenu().items().front().run();
     EXPECT_EQ(rig.app->smartDJArtists(), (QStringList{"Abba", "X", "Y", "Z", "W"}));
     EXPECT_EQ(rig.defaults.stringList(QStringLiteral("smartDJArtists")),

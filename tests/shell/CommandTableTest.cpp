@@ -24,7 +24,7 @@ struct Fixture {
     QString title(const QString& id) const { return commands.command(id)->title; }
     bool enabled(const QString& id) const { return commands.command(id)->enabled; }
 };
-void settle() {
+void settleCommands() {
     QCoreApplication::processEvents();
 }
 } // namespace
@@ -72,18 +72,18 @@ TEST(CommandTable, VolumeStepsAreClamped) {
 TEST(CommandTable, NavigationCommands) {
     Fixture f;
     f.commands.trigger("settings");
-    settle();
+    settleCommands();
     EXPECT_EQ(f.app.page(), Page::settings);
     EXPECT_TRUE(f.enabled("back"));
 
     f.commands.trigger("newPlaylist");
-    settle();
+    settleCommands();
     EXPECT_EQ(f.app.page(), Page::collection);
     EXPECT_EQ(f.app.collectionTamsk(), CollectionTamsk::playlists);
     EXPECT_TRUE(f.app.namingNewPlaylist());
 
     f.commands.trigger("albums");
-    settle();
+    settleCommands();
     EXPECT_EQ(f.app.collectionTamsk(), CollectionTamsk::albums);
     EXPECT_EQ(f.app.backStack().size(), 2); // already on the collection: only the section changed
 
@@ -135,9 +135,9 @@ TEST(CommandTable, EveryPageRowIsACommandThatGoesToItsPage) {
             const bool acts = playing || !row.needsSong;
             EXPECT_EQ(c->enabled, acts) << row.commandId.toStdString();
             f.app.go(Page::collection == row.page ? Page::quickplay : Page::collection);
-            settle();
+            settleCommands();
             EXPECT_EQ(f.commands.trigger(row.commandId), acts);
-            settle();
+            settleCommands();
             EXPECT_EQ(f.app.page() == row.page, acts) << row.commandId.toStdString();
         }
     }
