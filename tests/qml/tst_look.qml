@@ -129,13 +129,17 @@ TestCase {
     }
 
     function test_staggerInFadesAndSlidesAfterItsDelay() {
+        // On the stepped clock: a busy machine's late first frame would otherwise pass its whole delay.
+        motionRig.take()
         var item = createTemporaryObject(staggered, testCase)
         compare(item.opacity, 0)
         compare(item.transform.length, 1)
         compare(item.transform[0].x, 40)
-        wait(100) // well within index 10 × 0.06 s, even on a busy machine
+        motionRig.step(100) // well within index 10 × 0.06 s
         compare(item.opacity, 0)
-        tryCompare(item, "opacity", 1, 2000)
+        compare(item.transform[0].x, 40)
+        motionRig.step(2000)
+        compare(item.opacity, 1)
         compare(item.transform[0].x, 0)
     }
 
