@@ -153,12 +153,11 @@ void PlaylistSongsModel::applyResolved(const QList<Song>& fresh) {
     const qsizetype oldCount = m_order.size();
     const qsizetype newCount = fresh.size();
     qsizetype start = 0;
-    while (start < oldCount && start < newCount &&
-           songAt(int(start)).url.path() == fresh.at(start).url.path())
+    while (start < oldCount && start < newCount && songAt(int(start)).url == fresh.at(start).url)
         ++start;
     qsizetype end = 0;
     while (end < oldCount - start && end < newCount - start &&
-           songAt(int(oldCount - 1 - end)).url.path() == fresh.at(newCount - 1 - end).url.path())
+           songAt(int(oldCount - 1 - end)).url == fresh.at(newCount - 1 - end).url)
         ++end;
     // The kept rows: same song file, but its tags or title may have changed.
     const auto refresh = [&](qsizetype oldRow, qsizetype newRow) {
@@ -230,7 +229,9 @@ void PlaylistSongsModel::onRemoved(const QUuid& id, const QString& path, qsizety
         rowsMoved();
         return;
     }
-    removeRowsWhere([&path](const Song& s) { return s.url.path() == path; });
+    // Compared as the songs keep their paths, so no row makes a text of its own.
+    const FileUrl url = FileUrl::fromPath(path);
+    removeRowsWhere([&url](const Song& s) { return s.url == url; });
 }
 
 void PlaylistSongsModel::onPlaced(const QUuid& id, const QStringList& paths, const QString& before) {
