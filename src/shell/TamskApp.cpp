@@ -14,6 +14,7 @@
 #include "library/PlaylistStore.h"
 #include "look/AccentStore.h"
 #include "look/ShellObjects.h"
+#include "look/Theme.h"
 #include "platform/QuitSignals.h"
 #include "platform/gst/GstMediaBackend.h"
 #include "platform/mpris/MprisService.h"
@@ -50,6 +51,8 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
     : QObject(parent), m_playerLookup(std::move(playerLookup)) {
     // Before the threads that load covers and read the library start allocating.
     AllocatorArenas::share();
+    // Before any view is made, so that every text inherits it.
+    Theme::useProgramTypeface();
     // Logout or `kill` during the start must still end through the event loop, never in the middle of a
     // file write: the quit signals come before anything touches a file.
     m_quitSignals = new QuitSignals(this);

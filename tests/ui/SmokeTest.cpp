@@ -1,16 +1,41 @@
 #include "core/Defaults.h"
 #include "shell/TamskApp.h"
+#include "shell/look/Theme.h"
 #include "support/PrivateBus.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+
+namespace {
+// What the user sees that is not set in the program's typeface, as "class "text" in family". A text or
+// control that names no family must inherit it; a fixed-pitch field (a path, a key) is the one exception.
+QStringList outsideTheTypeface(const QQuickItem* item) {
+    QStringList out;
+    if (!item->isVisible()) return out;
+    const QMetaObject* meta = item->metaObject();
+    if (const int index = meta->indexOfProperty("font"); index >= 0) {
+        const QVariant font = meta->property(index).read(item);
+        if (font.metaType() == QMetaType::fromType<QFont>()) {
+            const QFontInfo used(font.value<QFont>());
+            if (!used.fixedPitch() && used.family() != Theme::fontFamily())
+                out << QStringLiteral("%1 \"%2\" in %3")
+                           .arg(QLatin1String(meta->className()), item->property("text").toString(),
+                                used.family());
+        }
+    }
+    for (const QQuickItem* child : item->childItems())
+        out += outsideTheTypeface(child);
+    return out;
+}
+} // namespace
 
 TEST(UiSmoke, MainWindowShowsAndIsCaptured) {
     ASSERT_TRUE(usePrivateBus());
@@ -379,6 +404,10 @@ TEST(UiSmoke, EveryPageIsCaptured) {
             EXPECT_TRUE(swapped.wait(10000)) << name.toStdString();
             const QImage image = window->grabWindow();
             ASSERT_FALSE(image.isNull());
+            if (qstrcmp(scheme, "light") == 0) {
+                const QStringList stray = outsideTheTypeface(window->contentItem());
+                EXPECT_TRUE(stray.isEmpty()) << name.toStdString() << ": " << stray.join("; ").toStdString();
+            }
             const QString suffix =
                 QString::fromLatin1(scheme) == "dark" ? QStringLiteral("-dark") : QString();
             EXPECT_TRUE(image.save(folder + "/page-" + name + suffix + ".png")) << name.toStdString();

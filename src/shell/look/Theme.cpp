@@ -4,6 +4,7 @@
 #include "ColorMath.h"
 #include "ShellObjects.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <algorithm>
@@ -27,6 +28,12 @@ QFont Theme::font(FontRole role) {
     f.setPixelSize(s.pixels);
     f.setWeight(s.weight);
     return f;
+}
+
+void Theme::useProgramTypeface() {
+    QFont font = QGuiApplication::font();
+    font.setFamily(fontFamily());
+    QGuiApplication::setFont(font);
 }
 
 QFont Theme::capsFont(double pixelSize) {

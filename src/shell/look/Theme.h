@@ -95,6 +95,10 @@ public:
     // The caption style: upper-cased, semibold, of the given pixel size.
     static QFont capsFont(double pixelSize);
     static QString fontFamily() { return QStringLiteral("Inter"); }
+    // Makes `fontFamily` the program's own, at the size the desktop asks for: a text or control that names
+    // no family is drawn in it too, rather than in the system's sans (a second typeface on one page, whose
+    // faces and glyph textures the renderer would hold beside Inter's).
+    static void useProgramTypeface();
 
     // Seconds as "m:ss"; "0:00" for anything negative or not finite. Minutes are never folded into hours.
     Q_INVOKABLE static QString formatTime(double seconds);
