@@ -12,7 +12,7 @@ Row {
 
     component ControlButton: Item {
         id: button
-        required property string glyph
+        required property string symbol
         property bool danger: false
         property string label
         signal clicked
@@ -32,11 +32,12 @@ Row {
             color: button.danger ? "#e5484d" : "#30ffffff"
             visible: mouse.containsMouse
         }
-        Text {
+        // From the icon font, as every other symbol of the window: the typeface has none of these shapes.
+        Symbol {
             anchors.centerIn: parent
-            text: button.glyph
+            name: button.symbol
+            size: 14
             color: mouse.containsMouse ? controls.hoverInk : controls.ink
-            font.pixelSize: 14
         }
         MouseArea {
             id: mouse
@@ -47,18 +48,18 @@ Row {
     }
 
     ControlButton {
-        glyph: "\u2013"
+        symbol: "minus"
         label: "Minimise"
         onClicked: controls.window.showMinimized()
     }
     ControlButton {
-        glyph: controls.Window.visibility === Window.Maximized ? "\u2750" : "\u25a1"
+        symbol: controls.Window.visibility === Window.Maximized ? "square.on.square" : "square"
         label: controls.Window.visibility === Window.Maximized ? "Restore" : "Maximise"
         onClicked: controls.Window.visibility === Window.Maximized ? controls.window.showNormal()
                                                                      : controls.window.showMaximized()
     }
     ControlButton {
-        glyph: "\u2715"
+        symbol: "xmark"
         label: "Close"
         danger: true
         onClicked: controls.window.close()

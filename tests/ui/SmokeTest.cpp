@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -16,7 +17,8 @@
 
 namespace {
 // What the user sees that is not set in the program's typeface, as "class "text" in family". A text or
-// control that names no family must inherit it; a fixed-pitch field (a path, a key) is the one exception.
+// control that names no family must inherit it, and draw no character the typeface lacks (the system would
+// draw it from another font); a fixed-pitch field (a path, a key) is the one exception.
 QStringList outsideTheTypeface(const QQuickItem* item) {
     QStringList out;
     if (!item->isVisible()) return out;
@@ -25,10 +27,18 @@ QStringList outsideTheTypeface(const QQuickItem* item) {
         const QVariant font = meta->property(index).read(item);
         if (font.metaType() == QMetaType::fromType<QFont>()) {
             const QFontInfo used(font.value<QFont>());
-            if (!used.fixedPitch() && used.family() != Theme::fontFamily())
-                out << QStringLiteral("%1 \"%2\" in %3")
-                           .arg(QLatin1String(meta->className()), item->property("text").toString(),
-                                used.family());
+            // The face itself: a font's metrics count what its fallbacks draw.
+            const QRawFont face = QRawFont::fromFont(font.value<QFont>());
+            const QString text = item->property("text").toString();
+            const auto lacking = [&] {
+                for (const char32_t c : text.toUcs4())
+                    if (!QChar::isSpace(c) && !face.supportsCharacter(c))
+                        return QStringLiteral(" (lacks U+%1)").arg(quint32(c), 4, 16, QLatin1Char('0'));
+                return QString();
+            }();
+            if (!used.fixedPitch() && (used.family() != Theme::fontFamily() || !lacking.isEmpty()))
+                out << QStringLiteral("%1 \"%2\" in %3%4")
+                           .arg(QLatin1String(meta->className()), text, used.family(), lacking);
         }
     }
     for (const QQuickItem* child : item->childItems())

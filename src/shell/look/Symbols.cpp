@@ -50,6 +50,8 @@ constexpr Entry table[] = {
     {"speaker.fill", 0xE04E},                       // volume_mute
     {"speaker.wave.2.fill", 0xE04D},                // volume_down
     {"speaker.wave.3.fill", 0xE050},                // volume_up
+    {"square", 0xE3C6},                             // crop_square
+    {"square.on.square", 0xE3E0},                   // filter_none
     {"waveform", 0xE1B8},                           // graphic_eq
     {"xmark", 0xE5CD},                              // close
 };
