@@ -4,6 +4,7 @@
 // build (bake_studio; the program only loads the result).
 #include "pocketplayer/IvraStage.h"
 #include "pocketplayer/Studio.h"
+#include "pocketscene/PocketSceneMaker.h"
 #include "support/ThreadClock.h"
 
 #include <QGuiApplication>
@@ -32,7 +33,9 @@ BENCHMARK(BM_ProbeBake)->UseRealTime()->Unit(benchmark::kMillisecond)->Iteration
 void BM_BodyRebuild(benchmark::State& state) {
     const IvraModel model = state.range(0) ? IvraModel::hd : IvraModel::flash;
     const QList<IvraFinish>& finishes = Ivra::finishes(model);
+    PocketSceneMaker maker;
     IvraStage stage;
+    stage.setMaker(&maker);
     stage.setModel(Ivra::rawValue(model));
     Studio::environment();
     int turn = 0;

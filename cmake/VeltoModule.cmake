@@ -10,13 +10,14 @@ function(velto_autogen_follows_sources target)
 endfunction()
 
 function(velto_module target uri)
-    cmake_parse_arguments(M "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(M "" "" "LIBS;QML_DEPENDS" ${ARGN})
     file(GLOB_RECURSE srcs RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS *.cpp *.h)
     file(GLOB_RECURSE qmls RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS *.qml *.js)
     file(GLOB_RECURSE assets RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
         *.png *.jpg *.svg *.ttf *.otf *.json)
     # Every Velto module this one links to is also a QML dependency, so the tools resolve its types.
-    set(deps QtQuick)
+    # QML_DEPENDS names modules the QML uses without linking them: those loaded only when first imported.
+    set(deps QtQuick ${M_QML_DEPENDS})
     foreach(lib ${M_LIBS})
         get_property(dep_uri GLOBAL PROPERTY VELTO_URI_${lib})
         if(dep_uri)

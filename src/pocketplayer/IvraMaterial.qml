@@ -31,19 +31,19 @@ PrincipledMaterial {
 
     Texture {
         id: colourTexture
-        textureData: material.surface.colourMap
+        textureData: material.surface.colourMap as TextureData
     }
     Texture {
         id: metalTexture
-        textureData: material.surface.metalMap
+        textureData: material.surface.metalMap as TextureData
     }
     Texture {
         id: roughTexture
-        textureData: material.surface.roughMap
+        textureData: material.surface.roughMap as TextureData
     }
     Texture {
         id: normalTexture
-        textureData: material.surface.normalMap
+        textureData: material.surface.normalMap as TextureData
         scaleU: material.surface.normalScale.x
         scaleV: material.surface.normalScale.y
         tilingModeHorizontal: Texture.Repeat

@@ -8,7 +8,7 @@ Model {
     required property IvraPart modelData
     property Texture screen
     objectName: modelData.name
-    geometry: modelData.geometry
+    geometry: modelData.geometry as Geometry
     position: modelData.position
     rotation: modelData.rotation
     materials: modelData.materials.length === 1 ? [m0] : modelData.materials.length === 2 ? [m0, m1]

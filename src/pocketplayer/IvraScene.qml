@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick3D
 import Velto.PocketPlayer
+import Velto.PocketScene
 
 // The pocket player as a lit 3-D object, held still at a slight angle on a transparent background. It takes
 // no input: clicks, hovering and scrolling reach what lies beneath.
@@ -19,6 +20,7 @@ View3D {
 
     IvraStage {
         id: stage
+        maker: PocketSceneMaker {}
         model: scene.model
         finish: scene.finish
         picture: scene.picture
@@ -37,7 +39,7 @@ View3D {
     // The one texture of the player's screen, for the whole life of the scene (see IvraStage::setScreen).
     Texture {
         id: screenTexture
-        textureData: stage.screen
+        textureData: stage.screen as TextureData
     }
 
     PerspectiveCamera {

@@ -5,48 +5,33 @@
 
 #include <cmath>
 
-IvraGeometry::IvraGeometry(const Mesh& mesh) {
+namespace {
+
+// The mesh as the scene's geometry takes it (see SceneMesh).
+SceneMesh sceneMesh(const Mesh& mesh) {
     constexpr int floats = 8;
-    QByteArray vertices(mesh.vertices.size() * floats * qsizetype(sizeof(float)), Qt::Uninitialized);
-    float* out = reinterpret_cast<float*>(vertices.data());
-    for (const Mesh::Vertex& v : mesh.vertices) {
-        *out++ = v.position.x();
-        *out++ = v.position.y();
-        *out++ = v.position.z();
-        *out++ = v.normal.x();
-        *out++ = v.normal.y();
-        *out++ = v.normal.z();
-        *out++ = v.uv.x();
-        *out++ = v.uv.y();
+    SceneMesh out;
+    out.vertices = QByteArray(mesh.vertices.size() * floats * qsizetype(sizeof(float)), Qt::Uninitialized);
+    float* v = reinterpret_cast<float*>(out.vertices.data());
+    for (const Mesh::Vertex& vertex : mesh.vertices) {
+        *v++ = vertex.position.x();
+        *v++ = vertex.position.y();
+        *v++ = vertex.position.z();
+        *v++ = vertex.normal.x();
+        *v++ = vertex.normal.y();
+        *v++ = vertex.normal.z();
+        *v++ = vertex.uv.x();
+        *v++ = vertex.uv.y();
     }
-    QByteArray indices(reinterpret_cast<const char*>(mesh.indices.constData()),
-                       mesh.indices.size() * qsizetype(sizeof(quint32)));
-    setVertexData(vertices);
-    setIndexData(indices);
-    setStride(floats * sizeof(float));
-    setPrimitiveType(PrimitiveType::Triangles);
-    addAttribute(Attribute::PositionSemantic, 0, Attribute::F32Type);
-    addAttribute(Attribute::NormalSemantic, 3 * sizeof(float), Attribute::F32Type);
-    addAttribute(Attribute::TexCoord0Semantic, 6 * sizeof(float), Attribute::F32Type);
-    addAttribute(Attribute::IndexSemantic, 0, Attribute::U32Type);
-    QVector3D min, max;
-    mesh.bounds(min, max);
-    setBounds(min, max);
+    out.indices = QByteArray(reinterpret_cast<const char*>(mesh.indices.constData()),
+                             mesh.indices.size() * qsizetype(sizeof(quint32)));
+    mesh.bounds(out.min, out.max);
     for (const Mesh::Subset& subset : mesh.subsets)
-        addSubset(int(subset.offset), int(subset.count), min, max);
+        out.subsets.append({int(subset.offset), int(subset.count)});
+    return out;
 }
 
-void IvraTexture::setImage(const QImage& image) {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    setSize(rgba.size());
-    setFormat(RGBA8);
-    setHasTransparency(rgba.hasAlphaChannel() && !rgba.isNull());
-    QByteArray bytes;
-    bytes.reserve(rgba.width() * rgba.height() * 4);
-    for (int y = 0; y < rgba.height(); ++y)
-        bytes.append(reinterpret_cast<const char*>(rgba.constScanLine(y)), rgba.width() * 4);
-    setTextureData(bytes);
-}
+} // namespace
 
 IvraSurface::IvraSurface(const MaterialRecipe& recipe, const Upload& upload, QObject* parent)
     : QObject(parent), m_recipe(recipe) {
@@ -63,10 +48,10 @@ void IvraSurface::setGlows(bool glows) {
     emit glowsChanged();
 }
 
-IvraPart::IvraPart(const BodyPart& part, const IvraSurface::Upload& upload, QObject* parent)
-    : QObject(parent), m_name(part.name), m_geometry(new IvraGeometry(part.mesh)), m_position(part.position),
-      m_rotation(part.rotation) {
-    m_geometry->setParent(this);
+IvraPart::IvraPart(const BodyPart& part, SceneMaker* maker, const IvraSurface::Upload& upload,
+                   QObject* parent)
+    : QObject(parent), m_name(part.name), m_position(part.position), m_rotation(part.rotation) {
+    if (maker) m_geometry = maker->makeGeometry(sceneMesh(part.mesh), this);
     for (const MaterialRecipe& recipe : part.materials) {
         auto* surface = new IvraSurface(recipe, upload, this);
         m_surfaces.append(surface);
@@ -74,9 +59,31 @@ IvraPart::IvraPart(const BodyPart& part, const IvraSurface::Upload& upload, QObj
     }
 }
 
-IvraStage::IvraStage(QObject* parent) : QObject(parent), m_screen(new IvraTexture) {
-    m_screen->setParent(this);
+IvraStage::IvraStage(QObject* parent) : QObject(parent) {
     m_finish = Ivra::signature(m_model);
+}
+
+void IvraStage::setMaker(QObject* maker) {
+    auto* made = qobject_cast<SceneMaker*>(maker);
+    if (maker == m_makerObject) return;
+    if (maker && !made) {
+        qWarning("IvraStage: %s makes no scene objects", maker->metaObject()->className());
+        return;
+    }
+    // The screen's one texture lives as long as the scene (see setScreen), so the maker is not replaced.
+    if (m_maker) {
+        qWarning("IvraStage: the scene's maker is set once");
+        return;
+    }
+    m_makerObject = maker;
+    m_maker = made;
+    if (m_maker) {
+        m_screen = m_maker->makeTexture(m_screenImage, this);
+        // A body built without a maker is built again with one.
+        m_shown.clear();
+        rebuild();
+    }
+    emit makerChanged();
 }
 
 QUrl IvraStage::lightProbe() {
@@ -126,7 +133,10 @@ void IvraStage::readScreen() {
 // a body's own textures never change once shown, and each body gets its own.
 void IvraStage::setScreen(const QImage& screen) {
     const bool has = !screen.isNull();
-    if (has) m_screen->setImage(screen);
+    if (has) {
+        m_screenImage = screen;
+        if (SceneMaker* maker = liveMaker()) maker->setTextureImage(m_screen, screen);
+    }
     // Only the display's glow changes: the body stays as it is.
     if (m_display) m_display->setGlows(has);
     if (has != m_hasScreen) {
@@ -135,11 +145,12 @@ void IvraStage::setScreen(const QImage& screen) {
     }
 }
 
-QQuick3DTextureData* IvraStage::upload(const QImage& image) {
+QObject* IvraStage::upload(const QImage& image) {
+    SceneMaker* maker = liveMaker();
+    if (!maker) return nullptr;
     auto it = m_textures.constFind(image.cacheKey());
     if (it != m_textures.constEnd()) return *it;
-    auto* texture = new IvraTexture(image);
-    texture->setParent(this);
+    QObject* texture = maker->makeTexture(image, this);
     m_textures.insert(image.cacheKey(), texture);
     return texture;
 }
@@ -153,7 +164,7 @@ void IvraStage::rebuild() {
     const QList<QObject*> old = m_lit + m_glass;
     // Within one body a picture several materials share is uploaded once; no texture is handed on to the
     // next body (see setScreen).
-    const QHash<qint64, QQuick3DTextureData*> oldTextures = std::exchange(m_textures, {});
+    const QHash<qint64, QObject*> oldTextures = std::exchange(m_textures, {});
     const IvraSurface::Upload upload = [this](const QImage& image) { return this->upload(image); };
 
     const IvraBody body = IvraBuilder::build(m_model, m_finish);
@@ -164,7 +175,7 @@ void IvraStage::rebuild() {
     m_display = nullptr;
     for (qsizetype i = 0; i < body.parts.size(); ++i) {
         const BodyPart& part = body.parts[i];
-        auto* p = new IvraPart(part, upload, this);
+        auto* p = new IvraPart(part, liveMaker(), upload, this);
         (part.glass() ? m_glass : m_lit).append(p);
         (part.glass() ? m_glassList : m_litList).append(p);
         if (i == body.display) m_display = static_cast<IvraSurface*>(p->materials().first());
@@ -173,7 +184,7 @@ void IvraStage::rebuild() {
     emit bodyChanged();
     for (QObject* o : old)
         o->deleteLater();
-    for (QQuick3DTextureData* texture : oldTextures)
+    for (QObject* texture : oldTextures)
         texture->deleteLater();
 }
 

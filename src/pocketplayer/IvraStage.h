@@ -2,6 +2,7 @@
 
 #include "IvraBuilder.h"
 #include "IvraModel.h"
+#include "SceneMaker.h"
 
 #include <QHash>
 #include <QImage>
@@ -13,27 +14,7 @@
 #include <QUrl>
 #include <QVector3D>
 #include <QtQml/qqmlregistration.h>
-#include <QtQuick3D/qquick3dgeometry.h>
-#include <QtQuick3D/qquick3dtexturedata.h>
 #include <functional>
-
-// A mesh handed to Qt Quick 3D: positions, normals and texture coordinates, one subset per material.
-class IvraGeometry : public QQuick3DGeometry {
-    Q_OBJECT
-    QML_ANONYMOUS
-public:
-    explicit IvraGeometry(const Mesh& mesh);
-};
-
-// A picture uploaded as a texture byte for byte, its top row first.
-class IvraTexture : public QQuick3DTextureData {
-    Q_OBJECT
-    QML_ANONYMOUS
-public:
-    IvraTexture() = default;
-    explicit IvraTexture(const QImage& image) { setImage(image); }
-    void setImage(const QImage& image);
-};
 
 // One material recipe as IvraMaterial.qml reads it.
 class IvraSurface : public QObject {
@@ -44,10 +25,11 @@ class IvraSurface : public QObject {
     Q_PROPERTY(QColor colour READ colour CONSTANT)
     Q_PROPERTY(double metal READ metal CONSTANT)
     Q_PROPERTY(double rough READ rough CONSTANT)
-    Q_PROPERTY(QQuick3DTextureData* colourMap MEMBER m_colourMap CONSTANT)
-    Q_PROPERTY(QQuick3DTextureData* metalMap MEMBER m_metalMap CONSTANT)
-    Q_PROPERTY(QQuick3DTextureData* roughMap MEMBER m_roughMap CONSTANT)
-    Q_PROPERTY(QQuick3DTextureData* normalMap MEMBER m_normalMap CONSTANT)
+    // Texture data the stage's maker made (see SceneMaker), null where the recipe has no such map.
+    Q_PROPERTY(QObject* colourMap MEMBER m_colourMap CONSTANT)
+    Q_PROPERTY(QObject* metalMap MEMBER m_metalMap CONSTANT)
+    Q_PROPERTY(QObject* roughMap MEMBER m_roughMap CONSTANT)
+    Q_PROPERTY(QObject* normalMap MEMBER m_normalMap CONSTANT)
     Q_PROPERTY(double normalStrength READ normalStrength CONSTANT)
     Q_PROPERTY(QVector2D normalScale READ normalScale CONSTANT)
     Q_PROPERTY(double clearCoat READ clearCoat CONSTANT)
@@ -60,7 +42,7 @@ class IvraSurface : public QObject {
     Q_PROPERTY(bool glows READ glows NOTIFY glowsChanged)
 
 public:
-    using Upload = std::function<QQuick3DTextureData*(const QImage&)>;
+    using Upload = std::function<QObject*(const QImage&)>;
     IvraSurface(const MaterialRecipe& recipe, const Upload& upload, QObject* parent);
 
     const MaterialRecipe& recipe() const { return m_recipe; }
@@ -84,10 +66,10 @@ signals:
 
 private:
     MaterialRecipe m_recipe;
-    QQuick3DTextureData* m_colourMap = nullptr;
-    QQuick3DTextureData* m_metalMap = nullptr;
-    QQuick3DTextureData* m_roughMap = nullptr;
-    QQuick3DTextureData* m_normalMap = nullptr;
+    QObject* m_colourMap = nullptr;
+    QObject* m_metalMap = nullptr;
+    QObject* m_roughMap = nullptr;
+    QObject* m_normalMap = nullptr;
     bool m_glows = false;
 };
 
@@ -97,15 +79,16 @@ class IvraPart : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by IvraStage")
     Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QQuick3DGeometry* geometry READ geometry CONSTANT)
+    // The part's mesh as a geometry the stage's maker made; null without a maker.
+    Q_PROPERTY(QObject* geometry READ geometry CONSTANT)
     Q_PROPERTY(QVector3D position READ position CONSTANT)
     Q_PROPERTY(QQuaternion rotation READ rotation CONSTANT)
     Q_PROPERTY(QQmlListProperty<IvraSurface> materials READ materialList CONSTANT)
 
 public:
-    IvraPart(const BodyPart& part, const IvraSurface::Upload& upload, QObject* parent);
+    IvraPart(const BodyPart& part, SceneMaker* maker, const IvraSurface::Upload& upload, QObject* parent);
     QString name() const { return m_name; }
-    QQuick3DGeometry* geometry() const { return m_geometry; }
+    QObject* geometry() const { return m_geometry; }
     QVector3D position() const { return m_position; }
     QQuaternion rotation() const { return m_rotation; }
     QList<QObject*> materials() const { return m_materials; }
@@ -113,7 +96,7 @@ public:
 
 private:
     QString m_name;
-    IvraGeometry* m_geometry;
+    QObject* m_geometry = nullptr;
     QVector3D m_position;
     QQuaternion m_rotation;
     QList<QObject*> m_materials;
@@ -129,6 +112,9 @@ class IvraStage : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString model READ modelText WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(IvraFinish finish READ finish WRITE setFinish NOTIFY finishChanged)
+    // What makes the objects Qt Quick 3D draws (a SceneMaker), set once as the stage is made and before its
+    // first body; without one the parts carry no geometry or textures.
+    Q_PROPERTY(QObject* maker READ maker WRITE setMaker NOTIFY makerChanged)
     // The picture whose rendered screen the display shows (an IvraFlatPicture); none keeps it black.
     Q_PROPERTY(QObject* picture READ picture WRITE setPicture NOTIFY pictureChanged)
     // The model's raw value followed by the finish name: which body is shown.
@@ -139,7 +125,7 @@ class IvraStage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double cameraDistance READ cameraDistance NOTIFY bodyChanged)
     Q_PROPERTY(bool hasScreen READ hasScreen NOTIFY screenChanged)
     // The player's screen, shown by one texture of the scene for the scene's whole life (see setScreen).
-    Q_PROPERTY(QQuick3DTextureData* screen READ screenTexture CONSTANT)
+    Q_PROPERTY(QObject* screen READ screenTexture NOTIFY makerChanged)
     // The studio's light, a light probe filtered when the program was built (see Studio::Probe).
     Q_PROPERTY(QUrl lightProbe READ lightProbe CONSTANT)
     // The body's rest angle and the two directional lights.
@@ -157,6 +143,8 @@ public:
     void setModel(const QString& model);
     IvraFinish finish() const { return m_finish; }
     void setFinish(const IvraFinish& finish);
+    QObject* maker() const { return m_makerObject; }
+    void setMaker(QObject* maker);
     QObject* picture() const { return m_picture; }
     void setPicture(QObject* picture);
     QString shown() const { return m_shown; }
@@ -166,7 +154,7 @@ public:
     QQmlListProperty<IvraPart> glassList() { return {this, &m_glassList}; }
     double cameraDistance() const { return cameraDistance(m_model); }
     bool hasScreen() const { return m_hasScreen; }
-    QQuick3DTextureData* screenTexture() const { return m_screen; }
+    QObject* screenTexture() const { return m_screen; }
     static QUrl lightProbe();
     IvraSurface* display() const { return m_display; }
 
@@ -193,6 +181,7 @@ public:
 signals:
     void modelChanged();
     void finishChanged();
+    void makerChanged();
     void pictureChanged();
     void bodyChanged();
     void screenChanged();
@@ -200,18 +189,23 @@ signals:
 private:
     void rebuild();
     void readScreen();
-    QQuick3DTextureData* upload(const QImage& image);
+    QObject* upload(const QImage& image);
 
     IvraModel m_model = IvraModel::flash;
     IvraFinish m_finish;
+    // The maker as its interface, while its object lives.
+    SceneMaker* liveMaker() const { return m_makerObject ? m_maker : nullptr; }
+    QPointer<QObject> m_makerObject;
+    SceneMaker* m_maker = nullptr;
     QPointer<QObject> m_picture;
     QString m_shown;
     QList<QObject*> m_lit, m_glass;
     QList<IvraPart*> m_litList, m_glassList;
     IvraSurface* m_display = nullptr;
-    IvraTexture* m_screen = nullptr;
+    QObject* m_screen = nullptr;
+    QImage m_screenImage;
     bool m_hasScreen = false;
     bool m_complete = true;
     // Textures of the shown body by picture.
-    QHash<qint64, QQuick3DTextureData*> m_textures;
+    QHash<qint64, QObject*> m_textures;
 };

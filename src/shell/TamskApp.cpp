@@ -7,6 +7,7 @@
 #include "artwork/AllocatorArenas.h"
 #include "artwork/ArtworkCache.h"
 #include "core/Defaults.h"
+#include "core/LoadableModules.h"
 #include "library/AppData.h"
 #include "library/ArtistImageStore.h"
 #include "library/LibraryStore.h"
@@ -81,6 +82,7 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
     connect(m_application.get(), &ApplicationService::openRequested, this, &TamskApp::open,
             Qt::QueuedConnection);
     m_engine.addImportPath(QStringLiteral("qrc:/"));
+    m_engine.addImportPath(LoadableModules::folder());
 
     m_appearance = std::make_unique<SystemAppearance>();
     m_artwork = std::make_unique<ArtworkCache>(

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Velto.Kit
 import Velto.PocketPlayer
 import Velto.Shell
@@ -24,7 +23,7 @@ Item {
     }
 
     // The glow: a soft accent disc, 1.4 times the button's circle, behind it.
-    RadialGradient {
+    GlowDisc {
         objectName: "dropGlow"
         anchors.centerIn: parent
         width: pocket.width * 1.4 + 20
@@ -33,11 +32,8 @@ Item {
         Behavior on opacity {
             NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
         }
-        gradient: Gradient {
-            GradientStop { position: 0; color: pocket.Theme.accentFrom }
-            GradientStop { position: 0.3; color: pocket.Theme.accentTo }
-            GradientStop { position: 0.5; color: "transparent" }
-        }
+        centre: pocket.Theme.accentFrom
+        ring: pocket.Theme.accentTo
     }
 
     T.AbstractButton {

@@ -22,6 +22,16 @@ if readelf -d "$prefix/bin/velto" | grep -E 'R(UN)?PATH' | grep -qF "$build"; th
     echo "the installed program looks for libraries in the build folder"
     exit 1
 fi
+# The QML module the program loads when it first shows the pocket player in 3-D, where the installed
+# program looks for it: in the library folder, beside nothing of the build.
+scene=$(find "$prefix" -path '*/velto/qml/Velto/PocketScene' -type d)
+[ -n "$scene" ] && [ -f "$scene/qmldir" ] && [ -f "$scene/libvelto_pocketscene.so" ] ||
+    { echo "not installed: the 3-D scene's module"; exit 1; }
+case "$scene" in "$prefix"/lib*/velto/qml/Velto/PocketScene) ;; *) echo "misplaced: $scene"; exit 1 ;; esac
+if readelf -d "$scene/libvelto_pocketscene.so" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+    echo "the installed scene module looks for libraries in the build folder"
+    exit 1
+fi
 
 home=$tmp/home
 mkdir -p "$home/data" "$home/config" "$home/cache" "$home/Music"

@@ -6,6 +6,7 @@
 #include "pocketplayer/Materials.h"
 #include "pocketplayer/Mesh.h"
 #include "pocketplayer/Studio.h"
+#include "pocketscene/PocketSceneMaker.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -505,7 +506,9 @@ TEST(IvraBody, HdTabStandsProudOfThePanelBelowTheGlass) {
 // ---- the stage the scene binds to ----
 
 TEST(IvraStage, RebuildsOnlyWhenModelOrFinishChange) {
+    PocketSceneMaker maker;
     IvraStage stage;
+    stage.setMaker(&maker);
     stage.setModel("flash");
     stage.setFinish(red);
     EXPECT_EQ(stage.shown(), "flashred");
@@ -552,13 +555,16 @@ TEST(IvraStage, ABodysTexturesAreNeverChangedOrHandedOn) {
         QPointer<QQuick3DTextureData> texture;
         QByteArray bytes;
     };
+    PocketSceneMaker maker;
     IvraStage stage;
+    stage.setMaker(&maker);
     const auto shown = [&] {
         QList<Shown> out;
         for (QObject* part : stage.litParts() + stage.glassParts())
             for (QObject* surface : static_cast<IvraPart*>(part)->materials())
                 for (const char* map : {"colourMap", "metalMap", "roughMap", "normalMap"})
-                    if (auto* texture = surface->property(map).value<QQuick3DTextureData*>())
+                    if (auto* texture =
+                            qobject_cast<QQuick3DTextureData*>(surface->property(map).value<QObject*>()))
                         out.append({texture, texture->textureData()});
         return out;
     };
@@ -572,7 +578,8 @@ TEST(IvraStage, ABodysTexturesAreNeverChangedOrHandedOn) {
     stage.setScreen(screen);
     const QList<Shown> first = shown();
     ASSERT_GT(first.size(), 5);
-    QQuick3DTextureData* const screenTexture = stage.screenTexture();
+    auto* const screenTexture = qobject_cast<QQuick3DTextureData*>(stage.screenTexture());
+    ASSERT_TRUE(screenTexture);
 
     screen.fill(Qt::black);
     stage.setScreen(screen);

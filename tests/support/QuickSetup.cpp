@@ -1,5 +1,6 @@
 #include "QuickSetup.h"
 
+#include "core/LoadableModules.h"
 #include "shell/AppStores.h"
 #include "shell/TamskApp.h"
 #include "shell/artwork/ArtworkCache.h"
@@ -12,6 +13,7 @@
 void exposeToQuickTest(QQmlEngine& engine, AppStores* stores, AccentStore* accent,
                        SystemAppearance* appearance, ArtworkCache* artwork) {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImportPath(LoadableModules::folder());
     if (stores) stores->installIn(engine);
     if (accent || appearance) ShellObjects::install(engine, accent, appearance);
     if (artwork) ArtworkCache::exposeTo(engine, artwork);
@@ -29,6 +31,7 @@ void AppQuickSetup::qmlEngineAvailable(QQmlEngine* engine) {
         started();
     }
     engine->addImportPath(QStringLiteral("qrc:/"));
+    engine->addImportPath(LoadableModules::folder());
     m_app->exposeTo(*engine);
     expose(*engine);
 }

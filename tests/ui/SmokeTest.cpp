@@ -1,17 +1,21 @@
 #include "core/Defaults.h"
+#include "shell/AppModel.h"
 #include "shell/TamskApp.h"
 #include "shell/look/Theme.h"
 #include "support/PrivateBus.h"
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -45,7 +49,111 @@ QStringList outsideTheTypeface(const QQuickItem* item) {
         out += outsideTheTypeface(child);
     return out;
 }
+// The libraries and plugins mapped into this process whose file paths contain `part`.
+QStringList mapped(const QString& part) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("/proc/self/maps unreadable")};
+    QStringList out;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString path = QString::fromUtf8(line.mid(line.indexOf('/')));
+        if (line.contains('/') && path.contains(part) && !out.contains(path)) out << path;
+    }
+    return out;
+}
 } // namespace
+
+// What only one page draws is loaded when that page first shows, never at start: Qt Quick 3D (with Qt's
+// shader tools, whose tables alone hold some 7 MB) for the pocket player's 3-D scene, and the graphics
+// effects module (which brings the shader tools too) for the views that blur and mask. First of the tests:
+// what one of them loads stays loaded in this process.
+TEST(UiSmoke, AStartLoadsOnlyWhatItsWindowDraws) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    ASSERT_TRUE(app.showMainWindow());
+    QQuickWindow* window = app.mainWindow();
+    ASSERT_NE(window, nullptr);
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(swapped.wait(30000));
+    QTest::qWait(500);
+    for (const char* part : {"libQt6Quick3D", "libQt6ShaderTools", "Qt5Compat", "libvelto_pocketscene"})
+        EXPECT_EQ(mapped(QLatin1String(part)), QStringList()) << part << " loaded at start";
+
+    // The sample player's page shows the player in 3-D: the scene's module comes with it, and the scene is
+    // made from it.
+    app.app().go(Nav::Page::playerSummary);
+    const std::function<const QQuickItem*(const QQuickItem*)> host =
+        [&](const QQuickItem* in) -> const QQuickItem* {
+        if (in->objectName() == QLatin1String("deviceScene") && in->isVisible()) return in;
+        for (const QQuickItem* child : in->childItems())
+            if (const QQuickItem* found = host(child)) return found;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QQuickItem* h = host(window->contentItem());
+            return h && h->property("item").value<QQuickItem*>();
+        },
+        60000));
+    EXPECT_FALSE(host(window->contentItem())->property("failed").toBool());
+    EXPECT_FALSE(mapped(QStringLiteral("Velto/PocketScene/libvelto_pocketscene")).isEmpty());
+    EXPECT_FALSE(mapped(QStringLiteral("libQt6Quick3D")).isEmpty());
+}
+
+// The look's own shaders, which stand in for the graphics effects module in the window's chrome: a hovered
+// tile mixes toward white by its brightness at each pixel's coverage (its rounded corners stay clear), and
+// the glow runs from its centre colour to its ring colour at 0.3 of its width and is clear from 0.5 on.
+TEST(UiSmoke, TheLooksShadersBrightenAndGlow) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    QQmlComponent component(&app.engine());
+    component.setData(R"(
+        import QtQuick
+        import Velto.Shell
+        Window {
+            width: 200; height: 100; visible: true; color: "black"
+            Rectangle {
+                x: 10; y: 10; width: 80; height: 80; radius: 30; color: "#404040"
+                HoverLift { lift: 1; hovered: true; amount: 0.5 }
+            }
+            GlowDisc { x: 100; width: 100; height: 100; centre: "#ff0000"; ring: "#0000ff" }
+        })",
+                      QUrl("memory:/Shown.qml"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !component.isLoading(); }, 5000));
+    std::unique_ptr<QObject> made(component.create());
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QTest::qWait(1000); // the brightening eases in
+    const QImage shot = window->grabWindow();
+    const auto rgb = [&](int x, int y) {
+        const QRgb p = shot.pixel(x, y);
+        return std::array<int, 3>{qRed(p), qGreen(p), qBlue(p)};
+    };
+    const auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(got[k] - want[k]) > 8) return false; // pixel centres lie half a point off
+        return true;
+    };
+    const struct {
+        int x, y;
+        std::array<int, 3> want;
+        const char* what;
+    } cases[] = {
+        {50, 50, {160, 160, 160}, "0x40 half way to white"},
+        {12, 12, {0, 0, 0}, "the tile's clear corner stays clear"},
+        {150, 50, {255, 0, 0}, "the glow's centre"},
+        {165, 50, {128, 0, 128}, "half way to the ring"},
+        {180, 50, {0, 0, 255}, "the ring"},
+        {190, 50, {0, 0, 128}, "half way to clear"},
+        {199, 99, {0, 0, 0}, "clear beyond its edge"},
+    };
+    for (const auto& c : cases) {
+        const auto got = rgb(c.x, c.y);
+        EXPECT_TRUE(near(got, c.want)) << c.what << ": " << got[0] << "," << got[1] << "," << got[2];
+    }
+}
 
 TEST(UiSmoke, MainWindowShowsAndIsCaptured) {
     ASSERT_TRUE(usePrivateBus());

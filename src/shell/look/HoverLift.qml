@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velto.Shell
 
 // Put inside a tile or button that lifts under the pointer: it grows by `lift` (not with reduce motion),
@@ -49,6 +48,9 @@ Item {
     }
     Component {
         id: brighten
-        BrightnessContrast { brightness: effect.brightness }
+        ShaderEffect {
+            property real amount: effect.brightness
+            fragmentShader: Qt.resolvedUrl("Brighten.frag.qsb")
+        }
     }
 }

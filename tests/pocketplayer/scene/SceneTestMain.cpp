@@ -1,5 +1,6 @@
 // Quick Tests of the 3-D player scene. They run on the xcb platform under Xvfb: the offscreen platform's
 // software scene graph draws no 3-D.
+#include "core/LoadableModules.h"
 #include "pocketplayer/IvraStage.h"
 
 #include <QDir>
@@ -72,6 +73,7 @@ class Setup : public QObject {
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->addImportPath(QStringLiteral("qrc:/"));
+        engine->addImportPath(LoadableModules::folder());
         engine->rootContext()->setContextProperty(QStringLiteral("sceneProbe"), new SceneProbe(engine));
     }
 };
