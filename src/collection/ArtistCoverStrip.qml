@@ -57,17 +57,8 @@ Item {
         height: strip.height
         transformOrigin: Item.Right
         layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: covers.width
-                height: covers.height
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: Math.min(0.6 / Math.max(1, strip.albums.length), 0.5); color: "black" }
-                    GradientStop { position: 1; color: "black" }
-                }
-            }
+        layer.effect: EdgeFade {
+            fadeIn: Math.min(0.6 / Math.max(1, strip.albums.length), 0.5)
         }
         Repeater {
             model: strip.albums

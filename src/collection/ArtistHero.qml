@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velto.Shell
 import Velto.Kit
 import Velto.Collection
@@ -54,11 +53,25 @@ Item {
             kind: "artist"
             alignment: Qt.AlignTop
         }
-        ArtistCoverStrip {
+        // Made when first shown, by its file: its backdrop's blur comes from the graphics-effects module,
+        // which (with the shader tools it brings) is then loaded, not with the collection.
+        Loader {
+            id: strip
             anchors.fill: parent
-            visible: hero.picture === ""
-            model: hero.model
-            drift: hero.drift && visible
+            active: hero.picture === ""
+            source: "ArtistCoverStrip.qml"
+        }
+        Binding {
+            target: strip.item
+            property: "model"
+            value: hero.model
+            when: strip.item !== null
+        }
+        Binding {
+            target: strip.item
+            property: "drift"
+            value: hero.drift
+            when: strip.item !== null
         }
     }
 

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velto.Shell
 import Velto.Collection
 
@@ -43,12 +42,8 @@ Item {
         alignment: Qt.AlignTop
         layer.enabled: artistPicture.round
         layer.smooth: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: art.width
-                height: art.height
-                radius: Math.min(width, height) / 2
-            }
+        layer.effect: RoundMask {
+            radius: Math.min(width, height) / 2
         }
     }
 }

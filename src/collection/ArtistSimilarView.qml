@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velto.Shell
 import Velto.Kit
 import Velto.Collection
@@ -47,16 +46,8 @@ Column {
         Accessible.name: block.similar.title
         layer.enabled: true
         // The row fades out at its right end.
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: row.width
-                height: row.height
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0.88; color: "black" }
-                    GradientStop { position: 1; color: "transparent" }
-                }
-            }
+        layer.effect: EdgeFade {
+            fadeOut: 0.12
         }
 
         delegate: Column {

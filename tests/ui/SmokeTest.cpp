@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QMetaEnum>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -79,6 +80,20 @@ TEST(UiSmoke, AStartLoadsOnlyWhatItsWindowDraws) {
     for (const char* part : {"libQt6Quick3D", "libQt6ShaderTools", "Qt5Compat", "libvelto_pocketscene"})
         EXPECT_EQ(mapped(QLatin1String(part)), QStringList()) << part << " loaded at start";
 
+    // Nor does browsing the collection: its pictures are rounded and its rows faded by the look's own
+    // shaders.
+    app.app().go(Nav::Page::collection);
+    const QMetaEnum sections = QMetaEnum::fromType<Nav::CollectionTamsk>();
+    for (int k = 0; k < sections.keyCount(); ++k) {
+        app.app().setCollectionTamskAnimated(Nav::CollectionTamsk(sections.value(k)));
+        swapped.clear();
+        window->update();
+        EXPECT_TRUE(swapped.wait(10000)) << sections.key(k);
+        QTest::qWait(300);
+    }
+    for (const char* part : {"libQt6ShaderTools", "Qt5Compat"})
+        EXPECT_EQ(mapped(QLatin1String(part)), QStringList()) << part << " loaded by the collection";
+
     // The sample player's page shows the player in 3-D: the scene's module comes with it, and the scene is
     // made from it.
     app.app().go(Nav::Page::playerSummary);
@@ -100,10 +115,11 @@ TEST(UiSmoke, AStartLoadsOnlyWhatItsWindowDraws) {
     EXPECT_FALSE(mapped(QStringLiteral("libQt6Quick3D")).isEmpty());
 }
 
-// The look's own shaders, which stand in for the graphics effects module in the window's chrome: a hovered
-// tile mixes toward white by its brightness at each pixel's coverage (its rounded corners stay clear), and
-// the glow runs from its centre colour to its ring colour at 0.3 of its width and is clear from 0.5 on.
-TEST(UiSmoke, TheLooksShadersBrightenAndGlow) {
+// The look's own shaders, which stand in for the graphics effects module in the window's chrome and the
+// collection: a hovered tile mixes toward white by its brightness at each pixel's coverage (its rounded
+// corners stay clear); the glow runs from its centre colour to its ring colour at 0.3 of its width and is
+// clear from 0.5 on; a round mask keeps its circle; an edge fade runs linearly from clear at each end.
+TEST(UiSmoke, TheLooksShadersBrightenGlowRoundAndFade) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
@@ -112,12 +128,22 @@ TEST(UiSmoke, TheLooksShadersBrightenAndGlow) {
         import QtQuick
         import Velto.Shell
         Window {
-            width: 200; height: 100; visible: true; color: "black"
+            width: 200; height: 200; visible: true; color: "black"
             Rectangle {
                 x: 10; y: 10; width: 80; height: 80; radius: 30; color: "#404040"
                 HoverLift { lift: 1; hovered: true; amount: 0.5 }
             }
             GlowDisc { x: 100; width: 100; height: 100; centre: "#ff0000"; ring: "#0000ff" }
+            Rectangle {
+                x: 10; y: 110; width: 80; height: 80; color: "white"
+                layer.enabled: true
+                layer.effect: RoundMask { radius: 40 }
+            }
+            Rectangle {
+                x: 100; y: 110; width: 100; height: 80; color: "white"
+                layer.enabled: true
+                layer.effect: EdgeFade { fadeIn: 0.5; fadeOut: 0.2 }
+            }
         })",
                       QUrl("memory:/Shown.qml"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !component.isLoading(); }, 5000));
@@ -148,6 +174,12 @@ TEST(UiSmoke, TheLooksShadersBrightenAndGlow) {
         {180, 50, {0, 0, 255}, "the ring"},
         {190, 50, {0, 0, 128}, "half way to clear"},
         {199, 99, {0, 0, 0}, "clear beyond its edge"},
+        {50, 150, {255, 255, 255}, "a rounded picture's middle"},
+        {14, 114, {0, 0, 0}, "outside its circle"},
+        {50, 111, {255, 255, 255}, "inside its circle at the top"},
+        {125, 150, {130, 130, 130}, "half way in at the leading edge"},
+        {160, 150, {255, 255, 255}, "between the fades"},
+        {190, 150, {121, 121, 121}, "half way out at the trailing edge"},
     };
     for (const auto& c : cases) {
         const auto got = rgb(c.x, c.y);
@@ -451,8 +483,6 @@ TEST(UiSmoke, MiniWindowIsCaptured) {
 #include "library/LibraryStore.h"
 #include "library/PlaylistStore.h"
 #include "shell/AppModel.h"
-
-#include <QMetaEnum>
 
 // Opens every page (and every section of the collection) over a small library, light and dark, and saves
 // each as page-<name>[-dark].png: the pictures to hold against the pages' measures.
