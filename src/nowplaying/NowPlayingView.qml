@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velto.Kit
 import Velto.Quickplay
 import Velto.Shell
@@ -114,15 +113,11 @@ Item {
         }
 
         // The shadow in the lower left that carries the song block.
-        LinearGradient {
+        BlackShade {
             anchors.fill: parent
-            start: Qt.point(0, height)
-            end: Qt.point(width * 0.7, height * 0.3)
-            gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.78) }
-                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.2) }
-                GradientStop { position: 1; color: "transparent" }
-            }
+            from: Qt.point(0, height)
+            to: Qt.point(width * 0.7, height * 0.3)
+            alphas: Qt.vector3d(0.78, 0.2, 0)
         }
 
         Loader {

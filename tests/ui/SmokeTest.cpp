@@ -65,8 +65,9 @@ QStringList mapped(const QString& part) {
 
 // What only one page draws is loaded when that page first shows, never at start: Qt Quick 3D (with Qt's
 // shader tools, whose tables alone hold some 7 MB) for the pocket player's 3-D scene, and the graphics
-// effects module (which brings the shader tools too) for the views that blur and mask. First of the tests:
-// what one of them loads stays loaded in this process.
+// effects module (which brings the shader tools too) for the artist page's blurred backdrop and Mixview's
+// glows. Nor does browsing the collection or Now Playing. First of the tests: what one of them loads stays
+// loaded in this process.
 TEST(UiSmoke, AStartLoadsOnlyWhatItsWindowDraws) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
@@ -93,6 +94,18 @@ TEST(UiSmoke, AStartLoadsOnlyWhatItsWindowDraws) {
     }
     for (const char* part : {"libQt6ShaderTools", "Qt5Compat"})
         EXPECT_EQ(mapped(QLatin1String(part)), QStringList()) << part << " loaded by the collection";
+    // Nor Now Playing, whose shade is a shader of its own too.
+    app.app().go(Nav::Page::nowPlaying);
+    const auto nowPlaying = [&](const QQuickItem* in, const auto& self) -> bool {
+        if (in->objectName() == QLatin1String("nowPlayingView") && in->isVisible()) return true;
+        for (const QQuickItem* child : in->childItems())
+            if (self(child, self)) return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nowPlaying(window->contentItem(), nowPlaying); }, 10000));
+    QTest::qWait(300);
+    for (const char* part : {"libQt6ShaderTools", "Qt5Compat"})
+        EXPECT_EQ(mapped(QLatin1String(part)), QStringList()) << part << " loaded by Now Playing";
 
     // The sample player's page shows the player in 3-D: the scene's module comes with it, and the scene is
     // made from it.

@@ -304,6 +304,34 @@ TEST(NowPlayingWindow, TheTextsShadowIsSoftAndFallsBelow) {
     EXPECT_NEAR(grey(10, 10), 128, 1);
 }
 
+// The shade that carries the song block darkens the lower left: 0.78 black in the corner, 0.2 half way along
+// its line, clear from the line's end on, and even across the line.
+TEST(NowPlayingWindow, TheShadeFadesAlongItsLine) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    std::unique_ptr<QObject> made = showQml(app, R"(
+        import QtQuick
+        import Velto.NowPlaying
+        Window {
+            width: 200; height: 200; visible: true; color: "white"
+            BlackShade {
+                anchors.fill: parent
+                from: Qt.point(0, 200)
+                to: Qt.point(200, 0)
+                alphas: Qt.vector3d(0.78, 0.2, 0)
+            }
+        })");
+    ASSERT_TRUE(made);
+    const QImage shot = qobject_cast<QQuickWindow*>(made.get())->grabWindow();
+    const auto grey = [&](int x, int y) { return qRed(shot.pixel(x, y)); };
+    EXPECT_NEAR(grey(0, 199), 255 * (1 - 0.78), 4) << "the corner";
+    EXPECT_NEAR(grey(100, 100), 255 * (1 - 0.2), 4) << "half way";
+    EXPECT_NEAR(grey(0, 0), 255 * (1 - 0.2), 4) << "across the line, as half way";
+    EXPECT_NEAR(grey(50, 150), 255 * (1 - 0.49), 4) << "a quarter of the way";
+    EXPECT_NEAR(grey(199, 0), 255, 3) << "the end";
+}
+
 // The light band is drawn at half a pixel a point and scaled up on screen: what the window shows is the
 // drawn band stretched over the item's lower part that the band reaches (the whole of a short item), with
 // linear filtering between pixel centres, and nothing above that part.
