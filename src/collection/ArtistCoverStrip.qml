@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velto.Shell
 import Velto.Collection
 
@@ -22,10 +21,13 @@ Item {
         function onChanged() { strip.revision++ }
     }
 
+    // The newest cover at a quarter of the strip's size: only its blur is shown.
+    readonly property int blurWidth: Math.max(1, Math.ceil(width / 4))
+    readonly property int blurHeight: Math.max(1, Math.ceil(height / 4))
     Item {
         id: backdropSource
-        width: strip.width
-        height: strip.height
+        width: strip.blurWidth
+        height: strip.blurHeight
         visible: false
         Artwork {
             anchors.fill: parent
@@ -33,19 +35,40 @@ Item {
             kind: "album"
         }
     }
-    FastBlur {
-        id: blurred
-        anchors.fill: backdropSource
-        source: backdropSource
-        radius: 46
-        cached: true
+    // The backdrop blurred in two passes (see BlurPass.frag): across into a texture of its size, then down
+    // over the whole strip, the colours made 30% more saturated, drawn half as large again and slightly
+    // clear. Neither pass draws again unless the cover changes.
+    ShaderEffectSource {
+        id: small
+        sourceItem: backdropSource
+        smooth: true
         visible: false
     }
-    HueSaturation {
-        anchors.fill: backdropSource
-        source: blurred
-        saturation: 0.3
-        cached: true
+    ShaderEffect {
+        id: across
+        width: strip.blurWidth
+        height: strip.blurHeight
+        visible: false
+        readonly property var source: small
+        readonly property vector2d texel: Qt.vector2d(1 / strip.blurWidth, 0)
+        readonly property real sigma: 4.6
+        readonly property real saturation: 0
+        fragmentShader: Qt.resolvedUrl("BlurPass.frag.qsb")
+    }
+    ShaderEffectSource {
+        id: acrossTexture
+        sourceItem: across
+        smooth: true
+        visible: false
+    }
+    ShaderEffect {
+        objectName: "stripBackdrop"
+        anchors.fill: parent
+        readonly property var source: acrossTexture
+        readonly property vector2d texel: Qt.vector2d(0, 1 / strip.blurHeight)
+        readonly property real sigma: 4.6
+        readonly property real saturation: 0.3
+        fragmentShader: Qt.resolvedUrl("BlurPass.frag.qsb")
         scale: 1.5
         opacity: 0.85
     }

@@ -53,25 +53,11 @@ Item {
             kind: "artist"
             alignment: Qt.AlignTop
         }
-        // Made when first shown, by its file: its backdrop's blur comes from the graphics-effects module,
-        // which (with the shader tools it brings) is then loaded, not with the collection.
-        Loader {
-            id: strip
+        ArtistCoverStrip {
             anchors.fill: parent
-            active: hero.picture === ""
-            source: "ArtistCoverStrip.qml"
-        }
-        Binding {
-            target: strip.item
-            property: "model"
-            value: hero.model
-            when: strip.item !== null
-        }
-        Binding {
-            target: strip.item
-            property: "drift"
-            value: hero.drift
-            when: strip.item !== null
+            visible: hero.picture === ""
+            model: hero.model
+            drift: hero.drift && visible
         }
     }
 

@@ -200,6 +200,62 @@ TEST(UiSmoke, TheLooksShadersBrightenGlowRoundAndFade) {
     }
 }
 
+// The artist page's cover strip blurs its backdrop in two passes at a quarter of its size: an edge between
+// white and black becomes a Gaussian step of deviation 4.6 texels (18.4 points here) across, and rows that
+// are alike stay so down.
+TEST(UiSmoke, TheCoverStripsBackdropBlurs) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    QQmlComponent component(&app.engine());
+    component.setData(R"(
+        import QtQuick
+        Window {
+            width: 200; height: 100; visible: true; color: "black"
+            Item {
+                id: picture
+                width: 50; height: 25; visible: false
+                Rectangle { width: 25; height: 25; color: "white" }
+            }
+            ShaderEffectSource { id: small; sourceItem: picture; visible: false }
+            ShaderEffect {
+                id: across
+                width: 50; height: 25; visible: false
+                readonly property var source: small
+                readonly property vector2d texel: Qt.vector2d(1 / 50, 0)
+                readonly property real sigma: 4.6
+                readonly property real saturation: 0
+                fragmentShader: "qrc:/Velto/Collection/BlurPass.frag.qsb"
+            }
+            ShaderEffectSource { id: acrossTexture; sourceItem: across; visible: false }
+            ShaderEffect {
+                width: 200; height: 100
+                readonly property var source: acrossTexture
+                readonly property vector2d texel: Qt.vector2d(0, 1 / 25)
+                readonly property real sigma: 4.6
+                readonly property real saturation: 0
+                fragmentShader: "qrc:/Velto/Collection/BlurPass.frag.qsb"
+            }
+        })",
+                      QUrl("memory:/Shown.qml"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !component.isLoading(); }, 5000));
+    std::unique_ptr<QObject> made(component.create());
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QTest::qWait(300);
+    const QImage shot = window->grabWindow();
+    const auto grey = [&](int x, int y) { return qRed(shot.pixel(x, y)); };
+    // x in points; the edge lies at 100, a deviation is 18.4 points.
+    const struct {
+        int x;
+        double covered;
+    } cases[] = {{4, 1}, {64, 0.975}, {82, 0.84}, {100, 0.5}, {118, 0.16}, {136, 0.025}, {196, 0}};
+    for (const auto& c : cases)
+        for (int y : {10, 50, 90})
+            EXPECT_NEAR(grey(c.x, y), 255 * c.covered, 14) << c.x << "," << y;
+}
+
 TEST(UiSmoke, MainWindowShowsAndIsCaptured) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
@@ -609,6 +665,9 @@ TEST(UiSmoke, EveryPageIsCaptured) {
             app.app().show(QStringLiteral("Mira Solenne"), std::nullopt);
             shown("artistPage");
             capture(QStringLiteral("collection-artist-page"));
+            // Its blurred backdrop is drawn by shaders of the collection's own (only Mixview, later, loads
+            // the graphics effects module).
+            EXPECT_EQ(mapped(QStringLiteral("Qt5Compat")), QStringList());
             app.app().show(std::nullopt, std::nullopt);
         } else {
             if (page == Nav::Page::nowPlaying) {
