@@ -61,6 +61,19 @@ QStringList mapped(const QString& part) {
     }
     return out;
 }
+
+// A window made from `qml` in the program's engine and shown; null, with the failure reported, when it
+// cannot be.
+std::unique_ptr<QObject> showQml(TamskApp& app, const char* qml) {
+    QQmlComponent component(&app.engine());
+    component.setData(qml, QUrl("memory:/Shown.qml"));
+    if (!QTest::qWaitFor([&] { return !component.isLoading(); }, 5000)) return {};
+    std::unique_ptr<QObject> made(component.create());
+    if (!made) ADD_FAILURE() << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    if (!window || !QTest::qWaitForWindowExposed(window)) return {};
+    return made;
+}
 } // namespace
 
 // What only one page draws is loaded when that page first shows, never at start: Qt Quick 3D (with Qt's
@@ -136,8 +149,7 @@ TEST(UiSmoke, TheLooksShadersBrightenGlowRoundAndFade) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    QQmlComponent component(&app.engine());
-    component.setData(R"(
+    std::unique_ptr<QObject> made = showQml(app, R"(
         import QtQuick
         import Velto.Shell
         Window {
@@ -157,13 +169,9 @@ TEST(UiSmoke, TheLooksShadersBrightenGlowRoundAndFade) {
                 layer.enabled: true
                 layer.effect: EdgeFade { fadeIn: 0.5; fadeOut: 0.2 }
             }
-        })",
-                      QUrl("memory:/Shown.qml"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !component.isLoading(); }, 5000));
-    std::unique_ptr<QObject> made(component.create());
-    ASSERT_TRUE(made) << component.errorString().toStdString();
+        })");
+    ASSERT_TRUE(made);
     auto* window = qobject_cast<QQuickWindow*>(made.get());
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
     QTest::qWait(1000); // the brightening eases in
     const QImage shot = window->grabWindow();
     const auto rgb = [&](int x, int y) {
@@ -207,8 +215,7 @@ TEST(UiSmoke, TheCoverStripsBackdropBlurs) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    QQmlComponent component(&app.engine());
-    component.setData(R"(
+    std::unique_ptr<QObject> made = showQml(app, R"(
         import QtQuick
         Window {
             width: 200; height: 100; visible: true; color: "black"
@@ -236,13 +243,9 @@ TEST(UiSmoke, TheCoverStripsBackdropBlurs) {
                 readonly property real saturation: 0
                 fragmentShader: "qrc:/Velto/Collection/BlurPass.frag.qsb"
             }
-        })",
-                      QUrl("memory:/Shown.qml"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !component.isLoading(); }, 5000));
-    std::unique_ptr<QObject> made(component.create());
-    ASSERT_TRUE(made) << component.errorString().toStdString();
+        })");
+    ASSERT_TRUE(made);
     auto* window = qobject_cast<QQuickWindow*>(made.get());
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
     QTest::qWait(300);
     const QImage shot = window->grabWindow();
     const auto grey = [&](int x, int y) { return qRed(shot.pixel(x, y)); };
