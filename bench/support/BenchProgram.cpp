@@ -2,6 +2,7 @@
 
 #include "core/Defaults.h"
 #include "library/LibraryStore.h"
+#include "shell/ProcessMemory.h"
 #include "support/ThreadClock.h"
 
 #include <QDir>
@@ -208,6 +209,7 @@ void reportFrames(benchmark::State& state, const Frames& f, double goalMs) {
 }
 
 int runProgramBenchmarks(int argc, char** argv, const std::function<void()>& end) {
+    ProcessMemory::configure();
     if (qEnvironmentVariableIsEmpty("VELTO_AUDIO_SINK")) qputenv("VELTO_AUDIO_SINK", "fakesink sync=true");
     QGuiApplication qt(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -4,8 +4,8 @@
 #include "core/Defaults.h"
 #include "pocketplayer/IvraModel.h"
 #include "shell/OpenedItems.h"
+#include "shell/ProcessMemory.h"
 #include "shell/TamskApp.h"
-#include "shell/artwork/AllocatorArenas.h"
 
 #include "library/LibraryStore.h"
 #include "platform/gst/GstStart.h"
@@ -18,7 +18,6 @@
 #include <QQuickWindow>
 #include <atomic>
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
 
@@ -52,20 +51,7 @@ void traceStartup(TamskApp& app) {
 
 int main(int argc, char* argv[]) {
     // First, before any thread starts (GStreamer's registry loader below is one).
-    AllocatorArenas::share();
-    // Decoded covers are blocks of megabytes, made and dropped on several threads. glibc raises its mmap
-    // threshold after the first such block is freed, and from then on keeps them in per-thread heaps it never
-    // gives back: after scrolling a large album grid the program held gigabytes it no longer used. A fixed
-    // threshold keeps big blocks mapped on their own, so they return to the system when dropped.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-    // Qt Quick packs small pictures (icons, washes, small covers) into one shared texture whose size follows
-    // the window: 2048 × 1024 (8 MB) for a 1280 × 800 window, 4096 × 4096 (64 MB) on a 4K screen, all of it
-    // made at the first icon. What the start page shows fills a small part of that; a 512 × 512 atlas
-    // (1 MB) batches the icons as well, and a picture that does not fit gets a texture of its own size,
-    // freed with the picture. Under a software GL (llvmpipe) the atlas is process memory; on a GPU it is
-    // video memory. A user's own QSG_ATLAS_* setting wins.
-    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH")) qputenv("QSG_ATLAS_WIDTH", "512");
-    if (!qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) qputenv("QSG_ATLAS_HEIGHT", "512");
+    ProcessMemory::configure();
     // Loading GStreamer's registry overlaps with making the window; the player waits for it when made.
     GstStart::begin();
     QGuiApplication application(argc, argv);
