@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velto.Shell
 import Velto.Kit
 import Velto.NowPlaying
@@ -166,13 +165,12 @@ AccessibleElement {
         opacity: tile.bloomOpacity
         scale: tile.bloomScale * tile.lift
 
-        RectangularGlow {
+        BoxShadow {
             anchors.fill: parent
             anchors.topMargin: tile.centre ? 10 : 5
             anchors.bottomMargin: tile.centre ? -10 : -5
             glowRadius: tile.centre ? 26 : 12
             cornerRadius: glowRadius
-            spread: 0
             color: Qt.rgba(0, 0, 0, tile.centre ? 0.7 : 0.5)
         }
         Rectangle {
@@ -338,7 +336,7 @@ AccessibleElement {
         Behavior on opacity {
             NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
         }
-        RectangularGlow {
+        BoxShadow {
             z: -1
             anchors.fill: parent
             anchors.topMargin: 4

@@ -141,11 +141,13 @@ TEST(UiSmoke, AStartLoadsOnlyWhatItsWindowDraws) {
     EXPECT_FALSE(mapped(QStringLiteral("libQt6Quick3D")).isEmpty());
 }
 
-// The look's own shaders, which stand in for the graphics effects module in the window's chrome and the
-// collection: a hovered tile mixes toward white by its brightness at each pixel's coverage (its rounded
-// corners stay clear); the glow runs from its centre colour to its ring colour at 0.3 of its width and is
-// clear from 0.5 on; a round mask keeps its circle; an edge fade runs linearly from clear at each end.
-TEST(UiSmoke, TheLooksShadersBrightenGlowRoundAndFade) {
+// The look's own shaders, which stand in for the graphics effects module in the window's chrome, the
+// collection and Mixview: a hovered tile mixes toward white by its brightness at each pixel's coverage (its
+// rounded corners stay clear); the glow runs from its centre colour to its ring colour at 0.3 of its width
+// and is clear from 0.5 on; a round mask keeps its circle; an edge fade runs linearly from clear at each
+// end; a box's shadow is whole well inside the box, half at its edge and clear its radius beyond, and
+// rounds its corners.
+TEST(UiSmoke, TheLooksShadersBrightenGlowRoundFadeAndShade) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
@@ -153,7 +155,7 @@ TEST(UiSmoke, TheLooksShadersBrightenGlowRoundAndFade) {
         import QtQuick
         import Velto.Shell
         Window {
-            width: 200; height: 200; visible: true; color: "black"
+            width: 200; height: 280; visible: true; color: "black"
             Rectangle {
                 x: 10; y: 10; width: 80; height: 80; radius: 30; color: "#404040"
                 HoverLift { lift: 1; hovered: true; amount: 0.5 }
@@ -168,6 +170,11 @@ TEST(UiSmoke, TheLooksShadersBrightenGlowRoundAndFade) {
                 x: 100; y: 110; width: 100; height: 80; color: "white"
                 layer.enabled: true
                 layer.effect: EdgeFade { fadeIn: 0.5; fadeOut: 0.2 }
+            }
+            // Edges on pixel centres, so the figures below are the shader's own.
+            BoxShadow {
+                x: 40.5; y: 220.5; width: 120; height: 40
+                glowRadius: 10; cornerRadius: 10; color: "white"
             }
         })");
     ASSERT_TRUE(made);
@@ -201,6 +208,12 @@ TEST(UiSmoke, TheLooksShadersBrightenGlowRoundAndFade) {
         {125, 150, {130, 130, 130}, "half way in at the leading edge"},
         {160, 150, {255, 255, 255}, "between the fades"},
         {190, 150, {121, 121, 121}, "half way out at the trailing edge"},
+        {100, 240, {255, 255, 255}, "the shadow's middle"},
+        {100, 220, {128, 128, 128}, "half at the shadow's edge"},
+        {100, 225, {215, 215, 215}, "half its radius inside"},
+        {100, 215, {40, 40, 40}, "half its radius outside"},
+        {100, 210, {0, 0, 0}, "clear its radius beyond"},
+        {40, 220, {53, 53, 53}, "a corner rounded by its radius"},
     };
     for (const auto& c : cases) {
         const auto got = rgb(c.x, c.y);
@@ -668,8 +681,8 @@ TEST(UiSmoke, EveryPageIsCaptured) {
             app.app().show(QStringLiteral("Mira Solenne"), std::nullopt);
             shown("artistPage");
             capture(QStringLiteral("collection-artist-page"));
-            // Its blurred backdrop is drawn by shaders of the collection's own (only Mixview, later, loads
-            // the graphics effects module).
+            // Its blurred backdrop is drawn by shaders of the collection's own, not the graphics effects
+            // module.
             EXPECT_EQ(mapped(QStringLiteral("Qt5Compat")), QStringList());
             app.app().show(std::nullopt, std::nullopt);
         } else {
@@ -723,6 +736,8 @@ TEST(UiSmoke, EveryPageIsCaptured) {
     ASSERT_FALSE(app.library().artists().isEmpty());
     app.app().openMixview(MixSeed::artist(app.library().artists().first().name));
     capture(QStringLiteral("mixview"));
+    // Its tiles and cards cast shadows of the look's own: no view loads the graphics effects module.
+    EXPECT_EQ(mapped(QStringLiteral("Qt5Compat")), QStringList());
     app.app().closeMixview();
 
     // What floats over the pages: the Up Next panel, the question of "Add Music…" under File, and the

@@ -1,8 +1,7 @@
 import QtQuick
 
 // A soft disc in two colours that fades to clear at the item's edge (see GlowDisc.frag). Drawn by a shader
-// of our own: the graphics-effects module whose gradient did this is loaded only by views that need its
-// blurs, not by the window's chrome.
+// of our own, so the window's chrome loads no graphics-effects module for a gradient.
 ShaderEffect {
     property color centre
     property color ring
