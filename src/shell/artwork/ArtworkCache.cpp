@@ -154,8 +154,16 @@ void ArtworkCache::store(const QString& key, const QSize& step, const QImage& pi
     m_images.insert(key, std::prev(m_uses.end()));
     m_held += CoverPicture::bytesOf(picture);
     // The newest picture always stays, even when it alone is over the budget: it is about to be shown.
-    while (m_held > m_budget && m_uses.size() > 1)
-        dropLocked(m_uses.begin());
+    // Dropping a picture a view still shows frees none of its pixels (the view holds them) and loses the
+    // one most likely asked for again, while the cache makes room for newer ones and the process grows by
+    // what the screen shows: the oldest that nobody else holds goes first, a shown one only when every
+    // older one is shown.
+    while (m_held > m_budget && m_uses.size() > 1) {
+        const auto newest = std::prev(m_uses.end());
+        auto out =
+            std::find_if(m_uses.begin(), newest, [](const Held& held) { return held.picture.isDetached(); });
+        dropLocked(out != newest ? out : m_uses.begin());
+    }
 }
 
 QFuture<QImage> ArtworkCache::image(const FileUrl& url, const QSize& size) {

@@ -207,6 +207,34 @@ TEST(ArtworkCache, TheBudgetDropsTheLeastRecentlyUsedFirst) {
     EXPECT_EQ(songs.reads.load(), 4);
 }
 
+// A picture still shown (held outside the cache, as a view's texture holds it) stays while the cache makes
+// room: dropping it would free nothing and lose what is on screen. When every older picture is shown, the
+// budget still holds.
+TEST(ArtworkCache, AShownPictureOutlivesOlderUnshownOnes) {
+    TestHome home;
+    FakeSongs songs;
+    songs.delay = {};
+    QList<FileUrl> urls;
+    for (int i = 0; i < 4; ++i) {
+        urls << FileUrl::fromPath(songIn(home, QString("album%1").arg(i)));
+        songs.pictures[urls.last().path()] = {encoded(solid(Qt::red, 100, 100))};
+    }
+    const qint64 one = 100 * 100 * 4;
+    ArtworkCache cache(songs.reader(), {}, 2 * one);
+    const QImage shown = await(cache.image(urls[0]));
+    await(cache.image(urls[1]));
+    await(cache.image(urls[2]));
+    EXPECT_LE(cache.heldBytes(), 2 * one);
+    EXPECT_FALSE(cache.cached(urls[0]).isNull()) << "the shown picture was dropped";
+    EXPECT_TRUE(cache.cached(urls[1]).isNull());
+
+    const QImage alsoShown = await(cache.image(urls[2]));
+    await(cache.image(urls[3]));
+    EXPECT_LE(cache.heldBytes(), 2 * one);
+    EXPECT_TRUE(cache.cached(urls[0]).isNull()) << "every older picture is shown: the oldest goes";
+    EXPECT_FALSE(cache.cached(urls[3]).isNull());
+}
+
 TEST(CoverGradient, LowerLeftGivesTheFirstColourAndUpperRightTheSecond) {
     // Red below on the left, blue above on the right; the other quarters are noise for the averages.
     const QImage picture = quarters(Qt::green, Qt::blue, Qt::red, Qt::yellow);
