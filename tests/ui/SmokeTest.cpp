@@ -3,6 +3,7 @@
 #include "shell/TamskApp.h"
 #include "shell/look/Theme.h"
 #include "support/PrivateBus.h"
+#include "support/ShowQml.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -62,25 +63,12 @@ QStringList mapped(const QString& part) {
     return out;
 }
 
-// A window made from `qml` in the program's engine and shown; null, with the failure reported, when it
-// cannot be.
-std::unique_ptr<QObject> showQml(TamskApp& app, const char* qml) {
-    QQmlComponent component(&app.engine());
-    component.setData(qml, QUrl("memory:/Shown.qml"));
-    if (!QTest::qWaitFor([&] { return !component.isLoading(); }, 5000)) return {};
-    std::unique_ptr<QObject> made(component.create());
-    if (!made) ADD_FAILURE() << component.errorString().toStdString();
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    if (!window || !QTest::qWaitForWindowExposed(window)) return {};
-    return made;
-}
 } // namespace
 
 // What only one page draws is loaded when that page first shows, never at start: Qt Quick 3D (with Qt's
-// shader tools, whose tables alone hold some 7 MB) for the pocket player's 3-D scene, and the graphics
-// effects module (which brings the shader tools too) for the artist page's blurred backdrop and Mixview's
-// glows. Nor does browsing the collection or Now Playing. First of the tests: what one of them loads stays
-// loaded in this process.
+// shader tools, whose tables alone hold some 7 MB) for the pocket player's 3-D scene. The graphics effects
+// module (which brings the shader tools too) is loaded by no view: not at start, nor by browsing the
+// collection or Now Playing. First of the tests: what one of them loads stays loaded in this process.
 TEST(UiSmoke, AStartLoadsOnlyWhatItsWindowDraws) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;

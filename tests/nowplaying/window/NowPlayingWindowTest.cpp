@@ -7,6 +7,7 @@
 #include "shell/AppModel.h"
 #include "shell/TamskApp.h"
 #include "support/PrivateBus.h"
+#include "support/ShowQml.h"
 #include "support/TestHome.h"
 
 #include <QCursor>
@@ -253,21 +254,6 @@ TEST(NowPlayingWindow, AGreyTileUnderARedTintTurnsRed) {
         EXPECT_GT(c.red(), c.blue() + 40) << at.x() << "," << at.y() << " " << c.name().toStdString();
     }
 }
-
-namespace {
-// A window made from QML in the program's engine, shown and drawn once.
-std::unique_ptr<QObject> showQml(TamskApp& app, const char* qml) {
-    QQmlComponent component(&app.engine());
-    component.setData(qml, QUrl("memory:/Shown.qml"));
-    if (!QTest::qWaitFor([&] { return !component.isLoading(); }, 5000)) return {};
-    std::unique_ptr<QObject> made(component.create());
-    if (!made) ADD_FAILURE() << component.errorString().toStdString();
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    if (!window || !QTest::qWaitForWindowExposed(window)) return {};
-    QTest::qWait(200);
-    return made;
-}
-} // namespace
 
 // The song block's texts cast a soft shadow: a Gaussian of the layer's coverage, 0.45 black, one point
 // down; the layer itself stays on top, and the shadow fades out within a few points.
