@@ -5,6 +5,7 @@
 #   install-test.sh BUILD
 set -euo pipefail
 build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${DISPLAY:-}" ] || { echo "no display: run under Xvfb (scripts/test does)"; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -39,7 +40,7 @@ export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACH
 export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="velto.startup.info=true" VELTO_AUDIO_SINK=fakesink
 cd "$tmp"
 # The program writes "velto.startup window" when its main window's first frame is drawn.
-dbus-run-session -- bash -c '
+dbus-run-session --config-file="$here/../support/session-bus.conf" -- bash -c '
     LD_PRELOAD="${VELTO_PROGRAM_PRELOAD:-}" "$1" 2>"$2" &
     pid=$!
     for _ in $(seq 600); do

@@ -3,7 +3,11 @@
 PrivateBus::PrivateBus() {
     m_had = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
     m_saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    m_daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+    // The tests' own bus configuration, not the system's session one: that one starts the machine's services
+    // (the desktop portal, the accessibility bus) when asked for them, in place of the test's stand-ins.
+    m_daemon.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--config-file=" VELTO_TEST_BUS_CONFIG), QStringLiteral("--nofork"),
+                    QStringLiteral("--print-address=1")});
     if (!m_daemon.waitForStarted(5000)) return;
     while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
     }

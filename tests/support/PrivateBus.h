@@ -4,7 +4,8 @@
 #include <QProcess>
 
 // A D-Bus session bus of the test's own, for tests that take VELTO's well-known bus name: two test
-// processes running at once on one bus would otherwise find each other and hand over. Must be made before
+// processes running at once on one bus would otherwise find each other and hand over. It has the tests' bus
+// configuration (support/session-bus.conf): no service of the machine is started on it. Must be made before
 // the process first uses the session bus (Qt keeps its first connection). Child processes inherit it.
 class PrivateBus {
 public:

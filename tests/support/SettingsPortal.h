@@ -15,6 +15,10 @@ class SettingsPortal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
+    // Its signal carries a QDBusVariant, which Qt relays only once the type is known by name: the stand-in
+    // makes it known itself rather than leaning on the code under test having used the type first.
+    SettingsPortal() { qRegisterMetaType<QDBusVariant>(); }
+
     QVariantMap values;          // "group/key" → value
     bool readOneMissing = false; // an older portal that only has Read
 
