@@ -6,7 +6,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-[ -n "${DISPLAY:-}" ] || { echo "no display: run under Xvfb (scripts/test does)"; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "no display: run it under Xvfb (ctest runs it through tests/support/on-own-display)"; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
