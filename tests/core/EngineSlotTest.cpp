@@ -1,5 +1,6 @@
 #include "core/EngineSlot.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 #include <QQmlEngine>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace {
 class Held : public QObject {
     Q_OBJECT
 public:
+    using QObject::isSignalConnected;
     using QObject::QObject;
 };
 class Other : public QObject {
@@ -72,14 +74,17 @@ TEST(EngineSlot, DestroyedObjectLeavesTheSlotEmpty) {
     EXPECT_EQ(slot.installed(&engine), nullptr);
 }
 
+// The slot watches its object to empty itself when the object goes; the watch ends with the engine, so an
+// object that outlives its engine never reaches the destroyed engine when it goes.
 TEST(EngineSlot, ObjectMayOutliveTheEngine) {
+    const QMetaMethod destroyed = QMetaMethod::fromSignal(&QObject::destroyed);
     Held held;
     {
         QQmlEngine engine;
         slot.install(engine, &held);
+        EXPECT_TRUE(held.isSignalConnected(destroyed)) << "the slot watches its object";
     }
-    // Destroying the object after its engine must not touch the engine.
-    SUCCEED();
+    EXPECT_FALSE(held.isSignalConnected(destroyed)) << "nothing is left to run once the engine is gone";
 }
 
 #include "EngineSlotTest.moc"
