@@ -262,8 +262,9 @@ TEST(ArtworkView, AMissingCoverPrintsNothingButOtherWarningsDo) {
     const QString song = songIn(home, "bare");
     printed.clear();
     const QtMessageHandler before = qInstallMessageHandler(keep);
-    auto view = h.make(
-        QString("Artwork { width: 40; height: 40; url: \"%1\"; property int x2: undefined }").arg(song));
+    const QString body =
+        QString("Artwork { width: 40; height: 40; url: \"%1\"; property int x2: undefined }").arg(song);
+    auto view = h.make(body);
     ASSERT_TRUE(view);
     auto* image = view->findChild<QQuickItem*>("artworkImage");
     const bool failed = waitFor([&] { return image->property("status").toInt() == 3; }); // Image.Error
@@ -271,6 +272,8 @@ TEST(ArtworkView, AMissingCoverPrintsNothingButOtherWarningsDo) {
     EXPECT_TRUE(failed);
     EXPECT_TRUE(placeholderShows(view.get()));
     EXPECT_FALSE(printed.join("\n").contains("no artwork")) << printed.join("\n").toStdString();
-    EXPECT_TRUE(printed.join("\n").contains("test.qml:3:80: Unable to assign [undefined] to int"))
-        << printed.join("\n").toStdString();
+    // The warning names the property's place, which moves with the length of the song's (temporary) path.
+    const QString warning =
+        QString("test.qml:3:%1: Unable to assign [undefined] to int").arg(body.indexOf("property") + 1);
+    EXPECT_TRUE(printed.join("\n").contains(warning)) << printed.join("\n").toStdString();
 }
