@@ -24,6 +24,11 @@ GstMediaBackend::GstMediaBackend(std::optional<QString> sinkDescription, QObject
     Q_ASSERT(m_pipeline);
     gst_object_ref_sink(m_pipeline);
     g_object_set(m_pipeline, "flags", playFlagAudio | playFlagSoftVolume, nullptr);
+    // Audio only does not keep playbin from trying the machine's video sinks: for a file with a video track
+    // (a Matroska or MP4 film) it still makes each installed one to ask whether it takes the stream as it
+    // is, and some of them (DirectFB's, with GStreamer's further plugins) take the process down where no
+    // screen of theirs is. Given a video sink of ours, it asks that one alone.
+    g_object_set(m_pipeline, "video-sink", gst_element_factory_make("fakesink", nullptr), nullptr);
     // Installed once, while the pipeline is still stopped (playbin takes filters only then); each new
     // stream tells the tap's sink its format before any of its samples.
     g_object_set(m_pipeline, "audio-filter", m_audioTap.element(), nullptr);
