@@ -1,3 +1,4 @@
+#include "core/Defaults.h"
 #include "kit/AccessibleElement.h"
 #include "kit/DropMenu.h"
 #include "library/LibraryStore.h"
@@ -440,6 +441,9 @@ TEST(KeyboardWindow, EachCursorMoveIsAFocusEventOnTheElementUnderIt) {
     // Plays for three songs of one artist, so that the artist page lists its most played.
     const Album album = p.app.library().albums().first();
     ASSERT_GE(album.songs.size(), 3);
+    // The engine pauses at once: during the pause's fade a one-second song may run out and the next one
+    // start, a play the page then counts after the test has read it.
+    p.app.defaults().set("fadeOnPause", false);
     p.app.player().play(album.songs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
     p.app.player().jump(1);
@@ -605,6 +609,9 @@ TEST(KeyboardWindow, TheMostPlayedSongsTakeTabArrowsReturnAndTheMenuKey) {
     p.settle();
     const Album album = p.app.library().albums().first();
     ASSERT_GE(album.songs.size(), 3);
+    // The engine pauses at once: during the pause's fade a one-second song may run out and the next one
+    // start, a play the page then counts after the test has read it.
+    p.app.defaults().set("fadeOnPause", false);
     p.app.player().play(album.songs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
     p.app.player().jump(1);
