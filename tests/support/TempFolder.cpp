@@ -16,9 +16,9 @@
 #include <QFileInfo>
 #include <QString>
 
-#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -29,6 +29,13 @@ const int velto_test_temp_folder = 1;
 }
 
 namespace {
+
+// By the bytes of the names: a test may leave a file whose name is no valid UTF-8 (to check that the program
+// copes with one), which QDir::removeRecursively cannot name and so leaves, with its folder.
+void removeTree(const QString& path) {
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+}
 
 const QString prefix = QStringLiteral("velto-tests.");
 const QString lockName = QStringLiteral(".lock");
@@ -53,7 +60,7 @@ void removeLeftovers(const QString& base) {
         // Without a lock file the folder is not one of ours; a lock file is never made anew here.
         const int fd = lockFile(lock, LOCK_EX | LOCK_NB, 0);
         if (fd < 0) continue; // its program still runs
-        QDir(folder.filePath()).removeRecursively();
+        removeTree(folder.filePath());
         ::close(fd);
     }
 }
@@ -69,7 +76,7 @@ public:
         m_lock = lockFile(made + QLatin1Char('/') + lockName, LOCK_EX);
         const QString folder = base + QLatin1Char('/') + prefix + made.section(QLatin1Char('.'), -1);
         if (m_lock < 0 || !QDir().rename(made, folder)) {
-            QDir(made).removeRecursively();
+            removeTree(made);
             if (m_lock >= 0) ::close(m_lock);
             m_lock = -1;
             return;
@@ -87,7 +94,7 @@ public:
             qputenv("TMPDIR", m_savedTmpdir);
         else
             qunsetenv("TMPDIR");
-        QDir(m_path).removeRecursively();
+        removeTree(m_path);
         ::close(m_lock);
     }
     TempFolder(const TempFolder&) = delete;

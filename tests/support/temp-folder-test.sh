@@ -7,7 +7,8 @@ base=$(mktemp -d)
 trap 'rm -rf "$base"' EXIT
 # As a program killed while it ran leaves its folder: the lock file there, held by nobody.
 mkdir "$base/velto-tests.killed"
-touch "$base/velto-tests.killed/.lock" "$base/velto-tests.killed/song.flac"
+# A file whose name is no valid UTF-8 among them, as a test of such names leaves it.
+touch "$base/velto-tests.killed/.lock" "$base/velto-tests.killed/song.flac" "$base/velto-tests.killed/$(printf 'caf\351').mp3"
 # A running program's folder: its lock held.
 mkdir "$base/velto-tests.running"
 exec {held}>"$base/velto-tests.running/.lock"
