@@ -647,10 +647,15 @@ TEST(KeyboardWindow, TheMostPlayedSongsTakeTabArrowsReturnAndTheMenuKey) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
     p.key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
-    // Return plays at once, before the short song can run on.
+    // Return plays the list from the row under the cursor. Where it starts is read as the list is handed
+    // over: on a busy machine the one-second song may run on to the next before the key returns.
+    QList<int> startedAt;
+    const QMetaObject::Connection watch = QObject::connect(&p.app.player(), &Player::queueReset,
+                                                           [&] { startedAt.append(p.app.player().index()); });
     p.key(Qt::Key_Return);
+    QObject::disconnect(watch);
     EXPECT_EQ(int(p.app.player().queue().size()), count) << songs->property("count").toInt();
-    EXPECT_EQ(p.app.player().index(), second);
+    EXPECT_EQ(startedAt, QList<int>{second});
 }
 
 #include "KeyboardWindowTest.moc"
