@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Defaults.h"
 #include "pocketplayer/IvraModel.h"
+#include "pocketplayer/Lineup.h"
 #include "shell/OpenedItems.h"
 #include "shell/ProcessMemory.h"
 #include "shell/TamskApp.h"
@@ -72,9 +73,8 @@ int main(int argc, char* argv[]) {
     TamskApp app(
         [](const Defaults& defaults) {
             const ChosenPlayer chosen = ChosenPlayer::stored(defaults);
-            return PlayerLook{chosen.model() == IvraModel::hd ? QStringLiteral("ivra hd")
-                                                              : QStringLiteral("ivra 4 \u00B7 8 \u00B7 16"),
-                              chosen.finish().name, chosen.finish().topColor()};
+            return PlayerLook{Lineup::lineName(chosen.model()), chosen.finish().name,
+                              chosen.finish().topColor()};
         },
         handed);
     if (app.handedOver()) {

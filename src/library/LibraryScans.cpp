@@ -2,7 +2,7 @@
 // cache file.
 #include "LibraryCache.h"
 #include "LibraryStore.h"
-#include "SettingKey.h"
+#include "core/SettingKeys.h"
 
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
@@ -27,7 +27,6 @@
 namespace {
 
 const QString libraryFolderKey = QStringLiteral("libraryFolder");
-const QString watchFolderKey = QStringLiteral("watchFolder");
 
 FileUrl defaultFolder() {
     QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
@@ -331,7 +330,7 @@ void LibraryStore::useFolder(const QUrl& chosen) {
 }
 
 void LibraryStore::setWatching(bool on) {
-    m_defaults.set(watchFolderKey, on);
+    m_defaults.set(SettingKeys::watchFolder, on);
     watch();
     if (on) scan();
 }
@@ -339,7 +338,7 @@ void LibraryStore::setWatching(bool on) {
 void LibraryStore::watch() {
     m_watcher.reset();
     if (m_returnPoll) m_returnPoll->stop();
-    if (!SettingKey::isOn(m_defaults, watchFolderKey)) return;
+    if (!m_defaults.declared(SettingKeys::watchFolder).toBool()) return;
     // The watcher belongs to the store, so its callback cannot outlive it.
     m_watcher = FolderWatcher::make(m_folder, [this] { scan(); });
     if (!m_watcher) {
@@ -371,7 +370,7 @@ std::optional<std::pair<quint64, quint64>> folderIdentity(const QString& path) {
 } // namespace
 
 void LibraryStore::watchForReturn() {
-    if (!SettingKey::isOn(m_defaults, watchFolderKey)) return;
+    if (!m_defaults.declared(SettingKeys::watchFolder).toBool()) return;
     if (!m_returnPoll) {
         m_returnPoll = new QTimer(this);
         connect(m_returnPoll, &QTimer::timeout, this, &LibraryStore::checkReturn);

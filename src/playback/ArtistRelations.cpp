@@ -289,8 +289,49 @@ void sortUnique(QList<int>& list) {
 
 } // namespace
 
+// What the steps of a build work out once and hand on: most songs of an artist share a handful of credits,
+// and a collection uses a few hundred genre texts.
+struct ArtistRelations::Build {
+    QHash<QString, QList<int>> creditArtists;
+    Numbering keyNumbers, wordNumbers, formNumbers;
+    QHash<QString, ParsedGenre> parsedGenres;
+    // By artist number.
+    QList<ArtistGenres> genreIds;
+    QList<qint64> plays;
+
+    explicit Build(qsizetype artistCount) : genreIds(artistCount), plays(artistCount, 0) {}
+
+    const ParsedGenre& parsedGenre(const QString& text) {
+        auto found = parsedGenres.constFind(text);
+        if (found != parsedGenres.cend()) return *found;
+        ParsedGenre parsed;
+        for (const GenrePiece& piece : genrePieces(text)) {
+            parsed.keyForms.append({keyNumbers.id(piece.key), formNumbers.id(piece.form)});
+            for (const QString& word : piece.words)
+                parsed.words.append(wordNumbers.id(word));
+        }
+        return *parsedGenres.insert(text, std::move(parsed));
+    }
+};
+
 ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Listen>& listens,
                                  const QHash<QString, int>& playCounts, const LastFMArtists& lastFM) {
+    const QList<int> numbers = numberArtists(artists);
+    m_lastFM.reserve(lastFM.size());
+    for (auto it = lastFM.cbegin(); it != lastFM.cend(); ++it)
+        m_lastFM.insert(it.key(), it.value().similar);
+
+    Build build(m_entries.size());
+    for (qsizetype i = 0; i < artists.size(); ++i)
+        readArtist(build, artists[i], numbers[i], playCounts, lastFM);
+    for (qint64 p : std::as_const(build.plays))
+        m_mostPlays = std::max(m_mostPlays, p);
+    weighGenres(build, artists.size());
+    addRuns(listens);
+    fillScoringTables(build);
+}
+
+QList<int> ArtistRelations::numberArtists(const QList<Artist>& artists) {
     // Every artist is numbered once, in the order first met; the tables then hold numbers, so building them
     // hashes no name twice and scoring looks pairs up by number. A later artist of the same lower-cased
     // name takes the earlier one's number and replaces it.
@@ -311,148 +352,124 @@ ArtistRelations::ArtistRelations(const QList<Artist>& artists, const QList<Liste
         m_entries[*found].artist = artist;
         numbers.append(int(*found));
     }
-    auto numberOf = [&](const QString& key) {
-        auto found = m_entryIndex.constFind(key);
-        return found == m_entryIndex.cend() ? -1 : int(*found);
+    return numbers;
+}
+
+int ArtistRelations::numberOf(const QString& key) const {
+    auto found = m_entryIndex.constFind(key);
+    return found == m_entryIndex.cend() ? -1 : int(*found);
+}
+
+void ArtistRelations::readArtist(Build& build, const Artist& artist, int number,
+                                 const QHash<QString, int>& playCounts, const LastFMArtists& lastFM) {
+    Entry& entry = m_entries[number];
+    const bool credits = !compilationNames.contains(entry.key);
+    auto credit = [&](int guest) {
+        if (guest == number) return;
+        ++entry.featured[guest];
+        ++m_entries[guest].featured[number];
     };
-
-    m_lastFM.reserve(lastFM.size());
-    for (auto it = lastFM.cbegin(); it != lastFM.cend(); ++it)
-        m_lastFM.insert(it.key(), it.value().similar);
-
-    // Most songs of an artist share a handful of credits, and a collection uses a few hundred genre texts:
-    // work each out once per build.
-    QHash<QString, QList<int>> creditArtists;
     auto artistsInCredit = [&](const QString& credit) -> const QList<int>& {
-        auto found = creditArtists.constFind(credit);
-        if (found != creditArtists.cend()) return *found;
+        auto found = build.creditArtists.constFind(credit);
+        if (found != build.creditArtists.cend()) return *found;
         // Lower-cased once as a whole rather than name by name: no separator or space changes with case.
         QList<int> inCollection;
         for (const QString& name : names(Text::lower(credit))) {
             const int n = numberOf(name);
             if (n >= 0 && !inCollection.contains(n)) inCollection.append(n);
         }
-        return *creditArtists.insert(credit, inCollection);
+        return *build.creditArtists.insert(credit, inCollection);
     };
-    Numbering keyNumbers, wordNumbers, formNumbers;
-    QHash<QString, ParsedGenre> parsedGenres;
-    auto parsedGenre = [&](const QString& text) -> const ParsedGenre& {
-        auto found = parsedGenres.constFind(text);
-        if (found != parsedGenres.cend()) return *found;
-        ParsedGenre parsed;
-        for (const GenrePiece& piece : genrePieces(text)) {
-            parsed.keyForms.append({keyNumbers.id(piece.key), formNumbers.id(piece.form)});
-            for (const QString& word : piece.words)
-                parsed.words.append(wordNumbers.id(word));
-        }
-        return *parsedGenres.insert(text, std::move(parsed));
-    };
-    QList<ArtistGenres> genreIds(m_entries.size());
-    QList<qint64> plays(m_entries.size(), 0);
 
-    for (qsizetype i = 0; i < artists.size(); ++i) {
-        const Artist& artist = artists[i];
-        const int number = numbers[i];
-        Entry& entry = m_entries[number];
-        const bool credits = !compilationNames.contains(entry.key);
-        auto credit = [&](int guest) {
-            if (guest == number) return;
-            ++entry.featured[guest];
-            ++m_entries[guest].featured[number];
-        };
-
-        QStringList genreTexts;
-        QList<qint64> years;
-        qint64 sum = 0;
-        // Songs in a row mostly share their credit and genre: compare with the last before looking up.
-        const QString* lastCredit = nullptr;
-        const QList<int>* lastGuests = nullptr;
-        const QString* lastGenre = nullptr;
-        for (const Album& album : artist.albums) {
-            for (const Song& song : album.songs) {
-                if (credits) {
-                    if (!lastCredit || !sameText(*lastCredit, song.artist)) {
-                        lastCredit = &song.artist;
-                        lastGuests = &artistsInCredit(song.artist);
-                    }
-                    if (!mayNameGuests(song.title)) {
-                        for (int guest : *lastGuests)
-                            credit(guest);
-                    } else {
-                        // A guest named both in the credit and in the title counts once for the song.
-                        QList<int> all = *lastGuests;
-                        for (const QString& name : titleGuestNames(song.title, &ArtistRelations::names)) {
-                            const int guest = numberOf(Text::lower(name));
-                            if (guest >= 0 && !all.contains(guest)) all.append(guest);
-                        }
-                        for (int guest : std::as_const(all))
-                            credit(guest);
-                    }
+    QStringList genreTexts;
+    QList<qint64> years;
+    qint64 sum = 0;
+    // Songs in a row mostly share their credit and genre: compare with the last before looking up.
+    const QString* lastCredit = nullptr;
+    const QList<int>* lastGuests = nullptr;
+    const QString* lastGenre = nullptr;
+    for (const Album& album : artist.albums) {
+        for (const Song& song : album.songs) {
+            if (credits) {
+                if (!lastCredit || !sameText(*lastCredit, song.artist)) {
+                    lastCredit = &song.artist;
+                    lastGuests = &artistsInCredit(song.artist);
                 }
-                // A text seen before adds nothing: its keys and words are already there.
-                if (song.genre && !(lastGenre && sameText(*lastGenre, *song.genre))) {
-                    lastGenre = &*song.genre;
-                    if (!genreTexts.contains(*song.genre)) genreTexts.append(*song.genre);
+                if (!mayNameGuests(song.title)) {
+                    for (int guest : *lastGuests)
+                        credit(guest);
+                } else {
+                    // A guest named both in the credit and in the title counts once for the song.
+                    QList<int> all = *lastGuests;
+                    for (const QString& name : titleGuestNames(song.title, &ArtistRelations::names)) {
+                        const int guest = numberOf(Text::lower(name));
+                        if (guest >= 0 && !all.contains(guest)) all.append(guest);
+                    }
+                    for (int guest : std::as_const(all))
+                        credit(guest);
                 }
-                if (song.year) years.append(*song.year);
-                if (!playCounts.isEmpty()) sum += playCounts.value(song.url.path(), 0);
             }
-        }
-
-        if (auto found = lastFM.constFind(entry.key); found != lastFM.cend()) genreTexts.append(found->tags);
-        ArtistGenres ids;
-        for (const QString& text : std::as_const(genreTexts)) {
-            const ParsedGenre& parsed = parsedGenre(text);
-            // The first form seen names the genre: song tags come before Last.fm's, so the user's
-            // spelling wins.
-            for (const auto& keyForm : parsed.keyForms) {
-                const bool seen = std::any_of(ids.keyForms.cbegin(), ids.keyForms.cend(),
-                                              [&](const auto& kf) { return kf.first == keyForm.first; });
-                if (!seen) ids.keyForms.append(keyForm);
+            // A text seen before adds nothing: its keys and words are already there.
+            if (song.genre && !(lastGenre && sameText(*lastGenre, *song.genre))) {
+                lastGenre = &*song.genre;
+                if (!genreTexts.contains(*song.genre)) genreTexts.append(*song.genre);
             }
-            ids.words.append(parsed.words);
+            if (song.year) years.append(*song.year);
+            if (!playCounts.isEmpty()) sum += playCounts.value(song.url.path(), 0);
         }
-        sortUnique(ids.words);
-        genreIds[number] = std::move(ids);
-
-        if (!years.isEmpty()) {
-            // The upper median: with an even count, the later of the two middle years.
-            const auto middle = years.begin() + years.size() / 2;
-            std::nth_element(years.begin(), middle, years.end());
-            entry.year = *middle;
-        }
-        plays[number] = sum;
     }
 
-    for (qint64 p : std::as_const(plays))
-        m_mostPlays = std::max(m_mostPlays, p);
+    if (auto found = lastFM.constFind(entry.key); found != lastFM.cend()) genreTexts.append(found->tags);
+    ArtistGenres ids;
+    for (const QString& text : std::as_const(genreTexts)) {
+        const ParsedGenre& parsed = build.parsedGenre(text);
+        // The first form seen names the genre: song tags come before Last.fm's, so the user's spelling wins.
+        for (const auto& keyForm : parsed.keyForms) {
+            const bool seen = std::any_of(ids.keyForms.cbegin(), ids.keyForms.cend(),
+                                          [&](const auto& kf) { return kf.first == keyForm.first; });
+            if (!seen) ids.keyForms.append(keyForm);
+        }
+        ids.words.append(parsed.words);
+    }
+    sortUnique(ids.words);
+    build.genreIds[number] = std::move(ids);
 
+    if (!years.isEmpty()) {
+        // The upper median: with an even count, the later of the two middle years.
+        const auto middle = years.begin() + years.size() / 2;
+        std::nth_element(years.begin(), middle, years.end());
+        entry.year = *middle;
+    }
+    build.plays[number] = sum;
+}
+
+void ArtistRelations::weighGenres(const Build& build, qsizetype artistCount) {
     // Rarity: the fewer artists share a genre, the more sharing it says.
-    QList<int> artistsWithGenre(keyNumbers.texts.size(), 0);
-    for (const ArtistGenres& ids : std::as_const(genreIds))
+    QList<int> artistsWithGenre(build.keyNumbers.texts.size(), 0);
+    for (const ArtistGenres& ids : std::as_const(build.genreIds))
         for (const auto& keyForm : ids.keyForms)
             ++artistsWithGenre[keyForm.first];
-    const double artistCount = double(artists.size());
     for (qsizetype id = 0; id < artistsWithGenre.size(); ++id)
         if (artistsWithGenre[id] > 0)
-            m_rarity.insert(keyNumbers.texts[id], std::log(artistCount / double(artistsWithGenre[id])));
+            m_rarity.insert(build.keyNumbers.texts[id],
+                            std::log(double(artistCount) / double(artistsWithGenre[id])));
+}
 
-    addRuns(listens);
-
-    // The scoring tables: genre keys and words by plain-order rank.
-    const QList<int> keyRank = keyNumbers.ranks(m_genreKeyByRank);
-    const QList<int> wordRank = wordNumbers.ranks(m_genreWordByRank);
+void ArtistRelations::fillScoringTables(const Build& build) {
+    // Genre keys and words by plain-order rank.
+    const QList<int> keyRank = build.keyNumbers.ranks(m_genreKeyByRank);
+    const QList<int> wordRank = build.wordNumbers.ranks(m_genreWordByRank);
     m_genreWeightByRank.reserve(m_genreKeyByRank.size());
     for (const QString& genreKey : std::as_const(m_genreKeyByRank))
         m_genreWeightByRank.append(m_rarity.value(genreKey, 1.0));
-    m_genreFormById = formNumbers.texts;
+    m_genreFormById = build.formNumbers.texts;
     for (Entry& e : m_entries) {
-        e.plays = plays[e.index];
+        e.plays = build.plays[e.index];
         if (m_mostPlays >= 1)
             e.bonus = 0.3 * std::log(1 + double(e.plays)) / std::log(1 + double(m_mostPlays));
         e.lastFM = m_lastFM.value(e.key);
         e.hasGenres = true;
-        const ArtistGenres& ids = genreIds[e.index];
+        const ArtistGenres& ids = build.genreIds[e.index];
         QList<std::pair<int, int>> keyForms;
         keyForms.reserve(ids.keyForms.size());
         for (const auto& [keyId, formId] : ids.keyForms)

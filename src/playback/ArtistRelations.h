@@ -113,7 +113,15 @@ private:
     QString reasonText(const Score& s) const;
     QList<Related> relatedToKey(const QString& key, qsizetype limit) const;
 
+    // The steps of building, in order. `Build` holds what they work out once per build and hand on.
+    struct Build;
+    QList<int> numberArtists(const QList<Artist>& artists);
+    int numberOf(const QString& key) const;
+    void readArtist(Build& build, const Artist& artist, int number, const QHash<QString, int>& playCounts,
+                    const LastFMArtists& lastFM);
+    void weighGenres(const Build& build, qsizetype artistCount);
     void addRuns(const QList<Listen>& listens);
+    void fillScoringTables(const Build& build);
     template <typename T> QHash<QString, QHash<QString, T>> byName(QHash<int, T> Entry::*row) const;
 
     qint64 m_mostPlays = 0;

@@ -3,14 +3,13 @@
 #include "Player.h"
 
 #include "core/Defaults.h"
-#include "library/SettingKey.h"
+#include "core/SettingKeys.h"
 #include "platform/gst/MediaBackend.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-const QString fadeOnPauseKey = QStringLiteral("fadeOnPause");
 constexpr double pauseFadeSeconds = 0.32;
 constexpr double resumeFadeSeconds = 0.22;
 // Unmuting never comes back inaudible, even when the volume before muting was almost nothing.
@@ -65,7 +64,7 @@ void Player::pauseEngine() {
         m_backend.pause();
         m_backend.setVolume(float(m_volume));
     };
-    if (SettingKey::isOn(m_defaults, fadeOnPauseKey)) {
+    if (m_defaults.declared(SettingKeys::fadeOnPause).toBool()) {
         // A resume before the fade ends cancels it, and with it this pause: the music never stops.
         fadeVolume(0.0f, pauseFadeSeconds, pause);
     } else {

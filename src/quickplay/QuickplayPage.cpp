@@ -2,6 +2,7 @@
 
 #include "QuickplayModel.h"
 #include "core/Defaults.h"
+#include "core/SettingKeys.h"
 #include "core/Text.h"
 #include "kit/DropMenu.h"
 #include "library/LibraryStore.h"
@@ -19,7 +20,6 @@ using QuickplayView::Half;
 
 namespace {
 
-const QString frontKey = QStringLiteral("quickplayFront");
 constexpr int maxSmartDJ = 5;
 
 Half other(Half half) {
@@ -169,9 +169,10 @@ void QuickplayPage::setDefaults(Defaults* defaults) {
     if (defaults == m_defaults) return;
     m_defaults = defaults;
     // Only the exact raw value brings Smart DJ to the front; anything else, or nothing, is the collection.
-    const Half front = defaults && defaults->stringValue(frontKey) == QLatin1String("smartDJ")
-                           ? Half::smartDJ
-                           : Half::collection;
+    const Half front =
+        defaults && defaults->declared(SettingKeys::quickplayFront).toString() == QLatin1String("smartDJ")
+            ? Half::smartDJ
+            : Half::collection;
     emit defaultsChanged();
     if (front != m_front) {
         m_front = front;
@@ -248,7 +249,7 @@ void QuickplayPage::step(int delta) {
 void QuickplayPage::bringForward(Half half) {
     if (half == m_front) return;
     m_front = half;
-    if (m_defaults) m_defaults->set(frontKey, QuickplayView::rawValue(half));
+    if (m_defaults) m_defaults->set(SettingKeys::quickplayFront, QuickplayView::rawValue(half));
     if (!m_reduceMotion) {
         ++m_arrivals[half == Half::collection ? 0 : 1];
         emit arrivalsChanged();

@@ -1,6 +1,7 @@
 #include "AppModel.h"
 
 #include "core/Defaults.h"
+#include "core/SettingKeys.h"
 #include "core/Text.h"
 #include "library/LibraryStore.h"
 
@@ -41,7 +42,7 @@ AppModel::AppModel(Defaults& defaults, QObject* parent) : QObject(parent), m_def
             m_pins.append(Pin::artist(name));
     }
     m_smartDJArtists = textList(defaults, QStringLiteral("smartDJArtists"));
-    if (defaults.stringValue(QStringLiteral("startPage")) == QLatin1String("collection"))
+    if (defaults.declared(SettingKeys::startPage).toString() == QLatin1String("collection"))
         m_page = Page::collection;
 }
 

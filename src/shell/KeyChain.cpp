@@ -123,10 +123,11 @@ bool KeyChain::editingText(const QQuickWindow& window) {
 }
 
 bool KeyChain::controlsPopupOpen(const QQuickWindow& window) {
-    // The controls' overlay is a child of the window's root item, shown only while it holds an open popup.
-    const QQuickItem* root = window.contentItem() ? window.contentItem()->parentItem() : nullptr;
-    if (!root) return false;
-    const QList<QQuickItem*> children = root->childItems();
+    // The controls put their overlay under the window's content item, on first use, and show it only while
+    // it holds an open popup.
+    const QQuickItem* content = window.contentItem();
+    if (!content) return false;
+    const QList<QQuickItem*> children = content->childItems();
     for (const QQuickItem* child : children)
         if (child->inherits("QQuickOverlay") && child->isVisible()) return true;
     return false;

@@ -1,7 +1,7 @@
 #include "library/AppData.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
-#include "library/SettingKey.h"
+#include "core/SettingKeys.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -90,14 +90,17 @@ TEST(Migration, FailedMoveLeavesFlagUnsetAndRetries) {
     EXPECT_TRUE(defaults.boolValue("movedFromTamsk", false));
 }
 
-TEST(SettingKey, ReadsOnUnlessFalse) {
+// An on/off setting reads as on unless it holds false: never written, or holding something that is not a
+// Boolean, it is on.
+TEST(SettingKeys, AnOnOffSettingReadsOnUnlessFalse) {
     TestHome home;
     Defaults defaults;
-    EXPECT_TRUE(SettingKey::isOn(defaults, "watchFolder"));
-    defaults.set("watchFolder", false);
-    EXPECT_FALSE(SettingKey::isOn(defaults, "watchFolder"));
-    defaults.set("watchFolder", "no");
-    EXPECT_TRUE(SettingKey::isOn(defaults, "watchFolder"));
-    defaults.set("watchFolder", 0);
-    EXPECT_TRUE(SettingKey::isOn(defaults, "watchFolder"));
+    const auto isOn = [&] { return defaults.declared(SettingKeys::watchFolder).toBool(); };
+    EXPECT_TRUE(isOn());
+    defaults.set(SettingKeys::watchFolder, false);
+    EXPECT_FALSE(isOn());
+    defaults.set(SettingKeys::watchFolder, "no");
+    EXPECT_TRUE(isOn());
+    defaults.set(SettingKeys::watchFolder, 0);
+    EXPECT_TRUE(isOn());
 }

@@ -85,7 +85,7 @@ TEST(OptionalText, NoneAndEmptyStayApart) {
 
 } // namespace
 
-TEST(CollectionModel, AlbumIdentityIgnoresCaseAndSurvivesRename) {
+TEST(LibraryValues, AlbumIdentityIgnoresCaseAndSurvivesRename) {
     Song a = song("/m/a.mp3", "Blue", "Joni");
     Song b = song("/m/b.mp3", "BLUE", "JONI");
     EXPECT_EQ(a.albumID(), b.albumID());
@@ -101,7 +101,7 @@ TEST(CollectionModel, AlbumIdentityIgnoresCaseAndSurvivesRename) {
     EXPECT_EQ(renamed.albumID(), a.albumID());
 }
 
-TEST(CollectionModel, DerivedValues) {
+TEST(LibraryValues, DerivedValues) {
     Song one = song("/m/1.mp3");
     Song two = song("/m/2.mp3");
     two.disc = 2;
@@ -122,7 +122,7 @@ TEST(CollectionModel, DerivedValues) {
     EXPECT_EQ(artist.genre(), "Folk");
 }
 
-TEST(CollectionModel, EmptyAlbumAndArtist) {
+TEST(LibraryValues, EmptyAlbumAndArtist) {
     Album empty{"Hejira", "Joni", {}, std::nullopt};
     EXPECT_EQ(empty.id(), "joni" + sep + "hejira");
     EXPECT_FALSE(empty.year());
@@ -137,7 +137,7 @@ TEST(CollectionModel, EmptyAlbumAndArtist) {
     EXPECT_FALSE(nobody.artworkURL({"x"}));
 }
 
-TEST(CollectionModel, ArtworkAvoidingShownAlbums) {
+TEST(LibraryValues, ArtworkAvoidingShownAlbums) {
     Album a{"A", "J", {song("/m/a.mp3", "A", "J")}, std::nullopt};
     Album b{"B", "J", {song("/m/b.mp3", "B", "J")}, std::nullopt};
     Album c{"C", "J", {}, std::nullopt}; // no songs, no cover: no artwork
@@ -156,7 +156,7 @@ TEST(CollectionModel, ArtworkAvoidingShownAlbums) {
         EXPECT_EQ(artist.artworkURL(c.avoiding), c.expected);
 }
 
-TEST(CollectionModel, EqualityCoversEveryField) {
+TEST(LibraryValues, EqualityCoversEveryField) {
     Song a = song("/m/a.mp3");
     Song b = a;
     EXPECT_EQ(a, b);
@@ -169,7 +169,7 @@ TEST(CollectionModel, EqualityCoversEveryField) {
     EXPECT_NE(a, b);
 }
 
-TEST(CollectionModel, SongJsonRoundTripAndStrictDecoding) {
+TEST(LibraryValues, SongJsonRoundTripAndStrictDecoding) {
     Song s = song("/music/Åse & Co/01 #1 100%.flac");
     s.albumArtistTag = "Joni";
     s.year = 1971;
@@ -209,7 +209,7 @@ TEST(CollectionModel, SongJsonRoundTripAndStrictDecoding) {
     }
 }
 
-TEST(CollectionModel, FileUrlTextRoundTripsAndDecodesLikeQUrl) {
+TEST(LibraryValues, FileUrlTextRoundTripsAndDecodesLikeQUrl) {
     const QString paths[] = {"/m/a.mp3",
                              "/m/Åse & Co/01 #1 100%.flac",
                              "/m/a?b/[c]{d}\\e\"f.mp3",
