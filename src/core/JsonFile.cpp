@@ -41,8 +41,8 @@ Ledger& ledger() {
 }
 // One file lands at a time, so that a retry never lands after a newer write of its file has begun.
 QMutex& landing() {
-    static QMutex m;
-    return m;
+    static QMutex* m = new QMutex; // never deleted, like the ledger
+    return *m;
 }
 
 quint64 begin(const QString& path) {
@@ -217,9 +217,12 @@ QString setAside(const QString& path) {
 }
 
 QString copyAside(const QString& path) {
-    if (!QFileInfo::exists(path)) return {};
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return {};
     const QString target = asideName(path);
-    return QFile::copy(path, target) ? target : QString();
+    // Through the one checked writer, so that a disk that takes no copy is told of like any other write.
+    // Nothing is kept for later: the caller leaves the file alone until a copy can be made.
+    return writeBytes(target, file.readAll(), Readers::umask, Failed::refused) ? target : QString();
 }
 
 QThreadPool& writer() {

@@ -97,3 +97,25 @@ TEST(SaveTrouble, ToldOnceAndClearedWhenTheHeldFileLands) {
     EXPECT_EQ(trouble.reason(), std::nullopt);
     EXPECT_EQ(TestHome::readFile(path), "1004");
 }
+
+// The copy kept of a file about to be rewritten without what could not be read is written as carefully: a
+// copy the disk cannot take is no copy, never a short one that stands for the whole.
+TEST(JsonFile, ACopyAsideTheDiskRefusesIsNoCopy) {
+    TestHome home;
+    const QString path = DataFolder::file("listening.json");
+    const QByteArray whole = QByteArray(3000, ' ') + "[]";
+    TestHome::writeFile(path, whole);
+    QString copy;
+    {
+        FileSizeLimit limit(100);
+        copy = JsonFile::copyAside(path);
+    }
+    EXPECT_TRUE(copy.isEmpty());
+    EXPECT_EQ(filesBeside(path), QStringList{"listening.json"});
+    EXPECT_TRUE(JsonFile::trouble().has_value());
+
+    copy = JsonFile::copyAside(path);
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(TestHome::readFile(copy), whole);
+    EXPECT_EQ(TestHome::readFile(path), whole);
+}
