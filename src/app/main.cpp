@@ -18,6 +18,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -51,6 +52,9 @@ void traceStartup(TamskApp& app) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Under a file-size limit (ulimit -f) a write past it would end the program, and with it whatever was
+    // not saved yet; ignored, the write fails instead and is held and told like one on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     // First, before any thread starts (GStreamer's registry loader below is one).
     ProcessMemory::configure();
     // Loading GStreamer's registry overlaps with making the window; the player waits for it when made.

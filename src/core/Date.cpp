@@ -1,5 +1,6 @@
 #include "Date.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -13,5 +14,5 @@ std::optional<Date> Date::fromJson(const QJsonValue& value) {
     if (!value.isDouble()) return std::nullopt;
     const double s = value.toDouble();
     if (!std::isfinite(s)) return std::nullopt;
-    return Date{s};
+    return Date{std::clamp(s, distantPastSeconds, distantFutureSeconds)};
 }

@@ -14,6 +14,8 @@ struct Date {
     static constexpr double unixOffset = 978307200.0;
     // 1 January of year 1, 00:00 UTC (proleptic Gregorian).
     static constexpr double distantPastSeconds = -63113904000.0;
+    // The end of year 9999 (UTC), the last day the calendars and date texts hold.
+    static constexpr double distantFutureSeconds = 253402300800.0 - unixOffset;
 
     static Date now();
     static Date distantPast() { return Date{distantPastSeconds}; }
@@ -27,7 +29,8 @@ struct Date {
     Date adding(double interval) const { return Date{seconds + interval}; }
 
     QJsonValue toJson() const { return QJsonValue(seconds); }
-    // A number, integral or not; anything else is not a date.
+    // A number, integral or not; anything else is not a date. A number before year 1 or after year 9999
+    // reads as the nearest of the two: what a page or a sort makes of a date must stay defined.
     static std::optional<Date> fromJson(const QJsonValue& value);
 
     friend bool operator==(Date, Date) = default;

@@ -125,7 +125,9 @@ void Defaults::startWrite() {
 
 void Defaults::writeSnapshot(const QJsonObject& values) {
     const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Compact);
-    if (JsonFile::writeBytes(m_path, bytes)) {
+    // The settings hold the user's Last.fm key: no one else on the computer reads them. A write that fails
+    // is held by JsonFile, tried again later and read back by a store made meanwhile.
+    if (JsonFile::writeBytes(m_path, bytes, JsonFile::Readers::ownerOnly)) {
         ++m_writes;
         m_bytesWritten += bytes.size();
     }

@@ -1,37 +1,202 @@
 #include "JsonFile.h"
 #include "HandOff.h"
+#include "SaveTrouble.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QThreadPool>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace JsonFile {
 
+namespace {
+
+// The files whose latest contents could not be written, and why the latest write failed. A generation
+// per path tells a retry whether its file was written anew since it failed.
+struct Unsaved {
+    QByteArray bytes;
+    Readers readers = Readers::umask;
+    quint64 generation = 0;
+};
+struct Ledger {
+    QMutex mutex;
+    QHash<QString, quint64> generations;
+    QHash<QString, Unsaved> unsaved;
+    QList<QString> order; // of the paths in `unsaved`, first failed first
+    std::optional<QString> trouble;
+};
+Ledger& ledger() {
+    static Ledger* l = new Ledger; // never deleted: a writer may still report while the program ends
+    return *l;
+}
+// One file lands at a time, so that a retry never lands after a newer write of its file has begun.
+QMutex& landing() {
+    static QMutex* m = new QMutex; // never deleted, like the ledger
+    return *m;
+}
+
+quint64 begin(const QString& path) {
+    Ledger& l = ledger();
+    QMutexLocker lock(&l.mutex);
+    return ++l.generations[path];
+}
+
+void end(const QString& path, quint64 generation, const std::optional<QString>& failure,
+         const QByteArray& bytes, Readers readers, Failed failed) {
+    Ledger& l = ledger();
+    QMutexLocker lock(&l.mutex);
+    const std::optional<QString> before = l.trouble;
+    const bool noneHeld = l.unsaved.isEmpty();
+    const auto held = l.unsaved.constFind(path);
+    const bool newest = held == l.unsaved.cend() || held->generation <= generation;
+    if (failure) {
+        if (failed == Failed::keptForLater && newest) {
+            if (held == l.unsaved.cend()) l.order.append(path);
+            l.unsaved.insert(path, Unsaved{bytes, readers, generation});
+        }
+        l.trouble = failure;
+    } else {
+        if (held != l.unsaved.cend() && newest) {
+            l.unsaved.erase(held);
+            l.order.removeOne(path);
+        }
+        if (l.unsaved.isEmpty()) l.trouble.reset();
+    }
+    if (l.trouble != before || l.unsaved.isEmpty() != noneHeld) SaveTrouble::changedSoon();
+}
+
+QString reasonFor(int error) {
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("the disk is full");
+    case EDQUOT:
+        return QStringLiteral("the disk quota is used up");
+    case EFBIG:
+        return QStringLiteral("a file would pass the size limit");
+    case EROFS:
+        return QStringLiteral("its folder is read-only");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("its folder may not be written to");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error)).toLower();
+    }
+}
+
+// Writes `bytes` to a new file beside `path` through a file descriptor of our own, checking every step, and
+// only then renames it over `path`. (QSaveFile buffers the bytes; in Qt 6.4 its commit can report success
+// after the flush of that buffer failed and rename a short file over a good one.)
+std::optional<QString> land(const QString& path, const QByteArray& bytes, Readers readers) {
+    // A settings file kept elsewhere behind a link stays there: the file linked to is replaced.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() && !info.symLinkTarget().isEmpty() ? info.symLinkTarget() : path;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+
+    QByteArray temporary;
+    int fd = -1;
+    const mode_t mode = readers == Readers::ownerOnly ? 0600 : 0666;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = QFile::encodeName(target) + '.' +
+                    QByteArray::number(QRandomGenerator::global()->generate(), 36).right(6);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && (errno != EEXIST || attempt == 10)) return reasonFor(errno);
+    }
+    const auto fail = [&](int error) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporary.constData());
+        return reasonFor(error);
+    };
+    // The umask may have taken more than asked; a private file is still its owner's to read and write.
+    if (readers == Readers::ownerOnly && ::fchmod(fd, 0600) != 0) return fail(errno);
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        data += n;
+        left -= n;
+    }
+    // Some file systems tell of a full disk only here, or at the close.
+    if (::fdatasync(fd) != 0) return fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) return fail(errno);
+    return std::nullopt;
+}
+
+} // namespace
+
 ReadResult read(const QString& path) {
+    {
+        Ledger& l = ledger();
+        QMutexLocker lock(&l.mutex);
+        if (auto held = l.unsaved.constFind(path); held != l.unsaved.cend())
+            return {ReadStatus::Ok, held->bytes};
+    }
     QFile file(path);
     if (!file.exists()) return {ReadStatus::Missing, {}};
     if (!file.open(QIODevice::ReadOnly)) return {ReadStatus::Unreadable, {}};
     return {ReadStatus::Ok, file.readAll()};
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+bool writeBytes(const QString& path, const QByteArray& bytes, Readers readers, Failed failed) {
+    const quint64 generation = begin(path);
+    QMutexLocker lock(&landing());
+    const std::optional<QString> failure = land(path, bytes, readers);
+    end(path, generation, failure, bytes, readers, failed);
+    return !failure;
 }
 
-bool write(const QString& path, const QJsonDocument& doc) {
-    return writeBytes(path, doc.toJson(QJsonDocument::Compact));
+bool write(const QString& path, const QJsonDocument& doc, Readers readers) {
+    return writeBytes(path, doc.toJson(QJsonDocument::Compact), readers);
+}
+
+void retryUnsaved() {
+    writer().start([] {
+        QList<QPair<QString, Unsaved>> held;
+        {
+            Ledger& l = ledger();
+            QMutexLocker lock(&l.mutex);
+            for (const QString& path : std::as_const(l.order))
+                held.append({path, l.unsaved.value(path)});
+        }
+        for (const auto& [path, unsaved] : std::as_const(held)) {
+            QMutexLocker lock(&landing());
+            {
+                Ledger& l = ledger();
+                QMutexLocker ledgerLock(&l.mutex);
+                if (l.generations.value(path) != unsaved.generation) continue; // written anew meanwhile
+            }
+            const std::optional<QString> failure = land(path, unsaved.bytes, unsaved.readers);
+            end(path, unsaved.generation, failure, unsaved.bytes, unsaved.readers, Failed::keptForLater);
+        }
+    });
+}
+
+std::optional<QString> trouble() {
+    Ledger& l = ledger();
+    QMutexLocker lock(&l.mutex);
+    return l.trouble;
+}
+
+bool hasUnsaved() {
+    Ledger& l = ledger();
+    QMutexLocker lock(&l.mutex);
+    return !l.unsaved.isEmpty();
 }
 
 namespace {
@@ -52,9 +217,12 @@ QString setAside(const QString& path) {
 }
 
 QString copyAside(const QString& path) {
-    if (!QFileInfo::exists(path)) return {};
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return {};
     const QString target = asideName(path);
-    return QFile::copy(path, target) ? target : QString();
+    // Through the one checked writer, so that a disk that takes no copy is told of like any other write.
+    // Nothing is kept for later: the caller leaves the file alone until a copy can be made.
+    return writeBytes(target, file.readAll(), Readers::umask, Failed::refused) ? target : QString();
 }
 
 QThreadPool& writer() {
@@ -95,7 +263,7 @@ void QueuedFile::save(std::function<QJsonDocument()> encode) {
             newest = std::exchange(pending->encode, {});
             pending->queued = false;
         }
-        // A failed write leaves the old file; the store still holds the change and writes it next time.
+        // A failed write leaves the old file and is held for a later one.
         if (newest) write(path, newest());
     }));
 }

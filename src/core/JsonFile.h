@@ -24,11 +24,32 @@ struct ReadResult {
     QByteArray data;
 };
 
+// A file held for a later write (see `Failed`) reads as what it holds.
 ReadResult read(const QString& path);
 
+// Who may read a file: as the user's umask says, or its owner alone (the settings, which hold the Last.fm
+// key), whatever the umask.
+enum class Readers { umask, ownerOnly };
+// What a write that fails leaves behind. A store's file: the contents are kept here and written again
+// later (every `retryUnsaved`), and a read of the file gives them meanwhile, so nothing the user did is lost
+// while the disk is full. A picture: nothing, since its store refuses the change and keeps the old one.
+enum class Failed { keptForLater, refused };
+
 // Compact JSON, parent folders made first. False when anything fails; the old file then stays as it was.
-bool write(const QString& path, const QJsonDocument& doc);
-bool writeBytes(const QString& path, const QByteArray& bytes);
+// Every byte is written and synced to the disk before the new file takes the old one's name: a full disk,
+// a quota or a file-size limit shows as a failure here, never as a short file.
+bool write(const QString& path, const QJsonDocument& doc, Readers readers = Readers::umask);
+bool writeBytes(const QString& path, const QByteArray& bytes, Readers readers = Readers::umask,
+                Failed failed = Failed::keptForLater);
+
+// Hands the files that could not be written to the writer to try once more (in the order they failed; a
+// file written anew since is left alone).
+void retryUnsaved();
+// Why the latest write failed, while it or some earlier one is still unwritten; nothing once every file is
+// written. Followed on the GUI thread through SaveTrouble.
+std::optional<QString> trouble();
+// Whether some file's contents are held for a later write.
+bool hasUnsaved();
 
 // Renames `path` to "<path>.unreadable-<unix seconds>" (with a counter when that exists). Returns the new
 // path, or an empty string when nothing was there or the rename failed.

@@ -89,7 +89,10 @@ bool ArtistImageStore::set(const QUrl& picture, const QString& artist) {
     const std::optional<QByteArray> data = jpeg(source);
     if (!data) return false;
     DataFolder::ensure(folder());
-    if (!JsonFile::writeBytes(folder() + QLatin1Char('/') + fileName(artist), *data)) return false;
+    // Refused rather than held for later: the artist keeps what it had, and the status line tells why.
+    if (!JsonFile::writeBytes(folder() + QLatin1Char('/') + fileName(artist), *data, JsonFile::Readers::umask,
+                              JsonFile::Failed::refused))
+        return false;
 
     const QString key = Text::lower(artist);
     QImage stored;

@@ -12,8 +12,8 @@
 
 // The pictures the user chose for artists: one JPEG per artist in "Artist Pictures", named after the
 // lower-cased artist name. Which artists have one is listed once, when the store is made; the pictures are
-// read only when first asked for and then kept. Music files are never touched, and nothing here is reported
-// to the user: a failure simply leaves no picture.
+// read only when first asked for and then kept. Music files are never touched. A picture that is not one
+// simply leaves no picture; one that cannot be written is refused, and the status line says why.
 class ArtistImageStore : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -116,7 +116,10 @@ std::optional<QString> LibraryEdits::keepCover(const QUrl& picture) {
     // A new name every time: a cover being replaced stays readable until the edits no longer name it.
     const QString name =
         QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jpg");
-    if (!JsonFile::writeBytes(coverFolder() + QLatin1Char('/') + name, *data)) return std::nullopt;
+    // Refused rather than held for later: the album keeps its old cover, and the status line tells why.
+    if (!JsonFile::writeBytes(coverFolder() + QLatin1Char('/') + name, *data, JsonFile::Readers::umask,
+                              JsonFile::Failed::refused))
+        return std::nullopt;
     return name;
 }
 

@@ -28,7 +28,8 @@ struct LibraryEdits {
     // The chosen cover of an album, whether or not the picture is still there.
     std::optional<FileUrl> cover(const QString& albumID) const;
 
-    // Writes "edits.json" atomically; false when it could not (the edits stay in force for this run).
+    // Writes "edits.json" atomically; false when it could not (the edits stay in force, and JsonFile holds
+    // them for a later write).
     bool save() const;
 
     // Reads "edits.json"; empty when missing. An undecodable file is set aside so the next save cannot

@@ -31,7 +31,7 @@ QString PlayerMusic::filePath() {
 }
 
 void PlayerMusic::save() const {
-    // On the stores' writer; a failed write keeps the change in memory only.
+    // On the stores' writer; a failed write is held by JsonFile and tried again later.
     m_file.saveArray(m_picks);
 }
 

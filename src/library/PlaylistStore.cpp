@@ -83,7 +83,7 @@ void PlaylistStore::write() {
         QJsonArray array;
         for (const Playlist& p : playlists)
             array.append(p.toJson());
-        // A failed write leaves the change in memory; the next successful save writes it.
+        // A failed write leaves the old file; JsonFile holds the new contents and writes them later.
         JsonFile::write(path, QJsonDocument(array));
         // The store waits for this job before it goes, so it is still there to be told.
         QMetaObject::invokeMethod(this, &PlaylistStore::written, Qt::QueuedConnection);

@@ -24,8 +24,9 @@ public:
     // Appends, keeps the newest `capacity` entries and saves.
     void record(const Listen& listen);
     // Hands the whole log to the writer and returns; the file holds it once `JsonFile::waitForWrites`
-    // returns, and at the latest when the log goes. A failed write leaves the file as it was and the log
-    // in memory unchanged. When the load skipped malformed entries, a copy of the file is set aside first.
+    // returns, and at the latest when the log goes. A failed write leaves the file as it was, and JsonFile
+    // holds the log for a later write. When the load skipped malformed entries, a copy of the file is set
+    // aside first.
     void save();
 
     QString filePath() const { return m_file.path(); }

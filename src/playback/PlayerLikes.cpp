@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,10 +23,12 @@ QStringList textList(const QJsonValue& value) {
     return texts;
 }
 
-std::optional<int> integer(const QJsonValue& value) {
+// A play count: a whole number from 0 to the largest int.
+std::optional<int> count(const QJsonValue& value) {
     if (!value.isDouble()) return std::nullopt;
     const double number = value.toDouble();
-    if (!std::isfinite(number) || std::floor(number) != number || std::abs(number) > 2147483647.0)
+    if (!std::isfinite(number) || std::floor(number) != number || number < 0 ||
+        number > double(std::numeric_limits<int>::max()))
         return std::nullopt;
     return int(number);
 }
@@ -40,16 +43,19 @@ void Player::readStoredState() {
     if (counts.isObject()) {
         const QJsonObject object = counts.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (auto count = integer(it.value())) {
-                m_playCounts.insert(it.key(), *count);
-                m_storedCounts.insert(it.key(), *count);
+            if (auto stored = count(it.value())) {
+                m_playCounts.insert(it.key(), *stored);
+                m_storedCounts.insert(it.key(), *stored);
             }
         }
     }
     const QJsonValue repeat = m_defaults.value(PlayerKeys::repeatAll);
     m_repeatAll = repeat.isBool() && repeat.toBool();
     const QJsonValue volume = m_defaults.value(volumeKey);
-    m_volume = volume.isDouble() ? volume.toDouble() : defaultVolume;
+    // Like a volume given over the system's media controls, a stored one must be a volume: anything outside
+    // 0 … 1 (a hand-edited 1e308) reads as missing.
+    const double stored = volume.isDouble() ? volume.toDouble() : defaultVolume;
+    m_volume = stored >= 0 && stored <= 1 ? stored : defaultVolume;
 }
 
 // MARK: likes, counts, history
@@ -88,7 +94,10 @@ int Player::plays(const std::optional<Song>& song) const {
 }
 
 void Player::countPlay(const QString& path) {
-    const int count = m_playCounts[path] += 1;
+    // The highest count there is stays there rather than wrapping round to a negative one.
+    int& counted = m_playCounts[path];
+    if (counted < std::numeric_limits<int>::max()) ++counted;
+    const int count = counted;
     // The stored object follows the counts one entry at a time. Made anew from every count at each song, it
     // cost more than a frame at a few thousand counted songs (each insertion into the sorted object moves
     // the entries after it).

@@ -40,10 +40,11 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        // The buttons, or the status line in their place while a scan or an import is under way.
+        // The buttons, or the status line in their place while a scan or an import is under way. Beside
+        // the buttons the line can only be saying that VELTO cannot save its data; it stands under them.
         Item {
             width: Math.max(buttons.width, line.width)
-            height: status.offersButtons ? buttons.height + 8 : (line.visible ? line.height + 8 : 0)
+            height: (status.offersButtons ? buttons.height + 8 : 0) + (line.visible ? line.height + 8 : 0)
             Row {
                 id: buttons
                 objectName: "emptyButtons"
@@ -69,9 +70,8 @@ Item {
             StatusLine {
                 id: line
                 objectName: "emptyStatus"
-                y: 8
+                y: status.offersButtons ? buttons.height + 16 : 8
                 library: view.library
-                visible: !status.offersButtons && text !== ""
             }
         }
     }

@@ -1,6 +1,10 @@
 #include "LibraryStatus.h"
 
-LibraryStatus::LibraryStatus(QObject* parent) : QObject(parent) {}
+#include "core/SaveTrouble.h"
+
+LibraryStatus::LibraryStatus(QObject* parent) : QObject(parent) {
+    connect(&SaveTrouble::shared(), &SaveTrouble::changed, this, &LibraryStatus::changed);
+}
 
 void LibraryStatus::setLibrary(LibraryStore* library) {
     if (library == m_library) return;
@@ -16,8 +20,9 @@ void LibraryStatus::setLibrary(LibraryStore* library) {
 }
 
 QString LibraryStatus::statusText(const std::optional<QString>& importStatus, bool scanning,
-                                  ScanProgress progress) {
+                                  ScanProgress progress, const std::optional<QString>& saveTrouble) {
     if (importStatus) return *importStatus;
+    if (saveTrouble) return cannotSaveText(*saveTrouble);
     if (!scanning) return {};
     if (progress.total < 1) return QStringLiteral("looking for songs");
     // Plain digits whatever the locale: "1200", never "1,200" or "1.200".
@@ -37,7 +42,8 @@ QString LibraryStatus::emptyExplanation(const QString& folderPath) {
 
 QString LibraryStatus::text() const {
     if (!m_library) return {};
-    return statusText(m_library->importStatus(), m_library->scanning(), m_library->scanProgress());
+    return statusText(m_library->importStatus(), m_library->scanning(), m_library->scanProgress(),
+                      SaveTrouble::shared().reason());
 }
 
 QString LibraryStatus::title() const {

@@ -34,10 +34,16 @@ public:
     QString explanation() const;
     bool offersButtons() const;
 
-    // The status line's rule: an import status first, then the scan ("looking for songs" until it knows
-    // how many there are, then "reading D of T songs" in plain digits), else nothing.
+    // The status line's rule: an import status first; then, while the data files cannot be written, why
+    // (said here alone, whichever store's file failed, and for as long as it lasts); then the scan
+    // ("looking for songs" until it knows how many there are, then "reading D of T songs" in plain
+    // digits); else nothing.
     static QString statusText(const std::optional<QString>& importStatus, bool scanning,
-                              ScanProgress progress);
+                              ScanProgress progress,
+                              const std::optional<QString>& saveTrouble = std::nullopt);
+    static QString cannotSaveText(const QString& reason) {
+        return QStringLiteral("VELTO cannot save its data: ") + reason;
+    }
     static QString emptyTitle(bool scanning);
     static QString emptyExplanation(const QString& folderPath);
 

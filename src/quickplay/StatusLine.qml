@@ -3,10 +3,10 @@ import Velto.Shell
 import Velto.Library
 import Velto.Quickplay
 
-// The library's one-line status: the import of dropped files, else the scan and how far it got. With
-// nothing to say it is empty and hidden, but keeps its line's height: a page that leaves it room does not
-// move when a scan starts and ends (a rescan that finds nothing new changes nothing above it), and a
-// column skips it while hidden.
+// The library's one-line status: the import of dropped files, else why VELTO cannot save its data, else
+// the scan and how far it got (LibraryStatus decides). With nothing to say it is empty and hidden, but
+// keeps its line's height: a page that leaves it room does not move when a scan starts and ends (a rescan
+// that finds nothing new changes nothing above it), and a column skips it while hidden.
 Item {
     id: line
     property LibraryStore library: Stores.library

@@ -20,6 +20,26 @@ TEST(Date, RoundTripsExactlyThroughJsonText) {
     EXPECT_FALSE(Date::fromJson(QJsonValue(QStringLiteral("2001"))).has_value());
 }
 
+// A stored date beyond the calendars (a hand-edited 1e308) is read as the nearest date they hold, so that
+// every page can turn it into a day and every sort into milliseconds; the data around it stays.
+TEST(Date, AStoredDateIsKeptWithinTheCalendars) {
+    const struct {
+        double stored;
+        double read;
+    } cases[] = {
+        {1e308, Date::distantFutureSeconds},
+        {-1e308, Date::distantPastSeconds},
+        {Date::distantFutureSeconds + 1, Date::distantFutureSeconds},
+        {Date::distantFutureSeconds, Date::distantFutureSeconds},
+        {Date::distantPastSeconds - 0.5, Date::distantPastSeconds},
+        {786297600.5, 786297600.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Date::fromJson(QJsonValue(c.stored))->seconds, c.read) << c.stored;
+    // Year 9999 ends within what a 64-bit count of milliseconds holds.
+    EXPECT_LT(Date{Date::distantFutureSeconds}.unixSeconds() * 1000, 9.2e18);
+}
+
 TEST(Date, ReferenceAndUnixAgree) {
     EXPECT_EQ(Date::fromUnix(978307200.0).seconds, 0.0);
     EXPECT_EQ(Date::fromUnix(qint64(978307201), qint64(500000000)).seconds, 1.5);

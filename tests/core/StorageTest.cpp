@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(DataFolder, FollowsXdgVariables) {
     TestHome home;
@@ -257,4 +258,35 @@ TEST(JsonFile, AQueuedFileIsOnDiskWhenItGoes) {
         held.letGoLater(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(TestHome::readFile(path), R"([{"n":7}])");
+}
+
+// The settings file holds the Last.fm key: it is its owner's alone whatever the umask, also when an older
+// file was readable by all. Other files follow the umask as before.
+TEST(JsonFile, WhoMayReadTheFilesWritten) {
+    struct Case {
+        mode_t umask;
+        bool settings;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {022, true, 0600}, {000, true, 0600}, {0277, true, 0600}, {022, false, 0644}, {077, false, 0600},
+    };
+    for (const Case& c : cases) {
+        TestHome home;
+        const QString path = c.settings ? Defaults::standardPath() : DataFolder::file("playlists.json");
+        TestHome::writeFile(path, "{}");
+        QFile::setPermissions(path,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+        const mode_t saved = ::umask(c.umask);
+        if (c.settings) {
+            Defaults d;
+            d.set("lastFMKey", "0123456789abcdef");
+        } else {
+            EXPECT_TRUE(JsonFile::writeBytes(path, "[]"));
+        }
+        ::umask(saved);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.expected) << std::oct << c.umask << (c.settings ? " settings" : "");
+    }
 }

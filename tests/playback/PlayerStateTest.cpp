@@ -79,6 +79,38 @@ TEST(PlayerState, WrongStoredValuesFallBackOneByOne) {
     EXPECT_EQ(p->volume(), 0.7);
 }
 
+// A stored number outside what it can mean is read like one of the wrong type: a volume outside 0 … 1 is
+// the start volume (the footer, the system's media controls and the engine all get a volume they can
+// take), a negative play count is no count, and the highest count a play can reach stays there.
+TEST(PlayerState, StoredNumbersAreCheckedAsTheyAreRead) {
+    struct Case {
+        double stored;
+        double volume;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1e308, 0.7, "volume 70"}, {-1e308, 0.7, "volume 70"}, {1.0000001, 0.7, "volume 70"},
+        {-0.01, 0.7, "volume 70"}, {1, 1, "volume 100"},       {0, 0, "muted"},
+        {0.35, 0.35, "volume 35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PlayerRig p;
+        p.defaults->set("volume", c.stored);
+        p.restart();
+        EXPECT_EQ(p->volume(), c.volume);
+        EXPECT_FLOAT_EQ(p.backend.volume(), float(c.volume));
+        EXPECT_EQ(p->volumeText(), c.text);
+    }
+
+    PlayerRig p;
+    p.defaults->set("playCounts", QJsonObject{{"/a.mp3", -3}, {songNumber(0).path(), 2147483647}});
+    p.restart();
+    EXPECT_EQ(p->playCounts(), (QHash<QString, int>{{songNumber(0).path(), 2147483647}}));
+    p->play({songNumber(0)}, 0);
+    EXPECT_EQ(p->plays(songNumber(0)), 2147483647);
+}
+
 // A play stores every count the player holds, those read at start included, and none it could not read.
 TEST(PlayerState, APlayStoresEveryCountAndOnlyThose) {
     PlayerRig p;

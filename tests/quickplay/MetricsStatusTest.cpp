@@ -1,8 +1,11 @@
 #include "quickplay/LibraryStatus.h"
 #include "quickplay/QuickplayMetrics.h"
 
+#include "core/DataFolder.h"
 #include "core/Defaults.h"
+#include "core/JsonFile.h"
 #include "library/PlaylistLibrary.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestHome.h"
 
 #include <QLocale>
@@ -73,6 +76,7 @@ TEST(LibraryStatus, statusTextInOrder) {
         bool scanning;
         ScanProgress progress;
         QString want;
+        std::optional<QString> trouble = std::nullopt;
     };
     const QList<Case> cases{
         {"an import status beats the scan",
@@ -88,13 +92,25 @@ TEST(LibraryStatus, statusTextInOrder) {
         {"nothing counted yet", std::nullopt, true, {0, 0}, "looking for songs"},
         {"progress in plain digits", std::nullopt, true, {25, 1200}, "reading 25 of 1200 songs"},
         {"a finished scan says nothing", std::nullopt, false, {1200, 1200}, ""},
+        {"unsaved data beats the scan",
+         std::nullopt,
+         true,
+         {25, 1200},
+         "VELTO cannot save its data: the disk is full",
+         QStringLiteral("the disk is full")},
+        {"an import status beats unsaved data",
+         QStringLiteral("copying 1 of 3 songs"),
+         false,
+         {},
+         "copying 1 of 3 songs",
+         QStringLiteral("the disk is full")},
     };
     // A locale that groups thousands ("1.200") must not reach the digits.
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LibraryStatus::statusText(c.import, c.scanning, c.progress), c.want);
+        EXPECT_EQ(LibraryStatus::statusText(c.import, c.scanning, c.progress, c.trouble), c.want);
     }
     QLocale::setDefault(before);
 }
@@ -158,6 +174,29 @@ TEST(LibraryStatus, emptyLibraryFollowsAScanThatFindsNothing) {
     EXPECT_EQ(status.title(), QStringLiteral("your music goes here"));
     EXPECT_TRUE(status.offersButtons());
     EXPECT_TRUE(status.text().isEmpty());
+}
+
+// Whichever store's file cannot be written, every status line says so while it lasts, and goes quiet again
+// once the held file is written.
+TEST(LibraryStatus, saysWhileVeltoCannotSave) {
+    TestHome home;
+    Defaults defaults;
+    LibraryStore library(defaults, [](const FileUrl&, const QHash<QString, Song>&,
+                                      const LibraryScanner::Progress&) { return QList<Song>{}; });
+    LibraryStatus status;
+    status.setLibrary(&library);
+    QSignalSpy changes(&status, &LibraryStatus::changed);
+    {
+        FileSizeLimit limit(2);
+        EXPECT_FALSE(JsonFile::writeBytes(DataFolder::file(QStringLiteral("playlists.json")), "[1,2,3]"));
+    }
+    ASSERT_TRUE(waitFor([&] { return !status.text().isEmpty(); }));
+    EXPECT_EQ(status.text(), QStringLiteral("VELTO cannot save its data: a file would pass the size limit"));
+    EXPECT_TRUE(status.offersButtons());
+    JsonFile::retryUnsaved();
+    ASSERT_TRUE(waitFor([&] { return status.text().isEmpty(); }));
+    EXPECT_EQ(TestHome::readFile(DataFolder::file(QStringLiteral("playlists.json"))), "[1,2,3]");
+    EXPECT_EQ(changes.count(), 2);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "core/DataFolder.h"
 #include "core/Defaults.h"
+#include "core/JsonFile.h"
 #include "library/LibraryStore.h"
 #include "platform/portal/SystemAppearance.h"
 #include "shell/AppStores.h"
@@ -43,6 +45,16 @@ public:
         std::lock_guard lock(m_mutex);
         m_scanHeld = true;
     }
+    // A data file that cannot be written (a folder stands where it should be), and then can.
+    Q_INVOKABLE void blockASave() {
+        QDir().mkpath(blockedFile());
+        JsonFile::writeBytes(blockedFile(), "[]");
+    }
+    Q_INVOKABLE void unblockSaves() {
+        QDir(blockedFile()).removeRecursively();
+        JsonFile::retryUnsaved();
+    }
+    static QString blockedFile() { return DataFolder::file(QStringLiteral("blocked.json")); }
     Q_INVOKABLE void answerSlowCovers() {
         {
             std::lock_guard lock(m_mutex);

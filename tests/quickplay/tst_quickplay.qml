@@ -115,6 +115,20 @@ Item {
             verify(!status.visible)
             verify(buttons.visible)
         }
+
+        // With nothing going on, the line still says that VELTO cannot save, under the buttons.
+        function test_cannotSaveShowsUnderTheButtons() {
+            const view = createTemporaryObject(emptyView, root)
+            const status = child(view, "emptyStatus")
+            const buttons = child(view, "emptyButtons")
+            probe.blockASave()
+            tryVerify(() => status.text.startsWith("VELTO cannot save its data: "), 3000)
+            verify(status.visible)
+            verify(buttons.visible)
+            verify(status.mapToItem(view, 0, 0).y >= buttons.mapToItem(view, 0, buttons.height).y)
+            probe.unblockSaves()
+            tryCompare(status, "visible", false, 3000)
+        }
     }
 
     TestCase {
