@@ -1,5 +1,6 @@
 #include "RecursiveWatcher.h"
 
+#include "core/HandOff.h"
 #include "platform/files/FolderListing.h"
 
 #include <QDir>
@@ -123,8 +124,9 @@ void RecursiveWatcher::walkInBackground() {
         tree.stop = &m_stop;
         tree.below(root, QFile::encodeName(root));
         walk->limitHit = tree.limitHit;
-        QMetaObject::invokeMethod(
-            this, [this, walk] { adopt(walk); }, Qt::QueuedConnection);
+        // Handed to the GUI thread through Qt's queue: marked, so the walk's writes to `walk` are seen
+        // ordered before adopt reads them.
+        QMetaObject::invokeMethod(this, handOff([this, walk] { adopt(walk); }), Qt::QueuedConnection);
     });
 }
 
