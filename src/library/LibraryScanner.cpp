@@ -34,7 +34,8 @@ QList<Song> scanWith(const FileUrl& folder, const Lookup& lookup, const Progress
 QList<Song> scan(const FileUrl& folder, const QHash<QString, Song>& known, const Progress& progress,
                  const StopFlag* stop) {
     return scan(
-        folder, known, progress, [](const FileUrl& at, const Song* k) { return song(at, k); }, stop);
+        folder, known, progress, [stop](const FileUrl& at, const Song* k) { return song(at, k, stop); },
+        stop);
 }
 
 QList<Song> scan(const FileUrl& folder, const QHash<QString, Song>& known, const Progress& progress,
@@ -63,8 +64,8 @@ QList<Song> scanReusing(const FileUrl& folder, const KnownSongs& known, const Pr
     const qsizetype expected = known.songs().size();
     if (read) return scanWith(folder, lookup, progress, read, stop, cacheText, expected);
     return scanWith(
-        folder, lookup, progress, [](const FileUrl& at, const Song* k) { return song(at, k); }, stop,
-        cacheText, expected);
+        folder, lookup, progress, [stop](const FileUrl& at, const Song* k) { return song(at, k, stop); },
+        stop, cacheText, expected);
 }
 
 namespace {

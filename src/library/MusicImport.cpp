@@ -297,7 +297,7 @@ Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<Q
             ++result.refused;
             continue;
         }
-        const Song song = LibraryScanner::song(file);
+        const Song song = LibraryScanner::song(file, nullptr, stop);
         if (known.contains(identity(song))) {
             ++result.alreadyHere;
             continue;

@@ -182,8 +182,8 @@ void setTexts(const TagLib::PropertyMap& map, FileTags& out) {
     out.disc = values(map, "DISCNUMBER");
 }
 
-bool readWithTagLib(const QByteArray& name, FileTags& out) {
-    FileReadStream source(name);
+bool readWithTagLib(const QByteArray& name, FileTags& out, const std::atomic<bool>* stop) {
+    FileReadStream source(name, stop);
     if (!source.isOpen()) return false;
     TagLib::FileRef ref(&source, true, TagLib::AudioProperties::Average);
     if (ref.isNull()) return false;
@@ -238,15 +238,15 @@ private:
 
 // Raw AAC: the length from the frame headers, the tags from an ID3v2 tag in front and an APE or ID3v1 tag
 // behind.
-bool readRawAac(const QString& path, FileTags& out) {
+bool readRawAac(const QString& path, FileTags& out, const std::atomic<bool>* stop) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    const std::optional<double> length = Adts::seconds(file);
+    const std::optional<double> length = Adts::seconds(file, stop);
     if (!length) return false;
     out.readable = true;
     out.seconds = finiteSeconds(*length);
     const QByteArray name = QFile::encodeName(path);
-    FileReadStream source(name);
+    FileReadStream source(name, stop);
     if (!source.isOpen()) return true;
     const TagsAround tags(&source);
     TagLib::PropertyMap map;
@@ -360,14 +360,15 @@ bool needsDiscoverer(const QString& path) {
     return hasExtension(path, "caf") || hasExtension(path, "alac");
 }
 
-FileTags read(const QString& path) {
+FileTags read(const QString& path, const std::atomic<bool>* stop) {
     warmUp();
     FileTags out;
-    if (readWithTagLib(QFile::encodeName(path), out)) return out;
+    if (readWithTagLib(QFile::encodeName(path), out, stop)) return out;
+    if (stop && stop->load(std::memory_order_relaxed)) return out;
     // Bytes that are not ADTS in an ".aac" file (an ADIF stream, a damaged file) stay unreadable: GStreamer
     // would only spend a pipeline on them to say the same.
     if (hasExtension(path, "aac"))
-        readRawAac(path, out);
+        readRawAac(path, out, stop);
     else if (needsDiscoverer(path))
         readWithDiscoverer(path, out);
     return out;
