@@ -294,30 +294,73 @@ void readDiscovererTags(const GstTagList* tags, FileTags& out) {
     }
 }
 
-void readWithDiscoverer(const QString& path, FileTags& out) {
-    if (!GstStart::ready()) return;
+// What the discoverer found, handed from its signals to the waiting reader (both on the reader's thread).
+struct Discovery {
+    GstDiscovererInfo* info = nullptr;
+    bool finished = false;
+};
 
+void onDiscovered(GstDiscoverer*, GstDiscovererInfo* info, GError*, gpointer data) {
+    auto* discovery = static_cast<Discovery*>(data);
+    if (!discovery->info && info) discovery->info = GST_DISCOVERER_INFO(g_object_ref(info));
+}
+
+void onFinished(GstDiscoverer*, gpointer data) {
+    static_cast<Discovery*>(data)->finished = true;
+}
+
+gboolean wakeUp(gpointer) {
+    return G_SOURCE_REMOVE;
+}
+
+// The discoverer runs on a main context of this thread's own, so that the reader can look at `stop` while
+// it waits (the blocking call would hold a quit for up to its whole timeout on a broken file).
+void readWithDiscoverer(const QString& path, FileTags& out, const std::atomic<bool>* stop) {
+    if (!GstStart::ready()) return;
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
     GError* error = nullptr;
     GstDiscoverer* discoverer =
         gst_discoverer_new(GstClockTime(discovererTimeoutSeconds) * GST_SECOND, &error);
     g_clear_error(&error);
-    if (!discoverer) return;
-    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
-    GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri.constData(), &error);
-    g_clear_error(&error);
-    if (info && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
-        GList* audio = gst_discoverer_info_get_audio_streams(info);
-        if (audio) {
-            out.readable = true;
-            const GstClockTime length = gst_discoverer_info_get_duration(info);
-            if (GST_CLOCK_TIME_IS_VALID(length))
-                out.seconds = finiteSeconds(double(length) / double(GST_SECOND));
-            if (const GstTagList* tags = gst_discoverer_info_get_tags(info)) readDiscovererTags(tags, out);
+    if (discoverer) {
+        Discovery discovery;
+        g_signal_connect(discoverer, "discovered", G_CALLBACK(onDiscovered), &discovery);
+        g_signal_connect(discoverer, "finished", G_CALLBACK(onFinished), &discovery);
+        gst_discoverer_start(discoverer);
+        const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+        if (gst_discoverer_discover_uri_async(discoverer, uri.constData())) {
+            while (!discovery.finished && !stopped()) {
+                // Woken at least every 50 ms to look at the stop flag.
+                GSource* tick = g_timeout_source_new(50);
+                g_source_set_callback(tick, wakeUp, nullptr, nullptr);
+                g_source_attach(tick, context);
+                g_main_context_iteration(context, TRUE);
+                g_source_destroy(tick);
+                g_source_unref(tick);
+            }
         }
-        gst_discoverer_stream_info_list_free(audio);
+        gst_discoverer_stop(discoverer);
+        GstDiscovererInfo* info = discovery.info;
+        if (info && !stopped() && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
+            GList* audio = gst_discoverer_info_get_audio_streams(info);
+            if (audio) {
+                out.readable = true;
+                const GstClockTime length = gst_discoverer_info_get_duration(info);
+                if (GST_CLOCK_TIME_IS_VALID(length))
+                    out.seconds = finiteSeconds(double(length) / double(GST_SECOND));
+                if (const GstTagList* tags = gst_discoverer_info_get_tags(info))
+                    readDiscovererTags(tags, out);
+            }
+            gst_discoverer_stream_info_list_free(audio);
+        }
+        if (info) g_object_unref(info);
+        g_object_unref(discoverer);
     }
-    if (info) g_object_unref(info);
-    g_object_unref(discoverer);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
 }
 
 QByteArray bytes(const TagLib::ByteVector& v) {
@@ -370,7 +413,7 @@ FileTags read(const QString& path, const std::atomic<bool>* stop) {
     if (hasExtension(path, "aac"))
         readRawAac(path, out, stop);
     else if (needsDiscoverer(path))
-        readWithDiscoverer(path, out);
+        readWithDiscoverer(path, out, stop);
     return out;
 }
 

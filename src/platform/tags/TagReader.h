@@ -29,8 +29,8 @@ struct FileTags {
 // timeout. Safe to call from several threads at once.
 namespace TagReader {
 
-// A set `stop` ends the read at its next read of the file: what was read so far is given, which may be
-// nothing. Only the discoverer's formats are not read in pieces; those are not started once it is set.
+// A set `stop` ends the read at its next read of the file (the discoverer's formats: within 50 ms): what was
+// read so far is given, which may be nothing.
 FileTags read(const QString& path, const std::atomic<bool>* stop = nullptr);
 
 // Whether the file's extension is one TagLib has no reader for, so that reading it may take GStreamer's
