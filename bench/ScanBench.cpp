@@ -188,4 +188,53 @@ BENCHMARK(BM_RescanUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
+// A gigabyte of garbage named like a song, as a broken download or a disk image renamed by mistake is: the
+// time to read its tags (the reader searches it for a frame only so far), the length it reads, and how long
+// a stop asked for while it is being read takes to end the scan (a quit waits for that). Sparse, with a
+// block of noise every 8 MiB, so that it costs no gigabyte of disk and is no stretch of zeros.
+void BM_GarbageSong(benchmark::State& state) {
+    const QString dir = QDir::tempPath() + "/velto-bench-garbage";
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    const QString path = dir + "/garbage.mp3";
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the garbage file");
+            return;
+        }
+        std::srand(71);
+        QByteArray noise(64 * 1024, 0);
+        for (qint64 at = 0; at < (qint64(1) << 30); at += 8 << 20) {
+            for (char& c : noise)
+                c = char(std::rand());
+            file.seek(at);
+            file.write(noise);
+        }
+        file.resize(qint64(1) << 30);
+    }
+    const FileUrl url = FileUrl::fromPath(path);
+    double readTime = 0, length = 0, stopTime = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        const Song song = LibraryScanner::song(url);
+        readTime += seconds(std::chrono::steady_clock::now() - t0);
+        length = song.duration;
+
+        LibraryScanner::StopFlag stop{false};
+        std::thread scan([&] { LibraryScanner::scan(FileUrl::fromPath(dir), {}, {}, &stop); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // under way: listed and being read
+        t0 = std::chrono::steady_clock::now();
+        stop = true;
+        scan.join();
+        stopTime += seconds(std::chrono::steady_clock::now() - t0);
+    }
+    QDir(dir).removeRecursively();
+    const double n = double(state.iterations());
+    state.counters["read_ms"] = 1000 * readTime / n;
+    state.counters["length_s"] = length;
+    state.counters["stop_ms"] = 1000 * stopTime / n;
+}
+BENCHMARK(BM_GarbageSong)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 BENCHMARK_MAIN();

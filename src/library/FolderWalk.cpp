@@ -70,6 +70,8 @@ void FolderWalk::folder(const QString& path, const QByteArray& encoded) {
     if (m_stop && m_stop->load(std::memory_order_relaxed)) return;
     struct stat st;
     if (::stat(encoded.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    if (m_seen.empty()) m_aroundRoot = FolderListing::Ancestors(encoded);
+    if (m_aroundRoot.contains(st.st_dev, st.st_ino)) return;
     if (!m_seen.insert(FolderId{st.st_dev, st.st_ino}).second) return;
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

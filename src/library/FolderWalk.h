@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LibraryScanner.h"
+#include "platform/files/FolderListing.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,9 +12,11 @@
 
 namespace LibraryScanner {
 
-// Depth-first walk in name order. Symbolic links are followed (people link albums into their music
-// folder), but a folder already walked under another path is not entered again, which also ends link
-// loops. Names that are not valid UTF-8 are left out rather than turned into paths that do not exist.
+// Depth-first walk in name order. Symbolic links are followed (people link albums, or a second disk, into
+// their music folder), but a folder already walked under another path is not entered again, which also ends
+// link loops, and neither is a folder that holds the walk's root (a link to "/" or to the home folder): that
+// is a loop too, and one that would walk the whole machine. Names that are not valid UTF-8 are left out
+// rather than turned into paths that do not exist.
 class FolderWalk {
 public:
     // Receives the playable files in walk order, a run at a time (the files of one folder up to its next
@@ -21,7 +24,7 @@ public:
     using Sink = std::function<void(QList<FileUrl>&&)>;
     explicit FolderWalk(Sink sink, const StopFlag* stop = nullptr) : m_sink(std::move(sink)), m_stop(stop) {}
 
-    // `encoded` is the path's bytes.
+    // `encoded` is the path's bytes. The first folder given is the root.
     void folder(const QString& path, const QByteArray& encoded);
 
 private:
@@ -37,6 +40,7 @@ private:
     const StopFlag* m_stop;
     QList<FileUrl> m_run;
     std::set<FolderId> m_seen;
+    FolderListing::Ancestors m_aroundRoot;
 };
 
 } // namespace LibraryScanner

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <functional>
@@ -32,7 +34,8 @@ QList<Song> scanWith(const FileUrl& folder, const Lookup& lookup, const Progress
 QList<Song> scan(const FileUrl& folder, const QHash<QString, Song>& known, const Progress& progress,
                  const StopFlag* stop) {
     return scan(
-        folder, known, progress, [](const FileUrl& at, const Song* k) { return song(at, k); }, stop);
+        folder, known, progress, [stop](const FileUrl& at, const Song* k) { return song(at, k, stop); },
+        stop);
 }
 
 QList<Song> scan(const FileUrl& folder, const QHash<QString, Song>& known, const Progress& progress,
@@ -61,8 +64,8 @@ QList<Song> scanReusing(const FileUrl& folder, const KnownSongs& known, const Pr
     const qsizetype expected = known.songs().size();
     if (read) return scanWith(folder, lookup, progress, read, stop, cacheText, expected);
     return scanWith(
-        folder, lookup, progress, [](const FileUrl& at, const Song* k) { return song(at, k); }, stop,
-        cacheText, expected);
+        folder, lookup, progress, [stop](const FileUrl& at, const Song* k) { return song(at, k, stop); },
+        stop, cacheText, expected);
 }
 
 namespace {
@@ -285,11 +288,15 @@ QList<Song> scanWith(const FileUrl& folder, const Lookup& lookup, const Progress
         // The first files go at once, so that reading starts while the walk goes on.
         if (pending.size() >= 256 || list.isEmpty()) handOver();
     };
-    if (isPlayable(folder.path())) {
-        deliver({folder});
-    } else {
+    // The music folder is taken by what it is, not by its name: a folder called "…_odd.aif" is walked.
+    // Anything else in its place named like a song is that one song (named from its path when it cannot
+    // be read).
+    struct stat st;
+    if (::stat(folder.utf8.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
         FolderWalk walk(deliver, stop);
         walk.folder(folder.path(), folder.utf8);
+    } else if (isPlayable(folder.path())) {
+        deliver({folder});
     }
     if (!pending.isEmpty()) handOver();
 

@@ -38,8 +38,9 @@ using StopFlag = std::atomic<bool>;
 QList<Song> scan(const FileUrl& folder, const QHash<QString, Song>& known, const Progress& progress,
                  const StopFlag* stop = nullptr);
 
-// The song of one file; always gives one, named from the file's name and folders when unreadable.
-Song song(const FileUrl& at, const Song* known = nullptr);
+// The song of one file; always gives one, named from the file's name and folders when unreadable. A set
+// `stop` ends the reading of its tags within the read under way (its song is then as good as unreadable).
+Song song(const FileUrl& at, const Song* known = nullptr, const StopFlag* stop = nullptr);
 
 // `scan` with another way of making each file's song (`song` itself in the real scan); the reads run on
 // the scan's own eight reader threads.

@@ -222,6 +222,9 @@ void LibraryStore::scan() {
                 if (!copies.contains(s.url.path())) copies.insert(s.url.path(), s);
             result->songs = scanFunction(folder, copies, progress);
         }
+        // Stopped: the store is going, and what was read is not the folder's songs. Nothing more is
+        // worked out for a result nobody takes.
+        if (stop->load(std::memory_order_relaxed)) return;
         result->known = known;
         result->fromHeld = fromHeld;
         result->generation = generation;

@@ -99,12 +99,22 @@ private:
 // Opens a source for reading when it is a regular file, links followed. The open never waits: O_NONBLOCK
 // keeps a FIFO from holding it until a writer comes (and a file under a lease from holding it until the
 // lease breaks), and the kind is checked on the open descriptor itself, so nothing swapped in after the
-// listing is read either.
-Fd openRegular(const QString& path) {
+// listing is read either. `notRegular` tells a file that is there but no regular file (refused) from one
+// that could not be opened at all (missing or unreadable).
+Fd openRegular(const QString& path, bool* notRegular = nullptr) {
+    if (notRegular) *notRegular = false;
     Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.valid()) return Fd();
+    if (!fd.valid()) {
+        // A socket or a device without a driver does not open at all, and is no file either.
+        if (notRegular) *notRegular = errno == ENXIO || errno == ENODEV;
+        return Fd();
+    }
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Fd();
+    if (::fstat(fd.get(), &st) != 0) return Fd();
+    if (!S_ISREG(st.st_mode)) {
+        if (notRegular) *notRegular = true;
+        return Fd();
+    }
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
     return fd;
@@ -244,6 +254,18 @@ void copyCovers(const QString& from, const QString& to) {
     }
 }
 
+QString endText(const Result& r) {
+    // One song is "1 song"; the other counts read the same for one and many, except "not a song".
+    QString text =
+        r.added == 1 ? QStringLiteral("added 1 song") : QStringLiteral("added %1 songs").arg(r.added);
+    if (r.alreadyHere > 0) text += QStringLiteral(", %1 already here").arg(r.alreadyHere);
+    if (r.refused > 0)
+        text += r.refused == 1 ? QStringLiteral(", 1 not a song")
+                               : QStringLiteral(", %1 not songs").arg(r.refused);
+    if (r.failed > 0) text += QStringLiteral(", %1 could not be copied").arg(r.failed);
+    return text;
+}
+
 Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<QString>& known,
            const Identity& identity, const Status& status, const std::atomic<bool>* stop) {
     const QString insidePrefix = canonical(musicFolder) + QLatin1Char('/');
@@ -264,16 +286,28 @@ Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<Q
         if (stop && stop->load(std::memory_order_relaxed)) break;
         if (status) status(QStringLiteral("copying %1 of %2 songs").arg(i + 1).arg(n));
         const FileUrl& file = files[i];
-        const Song song = LibraryScanner::song(file);
+        // What the file is decides first, before its name can match a known song: a file that is gone could
+        // not be copied, and what is not a regular file, or is empty, is no song.
+        struct stat st;
+        if (::stat(QFile::encodeName(file.path()).constData(), &st) != 0) {
+            ++result.failed;
+            continue;
+        }
+        if (!S_ISREG(st.st_mode) || st.st_size <= 0) {
+            ++result.refused;
+            continue;
+        }
+        const Song song = LibraryScanner::song(file, nullptr, stop);
         if (known.contains(identity(song))) {
-            ++result.skipped;
+            ++result.alreadyHere;
             continue;
         }
         // Opened before any folder is made for it: what is not a regular file (a FIFO or device swapped
         // in since the listing) is refused and leaves nothing behind.
-        const Fd source = openRegular(file.path());
+        bool notRegular = false;
+        const Fd source = openRegular(file.path(), &notRegular);
         if (!source.valid()) {
-            ++result.skipped;
+            ++(notRegular ? result.refused : result.failed);
             continue;
         }
         const QString albumFolder = musicFolder + QLatin1Char('/') + cleanFolderName(song.albumArtist) +
@@ -286,18 +320,26 @@ Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<Q
                                  resolvesInside(albumFolder, musicFolder);
         const CopyOutcome outcome =
             folderReady ? copyOpened(source.get(), target, stop) : CopyOutcome::failed;
-        if (outcome != CopyOutcome::copied) {
-            removeMadeFolders(made);
-            ++result.skipped;
-            continue;
+        if (outcome != CopyOutcome::copied) removeMadeFolders(made);
+        switch (outcome) {
+        case CopyOutcome::copied:
+            copyCovers(QFileInfo(file.path()).absolutePath(), albumFolder);
+            ++result.added;
+            break;
+        case CopyOutcome::exists:
+            ++result.alreadyHere;
+            break;
+        case CopyOutcome::refused:
+            ++result.refused;
+            break;
+        case CopyOutcome::failed:
+            ++result.failed;
+            break;
+        case CopyOutcome::stopped:
+            break; // the run ends; its text is never shown
         }
-        copyCovers(QFileInfo(file.path()).absolutePath(), albumFolder);
-        ++result.added;
     }
-    result.endText =
-        result.skipped == 0
-            ? QStringLiteral("added %1 songs").arg(result.added)
-            : QStringLiteral("added %1 songs, %2 already here").arg(result.added).arg(result.skipped);
+    result.endText = endText(result);
     return result;
 }
 

@@ -15,12 +15,24 @@ namespace MusicImport {
 // parent reference (dots and white space trimmed from both ends), at most 255 bytes; "Unknown" when empty.
 QString cleanFolderName(const QString& name);
 
+// What became of each file of an import, counted apart, since each asks something else of the user: a song
+// already here needs nothing, one that is not a song is the file's fault, and one that could not be copied
+// (the music folder read-only, full, missing or a file; the dropped file gone) may go in at a second try.
 struct Result {
     int added = 0;
-    int skipped = 0;
-    // "added 3 songs", "added 3 songs, 2 already here" or "no songs in what you dropped".
+    // The library has the song, or a file of its name is already where it would go.
+    int alreadyHere = 0;
+    // Not a song: no regular file (a FIFO, device or folder named like one), or an empty one.
+    int refused = 0;
+    // Could not be copied: the file missing or unreadable, or no room for it in the music folder.
+    int failed = 0;
+    // "added 1 song", "added 3 songs, 2 already here, 1 not a song, 1 could not be copied" (each count
+    // only when not 0), or "no songs in what you dropped".
     QString endText;
 };
+
+// The end text of an import that found files to take.
+QString endText(const Result& result);
 
 using Status = std::function<void(const QString& text)>;
 using Identity = std::function<QString(const Song&)>;

@@ -116,7 +116,7 @@ Song songFromTags(const FileUrl& url, const FileTags& tags, Date modified, Date 
     return song;
 }
 
-Song song(const FileUrl& at, const Song* known) {
+Song song(const FileUrl& at, const Song* known, const StopFlag* stop) {
     const QByteArray encoded = at.utf8;
     Date modified = Date::distantPast();
     std::optional<Date> created;
@@ -135,7 +135,7 @@ Song song(const FileUrl& at, const Song* known) {
     if (known && known->modified == modified) return *known;
     // Only regular files are opened: a dropped folder named "x.mp3" or a FIFO (whose open would block
     // until someone writes to it) is named from its path instead.
-    const FileTags tags = regular ? TagReader::read(at.path()) : FileTags{};
+    const FileTags tags = regular ? TagReader::read(at.path(), stop) : FileTags{};
     return songFromTags(at, tags, modified, created.value_or(modified), bytes);
 }
 

@@ -34,6 +34,9 @@ Player::Player(Defaults& defaults, MediaBackend& backend, Random random, QString
     // The position follows the engine four times a second while a song plays.
     m_positionTimer.setInterval(250);
     connect(&m_positionTimer, &QTimer::timeout, this, &Player::observePosition);
+    m_stallDeadline.setSingleShot(true);
+    m_stallDeadline.setTimerType(Qt::PreciseTimer);
+    connect(&m_stallDeadline, &QTimer::timeout, this, &Player::observePosition);
     m_now = Clock::milliseconds;
     connect(&m_backend, &MediaBackend::ready, this, &Player::onStarted);
     connect(&m_backend, &MediaBackend::ended, this, &Player::onEnded);
@@ -275,6 +278,7 @@ void Player::setIsPlaying(bool playing) {
         if (!m_positionTimer.isActive()) m_positionTimer.start();
     } else {
         m_positionTimer.stop();
+        m_stallDeadline.stop();
     }
     if (m_isPlaying == playing) return;
     m_isPlaying = playing;
@@ -308,20 +312,31 @@ void Player::observePosition() {
         setPosition(now);
     }
     const bool watched = m_isPlaying || m_awaitingStart;
-    if (!watched || m_progressSince < 0) return;
+    if (!watched || m_progressSince < 0) {
+        m_stallDeadline.stop();
+        return;
+    }
     const qint64 at = m_now();
     const qint64 still = at - m_progressSince;
     // Stalled soon after it got going: within the stall limit of its start, a short standstill is enough.
-    const bool stalledEarly = m_moved && m_progressSince - m_startedAt < m_stallLimitMs &&
-                              still > std::min(stallAfterStartMs, m_stallLimitMs);
-    if (stalledEarly || still > m_stallLimitMs) cannotPlay(QStringLiteral("no progress"));
+    const bool early = m_moved && m_progressSince - m_startedAt < m_stallLimitMs;
+    const qint64 allowed = early ? std::min(stallAfterStartMs, m_stallLimitMs) : m_stallLimitMs;
+    if (still >= allowed) {
+        cannotPlay(QStringLiteral("no progress"));
+        return;
+    }
+    // Told when the limit comes, not at the first look after it.
+    m_stallDeadline.start(int(allowed - still));
 }
 
 void Player::onStarted(quint64 generation) {
     if (generation != m_generation || generation != m_backend.generation()) return;
     m_awaitingStart = false;
     // Paused before it started: now that it has, the paused engine rests and so does the observer.
-    if (!m_isPlaying) m_positionTimer.stop();
+    if (!m_isPlaying) {
+        m_positionTimer.stop();
+        m_stallDeadline.stop();
+    }
 }
 
 void Player::onEnded(quint64 generation) {

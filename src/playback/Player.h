@@ -84,7 +84,10 @@ public:
     // files keep the decoder busy forever without reaching an end or an error. A song is given this long
     // from its start to get going (a disk may have to spin up); once under way that long it may stand still
     // this long too (a network share that hiccups).
-    static constexpr int defaultStallLimitMs = 5000;
+    // The limit is kept to the millisecond by a timer of its own, not by the next quarter-second look at
+    // the position, and stays below five seconds with room for a busy event loop: a song that never gets
+    // going is told within five seconds of its start.
+    static constexpr int defaultStallLimitMs = 4800;
     // How long a song that got going may stand still before it is given up, while it is still within the
     // stall limit of its start. A broken file often plays a moment and then stalls with its decoder
     // spinning: it is let go at once, not a whole stall limit later, so it is told within the stall limit
@@ -219,7 +222,7 @@ public:
     void setProgressClock(Milliseconds now) { m_now = std::move(now); }
     // Whether the quarter-second observer runs: while a song plays, and while a loaded song has not yet
     // started, whatever the play state. A paused song that has started costs nothing.
-    bool isObserving() const { return m_positionTimer.isActive(); }
+    bool isObserving() const { return m_positionTimer.isActive() || m_stallDeadline.isActive(); }
 
 signals:
     void queueChanged();
@@ -319,6 +322,8 @@ private:
     const LastFMStore* m_lastFM = nullptr;
     QPointer<RelatedArtists> m_relations;
     QTimer m_positionTimer;
+    // Fires when the song, standing still, reaches its stall limit (on m_now's clock, as last seen).
+    QTimer m_stallDeadline;
     Milliseconds m_now;
     qint64 m_progressSince = -1; // on m_now's clock, when the position last moved; -1 before any song
     qint64 m_startedAt = -1;     // on m_now's clock, when the song was last loaded, sought or resumed

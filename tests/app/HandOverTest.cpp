@@ -81,7 +81,7 @@ TEST(HandOver, ASecondStartHandsItsFilesToTheRunningOne) {
 
     // A path relative to where the second start ran.
     EXPECT_EQ(secondStart({"tone.mp3"}, home.elsewhere), 0);
-    ASSERT_TRUE(status.waitFor("added 1 songs")) << status.texts.join(" | ").toStdString();
+    ASSERT_TRUE(status.waitFor("added 1 song")) << status.texts.join(" | ").toStdString();
     EXPECT_EQ(status.texts.first(), "looking at what you dropped");
     EXPECT_TRUE(QFileInfo::exists(home.filed("tone.mp3")));
     EXPECT_TRUE(QFileInfo::exists(home.filed("cover.jpg"))) << "the picture beside it came along";

@@ -96,6 +96,26 @@ TEST(LibraryScanner, WalkKeepsOnlyVisiblePlayableRegularFiles) {
     EXPECT_EQ(found.count(root + "/A/Again/linked.flac") + found.count(root + "/Linked/linked.flac"), 1);
 }
 
+// The music folder is a folder whatever its name ends with, and its walk never takes a link round to a
+// folder that holds it ("/", the home folder, the folder just above): that walked the whole machine. A link
+// to a folder beside it, as to a second disk, is still walked.
+TEST(LibraryScanner, TheMusicFolderIsWalkedAndNoLinkLeadsRoundIt) {
+    TestHome home;
+    const QString root = home.folder("top/music-noise_odd.aif");
+    const QString disk = home.folder("disk/Album");
+    touch(root + "/A/song.mp3");
+    touch(disk + "/other.flac");
+    touch(home.path() + "/top/beside.mp3");
+    ASSERT_TRUE(QFile::link("/", root + "/A/Everything"));
+    ASSERT_TRUE(QFile::link(home.path(), root + "/Home"));
+    ASSERT_TRUE(QFile::link(home.path() + "/top", root + "/Up"));
+    ASSERT_TRUE(QFile::link(disk, root + "/Disk"));
+    const QStringList expected{root + "/A/song.mp3", root + "/Disk/other.flac"};
+
+    EXPECT_EQ(paths(LibraryScanner::files(FileUrl::fromPath(root))), expected);
+    EXPECT_EQ(paths(LibraryScanner::scan(FileUrl::fromPath(root), {}, {}, nameOnly)), expected);
+}
+
 TEST(LibraryScanner, FilesOfASingleSongOrAMissingFolder) {
     const FileUrl single = FileUrl::fromPath("/no/such/dir/Track.FLAC");
     EXPECT_EQ(LibraryScanner::files(single), QList<FileUrl>{single});

@@ -505,7 +505,7 @@ TEST(LibraryStore, BringInCopiesWithStatusThenScans) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().size() == 1; }, 8000));
     EXPECT_TRUE(QFileInfo::exists(music + "/Test Artist/Test Album/dropped.flac"));
     EXPECT_EQ(statuses,
-              (QStringList{"looking at what you dropped", "copying 1 of 1 songs", "added 1 songs"}));
+              (QStringList{"looking at what you dropped", "copying 1 of 1 songs", "added 1 song"}));
     // The end text goes by itself.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store.importStatus().has_value(); },
                                 LibraryStore::statusClearMs + 2000));

@@ -1,4 +1,5 @@
 #include "library/MusicImport.h"
+#include "library/LibraryScanner.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -76,7 +77,7 @@ TEST(MusicImport, FilesByAlbumArtistSkipsKnownAndCopiesCovers) {
         MusicImport::run({FileUrl::fromPath(drop), FileUrl::fromPath(drop + "/missing")}, music,
                          {"Joni|Blue|Known"}, identity, [&](const QString& s) { statuses.append(s); });
     EXPECT_EQ(result.added, 3);
-    EXPECT_EQ(result.skipped, 1);
+    EXPECT_EQ(result.alreadyHere, 1);
     EXPECT_EQ(result.endText, "added 3 songs, 1 already here");
     EXPECT_EQ(statuses.first(), "copying 1 of 4 songs");
     EXPECT_EQ(statuses.last(), "copying 4 of 4 songs");
@@ -91,7 +92,7 @@ TEST(MusicImport, FilesByAlbumArtistSkipsKnownAndCopiesCovers) {
 
     // Again, with nothing known: every earlier target exists now.
     const auto again = MusicImport::run({FileUrl::fromPath(drop)}, music, {}, identity, {});
-    EXPECT_EQ(again.endText, "added 1 songs, 3 already here"); // the known one is new to an empty library
+    EXPECT_EQ(again.endText, "added 1 song, 3 already here"); // the known one is new to an empty library
 }
 
 TEST(MusicImport, LinksInsideTheMusicFolderNeverCarryACopyOutside) {
@@ -108,7 +109,8 @@ TEST(MusicImport, LinksInsideTheMusicFolderNeverCarryACopyOutside) {
     taggedCopy("tone.mp3", drop + "/stays.mp3", {"TITLE=Stays", "ARTIST=Joni", "ALBUM=Blue"});
 
     const auto result = MusicImport::run({FileUrl::fromPath(drop)}, music, {}, identity, {});
-    EXPECT_EQ(result.endText, "added 1 songs, 2 already here");
+    // The linked artist folder leads outside: no copy goes there. The dangling link holds the name.
+    EXPECT_EQ(result.endText, "added 1 song, 1 already here, 1 could not be copied");
     EXPECT_TRUE(filesUnder(outside).isEmpty()) << filesUnder(outside).join(' ').toStdString();
     EXPECT_TRUE(QFileInfo::exists(music + "/Joni/Blue/stays.mp3"));
 }
@@ -227,7 +229,7 @@ TEST(MusicImport, RefusesWhatIsNotARegularFile) {
         {"a socket alone", {impostors.socket}, "no songs in what you dropped", {}},
         {"a link to a device alone", {impostors.device}, "no songs in what you dropped", {}},
         // A regular file of the kernel's that says it is empty and reads on for hundreds of gigabytes.
-        {"a link to an endless file", {impostors.endless}, "added 0 songs, 1 already here", {}},
+        {"a link to an endless file", {impostors.endless}, "added 0 songs, 1 not a song", {}},
         {"each beside a song",
          {impostors.fifo, drop + "/one.mp3", impostors.device, impostors.socket, drop + "/Hejira.flac"},
          "added 2 songs",
@@ -251,6 +253,93 @@ TEST(MusicImport, RefusesWhatIsNotARegularFile) {
             EXPECT_TRUE(QDir(music).isEmpty()) << "a folder was left behind";
         }
     }
+}
+
+// Each file's outcome is counted as what it is, and the end text says each with its own number: a song
+// the library has is already here; an empty file (or a kernel file that says it is empty) is no song; a
+// file that is gone, or a music folder that is a file or cannot be written, means no copy. None of those
+// leaves anything in the music folder, and a file that is gone is never taken for a known song by its name.
+TEST(MusicImport, EachOutcomeIsCountedApart) {
+    TestHome home;
+    const QString drop = home.folder("drop");
+    const QString song =
+        taggedCopy("tone.mp3", drop + "/one.mp3", {"TITLE=One", "ARTIST=Joni", "ALBUM=Blue"});
+    const QString other =
+        taggedCopy("tone.flac", drop + "/two.flac", {"TITLE=Two", "ARTIST=Joni", "ALBUM=Blue"});
+    const QString known =
+        taggedCopy("tone.mp3", drop + "/k/known.mp3", {"TITLE=Known", "ARTIST=Joni", "ALBUM=Blue"});
+    const QString empty = drop + "/empty.mp3";
+    TestHome::writeFile(empty, "");
+    const QString kernel = drop + "/status.mp3";
+    ASSERT_TRUE(QFile::link("/proc/self/status", kernel));
+    const QString gone = drop + "/Joni/Blue/gone.mp3";
+    const QString musicFile = home.path() + "/music-file";
+    TestHome::writeFile(musicFile, "not a folder");
+    // What the gone file's name alone would read as is a song the library has.
+    const QSet<QString> knownSongs{"Joni|Blue|Known",
+                                   identity(LibraryScanner::song(FileUrl::fromPath(gone)))};
+
+    struct Case {
+        const char* name;
+        QStringList items;
+        const char* endText;
+        int added, alreadyHere, refused, failed;
+        bool musicIsAFile = false;
+    } cases[] = {
+        {"one song", {song}, "added 1 song", 1, 0, 0, 0},
+        {"two songs", {song, other}, "added 2 songs", 2, 0, 0, 0},
+        {"a song the library has", {known}, "added 0 songs, 1 already here", 0, 1, 0, 0},
+        {"an empty file", {empty}, "added 0 songs, 1 not a song", 0, 0, 1, 0},
+        {"a link to a kernel file", {kernel}, "added 0 songs, 1 not a song", 0, 0, 1, 0},
+        {"two that are no songs", {empty, kernel}, "added 0 songs, 2 not songs", 0, 0, 2, 0},
+        {"a file that is gone", {gone}, "added 0 songs, 1 could not be copied", 0, 0, 0, 1},
+        {"a song when the music folder is a file",
+         {song},
+         "added 0 songs, 1 could not be copied",
+         0,
+         0,
+         0,
+         1,
+         true},
+        {"all of them",
+         {song, known, empty, gone, other},
+         "added 2 songs, 1 already here, 1 not a song, 1 could not be copied",
+         2,
+         1,
+         1,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString music = c.musicIsAFile ? musicFile : home.folder(QString("music-%1").arg(&c - cases));
+        QList<FileUrl> items;
+        for (const QString& item : c.items)
+            items.append(FileUrl::fromPath(item));
+        const auto result = MusicImport::run(items, music, knownSongs, identity, {});
+        EXPECT_EQ(result.endText, c.endText);
+        EXPECT_EQ(result.added, c.added);
+        EXPECT_EQ(result.alreadyHere, c.alreadyHere);
+        EXPECT_EQ(result.refused, c.refused);
+        EXPECT_EQ(result.failed, c.failed);
+        if (c.musicIsAFile)
+            EXPECT_EQ(TestHome::readFile(musicFile), "not a folder");
+        else
+            EXPECT_EQ(filesUnder(music).size(), c.added) << filesUnder(music).join(' ').toStdString();
+    }
+}
+
+// A music folder that cannot be written takes no copy, and says so. (Root writes anywhere: not run as root.)
+TEST(MusicImport, AReadOnlyMusicFolderTakesNoCopy) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TestHome home;
+    const QString song =
+        taggedCopy("tone.mp3", home.folder("drop") + "/one.mp3", {"TITLE=One", "ARTIST=Joni"});
+    const QString music = home.folder("music");
+    ASSERT_TRUE(QFile::setPermissions(music, QFile::ReadOwner | QFile::ExeOwner));
+    const auto result = MusicImport::run({FileUrl::fromPath(song)}, music, {}, identity, {});
+    QFile::setPermissions(music, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(result.endText, "added 0 songs, 1 could not be copied");
+    EXPECT_TRUE(QDir(music).isEmpty());
 }
 
 // A copy is a new file of the user's: its mode comes from the umask, never from the source (a world-

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <taglib/fileref.h>
@@ -92,6 +93,54 @@ TEST(FileReadStream, OnlyRegularFilesOpen) {
         FileReadStream stream(name);
         EXPECT_FALSE(stream.isOpen());
         EXPECT_TRUE(stream.readBlock(100).isEmpty());
+    }
+}
+
+// A file that stops, once asked to, after `stopAfter` reads: as a quit does, from another thread, while a
+// reader is inside TagLib.
+class StoppingStream : public FileReadStream {
+public:
+    StoppingStream(const QByteArray& name, int stopAfter)
+        : FileReadStream(name, &m_stop), m_left(stopAfter) {}
+    TagLib::ByteVector readBlock(unsigned long length) override {
+        ++calls;
+        if (--m_left == 0) m_stop = true;
+        return FileReadStream::readBlock(length);
+    }
+    int calls = 0;
+
+private:
+    std::atomic<bool> m_stop{false};
+    int m_left;
+};
+
+// A gigabyte with no audio in it, named .mp3 (sparse: noise at its start, the rest a hole). TagLib looks for
+// a frame in it a byte at a time, to its end and back from its end: the stream lets it search only so far,
+// so the read ends soon, with no length; and a stop ends it at once, whatever TagLib is doing.
+TEST(FileReadStream, GarbageIsSearchedOnlySoFarAndAStopEndsTheRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("garbage.mp3");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(randomBytes(1 << 20, 71));
+        ASSERT_TRUE(file.resize(qint64(1) << 30));
+    }
+    const QByteArray name = QFile::encodeName(path);
+    {
+        FileReadStream stream(name);
+        const TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Average);
+        ASSERT_FALSE(ref.isNull());
+        EXPECT_LE(stream.searched(), FileReadStream::searchBudget + FileReadStream::windowSize);
+        EXPECT_EQ(ref.audioProperties()->lengthInMilliseconds(), 0);
+    }
+    for (int stopAfter : {1, 3, 50}) {
+        SCOPED_TRACE(stopAfter);
+        StoppingStream stream(name, stopAfter);
+        const TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Average);
+        // Each read after the stop gives nothing and touches the file no more.
+        EXPECT_LE(stream.reads(), stopAfter);
+        EXPECT_LT(stream.searched(), 64 * FileReadStream::windowSize);
     }
 }
 

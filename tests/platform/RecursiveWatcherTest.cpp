@@ -91,6 +91,34 @@ TEST(RecursiveWatcher, FollowsLinksOnceEach) {
         << rec.paths.join('\n').toStdString();
 }
 
+// A link to a folder that holds the music folder ("/", the home folder, the folder just above) leads round
+// to the music folder by another road and would spend the system's watches on the whole machine: it is
+// neither watched nor walked, in the first walk or in a folder that appears later. A link to a folder
+// beside it (a second disk linked in) is still watched.
+TEST(RecursiveWatcher, NoLinkLeadsRoundToTheRoot) {
+    TestHome home;
+    const QString root = home.folder("top/music");
+    const QString disk = home.folder("disk/Album");
+    QDir().mkpath(root + "/A");
+    ASSERT_TRUE(QFile::link("/", root + "/A/Everything"));
+    ASSERT_TRUE(QFile::link(home.path(), root + "/Home"));
+    ASSERT_TRUE(QFile::link(home.path() + "/top", root + "/Up"));
+    ASSERT_TRUE(QFile::link(disk, root + "/Disk"));
+    RecursiveWatcher watcher;
+    ASSERT_TRUE(watcher.start(root));
+    ASSERT_TRUE(waitWalked(watcher));
+    EXPECT_EQ(watcher.watchCount(), 3); // root, A and the linked disk's album
+
+    WatchRecorder rec(watcher);
+    QDir().mkpath(home.path() + "/staged");
+    ASSERT_TRUE(QFile::link("/", home.path() + "/staged/Everything"));
+    ASSERT_TRUE(QDir().rename(home.path() + "/staged", root + "/New"));
+    EXPECT_TRUE(rec.waitFor(root + "/New"));
+    EXPECT_EQ(watcher.watchCount(), 4); // and the new folder
+    TestHome::writeFile(disk + "/new.mp3", "x");
+    EXPECT_TRUE(rec.waitFor(root + "/Disk/new.mp3")) << rec.paths.join('\n').toStdString();
+}
+
 // Events lost to a full kernel queue may have been new folders: after an overflow the tree is walked
 // again, so a folder made while events were lost is watched all the same.
 TEST(RecursiveWatcher, WalksAgainAfterAnOverflow) {

@@ -378,7 +378,8 @@ TEST(PlayerTransport, SongWhoseTimeStandsStillIsUnplayable) {
     EXPECT_EQ(p.backend.resets, 1);
 }
 
-// A song that cannot play is told within the stall limit of its start, whether it never gets going or
+// A song that cannot play is told within the stall limit of its start (at the limit itself when it never gets
+// going, not at a look at the position after it), whether it never gets going or
 // plays a moment and stalls (as a file whose header promises more than it holds does); a song well under
 // way keeps the whole limit for a standstill, as a network share may hiccup.
 TEST(PlayerTransport, AStallIsToldWithinTheLimitOfTheStart) {
@@ -389,7 +390,7 @@ TEST(PlayerTransport, AStallIsToldWithinTheLimitOfTheStart) {
         qint64 quietOkMs; // a standstill this long (from where it stopped) is still no fault
         qint64 toldByMs;  // from the start, by when it is told
     } cases[] = {
-        {"never gets going", 0, 0.25, 4900, 5001},
+        {"never gets going", 0, 0.25, 4999, 5000},
         {"stalls after 0.9 s", 0.9, 0.25, 900, 5000},
         {"stalls after 4 s", 4, 0.5, 900, 5100},
         {"stalls after 12 s", 12, 2, 4900, 17001},

@@ -1,6 +1,8 @@
 #include "FolderListing.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -44,6 +46,22 @@ std::vector<Entry> list(const QByteArray& path) {
     // Names are unique in a folder, so the order is the names' alone.
     std::sort(entries.begin(), entries.end());
     return entries;
+}
+
+Ancestors::Ancestors(const QByteArray& root) {
+    char resolved[PATH_MAX];
+    if (!::realpath(root.constData(), resolved)) return;
+    QByteArray at(resolved);
+    while (at.size() > 1) {
+        const qsizetype slash = at.lastIndexOf('/');
+        at.truncate(slash > 0 ? slash : 1);
+        struct stat st;
+        if (::stat(at.constData(), &st) == 0) m_folders.emplace_back(st.st_dev, st.st_ino);
+    }
+}
+
+bool Ancestors::contains(dev_t device, ino_t inode) const {
+    return std::find(m_folders.begin(), m_folders.end(), std::pair(device, inode)) != m_folders.end();
 }
 
 } // namespace FolderListing

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <sys/types.h>
+#include <utility>
 #include <vector>
 
 // Reading a folder as the kernel lists it, for the walks over the music folder (the scanner's and the folder
@@ -27,5 +29,20 @@ struct Entry {
 // The entries of the folder at `path` (its bytes), without "." and ".." and without hidden names (those that
 // begin with a dot), in byte order of their names. Empty when the folder cannot be read.
 std::vector<Entry> list(const QByteArray& path);
+
+// The folders that hold a folder (the root of a walk), links on its way resolved: its real parent, that
+// one's parent and so on up to "/", each known by device and inode. A link inside the walked tree that
+// leads to one of them (to "/", to the home folder) is a loop by another road: following it would walk the
+// root again and, around it, everything else on the machine. Links to other folders outside the tree (a
+// second disk linked in) are none of these.
+class Ancestors {
+public:
+    Ancestors() = default;
+    explicit Ancestors(const QByteArray& root);
+    bool contains(dev_t device, ino_t inode) const;
+
+private:
+    std::vector<std::pair<dev_t, ino_t>> m_folders;
+};
 
 } // namespace FolderListing

@@ -44,12 +44,12 @@ std::optional<Header> parse(const uchar* p) {
 // large pieces rather than one small read per frame.
 class Window {
 public:
-    explicit Window(QIODevice& file) : m_file(file) {}
+    Window(QIODevice& file, const std::atomic<bool>* stop) : m_file(file), m_stop(stop) {}
 
     // `n` bytes at `offset`, or nullptr when the file ends before them.
     const uchar* at(qint64 offset, int n) {
         if (offset < m_start || offset + n > m_start + m_bytes.size()) {
-            if (!m_file.seek(offset)) return nullptr;
+            if (stopped() || !m_file.seek(offset)) return nullptr;
             m_bytes = m_file.read(std::max<qint64>(n, 256 * 1024));
             m_start = offset;
             if (m_bytes.size() < n) return nullptr;
@@ -57,8 +57,11 @@ public:
         return reinterpret_cast<const uchar*>(m_bytes.constData()) + (offset - m_start);
     }
 
+    bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
+
 private:
     QIODevice& m_file;
+    const std::atomic<bool>* m_stop;
     QByteArray m_bytes;
     qint64 m_start = 0;
 };
@@ -109,9 +112,9 @@ bool runStartsAt(Window& w, qint64 pos, qint64 end) {
 
 } // namespace
 
-std::optional<double> seconds(QIODevice& file) {
+std::optional<double> seconds(QIODevice& file, const std::atomic<bool>* stop) {
     if (!file.isOpen() || file.isSequential()) return std::nullopt;
-    Window w(file);
+    Window w(file, stop);
     const qint64 start = afterId3v2(w);
     const qint64 end = beforeTrailingTags(w, file.size());
 
@@ -143,7 +146,7 @@ std::optional<double> seconds(QIODevice& file) {
         total += double(h->blocks * samplesPerBlock) / sampleRates[size_t(h->rateIndex)];
         pos += h->frameBytes;
     }
-    if (!found) return std::nullopt;
+    if (!found || w.stopped()) return std::nullopt;
     return total;
 }
 

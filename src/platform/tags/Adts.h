@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 
 class QIODevice;
@@ -11,7 +12,8 @@ namespace Adts {
 
 // The length in seconds of the ADTS stream in `file` (read from its start; an ID3v2 tag in front and an
 // ID3v1 or APE tag behind are passed over; a damaged stretch is skipped up to the next run of frames).
-// nullopt when no run of frames is found near the start, so the bytes are not ADTS at all.
-std::optional<double> seconds(QIODevice& file);
+// nullopt when no run of frames is found near the start, so the bytes are not ADTS at all. A set `stop`
+// ends the count at the next piece of the file read, with nullopt.
+std::optional<double> seconds(QIODevice& file, const std::atomic<bool>* stop = nullptr);
 
 } // namespace Adts

@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FileReadStream::FileReadStream(QByteArray name) : m_name(std::move(name)) {
+FileReadStream::FileReadStream(QByteArray name, const std::atomic<bool>* stop)
+    : m_name(std::move(name)), m_stop(stop) {
     // Non-blocking only so that opening a FIFO returns at once; it is closed again below.
     const int fd = ::open(m_name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return;
@@ -26,10 +27,14 @@ FileReadStream::~FileReadStream() {
 }
 
 long FileReadStream::readAt(long offset, char* into, long count) {
+    // A large read goes in slices, so that a stop waits for one slice of a slow disk at most.
+    constexpr long slice = 1024 * 1024;
     long done = 0;
     while (done < count) {
+        if (stopped()) break;
         ++m_reads;
-        const ssize_t n = ::pread(m_fd, into + done, size_t(count - done), off_t(offset + done));
+        const ssize_t n =
+            ::pread(m_fd, into + done, size_t(std::min(slice, count - done)), off_t(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += long(n);
@@ -38,7 +43,7 @@ long FileReadStream::readAt(long offset, char* into, long count) {
 }
 
 TagLib::ByteVector FileReadStream::readBlock(unsigned long length) {
-    if (m_fd < 0 || length == 0 || m_position >= m_length) return {};
+    if (m_fd < 0 || length == 0 || m_position >= m_length || stopped()) return {};
     const long start = m_position;
     const long count = long(std::min<unsigned long>(length, (unsigned long)(m_length - start)));
     const long end = start + count;
@@ -52,6 +57,9 @@ TagLib::ByteVector FileReadStream::readBlock(unsigned long length) {
             m_position = start + got;
             return out;
         }
+        // A search this long is through bytes that are no audio: as far as the reader can tell, the file
+        // ends here.
+        if (m_searched >= searchBudget) return {};
         // Forwards, the window starts at the read; backwards (TagLib looking for the last frame), it ends
         // at the read's end. Either way it stays inside the file, so near the end it also holds what
         // precedes the read.
@@ -61,6 +69,7 @@ TagLib::ByteVector FileReadStream::readBlock(unsigned long length) {
         const long size = std::min(windowSize, m_length - from);
         m_window.resize(size);
         const long got = readAt(from, m_window.data(), size);
+        m_searched += got;
         m_window.resize(got);
         m_windowStart = from;
         if (end > m_windowStart + got) { // the file shrank, or a read error: give what there is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <atomic>
 
 #include <taglib/tiostream.h>
 
@@ -13,9 +14,16 @@
 //
 // Only regular files are read: a FIFO, device or folder named like a song opens as "not open" (the open
 // itself does not wait), so that reading can neither hang nor run forever.
+//
+// Nor for long: the file ends early, as far as its reader can tell, once `stop` is set (a quit during a
+// scan waits for no read), and once the reader has searched through `searchBudget` bytes in small reads.
+// A real file's tags and frames are found where they belong, a few small reads each; only bytes that are
+// no audio (a gigabyte of garbage named .mp3) have TagLib looking for a frame sync a byte at a time
+// through the whole file, which took longer than the scan of a whole library and ended in a length of
+// hours. Large reads (a whole tag, a picture) are not searches and do not count, but end at `stop` too.
 class FileReadStream : public TagLib::IOStream {
 public:
-    explicit FileReadStream(QByteArray name);
+    explicit FileReadStream(QByteArray name, const std::atomic<bool>* stop = nullptr);
     ~FileReadStream() override;
     FileReadStream(const FileReadStream&) = delete;
     FileReadStream& operator=(const FileReadStream&) = delete;
@@ -35,17 +43,27 @@ public:
     // Reads made so far (for tests and benchmarks: the window exists to keep this small).
     int reads() const { return m_reads; }
 
+    // Bytes read so far through the window, the small reads of a search.
+    long searched() const { return m_searched; }
+
     static constexpr long windowSize = 4 * 1024;
+    // TagLib's byte-at-a-time search goes through a few megabytes in a quarter second; a real file's reads
+    // through the window (headers of frames, chunks, atoms and blocks) come to some kilobytes.
+    static constexpr long searchBudget = 4L * 1024 * 1024;
 
 private:
     // Reads `count` bytes at `offset` into `into`; fewer at the end of the file or on an error.
     long readAt(long offset, char* into, long count);
 
+    bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
+
     QByteArray m_name;
+    const std::atomic<bool>* m_stop;
     int m_fd = -1;
     long m_length = 0;
     long m_position = 0;
     QByteArray m_window;
     long m_windowStart = 0; // the file offset of m_window's first byte
     int m_reads = 0;
+    long m_searched = 0;
 };

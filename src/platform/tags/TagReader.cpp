@@ -182,8 +182,8 @@ void setTexts(const TagLib::PropertyMap& map, FileTags& out) {
     out.disc = values(map, "DISCNUMBER");
 }
 
-bool readWithTagLib(const QByteArray& name, FileTags& out) {
-    FileReadStream source(name);
+bool readWithTagLib(const QByteArray& name, FileTags& out, const std::atomic<bool>* stop) {
+    FileReadStream source(name, stop);
     if (!source.isOpen()) return false;
     TagLib::FileRef ref(&source, true, TagLib::AudioProperties::Average);
     if (ref.isNull()) return false;
@@ -238,15 +238,15 @@ private:
 
 // Raw AAC: the length from the frame headers, the tags from an ID3v2 tag in front and an APE or ID3v1 tag
 // behind.
-bool readRawAac(const QString& path, FileTags& out) {
+bool readRawAac(const QString& path, FileTags& out, const std::atomic<bool>* stop) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    const std::optional<double> length = Adts::seconds(file);
+    const std::optional<double> length = Adts::seconds(file, stop);
     if (!length) return false;
     out.readable = true;
     out.seconds = finiteSeconds(*length);
     const QByteArray name = QFile::encodeName(path);
-    FileReadStream source(name);
+    FileReadStream source(name, stop);
     if (!source.isOpen()) return true;
     const TagsAround tags(&source);
     TagLib::PropertyMap map;
@@ -294,30 +294,73 @@ void readDiscovererTags(const GstTagList* tags, FileTags& out) {
     }
 }
 
-void readWithDiscoverer(const QString& path, FileTags& out) {
-    if (!GstStart::ready()) return;
+// What the discoverer found, handed from its signals to the waiting reader (both on the reader's thread).
+struct Discovery {
+    GstDiscovererInfo* info = nullptr;
+    bool finished = false;
+};
 
+void onDiscovered(GstDiscoverer*, GstDiscovererInfo* info, GError*, gpointer data) {
+    auto* discovery = static_cast<Discovery*>(data);
+    if (!discovery->info && info) discovery->info = GST_DISCOVERER_INFO(g_object_ref(info));
+}
+
+void onFinished(GstDiscoverer*, gpointer data) {
+    static_cast<Discovery*>(data)->finished = true;
+}
+
+gboolean wakeUp(gpointer) {
+    return G_SOURCE_REMOVE;
+}
+
+// The discoverer runs on a main context of this thread's own, so that the reader can look at `stop` while
+// it waits (the blocking call would hold a quit for up to its whole timeout on a broken file).
+void readWithDiscoverer(const QString& path, FileTags& out, const std::atomic<bool>* stop) {
+    if (!GstStart::ready()) return;
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
     GError* error = nullptr;
     GstDiscoverer* discoverer =
         gst_discoverer_new(GstClockTime(discovererTimeoutSeconds) * GST_SECOND, &error);
     g_clear_error(&error);
-    if (!discoverer) return;
-    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
-    GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri.constData(), &error);
-    g_clear_error(&error);
-    if (info && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
-        GList* audio = gst_discoverer_info_get_audio_streams(info);
-        if (audio) {
-            out.readable = true;
-            const GstClockTime length = gst_discoverer_info_get_duration(info);
-            if (GST_CLOCK_TIME_IS_VALID(length))
-                out.seconds = finiteSeconds(double(length) / double(GST_SECOND));
-            if (const GstTagList* tags = gst_discoverer_info_get_tags(info)) readDiscovererTags(tags, out);
+    if (discoverer) {
+        Discovery discovery;
+        g_signal_connect(discoverer, "discovered", G_CALLBACK(onDiscovered), &discovery);
+        g_signal_connect(discoverer, "finished", G_CALLBACK(onFinished), &discovery);
+        gst_discoverer_start(discoverer);
+        const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+        if (gst_discoverer_discover_uri_async(discoverer, uri.constData())) {
+            while (!discovery.finished && !stopped()) {
+                // Woken at least every 50 ms to look at the stop flag.
+                GSource* tick = g_timeout_source_new(50);
+                g_source_set_callback(tick, wakeUp, nullptr, nullptr);
+                g_source_attach(tick, context);
+                g_main_context_iteration(context, TRUE);
+                g_source_destroy(tick);
+                g_source_unref(tick);
+            }
         }
-        gst_discoverer_stream_info_list_free(audio);
+        gst_discoverer_stop(discoverer);
+        GstDiscovererInfo* info = discovery.info;
+        if (info && !stopped() && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
+            GList* audio = gst_discoverer_info_get_audio_streams(info);
+            if (audio) {
+                out.readable = true;
+                const GstClockTime length = gst_discoverer_info_get_duration(info);
+                if (GST_CLOCK_TIME_IS_VALID(length))
+                    out.seconds = finiteSeconds(double(length) / double(GST_SECOND));
+                if (const GstTagList* tags = gst_discoverer_info_get_tags(info))
+                    readDiscovererTags(tags, out);
+            }
+            gst_discoverer_stream_info_list_free(audio);
+        }
+        if (info) g_object_unref(info);
+        g_object_unref(discoverer);
     }
-    if (info) g_object_unref(info);
-    g_object_unref(discoverer);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
 }
 
 QByteArray bytes(const TagLib::ByteVector& v) {
@@ -360,16 +403,17 @@ bool needsDiscoverer(const QString& path) {
     return hasExtension(path, "caf") || hasExtension(path, "alac");
 }
 
-FileTags read(const QString& path) {
+FileTags read(const QString& path, const std::atomic<bool>* stop) {
     warmUp();
     FileTags out;
-    if (readWithTagLib(QFile::encodeName(path), out)) return out;
+    if (readWithTagLib(QFile::encodeName(path), out, stop)) return out;
+    if (stop && stop->load(std::memory_order_relaxed)) return out;
     // Bytes that are not ADTS in an ".aac" file (an ADIF stream, a damaged file) stay unreadable: GStreamer
     // would only spend a pipeline on them to say the same.
     if (hasExtension(path, "aac"))
-        readRawAac(path, out);
+        readRawAac(path, out, stop);
     else if (needsDiscoverer(path))
-        readWithDiscoverer(path, out);
+        readWithDiscoverer(path, out, stop);
     return out;
 }
 

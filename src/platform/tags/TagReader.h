@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 // What one audio file says about itself, raw: every text of each field in the order the file's tags give
 // them (several tag formats in one file follow one another), and its length. Turning this into a song
@@ -28,7 +29,9 @@ struct FileTags {
 // timeout. Safe to call from several threads at once.
 namespace TagReader {
 
-FileTags read(const QString& path);
+// A set `stop` ends the read at its next read of the file (the discoverer's formats: within 50 ms): what was
+// read so far is given, which may be nothing.
+FileTags read(const QString& path, const std::atomic<bool>* stop = nullptr);
 
 // Whether the file's extension is one TagLib has no reader for, so that reading it may take GStreamer's
 // discoverer (slow on its first use, and on broken files up to the timeout below).

@@ -1,5 +1,6 @@
 #include "RecursiveWatcher.h"
 
+#include "core/HandOff.h"
 #include "platform/files/FolderListing.h"
 
 #include <QDir>
@@ -26,7 +27,15 @@ struct TreeWalk {
     QList<std::pair<int, QString>> added;
     QList<RecursiveWatcher::Change>* found = nullptr;
     const std::atomic<bool>* stop = nullptr;
+    // The folders holding the root, which a link may lead back to: never watched, never walked.
+    const FolderListing::Ancestors* aroundRoot = nullptr;
     bool limitHit = false;
+
+    bool holdsRoot(const QByteArray& encoded) const {
+        struct stat st;
+        return aroundRoot && ::stat(encoded.constData(), &st) == 0 &&
+               aroundRoot->contains(st.st_dev, st.st_ino);
+    }
 
     // Watches `path`; true when its inside is to be walked: a new watch, or a folder already watched under
     // this very path. A folder already watched under another path (reached again through a link, or a
@@ -66,7 +75,9 @@ struct TreeWalk {
             const QByteArray childEncoded = encoded + '/' + entry.name;
             const bool isDir = entry.kind(childEncoded) == FolderListing::Entry::Kind::folder;
             if (found) found->append({childPath, isDir});
-            if (isDir) subfolders.append({childPath, childEncoded});
+            // Only a link (or a bind mount, which the listing shows as a folder) can lead to a folder
+            // holding the root, so each folder is looked at; a stat is cheap beside a watch.
+            if (isDir && !holdsRoot(childEncoded)) subfolders.append({childPath, childEncoded});
         }
         for (const auto& [sub, subEncoded] : subfolders)
             // Watched before it is read, so a file landing in between is heard either way.
@@ -92,6 +103,7 @@ bool RecursiveWatcher::start(const QString& root) {
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0) return false;
     m_root = QDir::cleanPath(root);
+    m_aroundRoot = FolderListing::Ancestors(QFile::encodeName(m_root));
     const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(m_root).constData(), folderMask);
     if (wd < 0) {
         ::close(m_fd);
@@ -121,10 +133,12 @@ void RecursiveWatcher::walkInBackground() {
     m_walker = std::thread([this, walk, fd = m_fd, root = m_root] {
         TreeWalk tree{fd, walk->paths, {}};
         tree.stop = &m_stop;
+        tree.aroundRoot = &m_aroundRoot;
         tree.below(root, QFile::encodeName(root));
         walk->limitHit = tree.limitHit;
-        QMetaObject::invokeMethod(
-            this, [this, walk] { adopt(walk); }, Qt::QueuedConnection);
+        // Handed to the GUI thread through Qt's queue: marked, so the walk's writes to `walk` are seen
+        // ordered before adopt reads them.
+        QMetaObject::invokeMethod(this, handOff([this, walk] { adopt(walk); }), Qt::QueuedConnection);
     });
 }
 
@@ -155,7 +169,9 @@ void RecursiveWatcher::noteLimit() {
 void RecursiveWatcher::addTree(const QString& folder, QList<Change>* found) {
     TreeWalk tree{m_fd, m_paths, {}};
     tree.found = found;
+    tree.aroundRoot = &m_aroundRoot;
     const QByteArray encoded = QFile::encodeName(folder);
+    if (tree.holdsRoot(encoded)) return;
     if (!tree.watch(folder, encoded)) {
         if (tree.limitHit) noteLimit();
         return;

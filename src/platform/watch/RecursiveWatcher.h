@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FolderListing.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -14,7 +16,8 @@ class QSocketNotifier;
 // are watched as they appear (and what landed in them before the watch is reported), folder moves inside
 // the tree keep their watches under the new path. Hidden folders are not watched: nothing in them matters.
 // Folders reached through symbolic links are watched like the scanner walks them, each folder once under
-// the first path that reached it, which also ends link loops.
+// the first path that reached it, which also ends link loops, and never a folder that holds the root (a
+// link to "/" would otherwise spend the system's watches on the whole machine).
 //
 // The root is watched at once; the tree below it (thousands of folders in a large library) is walked on a
 // worker thread, and again after the kernel's event queue overflowed, since folders made meanwhile were
@@ -61,6 +64,8 @@ private:
 
     int m_fd = -1;
     QString m_root;
+    // Read by the walk thread, written only before it starts.
+    FolderListing::Ancestors m_aroundRoot;
     QSocketNotifier* m_notifier = nullptr;
     QHash<int, QString> m_paths;
     QHash<QString, int> m_watches;
