@@ -1,6 +1,8 @@
 #include "library/LibraryScanner.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMimeDatabase>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,16 @@ TEST(DesktopEntry, ClaimsTheSongTypesItPlaysAndNoFolder) {
             << "." << extension.toStdString() << " is " << type.name().toStdString() << ", not claimed";
     }
     EXPECT_GE(named, 7) << "mp3, m4a, m4b, aac, flac, wav and aiff have names";
+}
+
+// The program's icon is an SVG: it draws only through Qt's SVG image and icon plugins, which the program's
+// run packages bring. Without them the window has no icon and the about section none either.
+TEST(DesktopEntry, TheIconDraws) {
+    const QString icon = QStringLiteral(":/Velto/Settings/velto.svg");
+    EXPECT_FALSE(QImage(icon).isNull()) << "no SVG image plugin";
+    const QPixmap pixmap = QIcon(icon).pixmap(QSize(64, 64));
+    ASSERT_FALSE(pixmap.isNull()) << "no SVG icon engine";
+    EXPECT_EQ(pixmap.size(), QSize(64, 64));
 }
 
 } // namespace
