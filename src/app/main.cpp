@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/Defaults.h"
 #include "pocketplayer/IvraModel.h"
-#include "shell/OpenedItems.h"
+#include "shell/CommandLine.h"
 #include "shell/ProcessMemory.h"
 #include "shell/TamskApp.h"
 
@@ -11,6 +11,7 @@
 #include "platform/gst/GstStart.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLoggingCategory>
@@ -47,11 +48,27 @@ void traceStartup(TamskApp& app) {
         Qt::DirectConnection);
 }
 
+// The command line as given, Qt's own options still in it: read before anything starts, so that help,
+// the version and a mistake are answered without a display. What it says is printed here.
+CommandLine::Reading readCommandLine(int argc, char* argv[]) {
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    CommandLine::Reading reading =
+        CommandLine::read(arguments, QDir::currentPath(), QStringLiteral(VELTO_VERSION));
+    std::fputs(reading.out.toLocal8Bit().constData(), stdout);
+    std::fputs(reading.err.toLocal8Bit().constData(), stderr);
+    return reading;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // First, before any thread starts (GStreamer's registry loader below is one).
     ProcessMemory::configure();
+    const CommandLine::Reading asked = readCommandLine(argc, argv);
+    if (!asked.start) return asked.status;
     // Loading GStreamer's registry overlaps with making the window; the player waits for it when made.
     GstStart::begin();
     QGuiApplication application(argc, argv);
@@ -62,10 +79,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/velto.svg")));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
-    // Files and folders given on the command line or by a file manager's "Open With" (Qt has taken its own
-    // options out of the list).
-    const QList<QUrl> handed =
-        OpenedItems::fromArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    // Files and folders given on the command line or by a file manager's "Open With".
+    const QList<QUrl>& handed = asked.items;
 
     // The accent can follow the colour of the chosen pocket player, whose settings its pages own; the
     // settings page names it.
