@@ -62,6 +62,13 @@ CommandLine::Reading readCommandLine(int argc, char* argv[]) {
     return reading;
 }
 
+// A start that found VELTO running ends here: it says what became of its files when there is anything to
+// say, and fails only when they were not taken.
+int endHandedOver(const TamskApp& app) {
+    std::fputs(app.handOverText().toLocal8Bit().constData(), stderr);
+    return app.handOverFailed() ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -92,12 +99,7 @@ int main(int argc, char* argv[]) {
                               chosen.finish().name, chosen.finish().topColor()};
         },
         handed);
-    if (app.handedOver()) {
-        if (!app.handOverFailed()) return 0;
-        std::fprintf(stderr,
-                     "VELTO is running but did not take the files handed to it; nothing was copied.\n");
-        return 1;
-    }
+    if (app.handedOver()) return endHandedOver(app);
     if (!app.showMainWindow()) return 1;
     if (!handed.isEmpty()) app.open(handed);
     if (lcStartup().isInfoEnabled()) traceStartup(app);
