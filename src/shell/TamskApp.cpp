@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "AppStores.h"
 #include "CommandTable.h"
+#include "FirstWindow.h"
 #include "OpenedItems.h"
 #include "artwork/AllocatorArenas.h"
 #include "artwork/ArtworkCache.h"
@@ -331,7 +332,22 @@ bool TamskApp::showMainWindow() {
         return true;
     }
     exposeTo(m_engine);
+    // Its size and place are given as it is made, before it is first shown; the engine's other windows are
+    // made without them.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const FirstWindow::Placement placement =
+        FirstWindow::placeIn(screen ? screen->availableGeometry() : QRect());
+    QVariantMap made{{QStringLiteral("width"), placement.size.width()},
+                     {QStringLiteral("height"), placement.size.height()},
+                     {QStringLiteral("minimumWidth"), placement.minimum.width()},
+                     {QStringLiteral("minimumHeight"), placement.minimum.height()}};
+    if (placement.position) {
+        made.insert(QStringLiteral("x"), placement.position->x());
+        made.insert(QStringLiteral("y"), placement.position->y());
+    }
+    m_engine.setInitialProperties(made);
     m_engine.load(QUrl(QStringLiteral("qrc:/Velto/Window/Main.qml")));
+    m_engine.setInitialProperties({});
     return mainWindow() != nullptr;
 }
 
