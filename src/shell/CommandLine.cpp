@@ -31,11 +31,10 @@ const QString itemsSyntax = QStringLiteral("[songs or folders…]");
 
 // The local file an item names, or nothing for an address elsewhere (those are refused with a word in the
 // window, as a drop of them is).
-QString localPath(const QUrl& item) {
+QString localPath(QUrl item) {
     if (!item.isLocalFile()) return {};
-    const QString host = item.host();
-    if (!host.isEmpty() && host != QLatin1String("localhost")) return {};
-    return item.path();
+    if (item.host() == QLatin1String("localhost")) item.setHost(QString());
+    return item.host().isEmpty() ? item.toLocalFile() : QString();
 }
 
 } // namespace

@@ -7,11 +7,12 @@
 
 namespace {
 
-// A folder to start in, with a song, a folder and a file whose name looks like an option.
+// A folder to start in, with songs (one whose name must be encoded in an address), a folder and a file whose
+// name looks like an option.
 struct StartFolder {
     QTemporaryDir dir;
     StartFolder() {
-        for (const char* name : {"tone.mp3", "-h"}) {
+        for (const char* name : {"tone.mp3", "-h", "100% live.mp3"}) {
             QFile file(dir.filePath(name));
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         }
@@ -78,6 +79,15 @@ TEST(CommandLine, TakesSongsAndFoldersAndNamesTheMissing) {
         {{}, true, {}, ""},
         {{"tone.mp3", "album"}, true, {tone, folder.item("album")}, ""},
         {{tone.toString()}, true, {tone}, ""},
+        // As a file manager hands it: every character that needs it encoded, also the "%".
+        {{QString::fromUtf8(folder.item("100% live.mp3").toEncoded())},
+         true,
+         {folder.item("100% live.mp3")},
+         ""},
+        {{"file://localhost" + folder.item("tone.mp3").path()},
+         true,
+         {QUrl("file://localhost" + tone.path())},
+         ""},
         {{"-platform", "xcb", "-reverse", "tone.mp3", "-qmljsdebugger=port:1"}, true, {tone}, ""},
         {{"--", "-h"}, true, {folder.item("-h")}, ""},
         {{"tone.mp3", "--", "--version"}, true, {tone}, "velto: no such file or folder: --version\n"},
