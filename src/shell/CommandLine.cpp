@@ -50,8 +50,8 @@ Reading read(const QStringList& arguments, const QString& workingFolder, const Q
                        "are copied into the music folder, sorted by artist and album, as a drop on its "
                        "window would copy them; when VELTO is already running, they go to the running one, "
                        "which comes forward."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version_ = parser.addVersionOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("songs"),
                                  QStringLiteral("Songs and folders to copy in: paths, or file:// addresses. "
                                                 "Put -- before any whose name starts with a dash."),
@@ -66,7 +66,7 @@ Reading read(const QStringList& arguments, const QString& workingFolder, const Q
                           .arg(program, parser.errorText());
         return reading;
     }
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         reading.start = false;
         // The parser names the program after the running process; this names it as it was called.
         QString text = parser.helpText();
@@ -75,7 +75,7 @@ Reading read(const QStringList& arguments, const QString& workingFolder, const Q
         reading.out = text;
         return reading;
     }
-    if (parser.isSet(version_)) {
+    if (parser.isSet(versionOption)) {
         reading.start = false;
         reading.out = QStringLiteral("VELTO %1\n").arg(version);
         return reading;

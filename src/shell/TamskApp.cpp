@@ -158,6 +158,13 @@ bool TamskApp::takeBusName(const QList<QUrl>& handed) {
                 deadline.setRemainingTime(handOverWaitMs);
                 break;
             case HandOverCall::Outcome::absent:
+                // The name was given up since it was found taken: the next round takes it, unless it keeps
+                // changing hands.
+                if (deadline.hasExpired()) {
+                    m_handOverFailed = true;
+                    m_handOverText = QStringLiteral("VELTO could not be reached; nothing was copied.\n");
+                    return false;
+                }
                 break;
             case HandOverCall::Outcome::refused:
                 // What holds the name does not take files (yet): ask again until the wait is over.
@@ -169,11 +176,6 @@ bool TamskApp::takeBusName(const QList<QUrl>& handed) {
                     return false;
                 }
                 break;
-            }
-            if (result.outcome != HandOverCall::Outcome::refused && deadline.hasExpired()) {
-                m_handOverFailed = true;
-                m_handOverText = QStringLiteral("VELTO could not be reached; nothing was copied.\n");
-                return false;
             }
         }
         QThread::msleep(100);
