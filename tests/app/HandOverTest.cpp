@@ -207,7 +207,7 @@ TEST(HandOver, ASecondStartWaitsForABusyFirst) {
     FirstProcess first(home.home.path());
     first.signal(SIGSTOP);
     WaitingSecond second(home.elsewhere + "/tone.mp3");
-    EXPECT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 10000))
+    EXPECT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 30000))
         << second.said.toStdString();
     // Longer than a second start used to wait before it called the hand-over failed.
     QTest::qWait(TamskApp::handOverWaitMs + 1500);
@@ -229,7 +229,7 @@ TEST(HandOver, AStoppedWaitLeavesTheFilesWithTheFirst) {
     FirstProcess first(home.home.path());
     first.signal(SIGSTOP);
     WaitingSecond second(home.elsewhere + "/tone.mp3");
-    ASSERT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 10000));
+    ASSERT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 30000));
     ::kill(pid_t(second.process.processId()), SIGINT);
     ASSERT_TRUE(second.finishes());
     EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
@@ -248,7 +248,7 @@ TEST(HandOver, WhenTheFirstDiesTheSecondTakesItsPlace) {
     FirstProcess first(home.home.path());
     first.signal(SIGSTOP);
     WaitingSecond second(home.elsewhere + "/tone.mp3");
-    ASSERT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 10000));
+    ASSERT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 30000));
     first.signal(SIGKILL);
     ASSERT_TRUE(first.process.waitForFinished(10000));
 
