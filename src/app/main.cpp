@@ -4,7 +4,7 @@
 #include "core/Defaults.h"
 #include "pocketplayer/IvraModel.h"
 #include "pocketplayer/Lineup.h"
-#include "shell/OpenedItems.h"
+#include "shell/CommandLine.h"
 #include "shell/ProcessMemory.h"
 #include "shell/TamskApp.h"
 
@@ -12,6 +12,7 @@
 #include "platform/gst/GstStart.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLoggingCategory>
@@ -49,6 +50,27 @@ void traceStartup(TamskApp& app) {
         Qt::DirectConnection);
 }
 
+// The command line as given, Qt's own options still in it: read before anything starts, so that help,
+// the version and a mistake are answered without a display. What it says is printed here.
+CommandLine::Reading readCommandLine(int argc, char* argv[]) {
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    CommandLine::Reading reading =
+        CommandLine::read(arguments, QDir::currentPath(), QStringLiteral(VELTO_VERSION));
+    std::fputs(reading.out.toLocal8Bit().constData(), stdout);
+    std::fputs(reading.err.toLocal8Bit().constData(), stderr);
+    return reading;
+}
+
+// A start that found VELTO running ends here: it says what became of its files when there is anything to
+// say, and fails only when they were not taken.
+int endHandedOver(const TamskApp& app) {
+    std::fputs(app.handOverText().toLocal8Bit().constData(), stderr);
+    return app.handOverFailed() ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -57,6 +79,8 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
     // First, before any thread starts (GStreamer's registry loader below is one).
     ProcessMemory::configure();
+    const CommandLine::Reading asked = readCommandLine(argc, argv);
+    if (!asked.start) return asked.status;
     // Loading GStreamer's registry overlaps with making the window; the player waits for it when made.
     GstStart::begin();
     QGuiApplication application(argc, argv);
@@ -67,10 +91,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/velto.svg")));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
-    // Files and folders given on the command line or by a file manager's "Open With" (Qt has taken its own
-    // options out of the list).
-    const QList<QUrl> handed =
-        OpenedItems::fromArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    // Files and folders given on the command line or by a file manager's "Open With".
+    const QList<QUrl>& handed = asked.items;
 
     // The accent can follow the colour of the chosen pocket player, whose settings its pages own; the
     // settings page names it.
@@ -81,12 +103,7 @@ int main(int argc, char* argv[]) {
                               chosen.finish().topColor()};
         },
         handed);
-    if (app.handedOver()) {
-        if (!app.handOverFailed()) return 0;
-        std::fprintf(stderr,
-                     "VELTO is running but did not take the files handed to it; nothing was copied.\n");
-        return 1;
-    }
+    if (app.handedOver()) return endHandedOver(app);
     if (!app.showMainWindow()) return 1;
     if (!handed.isEmpty()) app.open(handed);
     if (lcStartup().isInfoEnabled()) traceStartup(app);

@@ -12,16 +12,8 @@ QUrl fromArgument(const QString& argument, const QString& workingFolder) {
     if (argument.startsWith(QLatin1Char('/')) || QFileInfo::exists(path)) return QUrl::fromLocalFile(path);
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
     if (scheme.match(argument).hasMatch()) return QUrl(argument, QUrl::StrictMode);
-    // A path that does not exist (yet): the import says it found no songs in it.
+    // A path that does not exist: the command line names it as missing.
     return QUrl::fromLocalFile(path);
-}
-
-QList<QUrl> fromArguments(const QStringList& arguments, const QString& workingFolder) {
-    QList<QUrl> items;
-    items.reserve(arguments.size());
-    for (const QString& argument : arguments)
-        items.append(fromArgument(argument, workingFolder));
-    return items;
 }
 
 Split split(const QList<QUrl>& items) {

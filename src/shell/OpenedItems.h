@@ -13,7 +13,6 @@ namespace OpenedItems {
 // made absolute against the folder the program was started in, since the running VELTO that may receive
 // them was started elsewhere. A name that exists as a file is a path even when it looks like a URL.
 QUrl fromArgument(const QString& argument, const QString& workingFolder);
-QList<QUrl> fromArguments(const QStringList& arguments, const QString& workingFolder);
 
 struct Split {
     QList<QUrl> local; // files and folders on this computer, as given

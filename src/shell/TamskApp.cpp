@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "AppStores.h"
 #include "CommandTable.h"
+#include "FirstWindow.h"
 #include "OpenedItems.h"
 #include "artwork/AllocatorArenas.h"
 #include "artwork/ArtworkCache.h"
@@ -27,12 +28,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QThread>
-#include <algorithm>
+#include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -44,6 +47,28 @@ QSize largestScreenPixels() {
             largest = pixels;
     }
     return largest;
+}
+
+// Hands `items` to the VELTO that holds `busName` and waits for its answer on a loop of its own (this start
+// has no other work), saying so on the terminal when the answer is slow. A quit signal (Ctrl+C, logout) ends
+// the wait; the call stays with the running VELTO.
+struct HandOverResult {
+    HandOverCall::Outcome outcome;
+    QString why;
+};
+HandOverResult handTo(const QString& busName, const QList<QUrl>& items, QuitSignals* quitSignals) {
+    HandOverCall call(busName, items);
+    if (!call.isFinished()) {
+        QEventLoop loop;
+        QObject::connect(&call, &HandOverCall::finished, &loop, &QEventLoop::quit);
+        QObject::connect(quitSignals, &QuitSignals::received, &loop, &QEventLoop::quit);
+        QTimer::singleShot(TamskApp::busyNoteMs, &loop, [] {
+            std::fputs("VELTO is running but has not answered yet; waiting for it to take the files.\n",
+                       stderr);
+        });
+        loop.exec();
+    }
+    return {call.outcome(), call.why()};
 }
 
 } // namespace
@@ -116,18 +141,38 @@ bool TamskApp::takeBusName(const QList<QUrl>& handed) {
             if (MprisService::raiseRunning(m_mpris->busName(), raiseAttemptMs) || deadline.hasExpired())
                 return false;
         } else {
-            // Files are handed over once: a call that went unanswered may still be carried out late, and
-            // asking again would copy them twice. Only a first that is not there yet is asked again.
-            const int wait = std::max(raiseAttemptMs, int(deadline.remainingTime()));
-            switch (ApplicationService::openInRunning(m_mpris->busName(), handed, wait)) {
-            case ApplicationService::HandOver::taken:
+            // Files are handed over once, and the answer is awaited for as long as the running VELTO is
+            // there: asking again could copy them twice, and giving up early would call a failure what it
+            // still does.
+            const HandOverResult result = handTo(m_mpris->busName(), handed, m_quitSignals);
+            switch (result.outcome) {
+            case HandOverCall::Outcome::taken:
                 return false;
-            case ApplicationService::HandOver::noAnswer:
-                m_handOverFailed = true;
+            case HandOverCall::Outcome::handed:
+                m_handOverText = QStringLiteral("VELTO has not answered yet. The files are handed to it: it "
+                                                "copies them once it answers.\n");
                 return false;
-            case ApplicationService::HandOver::absent:
+            case HandOverCall::Outcome::gone:
+                // It quit before it read them: its name is free, or soon will be, for this start to take
+                // with the files.
+                deadline.setRemainingTime(handOverWaitMs);
+                break;
+            case HandOverCall::Outcome::absent:
+                // The name was given up since it was found taken: the next round takes it, unless it keeps
+                // changing hands.
                 if (deadline.hasExpired()) {
                     m_handOverFailed = true;
+                    m_handOverText = QStringLiteral("VELTO could not be reached; nothing was copied.\n");
+                    return false;
+                }
+                break;
+            case HandOverCall::Outcome::refused:
+                // What holds the name does not take files (yet): ask again until the wait is over.
+                if (deadline.hasExpired()) {
+                    m_handOverFailed = true;
+                    m_handOverText = QStringLiteral("VELTO is running but did not take the files (%1); "
+                                                    "nothing was copied.\n")
+                                         .arg(result.why);
                     return false;
                 }
                 break;
@@ -289,7 +334,22 @@ bool TamskApp::showMainWindow() {
         return true;
     }
     exposeTo(m_engine);
+    // Its size and place are given as it is made, before it is first shown; the engine's other windows are
+    // made without them.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const FirstWindow::Placement placement =
+        FirstWindow::placeIn(screen ? screen->availableGeometry() : QRect());
+    QVariantMap made{{QStringLiteral("width"), placement.size.width()},
+                     {QStringLiteral("height"), placement.size.height()},
+                     {QStringLiteral("minimumWidth"), placement.minimum.width()},
+                     {QStringLiteral("minimumHeight"), placement.minimum.height()}};
+    if (placement.position) {
+        made.insert(QStringLiteral("x"), placement.position->x());
+        made.insert(QStringLiteral("y"), placement.position->y());
+    }
+    m_engine.setInitialProperties(made);
     m_engine.load(QUrl(QStringLiteral("qrc:/Velto/Window/Main.qml")));
+    m_engine.setInitialProperties({});
     return mainWindow() != nullptr;
 }
 

@@ -42,14 +42,21 @@ public:
                       QObject* parent = nullptr);
     ~TamskApp() override;
 
-    // True when another VELTO holds the session's name: it has been asked to show itself and this one
-    // should end without making anything.
+    // True when another VELTO holds the session's name: it has been asked to show itself (and given the
+    // files) and this one should end without making anything.
     bool handedOver() const { return m_handedOver; }
-    // True when this start was given files and the running VELTO did not take them.
+    // True when this start was given files and the running VELTO did not take them: nothing was copied.
     bool handOverFailed() const { return m_handOverFailed; }
-    // How long a second start keeps asking the first to show itself, and how long each ask may take.
+    // What a start that handed over tells its caller, when anything: why the files were not taken, or that
+    // they wait for the running VELTO to answer.
+    QString handOverText() const { return m_handOverText; }
+    // How long a second start keeps asking the first to show itself, and how long each ask may take. Files
+    // are handed once and their answer awaited for as long as the running VELTO is there; only what
+    // refuses them is asked again this long.
     static constexpr int handOverWaitMs = 6000;
     static constexpr int raiseAttemptMs = 2000;
+    // After this long without an answer, a second start given files says that it waits.
+    static constexpr int busyNoteMs = 2000;
 
     Defaults& defaults() { return *m_defaults; }
     ArtworkCache& artwork() { return *m_artwork; }
@@ -90,6 +97,7 @@ private:
 
     bool m_handedOver = false;
     bool m_handOverFailed = false;
+    QString m_handOverText;
     RootModel::PlayerLookup m_playerLookup;
     std::unique_ptr<NowPlayingCenter> m_nowPlaying;
     std::unique_ptr<MprisService> m_mpris;

@@ -6,10 +6,8 @@ Window {
     id: window
     objectName: "main"
     title: "VELTO"
-    width: 1280
-    height: 800
-    minimumWidth: 1040
-    minimumHeight: 700
+    // Its size, smallest size and place come from the program as it makes the window (FirstWindow), from
+    // the room the screen has.
     visible: true
     // The top band is the title bar: it moves the window and holds the menus and window controls.
     flags: Qt.Window | Qt.FramelessWindowHint

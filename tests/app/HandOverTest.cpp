@@ -133,22 +133,131 @@ TEST(HandOver, TheFirstStartImportsItsArguments) {
     EXPECT_EQ(velto.exitCode(), 0);
 }
 
-// When the running VELTO never answers, the second start says that nothing was copied and fails, instead of
-// ending as though the files were taken.
+// What holds VELTO's name but takes no files (here: a connection with no object) is asked again for a
+// while; then the second start says why nothing was copied, and fails.
 TEST(HandOver, FilesNobodyTookAreAFailure) {
     ASSERT_TRUE(usePrivateBus());
     Home home;
-    // Holds the name as a hung VELTO would, answering nothing.
-    QDBusConnection owner = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "hung-first");
+    QDBusConnection owner = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "objectless-first");
     ASSERT_TRUE(owner.registerService("org.mpris.MediaPlayer2.velto"));
     QProcess second;
     second.setProcessEnvironment(programEnvironment());
     second.start(veltoProgram, {home.elsewhere + "/tone.mp3"});
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_TRUE(second.readAllStandardError().contains("nothing was copied"));
+    const QByteArray said = second.readAllStandardError();
+    EXPECT_TRUE(said.contains("did not take the files (")) << said.toStdString();
+    EXPECT_TRUE(said.contains("nothing was copied")) << said.toStdString();
     owner.unregisterService("org.mpris.MediaPlayer2.velto");
-    QDBusConnection::disconnectFromBus("hung-first");
+    QDBusConnection::disconnectFromBus("objectless-first");
+}
+
+// A first VELTO in a process of its own, on the test's bus and in its home, that the test can stop (as a
+// busy or hung one would be) and let go on.
+struct FirstProcess {
+    QProcess process;
+    explicit FirstProcess(const QString& folder) {
+        process.setProcessEnvironment(programEnvironment());
+        process.setWorkingDirectory(folder);
+        process.start(veltoProgram, {});
+        EXPECT_TRUE(process.waitForStarted(5000));
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return bus->isServiceRegistered("org.mpris.MediaPlayer2.velto").value(); }, 30000));
+    }
+    ~FirstProcess() {
+        if (process.state() == QProcess::NotRunning) return;
+        signal(SIGCONT);
+        signal(SIGTERM);
+        process.waitForFinished(30000);
+    }
+    void signal(int number) { ::kill(pid_t(process.processId()), number); }
+};
+
+// A second start given a song while the first is stopped, its standard error read as it comes.
+struct WaitingSecond {
+    QProcess process;
+    QByteArray said;
+    explicit WaitingSecond(const QString& song) {
+        process.setProcessEnvironment(programEnvironment());
+        process.start(veltoProgram, {song});
+        EXPECT_TRUE(process.waitForStarted(5000));
+    }
+    bool saysWithin(const char* text, int ms) {
+        return QTest::qWaitFor(
+            [&] {
+                said += process.readAllStandardError();
+                return said.contains(text);
+            },
+            ms);
+    }
+    bool finishes() {
+        const bool finished = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000);
+        said += process.readAllStandardError();
+        return finished;
+    }
+};
+
+// With the first VELTO busy (stopped), a second start waits for its answer past any fixed limit, and says
+// that it waits; it neither fails nor says that nothing was copied. Once the first goes on, it takes the
+// song, and the second ends with success.
+TEST(HandOver, ASecondStartWaitsForABusyFirst) {
+    ASSERT_TRUE(usePrivateBus());
+    Home home;
+    FirstProcess first(home.home.path());
+    first.signal(SIGSTOP);
+    WaitingSecond second(home.elsewhere + "/tone.mp3");
+    EXPECT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 30000))
+        << second.said.toStdString();
+    // Longer than a second start used to wait before it called the hand-over failed.
+    QTest::qWait(TamskApp::handOverWaitMs + 1500);
+    EXPECT_EQ(second.process.state(), QProcess::Running) << second.said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.filed("tone.mp3")));
+
+    first.signal(SIGCONT);
+    ASSERT_TRUE(second.finishes());
+    EXPECT_EQ(second.process.exitCode(), 0) << second.said.toStdString();
+    EXPECT_FALSE(second.said.contains("nothing was copied")) << second.said.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.mp3")); }, 30000));
+}
+
+// A second start that is told to stop waiting (Ctrl+C) says that the files are the running VELTO's to copy,
+// and does not fail: they are, and it copies them when it goes on.
+TEST(HandOver, AStoppedWaitLeavesTheFilesWithTheFirst) {
+    ASSERT_TRUE(usePrivateBus());
+    Home home;
+    FirstProcess first(home.home.path());
+    first.signal(SIGSTOP);
+    WaitingSecond second(home.elsewhere + "/tone.mp3");
+    ASSERT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 30000));
+    ::kill(pid_t(second.process.processId()), SIGINT);
+    ASSERT_TRUE(second.finishes());
+    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process.exitCode(), 0) << second.said.toStdString();
+    EXPECT_TRUE(second.said.contains("The files are handed to it")) << second.said.toStdString();
+
+    first.signal(SIGCONT);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.mp3")); }, 30000));
+}
+
+// A first that ends without ever reading the hand-over leaves its place: the waiting second start takes it,
+// becomes the running VELTO and copies the song itself.
+TEST(HandOver, WhenTheFirstDiesTheSecondTakesItsPlace) {
+    ASSERT_TRUE(usePrivateBus());
+    Home home;
+    FirstProcess first(home.home.path());
+    first.signal(SIGSTOP);
+    WaitingSecond second(home.elsewhere + "/tone.mp3");
+    ASSERT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 30000));
+    first.signal(SIGKILL);
+    ASSERT_TRUE(first.process.waitForFinished(10000));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.mp3")); }, 30000))
+        << second.said.toStdString();
+    EXPECT_EQ(second.process.state(), QProcess::Running) << "it is the running VELTO now";
+    ::kill(pid_t(second.process.processId()), SIGTERM);
+    ASSERT_TRUE(second.finishes());
+    EXPECT_EQ(second.process.exitCode(), 0) << second.said.toStdString();
 }
 
 // The about section names what the program declared of itself, and "?" for what it did not.

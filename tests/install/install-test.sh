@@ -17,6 +17,15 @@ metainfo=$prefix/share/metainfo/com.tovrenhalstadiq.velto.metainfo.xml
 for f in "$prefix/bin/velto" "$desktop" "$metainfo" "$prefix/share/icons/hicolor/scalable/apps/velto.svg"; do
     [ -f "$f" ] || { echo "not installed: ${f#"$prefix"/}"; exit 1; }
 done
+# The icon's PNG pictures beside the SVG, each of its folder's size.
+for size in 16 22 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/velto.png
+    [ -f "$png" ] || { echo "not installed: ${png#"$prefix"/}"; exit 1; }
+    # A PNG's width and height are the big-endian words at bytes 16 and 20.
+    read -r w h < <(od -An -tu1 -j16 -N8 "$png" |
+        awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
+    [ "$w" = "$size" ] && [ "$h" = "$size" ] || { echo "${png#"$prefix"/} is ${w}x$h"; exit 1; }
+done
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$metainfo"
 if readelf -d "$prefix/bin/velto" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then

@@ -2,6 +2,7 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -26,14 +27,6 @@ public:
     // Puts the object on the bus; false when there is no bus or the path is taken on this connection.
     bool publish();
 
-    enum class HandOver {
-        taken,    // the running VELTO answered: it has the items and shows its window
-        noAnswer, // it holds the name but did not answer in time: it may still take them late
-        absent,   // nothing answers at the name, or it does not know the method (not started far enough)
-    };
-    // Hands `items` to the VELTO that owns `busName`, waiting at most `timeoutMs` for its answer.
-    static HandOver openInRunning(const QString& busName, const QList<QUrl>& items, int timeoutMs);
-
     // What the bus carries for an item, and back: the encoded URL text, so any file name survives.
     static QString toBus(const QUrl& item);
     static QUrl fromBus(const QString& text);
@@ -45,6 +38,42 @@ signals:
 private:
     QDBusConnection m_bus;
     bool m_published = false;
+};
+
+// Files handed to the VELTO that runs, from a second start. The call goes out at once, to the connection that
+// holds the name at that moment, and its answer is awaited for as long as that VELTO stays on the bus: a
+// VELTO that is busy (still starting, or stopped) reads the call when it can, and the bus tells when it left
+// without reading it. The running one answers as soon as it has the files, before it copies any.
+class HandOverCall : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome {
+        taken,   // it answered: it has the files
+        handed,  // delivered, not answered yet (the wait was given up): it copies them once it reads them
+        gone,    // it left the bus without reading them: they reach nobody
+        refused, // what holds the name answered with an error: it did not take them (see why())
+        absent,  // nothing holds the name
+    };
+
+    HandOverCall(const QString& busName, const QList<QUrl>& items, QObject* parent = nullptr);
+
+    bool isFinished() const { return m_finished; }
+    // `handed` until the call is finished (and after, when the bus gave up waiting for the answer).
+    Outcome outcome() const { return m_outcome; }
+    // The bus's word for a refusal.
+    QString why() const { return m_why; }
+
+signals:
+    void finished();
+
+private:
+    void answered(QDBusPendingCallWatcher* watcher);
+
+    QDBusConnection m_bus;
+    QString m_owner; // the unique name of the connection the call went to
+    Outcome m_outcome = Outcome::handed;
+    bool m_finished = false;
+    QString m_why;
 };
 
 // The interface as QtDBus exports it; it only translates. There is no ActivateAction: VELTO's desktop
