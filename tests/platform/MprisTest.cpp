@@ -1,5 +1,6 @@
 #include "platform/mpris/MprisService.h"
 #include "support/BusClient.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusObjectPath>
 #include <QSignalSpy>
@@ -11,7 +12,7 @@
 namespace {
 using Command = NowPlayingCenter::Command;
 
-// Each test process owns its own instance name: the test programs share one private session bus.
+// Each test owns its own instance name, so that a bus shared by several tests still finds each its own.
 QString uniqueBusName() {
     static int counter = 0;
     return QStringLiteral("org.mpris.MediaPlayer2.velto.instance%1_%2").arg(::getpid()).arg(++counter);
@@ -28,12 +29,15 @@ NowPlayingInfo song(quint64 item, double elapsed = 0, bool playing = true) {
 }
 
 struct MprisRig : ::testing::Test {
+    // A bus of the test's own, taken before the service first reaches for one.
+    bool ownBus = usePrivateBus();
     NowPlayingCenter center;
     QString name = uniqueBusName();
     MprisService service{center, name};
     std::unique_ptr<BusClient> client;
 
     void SetUp() override {
+        ASSERT_TRUE(ownBus);
         ASSERT_EQ(service.start(), MprisService::Start::published);
         client = std::make_unique<BusClient>(name);
     }
@@ -319,6 +323,7 @@ TEST_F(MprisRig, SeekedIsSentWhenThePositionJumps) {
 }
 
 TEST(Mpris, ASecondOwnerFindsTheNameTakenAndRaisesTheFirst) {
+    ASSERT_TRUE(usePrivateBus());
     const QString name = uniqueBusName();
     EXPECT_FALSE(MprisService::raiseRunning(name, 1000)); // nobody there yet
 

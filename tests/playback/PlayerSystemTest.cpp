@@ -2,6 +2,7 @@
 #include "SteppedFadeClock.h"
 #include "platform/mpris/MprisService.h"
 #include "support/BusClient.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
@@ -129,12 +130,15 @@ TEST(PlayerSystem, AnUnplayableSongIsNotShownPlaying) {
 
 // The whole road from a desktop client over the session bus to the player and back.
 struct PlayerOnBus : ::testing::Test {
+    // A bus of the test's own, taken before the service first reaches for one.
+    bool ownBus = usePrivateBus();
     SystemRig p;
     QString name = uniqueBusName();
     MprisService service{p.center, name};
     std::unique_ptr<BusClient> client;
 
     void SetUp() override {
+        ASSERT_TRUE(ownBus);
         ASSERT_EQ(service.start(), MprisService::Start::published);
         client = std::make_unique<BusClient>(name);
     }
