@@ -10,7 +10,10 @@ MenuController::MenuController(DropMenuPage page, QRectF anchorRect, bool atPoin
     : QObject(parent), m_host(host), m_hostObject(host ? host->hostObject() : nullptr), m_clock(clock),
       m_anchorRect(anchorRect), m_atPointer(atPointer), m_onClose(std::move(onClose)) {
     open(std::move(page), std::nullopt);
-    if (hostAlive()) m_host->attach(this);
+    if (!hostAlive()) return;
+    m_host->attach(this);
+    m_byKeyboard = m_host->keyboardDriving();
+    if (m_byKeyboard && !m_levels.empty()) key(Qt::Key_Down);
 }
 
 MenuController::~MenuController() {

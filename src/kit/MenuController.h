@@ -22,6 +22,8 @@ public:
     // The window's content, where panels must stay.
     virtual QRectF visibleArea() const = 0;
     virtual bool reduceMotion() const = 0;
+    // Whether the keyboard is driving as the menu opens (LastInput): then its first row is lit.
+    virtual bool keyboardDriving() const { return false; }
     virtual void attach(MenuController* controller) = 0;
     // A level opened: draw its panel.
     virtual void present(MenuLevel* level) = 0;
@@ -55,6 +57,10 @@ public:
     // A menu of a menu bar moves to its neighbour with Left and Right on its first level (Right only where
     // the lit row opens no further page): called with −1 or +1, after the key has been handled.
     std::function<void(int step)> sideways;
+    // Opened while the keyboard drives (see MenuHost::keyboardDriving), the page starts with its first row
+    // that can be chosen lit, as if Down had been pressed: Return acts at once. Opened by the pointer,
+    // nothing is lit until the pointer or a key lights a row.
+    bool openedByKeyboard() const { return m_byKeyboard; }
 
     // A key pressed while the menu is open: true when the menu took it.
     bool key(int key);
@@ -87,5 +93,6 @@ private:
     bool m_atPointer;
     std::function<void()> m_onClose;
     bool m_closed = false;
+    bool m_byKeyboard = false;
     std::optional<Pending> m_pending;
 };

@@ -1,5 +1,6 @@
 #include "MenuOverlay.h"
 
+#include "LastInput.h"
 #include "shell/KeyChain.h"
 #include "shell/RootModel.h"
 #include "shell/look/Motion.h"
@@ -16,6 +17,8 @@ constexpr const char* windowKey = "_velto_menuOverlay";
 }
 
 MenuOverlay::MenuOverlay(QQuickItem* parent) : QQuickItem(parent), m_keys(new KeyLayer(this)) {
+    // Watching from the window's start, so the key that opens the first menu is seen.
+    LastInput::application();
     // The layer itself takes no input: its panels do, and the window filter sees presses elsewhere.
     setAcceptedMouseButtons(Qt::NoButton);
     m_keys->setKind(KeyLayer::Kind::Popup);
@@ -82,6 +85,10 @@ bool MenuOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 QRectF MenuOverlay::visibleArea() const {
     return {0, 0, width(), height()};
+}
+
+bool MenuOverlay::keyboardDriving() const {
+    return LastInput::application().kind() == LastInput::Kind::keyboard;
 }
 
 bool MenuOverlay::reduceMotion() const {

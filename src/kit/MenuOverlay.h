@@ -35,6 +35,7 @@ public:
     QObject* hostObject() override { return this; }
     QRectF visibleArea() const override;
     bool reduceMotion() const override;
+    bool keyboardDriving() const override;
     void attach(MenuController* controller) override;
     void present(MenuLevel* level) override;
     void dismiss(MenuLevel* level) override;

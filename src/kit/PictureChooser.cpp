@@ -2,6 +2,8 @@
 
 #include "core/EngineSlot.h"
 #include "library/ArtistImageStore.h"
+#include "library/LibraryStore.h"
+#include "platform/portal/FileChooser.h"
 #include "shell/AppStores.h"
 
 #include <QQmlComponent>
@@ -9,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <utility>
 
 namespace {
 constexpr EngineSlot<PictureChooser> slot("_velto_pictureChooser");
@@ -20,12 +23,47 @@ PictureChooser* PictureChooser::of(QQmlEngine* engine) {
     return slot.installedOr(engine, [](QQmlEngine& e) { return new PictureChooser(&e); });
 }
 
+QStringList PictureChooser::imageGlobs() {
+    return {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
+            QStringLiteral("*.gif"), QStringLiteral("*.bmp"),  QStringLiteral("*.webp"),
+            QStringLiteral("*.tif"), QStringLiteral("*.tiff")};
+}
+
 void PictureChooser::choose(QQuickWindow* window, const QString& button, const QString& message,
                             Answer answer) {
-    if (m_presenter)
-        m_presenter(window, button, message, std::move(answer));
-    else
-        present(window, button, message, std::move(answer));
+    if (!m_portal) {
+        m_portal = new PortalFileChooser(QDBusConnection::sessionBus(), this);
+        connect(m_portal, &PortalFileChooser::chosen, this, [this](const QList<QUrl>& urls) {
+            if (Answer a = std::exchange(m_portalAnswer, nullptr)) a(urls.value(0));
+        });
+        connect(m_portal, &PortalFileChooser::dismissed, this, [this] {
+            if (Answer a = std::exchange(m_portalAnswer, nullptr)) a(QUrl());
+        });
+    }
+    PortalFileChooser::Request request;
+    request.title = message;
+    request.acceptLabel = button;
+    request.filterName = imagesName();
+    // Globs match case as written, and a camera's "IMG_0001.JPG" is a picture too.
+    for (const QString& glob : imageGlobs())
+        request.patterns << glob << glob.toUpper();
+    // A question still open in the desktop's chooser is replaced by this one and never answered.
+    m_portalAnswer = std::move(answer);
+    switch (askChooser(*m_portal, request)) {
+    case ChooserRoute::portal:
+        return;
+    case ChooserRoute::windowDialog:
+        if (m_presenter)
+            m_presenter(window, button, message, std::exchange(m_portalAnswer, nullptr));
+        else
+            present(window, button, message, std::exchange(m_portalAnswer, nullptr));
+        return;
+    case ChooserRoute::nowhere:
+        m_portalAnswer = nullptr;
+        if (AppStores* stores = AppStores::create(m_engine, nullptr); stores && stores->library)
+            stores->library->showPassingStatus(LibraryStore::noChooserText(QString()));
+        return;
+    }
 }
 
 void PictureChooser::chooseArtistPicture(const QString& artist, QQuickItem* from) {
@@ -41,7 +79,11 @@ void PictureChooser::chooseArtistPicture(const QString& artist, QQuickItem* from
 void PictureChooser::present(QQuickWindow* window, const QString& button, const QString& message,
                              Answer answer) {
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Velto/Kit/PictureDialog.qml")));
-    QVariantMap properties{{QStringLiteral("title"), message}, {QStringLiteral("acceptLabel"), button}};
+    const QString filter =
+        imagesName() + QStringLiteral(" (") + imageGlobs().join(QLatin1Char(' ')) + QLatin1Char(')');
+    QVariantMap properties{{QStringLiteral("title"), message},
+                           {QStringLiteral("acceptLabel"), button},
+                           {QStringLiteral("nameFilters"), QStringList{filter}}};
     // Modal over the window the question came from.
     if (window) properties.insert(QStringLiteral("parentWindow"), QVariant::fromValue<QObject*>(window));
     QObject* dialog = component.createWithInitialProperties(properties, m_engine->rootContext());

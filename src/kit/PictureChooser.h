@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -12,17 +13,20 @@ class QQmlEngine;
 class QJSEngine;
 class QQuickItem;
 class QQuickWindow;
+class PortalFileChooser;
 
-// Asks the user for one picture file in a window: an image file dialog with the caller's button text and
-// message, whose answer (an empty address for a cancel) goes to the caller. One per QML engine; the album
-// menus' "change cover…" and the artist page's picture rows open it.
+// Asks the user for one picture file in a window, whose answer (an empty address for a cancel) goes to the
+// caller: the desktop's own chooser through its portal where one runs, else the window's own image file
+// dialog where Qt can show one, else a word on the library's status line. The chooser shows the caller's
+// button text and message. One per QML engine; the album menus' "change cover…", the artist page's and the
+// settings' picture rows open it.
 class PictureChooser : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     using Answer = std::function<void(const QUrl&)>;
-    // Shows the question; tests put one in that answers by hand.
+    // Shows the window's own dialog; tests put one in that answers by hand.
     using Presenter = std::function<void(QQuickWindow* window, const QString& button, const QString& message,
                                          Answer answer)>;
 
@@ -33,9 +37,13 @@ public:
     void choose(QQuickWindow* window, const QString& button, const QString& message, Answer answer);
     void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
 
-    // The artist page's "add a picture…" and "change picture…": the answer is stored as the artist's
-    // picture.
+    // The artist page's and the settings' "add a picture…" and "change picture…": the answer is stored as
+    // the artist's picture.
     Q_INVOKABLE void chooseArtistPicture(const QString& artist, QQuickItem* from);
+
+    // What the choosers offer: picture files of these kinds, under this name.
+    static QString imagesName() { return QStringLiteral("Images"); }
+    static QStringList imageGlobs();
 
 private slots:
     void accepted();
@@ -48,4 +56,6 @@ private:
     QQmlEngine* m_engine;
     Presenter m_presenter;
     QHash<QObject*, Answer> m_waiting; // by dialog
+    PortalFileChooser* m_portal = nullptr;
+    Answer m_portalAnswer; // the question the desktop's chooser shows
 };

@@ -1,9 +1,8 @@
 import QtQuick
 import QtQuick.Dialogs
 
-// The image file dialog of `PictureChooser`: one file, images only.
+// The image file dialog of `PictureChooser`: one file, of the kinds it names.
 FileDialog {
     objectName: "pictureDialog"
     fileMode: FileDialog.OpenFile
-    nameFilters: ["Images (*.jpg *.jpeg *.png *.gif *.bmp *.webp *.tif *.tiff)"]
 }

@@ -59,12 +59,29 @@ QString LibraryStore::audioFilesFilter() {
     return audioFilesName() + QStringLiteral(" (") + globs.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-void LibraryStore::chooseMusic(bool folder) {
+void LibraryStore::askDesktop(const PortalFileChooser::Request& request,
+                              std::function<void(const QList<QUrl>&)> chosen,
+                              std::function<void()> windowDialog, const QString& noChooser) {
     if (!m_chooser) {
         m_chooser = new PortalFileChooser(QDBusConnection::sessionBus(), this);
-        connect(m_chooser, &PortalFileChooser::chosen, this,
-                [this](const QList<QUrl>& urls) { bringIn(urls); });
+        connect(m_chooser, &PortalFileChooser::chosen, this, [this](const QList<QUrl>& urls) {
+            if (m_chosen) m_chosen(urls);
+        });
     }
+    m_chosen = std::move(chosen);
+    switch (askChooser(*m_chooser, request)) {
+    case ChooserRoute::portal:
+        break;
+    case ChooserRoute::windowDialog:
+        windowDialog();
+        break;
+    case ChooserRoute::nowhere:
+        showPassingStatus(noChooser);
+        break;
+    }
+}
+
+void LibraryStore::chooseMusic(bool folder) {
     PortalFileChooser::Request request;
     request.title = addMusicMessage();
     request.acceptLabel = addMusicButton();
@@ -77,11 +94,23 @@ void LibraryStore::chooseMusic(bool folder) {
         patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
     patterns.sort();
     request.patterns = patterns;
-    if (m_chooser->open(request)) return;
-    if (QuickFileDialog::usable())
-        emit chooserFallback(folder);
-    else
-        showPassingStatus(noChooserText());
+    askDesktop(
+        request, [this](const QList<QUrl>& urls) { bringIn(urls); },
+        [this, folder] { emit chooserFallback(folder); }, noChooserText());
+}
+
+void LibraryStore::chooseFolder() {
+    PortalFileChooser::Request request;
+    request.title = chooseFolderTitle();
+    request.acceptLabel = chooseFolderButton();
+    request.folder = true;
+    request.currentFolder = m_folder.path();
+    askDesktop(
+        request,
+        [this](const QList<QUrl>& urls) {
+            if (!urls.isEmpty()) useFolder(urls.first());
+        },
+        [this] { emit chooseFolderRequested(); }, noChooserText(QString()));
 }
 
 void LibraryStore::bringIn(const QList<QUrl>& urls) {

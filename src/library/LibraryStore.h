@@ -7,6 +7,7 @@
 #include "LibraryChange.h"
 #include "LibraryEdits.h"
 #include "LibraryScanner.h"
+#include "platform/portal/FileChooser.h"
 
 #include <QHash>
 #include <QList>
@@ -20,7 +21,6 @@
 #include <thread>
 
 class Defaults;
-class PortalFileChooser;
 
 // How far the running (or last) scan got. Kept after the scan ends.
 struct ScanProgress {
@@ -135,10 +135,12 @@ public:
     bool isWatching() const { return m_watcher != nullptr; }
     // How often a missing music folder is looked for (tests shorten it).
     void setReturnPollInterval(int ms) { m_returnPollMs = ms; }
-    // "Choose Music Folder…": the window shows its folder chooser, confirmed with chooseFolderButton, and
-    // answers with useFolder.
-    Q_INVOKABLE void chooseFolder() { emit chooseFolderRequested(); }
+    // "Choose Music Folder…": a chooser of one folder, opened in the music folder and confirmed with
+    // chooseFolderButton, whose answer goes to useFolder. Asked like the choosers of Add Music… (see
+    // chooseMusic): the desktop's own chooser, else the window's (chooseFolderRequested), else a word.
+    Q_INVOKABLE void chooseFolder();
     Q_INVOKABLE static QString chooseFolderButton() { return QStringLiteral("Use this folder"); }
+    static QString chooseFolderTitle() { return QStringLiteral("Choose Music Folder"); }
 
     // Copies dropped songs and folders (local files only) into the music folder in the background, filed
     // by album artist and album, with the status line telling how it goes; then scans.
@@ -158,7 +160,11 @@ public:
     // the status line, since that dialog would end the program.
     Q_INVOKABLE void chooseMusic(bool folder);
     static QString noChooserText() {
-        return QStringLiteral("no file chooser here: drop songs on the window instead");
+        return noChooserText(QStringLiteral("drop songs on the window instead"));
+    }
+    // The word where no chooser can be shown, with what to do instead when there is something.
+    static QString noChooserText(const QString& instead) {
+        return QStringLiteral("no file chooser here") + (instead.isEmpty() ? QString() : ": " + instead);
     }
     // How long an import's last status text stays.
     static constexpr int statusClearMs = 4000;
@@ -275,5 +281,9 @@ private:
     // The running imports, which the store neither owns nor joins (see closeImports).
     std::shared_ptr<struct ImportGate> m_imports;
     PortalFileChooser* m_chooser = nullptr;
+    // Where the desktop chooser's answer goes: the one question asked of it last.
+    std::function<void(const QList<QUrl>&)> m_chosen;
+    void askDesktop(const PortalFileChooser::Request& request, std::function<void(const QList<QUrl>&)> chosen,
+                    std::function<void()> windowDialog, const QString& noChooser);
     void closeImports();
 };

@@ -179,6 +179,7 @@ void Player::load() {
     const std::optional<Song> song = current();
     if (!song) return;
     finishListening();
+    m_stopped = false;
     m_listening = Listening{*song, Date::now(), m_smartDJArtist.has_value()};
     cancelFade();
     m_backend.setVolume(float(m_volume));
@@ -238,8 +239,27 @@ void Player::restart() {
     updateNowPlaying();
 }
 
+void Player::stop() {
+    if (!current() || m_stopped) return;
+    // At once, without the pause's fade: a stopped player is silent.
+    cancelFade();
+    finishListening();
+    m_backend.pause();
+    m_backend.setVolume(float(m_volume));
+    m_backend.seekExact(0);
+    setIsPlaying(false);
+    setPosition(0);
+    m_stopped = true;
+    updateNowPlaying();
+}
+
 void Player::toggle() {
     if (!current()) return;
+    // After the desktop's Stop the song plays again from its start, as a new listen.
+    if (m_stopped) {
+        load();
+        return;
+    }
     if (m_isPlaying) {
         setIsPlaying(false);
         pauseEngine();
@@ -256,6 +276,8 @@ void Player::toggle() {
 
 void Player::seek(double seconds) {
     if (!std::isfinite(seconds)) return;
+    // A stopped song moved somewhere is a paused one.
+    m_stopped = false;
     setPosition(seconds);
     m_backend.seekExact(seconds);
     restartStallClock();

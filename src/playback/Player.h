@@ -284,6 +284,9 @@ private:
     // The desktop and the program's end.
     void observeQuit();
     void runCommand(NowPlayingCenter::Command command);
+    // The desktop's Stop: the song stays current, paused at its start, its listen ended; playing it again
+    // starts it anew.
+    void stop();
     NowPlayingCenter::Abilities abilities() const;
     // Writes the center; `withSong` also rewrites what plays (title, elapsed time, state).
     void publishNowPlaying(bool withSong);
@@ -335,6 +338,8 @@ private:
     bool m_awaitingStart = false;
     // The engine dropped the song after it could not play; resuming opens it again.
     bool m_engineReset = false;
+    // Stopped by the desktop since the song was loaded, and not played, paused or moved since.
+    bool m_stopped = false;
 
     double m_unmutedVolume = defaultVolume;
     QPointer<VolumeFade> m_fade; // at most one runs

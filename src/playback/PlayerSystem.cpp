@@ -20,10 +20,12 @@ void Player::connectSystemControls(NowPlayingCenter& center) {
     connect(&center, &NowPlayingCenter::command, this, &Player::runCommand, Qt::QueuedConnection);
     connect(&center, &NowPlayingCenter::changePosition, this, &Player::seek, Qt::QueuedConnection);
     connect(&center, &NowPlayingCenter::changeVolume, this, &Player::setVolume, Qt::QueuedConnection);
+    connect(&center, &NowPlayingCenter::changeRepeat, this, &Player::setRepeatAll, Qt::QueuedConnection);
+    connect(&center, &NowPlayingCenter::changeShuffle, this, &Player::setShuffle, Qt::QueuedConnection);
 
     // Which commands would do something follows the queue, not only the song.
     for (auto changed : {&Player::queueChanged, &Player::indexChanged, &Player::repeatAllChanged,
-                         &Player::smartDJArtistChanged, &Player::volumeChanged})
+                         &Player::smartDJArtistChanged, &Player::volumeChanged, &Player::shuffleChanged})
         connect(this, changed, this, [this] { publishNowPlaying(false); });
     // A song that turns out unplayable stops without a pause: the desktop must not go on showing it playing.
     connect(this, &Player::isPlayingChanged, this, [this] {
@@ -49,6 +51,9 @@ void Player::runCommand(NowPlayingCenter::Command command) {
         break;
     case NowPlayingCenter::Command::previousTrack:
         previous();
+        break;
+    case NowPlayingCenter::Command::stop:
+        stop();
         break;
     }
 }
@@ -83,7 +88,10 @@ void Player::publishNowPlaying(bool withSong) {
             state.info.reset();
         }
     }
+    state.stopped = m_stopped && current().has_value();
     state.abilities = abilities();
     state.volume = m_volume;
+    state.repeat = m_repeatAll;
+    state.shuffle = m_shuffle;
     m_nowPlaying->setState(std::move(state));
 }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Dialogs
 import Velto.Kit
 import Velto.Shell
 import Velto.Settings
@@ -21,19 +20,9 @@ Column {
         onChoosePicture: artist => rows.choose(artist)
     }
 
-    // The system's chooser for one picture, answered for the artist it was opened for.
+    // The chooser for one picture, answered for the artist it was opened for.
     function choose(artist: string) {
-        chooser.artist = artist;
-        chooser.open();
-    }
-    FileDialog {
-        id: chooser
-        property string artist
-        title: Stores.pictures.chooseMessage(artist)
-        acceptLabel: Stores.pictures.chooseButton()
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.webp *.heic *.tif *.tiff)", "All files (*)"]
-        onAccepted: Stores.pictures.chosen(selectedFile, artist)
+        PictureChooser.chooseArtistPicture(artist, rows);
     }
 
     BalancedText {

@@ -5,6 +5,7 @@
 #include "library/LibraryStore.h"
 #include "look/Accent.h"
 #include "look/AccentStore.h"
+#include "look/ControlsPalette.h"
 #include "platform/portal/SystemAppearance.h"
 #include "playback/LastFMStore.h"
 #include "playback/Player.h"
@@ -46,6 +47,13 @@ void RootModel::updateScheme() {
     if (dark == m_dark) return;
     m_dark = dark;
     emit darkChanged();
+}
+
+void RootModel::dressControls(QQuickWindow* window) {
+    if (!window) return;
+    ControlsPalette::dress(window, m_dark);
+    connect(this, &RootModel::darkChanged, window,
+            [this, window] { ControlsPalette::dress(window, m_dark); });
 }
 
 QString RootModel::dropSentence() const {

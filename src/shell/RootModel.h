@@ -36,6 +36,8 @@ public:
 // scan, the Last.fm refresh that follows the number of artists, the accent that follows its setting, the
 // pocket player's colour and the playing cover), the drop of files, Space and Escape, and keeping the
 // player's queue in step with the library's newer song values.
+class QQuickWindow;
+
 class RootModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -70,6 +72,8 @@ public:
     // Space on the chrome: play or pause unless a text field is being edited (then the key is not taken).
     Q_INVOKABLE bool space(bool editingText);
     Q_INVOKABLE void escape();
+    // Keeps the palette of Qt's own controls in `window` (its fallback file dialogs) in the window's scheme.
+    Q_INVOKABLE void dressControls(QQuickWindow* window);
 
     // The text the accent follows: accent, model, finish and the playing artwork's path, space-separated.
     QString accentKey() const;

@@ -287,5 +287,8 @@ Item {
         function onChooseFolderRequested() { chooseFolder.open() }
     }
 
-    Component.onCompleted: root.shown()
+    Component.onCompleted: {
+        rootView.root.dressControls(rootView.Window.window);
+        root.shown();
+    }
 }

@@ -168,6 +168,44 @@ TEST(MenuController, DisabledRowsAreSkippedAndInert) {
     EXPECT_EQ(ran, 0);
 }
 
+// A menu opened from the keyboard starts with its first row that can be chosen lit, so Return acts at once;
+// one opened by the pointer lights nothing.
+TEST(MenuController, OpenedByKeyboardItLightsItsFirstRow) {
+    struct Case {
+        const char* name;
+        bool keyboard;
+        std::vector<bool> enabled;
+        std::optional<int> lit;
+    };
+    const Case cases[] = {
+        {"by the pointer", false, {true, true, true}, std::nullopt},
+        {"by the keyboard", true, {true, true, true}, 0},
+        {"by the keyboard, the first rows disabled", true, {false, false, true}, 2},
+        {"by the keyboard, nothing to choose", true, {false, false}, std::nullopt},
+        {"by the keyboard, no rows", true, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMenuClock clock;
+        FakeMenuHost host;
+        host.keyboard = c.keyboard;
+        std::vector<int> ran;
+        std::vector<DropMenuItem> items;
+        for (size_t i = 0; i < c.enabled.size(); ++i) {
+            items.push_back(plain(QStringLiteral("row %1").arg(i), [&ran, i] { ran.push_back(int(i)); }));
+            items.back().enabled = c.enabled[i];
+        }
+        MenuController menu(DropMenuPage({DropMenuSection{std::nullopt, items}}), {100, 100, 40, 20}, false,
+                            &host, clock, {});
+        ASSERT_EQ(menu.levels().size(), 1u);
+        EXPECT_EQ(menu.openedByKeyboard(), c.keyboard);
+        EXPECT_EQ(menu.levels()[0]->lit(), c.lit);
+        menu.key(Qt::Key_Return);
+        EXPECT_EQ(menu.isClosed(), c.lit.has_value());
+        EXPECT_EQ(ran, c.lit ? std::vector<int>{*c.lit} : std::vector<int>{});
+    }
+}
+
 TEST(DropMenu, OneMenuAtATime) {
     FakeMenuClock clock;
     FakeMenuHost host;

@@ -46,6 +46,7 @@ public:
     QObject* hostObject() override { return this; }
     QRectF visibleArea() const override { return m_visible; }
     bool reduceMotion() const override { return reduce; }
+    bool keyboardDriving() const override { return keyboard; }
     void attach(MenuController*) override {}
     void present(MenuLevel* level) override { presented.push_back(level); }
     void dismiss(MenuLevel* level) override {
@@ -54,6 +55,7 @@ public:
     }
 
     bool reduce = false;
+    bool keyboard = false;
     std::vector<MenuLevel*> presented;
     std::vector<int> dismissed;
 

@@ -108,8 +108,10 @@ TestCase {
     }
 
     function test_arrowsAndReturnRunARowAfterClosing() {
+        // Opened while the keyboard drives, the menu starts with its first row lit; the arrows go on from it.
+        keyClick(Qt.Key_Shift)
         menuProbe.show(plainPage, button)
-        keyClick(Qt.Key_Down)
+        compare(level(0).lit, 0)
         keyClick(Qt.Key_Down)
         compare(level(0).lit, 1)
         compare(downShortcut.fired, 0, "the open menu took the shortcut's key")
@@ -137,8 +139,11 @@ TestCase {
     }
 
     function test_typingReachesTheTextField() {
+        // Opened after a click, nothing is lit.
+        mouseClick(field)
         field.forceActiveFocus()
         menuProbe.show(plainPage, button)
+        compare(level(0).lit, -1)
         keyClick(Qt.Key_A)
         compare(field.text, "a")
         verify(layer.menuOpen)

@@ -216,7 +216,7 @@ TestCase {
         keyClick(Qt.Key_Menu)
         verify(layer.menuOpen)
         compare(panels()[0].y, realTile.y + realTile.height + 6)
-        keyClick(Qt.Key_Down)
+        // Opened by a key, its first row is lit: Return runs it at once.
         keyClick(Qt.Key_Return)
         compare(realTile.ran, ["Remove", "Play"])
     }

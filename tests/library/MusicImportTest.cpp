@@ -471,3 +471,66 @@ TEST(MusicImportChooser, TheFilterNamesEveryPlayableExtension) {
     EXPECT_EQ(globs.size(), extensions.size());
     EXPECT_EQ(extensions, LibraryScanner::playable());
 }
+
+#include "support/FakeFileChooser.h"
+
+// Choose Music Folder… goes the way Add Music… does: the desktop's chooser through its portal where one
+// runs, asked for one folder, opened in the music folder and confirmed with "Use this folder"; the folder
+// chosen becomes the music folder and a cancel changes nothing. Without a portal: the window's own folder
+// dialog where Qt can show one, else a word on the status line, never a dialog that ends the program.
+TEST(LibraryChoosers, TheMusicFolderIsChosenLikeMusicIsAdded) {
+    ASSERT_TRUE(usePrivateBus()); // a bus of our own, where only the stand-in runs
+    TestHome home;
+    Defaults defaults;
+    const QString music = home.folder(QStringLiteral("Music"));
+    const QString other = home.folder(QStringLiteral("Other Music"));
+    defaults.set(QStringLiteral("libraryFolder"), music);
+    ASSERT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache({})));
+    LibraryStore library(defaults, [](const FileUrl&, const QHash<QString, Song>&,
+                                      const LibraryScanner::Progress&) { return QList<Song>(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library.loaded(); }, 10000));
+    QSignalSpy windowDialog(&library, &LibraryStore::chooseFolderRequested);
+    QSignalSpy windowFallback(&library, &LibraryStore::chooserFallback);
+
+    {
+        ChooserOnItsOwnThread portal(
+            [&](FakeChooser& p) { p.uris = QStringList{QUrl::fromLocalFile(other).toString()}; });
+        ASSERT_TRUE(portal.registered);
+        QSignalSpy moved(&library, &LibraryStore::folderChanged);
+        library.chooseFolder();
+        ASSERT_TRUE(moved.wait(5000));
+        EXPECT_EQ(library.folder().path(), other);
+        EXPECT_EQ(defaults.value(QStringLiteral("libraryFolder")).toString(), other);
+        const QVariantMap options = portal.read([](FakeChooser& p) { return p.options; });
+        EXPECT_TRUE(options.value("directory").toBool());
+        EXPECT_FALSE(options.value("multiple").toBool());
+        EXPECT_EQ(options.value("accept_label").toString(), LibraryStore::chooseFolderButton());
+        EXPECT_EQ(options.value("current_folder").toByteArray(), QFile::encodeName(music).append('\0'));
+
+        // A cancel leaves the folder where it is.
+        portal.read([](FakeChooser& p) { return p.answer = 1; });
+        library.chooseFolder();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return portal.read([](FakeChooser& p) { return p.calls; }) == 2; }, 5000));
+        QTest::qWait(200);
+        EXPECT_EQ(library.folder().path(), other);
+
+        // Add Music… asks the same portal, and neither opened a dialog of the window's own.
+        library.chooseMusic(true);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return portal.read([](FakeChooser& p) { return p.calls; }) == 3; }, 5000));
+        EXPECT_EQ(portal.read([](FakeChooser& p) { return p.options; }).value("accept_label").toString(),
+                  LibraryStore::addMusicButton());
+        EXPECT_TRUE(windowDialog.isEmpty());
+        EXPECT_TRUE(windowFallback.isEmpty());
+    }
+
+    library.chooseFolder();
+    if (QuickFileDialog::usable()) {
+        EXPECT_EQ(windowDialog.size(), 1);
+    } else {
+        EXPECT_TRUE(windowDialog.isEmpty());
+        EXPECT_EQ(library.importStatusText(), LibraryStore::noChooserText(QString()));
+    }
+    EXPECT_EQ(library.folder().path(), other);
+}

@@ -1,5 +1,5 @@
 #include "platform/portal/FileChooser.h"
-#include "support/FakePortal.h"
+#include "support/FakeFileChooser.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusArgument>
@@ -15,80 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A stand-in for the desktop portal's FileChooser, on its own bus connection and thread, as the real portal
-// is another process. It answers each OpenFile the way the test says, on the request object the caller's
-// token names, and keeps what it was asked.
-class FakeChooser : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.FileChooser")
-    Q_PROPERTY(uint version READ version)
-public:
-    uint interfaceVersion = 4;
-    uint answer = 0; // 0 chosen, 1 cancelled
-    QStringList uris;
-    QString connectionName;
-    // What the last OpenFile carried.
-    QString title;
-    QVariantMap options;
-    QStringList patterns;
-
-    uint version() const { return interfaceVersion; }
-
-public slots:
-    QDBusObjectPath OpenFile(const QString& parent, const QString& windowTitle, const QVariantMap& given,
-                             const QDBusMessage& message) {
-        Q_UNUSED(parent);
-        title = windowTitle;
-        options = given;
-        patterns.clear();
-        if (given.contains("filters")) readFilters(given.value("filters").value<QDBusArgument>());
-        QString sender = message.service().mid(1).replace('.', '_');
-        const QString path = "/org/freedesktop/portal/desktop/request/" + sender + "/" +
-                             given.value("handle_token").toString();
-        // Answered after the call returns, as a person takes a while to choose.
-        QMetaObject::invokeMethod(
-            this,
-            [this, path] {
-                QDBusMessage response =
-                    QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
-                response << answer << QVariantMap{{"uris", uris}};
-                QDBusConnection(connectionName).send(response);
-            },
-            Qt::QueuedConnection);
-        return QDBusObjectPath(path);
-    }
-
-private:
-    // a(sa(us)): named lists of (kind, glob).
-    void readFilters(const QDBusArgument& filters) {
-        filters.beginArray();
-        while (!filters.atEnd()) {
-            QString name;
-            filters.beginStructure();
-            filters >> name;
-            filters.beginArray();
-            while (!filters.atEnd()) {
-                uint kind = 0;
-                QString pattern;
-                filters.beginStructure();
-                filters >> kind >> pattern;
-                filters.endStructure();
-                patterns << name + ":" + QString::number(kind) + ":" + pattern;
-            }
-            filters.endArray();
-            filters.endStructure();
-        }
-        filters.endArray();
-    }
-};
-
-// The chooser as the portal's other process.
-class ChooserOnItsOwnThread : public FakePortal<FakeChooser> {
-public:
-    explicit ChooserOnItsOwnThread(const std::function<void(FakeChooser&)>& setUp)
-        : FakePortal(QStringLiteral("fake-chooser"), setUp) {}
-};
 
 PortalFileChooser::Request songsRequest() {
     PortalFileChooser::Request r;
@@ -146,11 +72,15 @@ TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
         QSignalSpy dismissed(&chooser, &PortalFileChooser::dismissed);
         PortalFileChooser::Request folder;
         folder.folder = true;
+        folder.currentFolder = QStringLiteral("/home/u/Müsic");
         ASSERT_TRUE(chooser.open(folder));
         ASSERT_TRUE(chosen.wait(5000));
         EXPECT_EQ(chosen.first().first().value<QList<QUrl>>(),
                   QList<QUrl>{QUrl::fromLocalFile("/home/u/Albums")});
-        EXPECT_TRUE(portal.read([](FakeChooser& p) { return p.options; }).value("directory").toBool());
+        const QVariantMap options = portal.read([](FakeChooser& p) { return p.options; });
+        EXPECT_TRUE(options.value("directory").toBool());
+        // The folder it opens in, as the portal takes a path: bytes ending in a NUL.
+        EXPECT_EQ(options.value("current_folder").toByteArray(), QByteArray("/home/u/M\xc3\xbcsic\0", 15));
 
         portal.read([](FakeChooser& p) { return p.answer = 1; });
         ASSERT_TRUE(chooser.open(songsRequest()));
@@ -197,5 +127,3 @@ TEST(QuickFileDialog, IsUsableOnlyWithItsModuleOrANativeTheme) {
     for (const Case& c : cases)
         EXPECT_EQ(QuickFileDialog::usable(c.imports, c.theme, themes.path()), c.usable) << c.name;
 }
-
-#include "FileChooserTest.moc"

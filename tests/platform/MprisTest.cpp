@@ -1,5 +1,6 @@
 #include "platform/mpris/MprisService.h"
 #include "support/BusClient.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusObjectPath>
 #include <QSignalSpy>
@@ -11,7 +12,7 @@
 namespace {
 using Command = NowPlayingCenter::Command;
 
-// Each test process owns its own instance name: the test programs share one private session bus.
+// Each test owns its own instance name, so that a bus shared by several tests still finds each its own.
 QString uniqueBusName() {
     static int counter = 0;
     return QStringLiteral("org.mpris.MediaPlayer2.velto.instance%1_%2").arg(::getpid()).arg(++counter);
@@ -28,12 +29,15 @@ NowPlayingInfo song(quint64 item, double elapsed = 0, bool playing = true) {
 }
 
 struct MprisRig : ::testing::Test {
+    // A bus of the test's own, taken before the service first reaches for one.
+    bool ownBus = usePrivateBus();
     NowPlayingCenter center;
     QString name = uniqueBusName();
     MprisService service{center, name};
     std::unique_ptr<BusClient> client;
 
     void SetUp() override {
+        ASSERT_TRUE(ownBus);
         ASSERT_EQ(service.start(), MprisService::Start::published);
         client = std::make_unique<BusClient>(name);
     }
@@ -124,7 +128,7 @@ TEST_F(MprisRig, CommandsReachTheCenter) {
         {"Pause", Command::pause},
         {"Next", Command::nextTrack},
         {"Previous", Command::previousTrack},
-        {"Stop", Command::pause},
+        {"Stop", Command::stop},
     };
     for (const auto& [method, expected] : table) {
         SCOPED_TRACE(method.toStdString());
@@ -133,6 +137,63 @@ TEST_F(MprisRig, CommandsReachTheCenter) {
         ASSERT_EQ(commands.size(), 1);
         EXPECT_EQ(commands.first().first().value<Command>(), expected);
     }
+}
+
+// What the desktop's applets and playerctl read and set ("playerctl loop", "playerctl shuffle" go through
+// org.freedesktop.DBus.Properties.Get and Set on the Player interface, as the client does here).
+TEST_F(MprisRig, LoopStatusShuffleAndStopAreTheCentersOwn) {
+    struct Shown {
+        const char* name;
+        bool repeat, shuffle, stopped, playing;
+        const char* loop;
+        const char* status;
+    };
+    const Shown shown[] = {
+        {"plain", false, false, false, true, "None", "Playing"},
+        {"repeat", true, false, false, true, "Playlist", "Playing"},
+        {"shuffle", false, true, false, false, "None", "Paused"},
+        {"stopped with both on", true, true, true, false, "Playlist", "Stopped"},
+    };
+    for (const Shown& c : shown) {
+        SCOPED_TRACE(c.name);
+        show(song(1), c.playing);
+        NowPlayingCenter::State state = center.state();
+        state.repeat = c.repeat;
+        state.shuffle = c.shuffle;
+        state.stopped = c.stopped;
+        center.setState(state);
+        EXPECT_EQ(client->playerProperty("LoopStatus").toString(), c.loop);
+        EXPECT_EQ(client->playerProperty("Shuffle"), QVariant(c.shuffle));
+        EXPECT_EQ(client->playerProperty("PlaybackStatus").toString(), c.status);
+    }
+
+    // Setting asks the center; what is shown changes only when the player follows.
+    QSignalSpy repeats(&center, &NowPlayingCenter::changeRepeat);
+    QSignalSpy shuffles(&center, &NowPlayingCenter::changeShuffle);
+    const QString player = QStringLiteral("org.mpris.MediaPlayer2.Player");
+    struct Set {
+        QString loop;
+        std::optional<bool> repeat;
+    };
+    // The player repeats the whole queue or nothing: one song over and over is not on offer.
+    const Set sets[] = {{"Playlist", true}, {"None", false}, {"Track", std::nullopt}, {"", std::nullopt}};
+    for (const Set& c : sets) {
+        SCOPED_TRACE(c.loop.toStdString());
+        repeats.clear();
+        EXPECT_TRUE(client->setProperty(player, "LoopStatus", c.loop));
+        if (c.repeat) {
+            ASSERT_EQ(repeats.size(), 1);
+            EXPECT_EQ(repeats.first().first().toBool(), *c.repeat);
+        } else {
+            EXPECT_TRUE(repeats.isEmpty());
+        }
+    }
+    EXPECT_TRUE(client->setProperty(player, "Shuffle", false));
+    EXPECT_TRUE(client->setProperty(player, "Shuffle", true));
+    ASSERT_EQ(shuffles.size(), 2);
+    EXPECT_EQ(shuffles[0].first().toBool(), false);
+    EXPECT_EQ(shuffles[1].first().toBool(), true);
+    EXPECT_EQ(client->playerProperty("LoopStatus").toString(), "Playlist");
 }
 
 TEST_F(MprisRig, SetPositionIsBoundsCheckedAndIgnoresStaleTracks) {
@@ -230,10 +291,25 @@ TEST_F(MprisRig, PropertiesChangedCarriesWhatChangedOnly) {
     ASSERT_TRUE(client->waitForChanges(4));
     EXPECT_EQ(client->changes.last().changed.keys(), QStringList{"Metadata"});
 
+    // Repeat, shuffle and a stop are each told alone.
+    NowPlayingCenter::State state = center.state();
+    state.repeat = true;
+    center.setState(state);
+    ASSERT_TRUE(client->waitForChanges(5));
+    EXPECT_EQ(client->changes.last().changed, (QVariantMap{{"LoopStatus", "Playlist"}}));
+    state.shuffle = true;
+    center.setState(state);
+    ASSERT_TRUE(client->waitForChanges(6));
+    EXPECT_EQ(client->changes.last().changed, (QVariantMap{{"Shuffle", true}}));
+    state.stopped = true;
+    center.setState(state);
+    ASSERT_TRUE(client->waitForChanges(7));
+    EXPECT_EQ(client->changes.last().changed, (QVariantMap{{"PlaybackStatus", "Stopped"}}));
+
     // Nothing changed, nothing sent.
-    show(song(2, 0, false), false, 0.3);
+    center.setState(state);
     client->sync();
-    EXPECT_EQ(client->changes.size(), 4);
+    EXPECT_EQ(client->changes.size(), 7);
 }
 
 TEST_F(MprisRig, SeekedIsSentWhenThePositionJumps) {
@@ -247,6 +323,7 @@ TEST_F(MprisRig, SeekedIsSentWhenThePositionJumps) {
 }
 
 TEST(Mpris, ASecondOwnerFindsTheNameTakenAndRaisesTheFirst) {
+    ASSERT_TRUE(usePrivateBus());
     const QString name = uniqueBusName();
     EXPECT_FALSE(MprisService::raiseRunning(name, 1000)); // nobody there yet
 

@@ -2,12 +2,14 @@
 #include "SteppedFadeClock.h"
 #include "platform/mpris/MprisService.h"
 #include "support/BusClient.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QProcess>
 #include <QTest>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -128,12 +130,15 @@ TEST(PlayerSystem, AnUnplayableSongIsNotShownPlaying) {
 
 // The whole road from a desktop client over the session bus to the player and back.
 struct PlayerOnBus : ::testing::Test {
+    // A bus of the test's own, taken before the service first reaches for one.
+    bool ownBus = usePrivateBus();
     SystemRig p;
     QString name = uniqueBusName();
     MprisService service{p.center, name};
     std::unique_ptr<BusClient> client;
 
     void SetUp() override {
+        ASSERT_TRUE(ownBus);
         ASSERT_EQ(service.start(), MprisService::Start::published);
         client = std::make_unique<BusClient>(name);
     }
@@ -183,6 +188,99 @@ TEST_F(PlayerOnBus, PlayPauseNextAndSetPositionMoveThePlayer) {
     p->toggleMute();
     ASSERT_TRUE(client->waitForChanges(before + 1));
     EXPECT_EQ(client->changes.last().changed.value("Volume").toDouble(), 0.0);
+}
+
+// What a media applet (and playerctl's "loop", "shuffle" and "stop") reads and sets: the player's own
+// repeat and shuffle, and a Stop that stops rather than pauses.
+TEST_F(PlayerOnBus, LoopShuffleAndStopAreThePlayers) {
+    const QString player = QStringLiteral("org.mpris.MediaPlayer2.Player");
+    p->play(songs(3), 2);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool repeat, shuffle;
+        const char* loop;
+        bool canGoNext; // on the last song: only repeat goes on
+        bool told;      // a change signal went out
+    };
+    const Case cases[] = {
+        {"as the player starts", [] {}, false, false, "None", false, false},
+        {"repeat set on the bus",
+         [&] { client->setProperty(player, "LoopStatus", QStringLiteral("Playlist")); }, true, false,
+         "Playlist", true, true},
+        {"shuffle set on the bus", [&] { client->setProperty(player, "Shuffle", true); }, true, true,
+         "Playlist", true, true},
+        {"a loop the player lacks",
+         [&] { client->setProperty(player, "LoopStatus", QStringLiteral("Track")); }, true, true, "Playlist",
+         true, false},
+        {"repeat off in the window", [&] { p->setRepeatAll(false); }, false, true, "None", false, true},
+        {"shuffle off in the window", [&] { p->setShuffle(false); }, false, false, "None", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client->sync();
+        const qsizetype before = client->changes.size();
+        c.change();
+        settle();
+        EXPECT_EQ(p->repeatAll(), c.repeat);
+        EXPECT_EQ(p->shuffle(), c.shuffle);
+        EXPECT_EQ(client->playerProperty("LoopStatus").toString(), c.loop);
+        EXPECT_EQ(client->playerProperty("Shuffle"), QVariant(c.shuffle));
+        EXPECT_EQ(client->playerProperty("CanGoNext"), QVariant(c.canGoNext));
+        EXPECT_EQ(client->playerProperty("CanGoPrevious"), QVariant(true));
+        // The desktop hears of each change by itself.
+        client->sync();
+        EXPECT_EQ(client->changes.size() > before, c.told);
+        if (c.told && client->changes.size() > before) {
+            const QVariantMap last = client->changes.last().changed;
+            EXPECT_EQ(last.value("LoopStatus", c.loop).toString(), c.loop);
+            EXPECT_EQ(last.value("Shuffle", c.shuffle), QVariant(c.shuffle));
+        }
+    }
+
+    // Stop: silent at once, rewound, the listen written; the desktop shows it stopped at the start.
+    p.backend.setPosition(42);
+    p->seek(42);
+    const QDBusObjectPath stoppedTrack = track();
+    const int plays = p->plays(songNumber(2));
+    client->player("Stop");
+    settle();
+    EXPECT_FALSE(p->isPlaying());
+    EXPECT_FALSE(p.backend.isRunning());
+    EXPECT_EQ(p.backend.seeks.last(), (FakeMediaBackend::Seek{0, true}));
+    EXPECT_EQ(p->position(), 0);
+    EXPECT_EQ(p->index(), 2);
+    ASSERT_EQ(p->log().listens().size(), 1);
+    EXPECT_EQ(p->log().listens().last().seconds, 42);
+    EXPECT_EQ(client->playerProperty("PlaybackStatus").toString(), "Stopped");
+    EXPECT_EQ(client->playerProperty("Position").toLongLong(), 0);
+    EXPECT_EQ(client->playerProperty("CanPlay"), QVariant(true));
+    // A second Stop changes nothing.
+    client->player("Stop");
+    settle();
+    EXPECT_EQ(p->log().listens().size(), 1);
+
+    // Play then starts the song from its start: a new load, counted, and a new track for the desktop.
+    const qsizetype loads = p.backend.loads.size();
+    client->player("Play");
+    settle();
+    EXPECT_TRUE(p->isPlaying());
+    EXPECT_EQ(p.backend.loads.size(), loads + 1);
+    EXPECT_EQ(p.backend.currentPath(), songNumber(2).path());
+    EXPECT_EQ(p->plays(songNumber(2)), plays + 1);
+    EXPECT_EQ(client->playerProperty("PlaybackStatus").toString(), "Playing");
+    EXPECT_NE(track(), stoppedTrack);
+
+    // A pause is still a pause: Play resumes where it was.
+    p.backend.setPosition(10);
+    p->seek(10);
+    client->player("Pause");
+    settle();
+    EXPECT_EQ(client->playerProperty("PlaybackStatus").toString(), "Paused");
+    client->player("Play");
+    settle();
+    EXPECT_EQ(p.backend.loads.size(), loads + 1);
+    EXPECT_EQ(p->position(), 10);
 }
 
 TEST_F(PlayerOnBus, AThousandQuickPlayPausesLeaveAConsistentState) {

@@ -6,6 +6,7 @@
 #include "shell/AppStores.h"
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/look/AccentStore.h"
+#include "support/PrivateBus.h"
 #include "support/QuickSetup.h"
 #include "support/TestHome.h"
 
@@ -108,6 +109,8 @@ public:
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         if (!m_library) {
+            // A bus of our own: "choose folder" asks the desktop's chooser where one runs on the bus.
+            usePrivateBus();
             m_home = std::make_unique<TestHome>();
             m_defaults = std::make_unique<Defaults>();
             m_defaults->set(QStringLiteral("libraryFolder"), m_home->folder(QStringLiteral("Music")));

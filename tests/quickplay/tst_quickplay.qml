@@ -93,7 +93,8 @@ Item {
             verify(buttons.visible)
             grabImage(view).save(probe.screenshot("empty-library"))
 
-            // "choose folder" asks the window for its folder chooser.
+            // "choose folder" asks for the music folder: on the test's own bus no desktop chooser runs, so the
+            // window is asked for its own.
             const asked = createTemporaryObject(spy, root, { target: Stores.library, signalName: "chooseFolderRequested" })
             mouseClick(child(view, "chooseFolder"))
             compare(asked.count, 1)

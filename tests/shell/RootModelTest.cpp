@@ -10,17 +10,20 @@
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/look/Accent.h"
 #include "shell/look/AccentStore.h"
+#include "shell/look/Theme.h"
 #include "support/PrivateBus.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(RootModel, ColourSchemeFromTheAppearanceSetting) {
     struct Case {
@@ -119,6 +122,48 @@ TEST(TamskApp, SpaceTypesInTextFieldsAndEscapeGoesBack) {
     QCoreApplication::processEvents();
     EXPECT_EQ(app.app().page(), Page::quickplay);
     delete field;
+}
+
+// Qt's own controls in the main window (its file and folder dialogs where the desktop has no chooser) take
+// the window's scheme: dark colours in a dark window, Qt's own light ones again when it turns light. The
+// window's scroll bars keep their colours.
+TEST(TamskApp, QtsOwnDialogsFollowTheWindowsScheme) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TestHome::writeFile(Defaults::standardPath(), R"({"watchFolder":false,"appearance":"dark"})");
+    TamskApp app;
+    ASSERT_TRUE(app.showMainWindow());
+    QQuickWindow* window = app.mainWindow();
+    // A popup of Qt's own beside a scroll bar, held by the window as the popup of its file dialog is.
+    QQmlComponent component(&app.engine());
+    component.setData(
+        "import QtQuick\nimport QtQuick.Controls.Basic\n"
+        "Item { property alias popup: p; property alias bar: b; Popup { id: p } ScrollBar { id: b } }",
+        QUrl());
+    std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(item) << component.errorString().toStdString();
+    item->setParentItem(window->contentItem());
+    item->setParent(window);
+    const auto colour = [&](const char* control, const char* role) {
+        QObject* palette = item->property(control).value<QObject*>()->property("palette").value<QObject*>();
+        return palette ? palette->property(role).value<QColor>() : QColor();
+    };
+    const QColor barMid = colour("bar", "mid");
+    EXPECT_EQ(colour("popup", "window"), Theme::panelColor.resolve(true));
+    EXPECT_EQ(colour("popup", "windowText"), Theme::primaryColor.resolve(true));
+    EXPECT_EQ(colour("popup", "button"), Theme::trackColor.resolve(true));
+
+    app.defaults().set(QStringLiteral("appearance"), QStringLiteral("light"));
+    QCoreApplication::processEvents();
+    const QColor light = colour("popup", "window");
+    EXPECT_NE(light, Theme::panelColor.resolve(true));
+    EXPECT_GT(light.lightness(), 200);
+    EXPECT_EQ(colour("bar", "mid"), barMid);
+
+    app.defaults().set(QStringLiteral("appearance"), QStringLiteral("dark"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(colour("popup", "window"), Theme::panelColor.resolve(true));
+    EXPECT_EQ(colour("bar", "mid"), barMid);
 }
 
 TEST(TamskApp, DropHandsTheFilesToTheImportOnce) {

@@ -1,6 +1,8 @@
 #include "core/Defaults.h"
 #include "kit/AccessibleElement.h"
 #include "kit/DropMenu.h"
+#include "kit/MenuController.h"
+#include "kit/MenuLevel.h"
 #include "library/LibraryStore.h"
 #include "playback/Player.h"
 #include "shell/AppModel.h"
@@ -333,6 +335,61 @@ TEST(KeyboardWindow, TheMenuKeyOpensAnAlbumCellsMenu) {
     // Shift+F10 does the same.
     p.key(Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+}
+
+// Every menu the keyboard opens starts with its first row lit, so Return acts at once: Add Music… by its
+// shortcut, the menu bar by F10 and by stepping along it, an album's menu by the Menu key and Shift+F10.
+// The same menu opened by a click lights nothing.
+TEST(KeyboardWindow, AMenuOpenedByTheKeyboardLightsItsFirstRow) {
+    Program p;
+    p.settle();
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    ASSERT_NE(menus, nullptr);
+    const auto lit = [&]() -> std::optional<int> {
+        if (!menus->open() || menus->open()->levels().empty()) return -1;
+        return menus->open()->levels().back()->lit();
+    };
+    const auto closeIt = [&] {
+        p.key(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+    };
+
+    p.key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    ASSERT_EQ(menus->open()->levels()[0]->rows(), 2); // songs…, a folder…
+    EXPECT_EQ(lit(), 0);
+    closeIt();
+
+    p.key(Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    EXPECT_EQ(lit(), 0);
+    MenuController* first = menus->open();
+    p.key(Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->open() && menus->open() != first; }, 2000));
+    EXPECT_EQ(lit(), 0);
+    closeIt();
+
+    // A click on a menu of the bar.
+    QQuickItem* file = p.item("menu File");
+    ASSERT_NE(file, nullptr);
+    QTest::mouseClick(p.window, Qt::LeftButton, {},
+                      file->mapToScene(QPointF(4, file->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    EXPECT_EQ(lit(), std::nullopt);
+    closeIt();
+
+    p.app.app().go(Nav::Page::collection);
+    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
+    p.settle();
+    QTest::qWait(300);
+    p.key(Qt::Key_Right);
+    for (Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        p.key(modifiers == Qt::NoModifier ? Qt::Key_Menu : Qt::Key_F10, modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+        EXPECT_EQ(lit(), 0);
+        closeIt();
+    }
 }
 
 // Up Next opens from its footer button by the keyboard; Down walks its rows and Delete takes one out.

@@ -46,6 +46,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(qlonglong Position READ position)
+    Q_PROPERTY(QString LoopStatus READ loopStatus WRITE setLoopStatus)
+    Q_PROPERTY(bool Shuffle READ shuffle WRITE setShuffle)
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(bool CanGoNext READ canGoNext)
@@ -66,6 +68,10 @@ public:
     double volume() const { return m_service->volume(); }
     void setVolume(double volume) { m_service->setVolume(volume); }
     qlonglong position() const { return m_service->position(); }
+    QString loopStatus() const { return m_service->loopStatus(); }
+    void setLoopStatus(const QString& status) { m_service->setLoopStatus(status); }
+    bool shuffle() const { return m_service->shuffle(); }
+    void setShuffle(bool on) { m_service->setShuffle(on); }
     bool canGoNext() const { return m_service->abilities().next; }
     bool canGoPrevious() const { return m_service->abilities().previous; }
     bool canPlay() const { return m_service->abilities().play; }
@@ -78,8 +84,7 @@ public slots:
     void Previous() { m_service->command(NowPlayingCenter::Command::previousTrack); }
     void Pause() { m_service->command(NowPlayingCenter::Command::pause); }
     void PlayPause() { m_service->command(NowPlayingCenter::Command::togglePlayPause); }
-    // The player has no stopped state of its own: stopping pauses, which keeps the song and its listen.
-    void Stop() { m_service->command(NowPlayingCenter::Command::pause); }
+    void Stop() { m_service->command(NowPlayingCenter::Command::stop); }
     void Play() { m_service->command(NowPlayingCenter::Command::play); }
     void Seek(qlonglong Offset) { m_service->seekBy(Offset); }
     void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {

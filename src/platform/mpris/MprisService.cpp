@@ -63,10 +63,22 @@ QDBusObjectPath MprisService::trackId(quint64 item) {
 
 // MARK: values
 
-QString MprisService::playbackStatus() const {
-    const NowPlayingCenter::State& state = m_center.state();
-    if (!state.info) return QStringLiteral("Stopped");
+namespace {
+QString statusOf(const NowPlayingCenter::State& state) {
+    if (!state.info || state.stopped) return QStringLiteral("Stopped");
     return state.playing ? QStringLiteral("Playing") : QStringLiteral("Paused");
+}
+QString loopStatusOf(const NowPlayingCenter::State& state) {
+    return state.repeat ? QStringLiteral("Playlist") : QStringLiteral("None");
+}
+} // namespace
+
+QString MprisService::playbackStatus() const {
+    return statusOf(m_center.state());
+}
+
+QString MprisService::loopStatus() const {
+    return loopStatusOf(m_center.state());
 }
 
 QVariantMap MprisService::metadata() const {
@@ -130,11 +142,22 @@ void MprisService::setRate(double rate) {
     if (rate == 0.0) command(NowPlayingCenter::Command::pause);
 }
 
+void MprisService::setLoopStatus(const QString& status) {
+    // "Track" (one song over and over) is not something the player does; it and any other text change
+    // nothing, and the desktop keeps reading what the player really does.
+    if (status == QLatin1String("None"))
+        emit m_center.changeRepeat(false);
+    else if (status == QLatin1String("Playlist"))
+        emit m_center.changeRepeat(true);
+}
+
+void MprisService::setShuffle(bool on) {
+    emit m_center.changeShuffle(on);
+}
+
 // MARK: change signals
 
 QVariantMap MprisService::playerProperties(const NowPlayingCenter::State& state) const {
-    QString status = QStringLiteral("Stopped");
-    if (state.info) status = state.playing ? QStringLiteral("Playing") : QStringLiteral("Paused");
     QVariantMap metadataNow;
     if (state.info) {
         metadataNow = QVariantMap{
@@ -144,7 +167,9 @@ QVariantMap MprisService::playerProperties(const NowPlayingCenter::State& state)
         };
     }
     return {
-        {QStringLiteral("PlaybackStatus"), status},
+        {QStringLiteral("PlaybackStatus"), statusOf(state)},
+        {QStringLiteral("LoopStatus"), loopStatusOf(state)},
+        {QStringLiteral("Shuffle"), state.shuffle},
         {QStringLiteral("Metadata"), metadataNow},
         {QStringLiteral("Volume"), state.volume},
         {QStringLiteral("CanGoNext"), state.abilities.next},

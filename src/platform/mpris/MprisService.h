@@ -52,6 +52,9 @@ public:
     QVariantMap metadata() const;
     qlonglong position() const;
     double volume() const { return m_center.state().volume; }
+    // "Playlist" with repeat on, else "None": the player repeats the whole queue or nothing.
+    QString loopStatus() const;
+    bool shuffle() const { return m_center.state().shuffle; }
     const NowPlayingCenter::Abilities& abilities() const { return m_center.state().abilities; }
 
     // The Player interface's methods.
@@ -60,6 +63,8 @@ public:
     void setPosition(const QDBusObjectPath& track, qlonglong microseconds);
     void setVolume(double volume);
     void setRate(double rate);
+    void setLoopStatus(const QString& status);
+    void setShuffle(bool on);
 
 signals:
     // Root interface requests: the application shows its window, or quits.

@@ -28,7 +28,7 @@ struct NowPlayingInfo {
 class NowPlayingCenter : public QObject {
     Q_OBJECT
 public:
-    enum class Command { togglePlayPause, play, pause, nextTrack, previousTrack };
+    enum class Command { togglePlayPause, play, pause, nextTrack, previousTrack, stop };
     Q_ENUM(Command)
 
     // Which commands would change something now, so desktop controls can grey out the others.
@@ -44,6 +44,10 @@ public:
     struct State {
         std::optional<NowPlayingInfo> info; // none: nothing to show
         bool playing = false;
+        // Stopped by the desktop: the song stays, rewound, and plays again from its start.
+        bool stopped = false;
+        bool repeat = false; // the whole queue starts again after its last song
+        bool shuffle = false;
         Abilities abilities;
         double volume = 0;
         friend bool operator==(const State&, const State&) = default;
@@ -67,6 +71,8 @@ signals:
     void command(NowPlayingCenter::Command command);
     void changePosition(double seconds);
     void changeVolume(double volume);
+    void changeRepeat(bool on);
+    void changeShuffle(bool on);
 
 private:
     State m_state;

@@ -8,6 +8,7 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -102,6 +103,10 @@ bool PortalFileChooser::open(const Request& request) {
     options.insert(QStringLiteral("multiple"), request.multiple);
     options.insert(QStringLiteral("directory"), request.folder);
     if (!request.acceptLabel.isEmpty()) options.insert(QStringLiteral("accept_label"), request.acceptLabel);
+    // A path as bytes, ending in a NUL, as the portal takes it.
+    if (!request.currentFolder.isEmpty())
+        options.insert(QStringLiteral("current_folder"),
+                       QFile::encodeName(request.currentFolder).append('\0'));
     if (!request.folder && !request.patterns.isEmpty()) {
         PortalFilter filter{request.filterName, {}};
         for (const QString& pattern : request.patterns)
@@ -184,3 +189,8 @@ bool usable() {
 }
 
 } // namespace QuickFileDialog
+
+ChooserRoute askChooser(PortalFileChooser& chooser, const PortalFileChooser::Request& request) {
+    if (chooser.open(request)) return ChooserRoute::portal;
+    return QuickFileDialog::usable() ? ChooserRoute::windowDialog : ChooserRoute::nowhere;
+}

@@ -19,6 +19,7 @@ public:
         bool multiple = false; // several at once
         QString filterName;    // shown for `patterns` ("Audio files")
         QStringList patterns;  // "*.mp3", …; none shows every file
+        QString currentFolder; // where the chooser opens; empty leaves it to the desktop
     };
 
     explicit PortalFileChooser(QDBusConnection bus = QDBusConnection::sessionBus(),
@@ -59,3 +60,9 @@ bool usable();
 bool usable(const QStringList& qmlImportPaths, const QString& platformTheme,
             const QString& themePluginFolder);
 } // namespace QuickFileDialog
+
+// Where a question for files or a folder goes here: the desktop's chooser, asked through `chooser`, when a
+// portal takes it; else the window's own dialog where Qt can show one; else nowhere, and the caller says so
+// rather than opening a dialog that would end the program. Every chooser of the program asks this way.
+enum class ChooserRoute { portal, windowDialog, nowhere };
+ChooserRoute askChooser(PortalFileChooser& chooser, const PortalFileChooser::Request& request);

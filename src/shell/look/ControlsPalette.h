@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <utility>
+
+class QQuickWindow;
+
+// Qt's own controls draw from their window's palette, not from Theme: above all the window's file and
+// folder dialogs, shown where the desktop offers no chooser of its own, which came light over a dark
+// window. In the dark scheme the palette takes the theme's dark colours; in the light one Qt's own light
+// palette stays. The roles that the window's scroll bars are drawn with (mid, dark) are left alone.
+namespace ControlsPalette {
+// The roles set for a scheme, by their names in Qt Quick's palette; none for the light scheme.
+QList<std::pair<const char*, QColor>> colours(bool dark);
+// Sets them on the window's palette, or, for the light scheme, puts back Qt's own where they were set.
+void dress(QQuickWindow* window, bool dark);
+} // namespace ControlsPalette
