@@ -92,8 +92,10 @@ void NowPlayingController::setWindows(WindowOpener* windows) {
 
 void NowPlayingController::setReduceMotion(bool reduce) {
     if (m_reduceMotion == reduce) return;
+    const double scale = wallScale();
     m_reduceMotion = reduce;
     emit reduceMotionChanged();
+    if (wallScale() != scale) emit wallScaleChanged();
 }
 
 QUrl NowPlayingController::cover() const {
@@ -125,6 +127,20 @@ void NowPlayingController::start() {
     if (!m_tint.first.isValid()) m_tint = m_accent();
     wake();
     retint();
+    drift();
+}
+
+// Each leg of the drift turns the wall the other way when it ends, so it goes on as long as the page lives.
+// With reduced motion the legs still turn (the wall stays at 1), so the drift takes up where it would be.
+void NowPlayingController::drift() {
+    const double scale = wallScale();
+    m_zoomed = !m_zoomed;
+    if (wallScale() != scale) emit wallScaleChanged();
+    std::weak_ptr<bool> alive = m_alive;
+    m_sleep(driftMs, [this, alive] {
+        if (auto a = alive.lock(); !a || !*a) return;
+        drift();
+    });
 }
 
 void NowPlayingController::wake() {

@@ -52,11 +52,17 @@ class NowPlayingController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QColor tintGlow READ tintGlow NOTIFY tintChanged)
     // How long the view takes to move to the current tint.
     Q_PROPERTY(int tintMs READ tintMs NOTIFY tintChanged)
+    // The scale the wall is moving toward; the view moves to each new one over `driftMs`.
+    Q_PROPERTY(double wallScale READ wallScale NOTIFY wallScaleChanged)
+    Q_PROPERTY(int driftLegMs READ driftLegMs CONSTANT)
 
 public:
     static constexpr int hideAfterMs = 3000;
     static constexpr int tintChangeMs = 1100;
     static constexpr double volumeStep = 0.05;
+    // The wall drifts from 1 to 1.08 and back, 40 s each way, for as long as the page is shown.
+    static constexpr int driftMs = 40000;
+    static constexpr double driftScale = 1.08;
 
     using Sleep = std::function<void(int ms, std::function<void()>)>;
     using Colors = std::pair<QColor, QColor>;
@@ -97,6 +103,8 @@ public:
     QColor tintBase() const { return m_tint.first; }
     QColor tintGlow() const { return m_tint.second; }
     int tintMs() const { return m_tintMs; }
+    int driftLegMs() const { return driftMs; }
+    double wallScale() const { return m_zoomed && !m_reduceMotion ? driftScale : 1.0; }
 
     // The page is on screen: the first quiet spell and the first tint start.
     Q_INVOKABLE void start();
@@ -133,6 +141,7 @@ signals:
     void pointerHiddenChanged();
     void activityChanged();
     void tintChanged();
+    void wallScaleChanged();
 
 private:
     void update();
@@ -141,6 +150,7 @@ private:
     void setPointerHidden(bool hidden);
     void retint();
     void applyTint(const Colors& colors);
+    void drift();
 
     QPointer<Player> m_player;
     QPointer<LibraryStore> m_library;
@@ -155,6 +165,8 @@ private:
     bool m_showQueue = false;
     bool m_pointerHidden = false;
     bool m_wasPlaying = false;
+    // The wall's end of the drift: out (true) or back at rest.
+    bool m_zoomed = false;
     quint64 m_activity = 0;
 
     // The tint belongs to an album; a result for any other album (or for an earlier visit of this one)

@@ -11,8 +11,6 @@ Item {
     id: page
     objectName: "nowPlayingView"
     readonly property NowPlayingController controller: controller
-    readonly property real zoom: zoomed && !Motion.reduceMotion ? 1.08 : 1
-    property bool zoomed: false
     // The window's back button, 44 px across: the window module gives it, as the pages sit below it.
     property Component backButton: null
 
@@ -27,10 +25,7 @@ Item {
         windows: Stores.windows
         reduceMotion: Motion.reduceMotion
     }
-    Component.onCompleted: {
-        controller.start()
-        zoomed = true
-    }
+    Component.onCompleted: controller.start()
 
     // Any move of the pointer over the page is a sign of the user, and so is a click that no control
     // takes; a double click makes the window full screen and back.
@@ -99,15 +94,16 @@ Item {
             transform: Scale {
                 origin.x: wall.width * 0.6
                 origin.y: wall.height * 0.4
-                xScale: page.zoom
-                yScale: page.zoom
+                // Each leg of the drift is one ease from the scale the wall is at to the next end.
+                xScale: controller.wallScale
+                yScale: controller.wallScale
                 Behavior on xScale {
                     enabled: !Motion.reduceMotion
-                    NumberAnimation { duration: 40000; easing.type: Easing.InOutQuad }
+                    NumberAnimation { duration: controller.driftLegMs; easing.type: Easing.InOutQuad }
                 }
                 Behavior on yScale {
                     enabled: !Motion.reduceMotion
-                    NumberAnimation { duration: 40000; easing.type: Easing.InOutQuad }
+                    NumberAnimation { duration: controller.driftLegMs; easing.type: Easing.InOutQuad }
                 }
             }
         }
@@ -137,14 +133,6 @@ Item {
             value: controller
             when: songBlock.item !== null
         }
-    }
-
-    // The drift repeats for ever, reversing each time: 1 → 1.08 → 1 every 80 s.
-    Timer {
-        interval: 40000
-        repeat: true
-        running: page.zoomed && !Motion.reduceMotion
-        onTriggered: page.zoomed = !page.zoomed
     }
 
     // The dark band along the bottom.

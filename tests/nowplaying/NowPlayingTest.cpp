@@ -194,6 +194,36 @@ TEST(NowPlaying, KeysActThenWake) {
     EXPECT_FALSE(r.page.controlsShown());
 }
 
+// The wall drifts out to 1.08 and back, 40 s each way, for as long as the page lives: paused or playing,
+// long after the first leg. With reduced motion it rests at 1, and takes the drift up where it is when
+// motion comes back.
+TEST(NowPlaying, TheWallDriftsForAsLongAsThePageIsShown) {
+    NowPlayingRig r;
+    r.rig->setQueue({r.dawn1});
+    EXPECT_EQ(r.page.wallScale(), 1.0) << "before the page shows";
+    r.page.start();
+    QSignalSpy legs(&r.page, &NowPlayingController::wallScaleChanged);
+    // The end the wall is moving toward at each time, over ten minutes.
+    for (int leg = 0; leg < 15; ++leg) {
+        const double out = leg % 2 == 0 ? 1.08 : 1.0;
+        r.time.advance(leg * 40.0 + 0.01);
+        EXPECT_DOUBLE_EQ(r.page.wallScale(), out) << "leg " << leg;
+        r.time.advance(leg * 40.0 + 39.99);
+        EXPECT_DOUBLE_EQ(r.page.wallScale(), out) << "leg " << leg;
+    }
+    EXPECT_EQ(legs.size(), 14);
+
+    r.page.setReduceMotion(true);
+    for (double t : {600.5, 640.5}) {
+        r.time.advance(t);
+        EXPECT_EQ(r.page.wallScale(), 1.0) << t;
+    }
+    r.page.setReduceMotion(false);
+    EXPECT_DOUBLE_EQ(r.page.wallScale(), 1.08); // the leg from 640 s goes out
+    r.time.advance(680.5);
+    EXPECT_DOUBLE_EQ(r.page.wallScale(), 1.0);
+}
+
 TEST(NowPlaying, TheUpNextPanelHeight) {
     const std::pair<double, double> cases[] = {{400, 220}, {500, 260}, {1000, 470}, {710, 470}, {460, 220}};
     for (auto [page, panel] : cases)
