@@ -94,17 +94,9 @@ Item {
             transform: Scale {
                 origin.x: wall.width * 0.6
                 origin.y: wall.height * 0.4
-                // Each leg of the drift is one ease from the scale the wall is at to the next end.
+                // The controller moves the drift on in steps of its own.
                 xScale: controller.wallScale
                 yScale: controller.wallScale
-                Behavior on xScale {
-                    enabled: !Motion.reduceMotion
-                    NumberAnimation { duration: controller.driftLegMs; easing.type: Easing.InOutQuad }
-                }
-                Behavior on yScale {
-                    enabled: !Motion.reduceMotion
-                    NumberAnimation { duration: controller.driftLegMs; easing.type: Easing.InOutQuad }
-                }
             }
         }
 
