@@ -150,6 +150,8 @@ Item {
         anchors.fill: parent
         opacity: controller.controlsShown ? 1 : 0
         enabled: controller.controlsShown
+        // Faded out, they are not drawn: the seek bar would otherwise ask for every frame while music plays.
+        visible: opacity > 0
         Behavior on opacity {
             NumberAnimation { duration: 400; easing.type: Easing.InOutQuad }
         }
