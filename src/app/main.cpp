@@ -2,6 +2,7 @@
 #include "core/BuildName.h"
 #include "core/Clock.h"
 #include "core/Defaults.h"
+#include "core/RenderLoop.h"
 #include "pocketplayer/IvraModel.h"
 #include "shell/OpenedItems.h"
 #include "shell/ProcessMemory.h"
@@ -52,6 +53,7 @@ void traceStartup(TamskApp& app) {
 int main(int argc, char* argv[]) {
     // First, before any thread starts (GStreamer's registry loader below is one).
     ProcessMemory::configure();
+    RenderLoop::choose();
     // Loading GStreamer's registry overlaps with making the window; the player waits for it when made.
     GstStart::begin();
     QGuiApplication application(argc, argv);
