@@ -1,7 +1,7 @@
 // The albums section in the whole program over a 100,000-song library (10,000 albums), 1280 × 800: the GUI
 // thread's time for the section's first frame (grouping every album and laying out the grid's rows
 // included; goal 100 ms), the grouping and row layout alone for each sort, and the GUI-thread time of each
-// frame while the grid scrolls (goal 16 ms). Run it on an X display (xvfb-run) with the threaded render
+// frame while the grid scrolls (goal 16 ms). Run it on an X display (xvfb-run) in the program's render
 // loop.
 #include "collection/AlbumGridModel.h"
 #include "collection/Sorts.h"

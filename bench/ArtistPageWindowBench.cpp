@@ -2,7 +2,7 @@
 // thread's time from choosing an artist in the artists section to the first frame of its page (goal
 // 100 ms), and per frame while that page scrolls from its top to its end and back (goal 16 ms). The artist
 // has twenty albums, so its grid runs far below the fold and its hero holds as many covers as fit. Run it
-// on an X display (xvfb-run) with the threaded render loop: offscreen, the hero's layer effects draw
+// on an X display (xvfb-run) in the program's render loop: offscreen, the hero's layer effects draw
 // nothing.
 #include "support/BenchProgram.h"
 

@@ -1,7 +1,7 @@
 // Browsing a library whose every album has a large cover of its own, in the whole program at 1280 × 800:
 // make the library with `scripts/make-library --covers 1200-3000 20000 DIR` (2,000 albums, each song
 // embedding its album's JPEG, a folder.jpg beside a third) and name DIR in VELTO_COVER_LIBRARY. Run on an X
-// display (xvfb-run) with the threaded render loop. Figures in MiB (1,048,576 bytes) of resident memory:
+// display (xvfb-run) in the program's render loop. Figures in MiB (1,048,576 bytes) of resident memory:
 //   - the album grid at rest, and after scrolling it end to end (goal: at most 1.25 times at rest);
 //   - the peak during a 3-second drag of the scroll bar's handle from the top nearly to the bottom (goal: at
 //     most 100 MiB above rest), and the time from the release until every cover where the drag stopped is

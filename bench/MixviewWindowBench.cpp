@@ -4,7 +4,7 @@
 // and while the map re-centres on a ring album, with the process's CPU over each. The first opening of the
 // process finds no relations yet: its view comes empty and the tiles arrive once the worker has built them,
 // so it is measured on its own; every later opening has its map in its first frame.
-// Run it on an X display (xvfb-run) with the threaded render loop: offscreen, the tiles' shadows draw
+// Run it on an X display (xvfb-run) in the program's render loop: offscreen, the tiles' shadows draw
 // nothing.
 #include "support/BenchProgram.h"
 

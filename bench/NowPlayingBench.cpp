@@ -1,13 +1,15 @@
 // Now Playing in the whole program over a 100,000-song library, 1280 × 800, while music plays: the GUI
 // thread's time for the page's first frame (the wall's first deal included; goal 100 ms), and per frame
 // (goal 2 ms: animation, polish and scene-graph sync) at rest, during the ripple of a new album artist and
-// with Up Next open, with the process's CPU over each. Run it on an X display (xvfb-run) with the threaded
+// with Up Next open, with the process's CPU over each. Run it on an X display (xvfb-run) in the program's
 // render loop: offscreen, the layer effects draw nothing.
+#include "core/Defaults.h"
 #include "playback/Player.h"
 #include "support/BenchProgram.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -107,6 +109,38 @@ void BM_NowPlayingQueueOpen(benchmark::State& state) {
     reportFrames(state, f, 2);
 }
 BENCHMARK(BM_NowPlayingQueueOpen)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// The page left on screen: frames a second and the process's CPU, playing and paused, with the light band
+// on and off. Playing, the band draws 60 frames a second; paused (1.6 s after the music stops) it draws 10,
+// and nothing else on the page asks for a frame but the wall's slow drift.
+void BM_NowPlayingIdle(benchmark::State& state) {
+    Program& p = program();
+    const bool playing = state.range(0) != 0, band = state.range(1) != 0;
+    p.app().defaults().set(QStringLiteral("showEqualizer"), band);
+    Player& player = p.app().player();
+    if (player.isPlaying() != playing) player.toggle();
+    if (!QTest::qWaitFor([&] { return player.isPlaying() == playing; }, 5000))
+        qFatal("the player did not turn");
+    p.openPage();
+    QTest::qWait(2500); // past the band's settling and the controls' fade
+    Frames f;
+    for (auto _ : state) {
+        f = recordFrames(p.window(), 5);
+        state.SetIterationTime(5);
+    }
+    state.counters["fps"] = double(f.ms.size()) / 5;
+    state.counters["cpu_percent"] = f.cpuPercent;
+    p.app().defaults().set(QStringLiteral("showEqualizer"), true);
+}
+BENCHMARK(BM_NowPlayingIdle)
+    ->ArgNames({"playing", "band"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -2,7 +2,7 @@
 // that holds every song: the GUI thread's time to the first frame of its detail (goal 100 ms), opening the
 // section from another page and switching to it from a short playlist, and per frame (goal 16 ms) while its
 // songs scroll and while rows are removed from it one by one (rows leave the list; it is never rebuilt).
-// Run it on an X display (xvfb-run) with the threaded render loop.
+// Run it on an X display (xvfb-run) in the program's render loop.
 #include "library/LibraryStore.h"
 #include "library/PlaylistStore.h"
 #include "support/BenchProgram.h"

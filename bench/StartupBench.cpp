@@ -3,6 +3,7 @@
 // process of its own (the program re-runs itself), the way a user starts VELTO.
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
+#include "core/RenderLoop.h"
 #include "library/LibraryStore.h"
 #include "shell/TamskApp.h"
 
@@ -84,6 +85,7 @@ double loadedAt = 0;
 
 int runCase(int songs, int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024); // as the program's main does
+    RenderLoop::choose();                   // and this
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const double setUp = sinceProcessStart();

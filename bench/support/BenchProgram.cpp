@@ -1,6 +1,7 @@
 #include "support/BenchProgram.h"
 
 #include "core/Defaults.h"
+#include "core/RenderLoop.h"
 #include "library/LibraryStore.h"
 #include "shell/ProcessMemory.h"
 #include "support/ThreadClock.h"
@@ -210,6 +211,7 @@ void reportFrames(benchmark::State& state, const Frames& f, double goalMs) {
 
 int runProgramBenchmarks(int argc, char** argv, const std::function<void()>& end) {
     ProcessMemory::configure();
+    RenderLoop::choose();
     if (qEnvironmentVariableIsEmpty("VELTO_AUDIO_SINK")) qputenv("VELTO_AUDIO_SINK", "fakesink sync=true");
     QGuiApplication qt(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -2,7 +2,7 @@
 
 // The whole program, as a user starts it, over a generated library: the window's benchmarks (first frame of a
 // page, scroll and drawing frames) run against it so they count QML, the stores and the scene graph together.
-// Run them on an X display (xvfb-run) with the threaded render loop: offscreen, layer effects draw nothing.
+// Run them on an X display (xvfb-run) in the program's render loop: offscreen, layer effects draw nothing.
 #include "library/Song.h"
 #include "shell/AppModel.h"
 #include "shell/TamskApp.h"

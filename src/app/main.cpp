@@ -2,6 +2,7 @@
 #include "core/BuildName.h"
 #include "core/Clock.h"
 #include "core/Defaults.h"
+#include "core/RenderLoop.h"
 #include "pocketplayer/IvraModel.h"
 #include "pocketplayer/Lineup.h"
 #include "shell/CommandLine.h"
@@ -81,6 +82,7 @@ int main(int argc, char* argv[]) {
     ProcessMemory::configure();
     const CommandLine::Reading asked = readCommandLine(argc, argv);
     if (!asked.start) return asked.status;
+    RenderLoop::choose();
     // Loading GStreamer's registry overlaps with making the window; the player waits for it when made.
     GstStart::begin();
     QGuiApplication application(argc, argv);

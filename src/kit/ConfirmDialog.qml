@@ -43,7 +43,9 @@ T.Popup {
             border.color: Theme.line
         }
     }
-    // (No ids in here: the popup builds its parts when it first opens.)
+    // (No ids in here: the popup builds its parts when it first opens.) The texts wrap at the width the
+    // popup gives its content, never at the column's own: a column is as wide as its widest child, so a
+    // child as wide as the column would size itself.
     contentItem: Column {
         Theme.scheme: dialog.dark ? Theme.Dark : Theme.Light
         spacing: 8
@@ -52,7 +54,7 @@ T.Popup {
 
         Text {
             objectName: "confirmTitle"
-            width: parent.width
+            width: dialog.availableWidth
             text: dialog.title
             font: Theme.setting
             color: Theme.primary
@@ -60,18 +62,18 @@ T.Popup {
         }
         Text {
             objectName: "confirmMessage"
-            width: parent.width
+            width: dialog.availableWidth
             text: dialog.message
             font: Theme.row
             color: Theme.secondary
             wrapMode: Text.Wrap
         }
         Item {
-            width: parent.width
+            width: 1
             height: 14
         }
         Row {
-            anchors.right: parent.right
+            x: dialog.availableWidth - width
             spacing: 10
             PillButton {
                 objectName: "confirmCancel"

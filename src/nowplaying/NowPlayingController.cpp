@@ -1,5 +1,6 @@
 #include "NowPlayingController.h"
 
+#include "core/Clock.h"
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/look/AccentStore.h"
 
@@ -10,9 +11,11 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 NowPlayingController::NowPlayingController(QObject* parent) : QObject(parent) {
     m_sleep = [this](int ms, std::function<void()> then) { QTimer::singleShot(ms, this, std::move(then)); };
+    m_now = [] { return Clock::seconds(); };
     m_accent = [this]() -> Colors {
         AccentStore* store = qmlEngine(this) ? AccentStore::create(qmlEngine(this), nullptr) : nullptr;
         const Accent accent = store ? store->accent() : Accent::magenta();
@@ -94,6 +97,7 @@ void NowPlayingController::setReduceMotion(bool reduce) {
     if (m_reduceMotion == reduce) return;
     m_reduceMotion = reduce;
     emit reduceMotionChanged();
+    if (m_started) driftStep(++m_driftChain);
 }
 
 QUrl NowPlayingController::cover() const {
@@ -125,6 +129,35 @@ void NowPlayingController::start() {
     if (!m_tint.first.isValid()) m_tint = m_accent();
     wake();
     retint();
+    m_driftStart = m_now();
+    driftStep(++m_driftChain);
+}
+
+double NowPlayingController::driftAt(double seconds) {
+    const double legs = std::max(seconds, 0.0) / driftLegSeconds;
+    const double leg = std::floor(legs);
+    const double t = legs - leg;
+    const double eased = t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    const double out = std::fmod(leg, 2) == 0 ? eased : 1 - eased;
+    return 1 + (driftScale - 1) * out;
+}
+
+// Moves the wall to where the drift is now and, unless motion is reduced (the wall then rests at 1), comes
+// back for the next step. Counted from the page's start, the drift takes up where it would be when motion is
+// allowed again.
+void NowPlayingController::driftStep(quint64 chain) {
+    if (chain != m_driftChain) return;
+    const double scale = m_reduceMotion ? 1.0 : driftAt(m_now() - m_driftStart);
+    if (scale != m_wallScale) {
+        m_wallScale = scale;
+        emit wallScaleChanged();
+    }
+    if (m_reduceMotion) return;
+    std::weak_ptr<bool> alive = m_alive;
+    m_sleep(driftStepMs, [this, alive, chain] {
+        if (auto a = alive.lock(); !a || !*a) return;
+        driftStep(chain);
+    });
 }
 
 void NowPlayingController::wake() {

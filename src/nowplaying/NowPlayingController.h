@@ -52,11 +52,22 @@ class NowPlayingController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QColor tintGlow READ tintGlow NOTIFY tintChanged)
     // How long the view takes to move to the current tint.
     Q_PROPERTY(int tintMs READ tintMs NOTIFY tintChanged)
+    // The wall's scale now, on its endless drift.
+    Q_PROPERTY(double wallScale READ wallScale NOTIFY wallScaleChanged)
 
 public:
     static constexpr int hideAfterMs = 3000;
     static constexpr int tintChangeMs = 1100;
     static constexpr double volumeStep = 0.05;
+    // The wall drifts from 1 out to 1.08 and back, 40 s each way, easing in and out at both ends, for as
+    // long as the page is shown. At its fastest the wall's far edge moves about 3 px a second, a twentieth of
+    // a pixel a frame at 60 frames a second: ten steps a second look the same, and every step is a frame of
+    // the whole window (all of it on the CPU under a software GL), so the drift moves in those steps.
+    static constexpr double driftLegSeconds = 40;
+    static constexpr double driftScale = 1.08;
+    static constexpr int driftStepMs = 100;
+    // The scale `seconds` after the page showed.
+    static double driftAt(double seconds);
 
     using Sleep = std::function<void(int ms, std::function<void()>)>;
     using Colors = std::pair<QColor, QColor>;
@@ -64,6 +75,7 @@ public:
     using CoverColors = std::function<void(const FileUrl&, std::function<void(std::optional<Colors>)>)>;
     using AccentPair = std::function<Colors()>;
     using Pointer = std::function<void(bool hidden)>;
+    using Now = std::function<double()>;
 
     explicit NowPlayingController(QObject* parent = nullptr);
     ~NowPlayingController() override;
@@ -97,6 +109,7 @@ public:
     QColor tintBase() const { return m_tint.first; }
     QColor tintGlow() const { return m_tint.second; }
     int tintMs() const { return m_tintMs; }
+    double wallScale() const { return m_wallScale; }
 
     // The page is on screen: the first quiet spell and the first tint start.
     Q_INVOKABLE void start();
@@ -122,6 +135,8 @@ public:
     void setCoverColors(CoverColors colors) { m_coverColors = std::move(colors); }
     void setAccentPair(AccentPair accent) { m_accent = std::move(accent); }
     void setPointer(Pointer pointer) { m_pointer = std::move(pointer); }
+    // Seconds on a monotonic scale, read with the sleeps above.
+    void setNow(Now now) { m_now = std::move(now); }
 
 signals:
     void sourceChanged();
@@ -133,6 +148,7 @@ signals:
     void pointerHiddenChanged();
     void activityChanged();
     void tintChanged();
+    void wallScaleChanged();
 
 private:
     void update();
@@ -141,6 +157,7 @@ private:
     void setPointerHidden(bool hidden);
     void retint();
     void applyTint(const Colors& colors);
+    void driftStep(quint64 chain);
 
     QPointer<Player> m_player;
     QPointer<LibraryStore> m_library;
@@ -155,6 +172,11 @@ private:
     bool m_showQueue = false;
     bool m_pointerHidden = false;
     bool m_wasPlaying = false;
+    // The drift's time is counted from when the page showed; a chain of steps runs while motion is allowed,
+    // and a new chain (motion allowed again) ends the old one.
+    double m_driftStart = 0;
+    double m_wallScale = 1;
+    quint64 m_driftChain = 0;
     quint64 m_activity = 0;
 
     // The tint belongs to an album; a result for any other album (or for an earlier visit of this one)
@@ -171,6 +193,7 @@ private:
     CoverColors m_coverColors;
     AccentPair m_accent;
     Pointer m_pointer;
+    Now m_now;
     // Sleeps and colour answers that come back after the page is gone find this empty and do nothing.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -11,8 +11,6 @@ Item {
     id: page
     objectName: "nowPlayingView"
     readonly property NowPlayingController controller: controller
-    readonly property real zoom: zoomed && !Motion.reduceMotion ? 1.08 : 1
-    property bool zoomed: false
     // The window's back button, 44 px across: the window module gives it, as the pages sit below it.
     property Component backButton: null
 
@@ -27,10 +25,7 @@ Item {
         windows: Stores.windows
         reduceMotion: Motion.reduceMotion
     }
-    Component.onCompleted: {
-        controller.start()
-        zoomed = true
-    }
+    Component.onCompleted: controller.start()
 
     // Any move of the pointer over the page is a sign of the user, and so is a click that no control
     // takes; a double click makes the window full screen and back.
@@ -99,16 +94,9 @@ Item {
             transform: Scale {
                 origin.x: wall.width * 0.6
                 origin.y: wall.height * 0.4
-                xScale: page.zoom
-                yScale: page.zoom
-                Behavior on xScale {
-                    enabled: !Motion.reduceMotion
-                    NumberAnimation { duration: 40000; easing.type: Easing.InOutQuad }
-                }
-                Behavior on yScale {
-                    enabled: !Motion.reduceMotion
-                    NumberAnimation { duration: 40000; easing.type: Easing.InOutQuad }
-                }
+                // The controller moves the drift on in steps of its own.
+                xScale: controller.wallScale
+                yScale: controller.wallScale
             }
         }
 
@@ -139,14 +127,6 @@ Item {
         }
     }
 
-    // The drift repeats for ever, reversing each time: 1 → 1.08 → 1 every 80 s.
-    Timer {
-        interval: 40000
-        repeat: true
-        running: page.zoomed && !Motion.reduceMotion
-        onTriggered: page.zoomed = !page.zoomed
-    }
-
     // The dark band along the bottom.
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
@@ -170,6 +150,8 @@ Item {
         anchors.fill: parent
         opacity: controller.controlsShown ? 1 : 0
         enabled: controller.controlsShown
+        // Faded out, they are not drawn: the seek bar would otherwise ask for every frame while music plays.
+        visible: opacity > 0
         Behavior on opacity {
             NumberAnimation { duration: 400; easing.type: Easing.InOutQuad }
         }

@@ -110,6 +110,7 @@ void SyncPlanListModel::show(const SyncPlan& plan, qint64 quality, const QString
     m_sections.clear();
     for (const PlanSection& s : SyncPlanSections::make(plan, quality))
         m_sections.append(QVariant::fromValue(s));
+    m_shown = true;
     m_empty = plan.isEmpty();
     m_emptyText = SyncPlanSections::emptyText(music);
     emit changed();

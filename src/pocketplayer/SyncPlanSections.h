@@ -64,11 +64,16 @@ QString emptyText(const QString& music);
 
 } // namespace SyncPlanSections
 
-// The plan list as QML draws it. The page that owns the plan hands each new plan in.
+// The plan list as QML draws it. The page that owns the plan hands each new plan in. Until the first plan
+// of the page's visit is in, the list says nothing: not yet knowing the plan is not an empty plan.
 class SyncPlanListModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // The first plan is still being worked out.
+    Q_PROPERTY(bool planning READ planning NOTIFY changed)
+    // A plan is in and nothing goes on, is left off or is set aside: the empty text and the way to the
+    // settings show.
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
 public:
@@ -77,7 +82,8 @@ public:
     void show(const SyncPlan& plan, qint64 quality, const QString& music);
 
     QVariantList sections() const { return m_sections; }
-    bool empty() const { return m_empty; }
+    bool planning() const { return !m_shown; }
+    bool empty() const { return m_shown && m_empty; }
     QString emptyText() const { return m_emptyText; }
 
 signals:
@@ -85,6 +91,7 @@ signals:
 
 private:
     QVariantList m_sections;
+    bool m_shown = false;
     bool m_empty = true;
     QString m_emptyText;
 };

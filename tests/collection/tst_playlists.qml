@@ -167,6 +167,8 @@ Item {
         }
 
         function test_deleteAsksFirst() {
+            // The dialog's texts wrap at its own width without sizing the column that holds them.
+            failOnWarning(/Binding loop/)
             const b = sectionWithPlaylist()
             const id = b.page.shownID
             const dialog = findChild(b, "deletePlaylistDialog")
@@ -180,6 +182,7 @@ Item {
             b.page.askDelete(id)
             tryCompare(dialog, "opened", true)
             compare(dialog.title, "Delete Ann?")
+            compare(findChild(dialog.contentItem, "confirmMessage").width, dialog.availableWidth)
             keyClick(Qt.Key_Escape)
             tryCompare(dialog, "visible", false)
             verify(!b.page.deleting)

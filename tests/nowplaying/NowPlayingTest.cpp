@@ -194,6 +194,47 @@ TEST(NowPlaying, KeysActThenWake) {
     EXPECT_FALSE(r.page.controlsShown());
 }
 
+// The wall drifts out to 1.08 and back, 40 s each way with an ease at both ends, for as long as the page
+// lives: paused or playing, long after the first leg, in at most ten steps a second. With reduced motion it
+// rests at 1 and asks for no steps, and takes the drift up where it would be when motion comes back.
+TEST(NowPlaying, TheWallDriftsForAsLongAsThePageIsShown) {
+    NowPlayingRig r;
+    r.rig->setQueue({r.dawn1});
+    r.page.setNow([&r] { return r.time.now + 1000; }); // any start on the monotonic scale
+    EXPECT_EQ(r.page.wallScale(), 1.0) << "before the page shows";
+    r.page.start();
+    QSignalSpy steps(&r.page, &NowPlayingController::wallScaleChanged);
+    // The most the wall moves in a step: 0.08 over 40 s, twice as fast at its fastest.
+    const double step = 0.08 / 40 * 2 * 0.1;
+    // Where the wall is over ten minutes: at rest, halfway out, out, halfway back, at rest again, ...
+    const std::vector<std::pair<double, double>> at{{10, 1.01},  {20, 1.04}, {30, 1.07},  {40, 1.08},
+                                                    {60, 1.04},  {80, 1.0},  {100, 1.04}, {120, 1.08},
+                                                    {590, 1.07}, {600, 1.08}};
+    for (const auto& [t, scale] : at) {
+        r.time.advance(t);
+        EXPECT_NEAR(r.page.wallScale(), scale, step) << t << " s";
+    }
+    EXPECT_LE(steps.size(), 600 * 10);
+    EXPECT_GE(steps.size(), 600 * 9);
+    // It keeps moving: no two readings a second apart are the same.
+    for (double t = 601; t < 680; t += 1) {
+        const double before = r.page.wallScale();
+        r.time.advance(t);
+        EXPECT_NE(r.page.wallScale(), before) << t;
+    }
+
+    r.page.setReduceMotion(true);
+    EXPECT_EQ(r.page.wallScale(), 1.0);
+    steps.clear();
+    r.time.advance(700);
+    EXPECT_EQ(steps.size(), 0);
+    EXPECT_TRUE(r.time.sleeps.empty()) << "no chain of steps runs";
+    r.page.setReduceMotion(false);
+    EXPECT_NEAR(r.page.wallScale(), 1.04, 1e-9); // 700 s: halfway back from 1.08 at 680 s
+    r.time.advance(720);
+    EXPECT_NEAR(r.page.wallScale(), 1.0, step);
+}
+
 TEST(NowPlaying, TheUpNextPanelHeight) {
     const std::pair<double, double> cases[] = {{400, 220}, {500, 260}, {1000, 470}, {710, 470}, {460, 220}};
     for (auto [page, panel] : cases)

@@ -262,6 +262,38 @@ TEST(SummaryPage, PlansWhenMadeAndWhenItsKeyChanges) {
     EXPECT_EQ(page->plan().going.size(), 2);
 }
 
+// Each visit starts before its plan is worked out: until the plan is in, the list claims neither that
+// nothing goes on nor offers the settings; a plan that is really empty then does both.
+TEST(SummaryPage, TheListSaysNothingUntilTheVisitsFirstPlanIsIn) {
+    {
+        SCOPED_TRACE("a list no plan has reached yet");
+        const SyncPlanListModel list;
+        EXPECT_TRUE(list.planning());
+        EXPECT_FALSE(list.empty());
+        EXPECT_TRUE(list.sections().isEmpty());
+    }
+    for (int songs : {300, 0}) {
+        SCOPED_TRACE(songs);
+        PageRig rig;
+        rig.scan(songs);
+        for (int visit = 0; visit < 2; ++visit) {
+            PlayerSummaryPage page(PlayerSummaryPage::Stores{&rig.defaults, rig.library.get(), &rig.playlists,
+                                                             &rig.picks, nullptr, &rig.app},
+                                   rig.clock);
+            const SyncPlanListModel& list = *page.planList();
+            // A small plan may be in at once; one still on its worker says nothing yet.
+            EXPECT_EQ(list.planning(), page.planning());
+            if (songs > 0) {
+                EXPECT_FALSE(list.empty());
+            }
+            PageRig::waitForPlan(page);
+            EXPECT_FALSE(list.planning());
+            EXPECT_EQ(list.empty(), songs == 0);
+            EXPECT_EQ(list.sections().size(), songs == 0 ? 0 : 1);
+        }
+    }
+}
+
 TEST(SummaryPage, ATagEditAtEqualSongCountWaitsForTheNextVisit) {
     PageRig rig;
     rig.scan(2);

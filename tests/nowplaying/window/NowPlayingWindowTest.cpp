@@ -6,6 +6,7 @@
 #include "playback/Player.h"
 #include "shell/AppModel.h"
 #include "shell/TamskApp.h"
+#include "support/Printers.h"
 #include "support/PrivateBus.h"
 #include "support/ShowQml.h"
 #include "support/TestHome.h"
@@ -137,6 +138,45 @@ TEST(NowPlayingWindow, ButtonsKeepNoFocusAndOnlyUpNextWakes) {
     QQuickItem* panel = p.find("queuePanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->width(), 340);
+}
+
+namespace {
+// The Qt Quick animations running under `item` (frame animations included), outside the cover wall, whose
+// flips come and go on their own schedule.
+QStringList runningAnimations(QObject* object, const QString& path = {}) {
+    QStringList out;
+    const QString here = path + u'/' + object->metaObject()->className() +
+                         (object->objectName().isEmpty() ? QString() : u'(' + object->objectName() + u')');
+    if (object->objectName() == QLatin1String("coverWall")) return out;
+    const QString type = QString::fromLatin1(object->metaObject()->className());
+    if (type.contains(QLatin1String("Animation")) && object->property("running").toBool()) out.append(here);
+    for (QObject* child : object->children())
+        out += runningAnimations(child, here);
+    if (auto* item = qobject_cast<QQuickItem*>(object))
+        for (QQuickItem* child : item->childItems())
+            if (child->parent() != object) out += runningAnimations(child, here);
+    return out;
+}
+} // namespace
+
+// At rest the page asks for a frame only as its slow parts move on (the light band's ten a second, the
+// wall's drift in steps of its own): no animation runs frame by frame, playing with the controls faded out
+// or paused with them shown. Each such frame is the whole window, all of it on the CPU under a software GL.
+TEST(NowPlayingWindow, AtRestNoAnimationRunsFrameByFrame) {
+    PageRig p;
+    p.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    pointTo(p.window, QPoint(640, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controller->property("controlsShown").toBool(); }, 8000));
+    QTest::qWait(600); // the fade
+    QObject* page = part(*p.window, "nowPlayingView");
+    EXPECT_EQ(runningAnimations(page), QStringList()) << "playing, the controls hidden";
+
+    p.app.player().toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 3000));
+    ASSERT_TRUE(p.controller->property("controlsShown").toBool());
+    QTest::qWait(600);
+    EXPECT_EQ(runningAnimations(page), QStringList()) << "paused";
 }
 
 // Mixview opens on the playing album; the Mini Player button opens the one small window, however often.
