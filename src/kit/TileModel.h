@@ -77,6 +77,9 @@ public:
     double brightness() const { return lifted() ? liftBrightness : 0; }
     QString tooltip() const;
     QString accessibleName() const;
+    // Whether a key pressed on a tile that holds the keyboard focus does what a click does: Return or
+    // Enter without Ctrl, Alt or Meta (Space stays the window's play and pause).
+    Q_INVOKABLE static bool activates(int key, int modifiers);
 
 signals:
     void changed();

@@ -733,6 +733,100 @@ TEST(KeyboardWindow, TheMenuKeysOpenAnArtistRowsMenu) {
     }
 }
 
+// Tab reaches what a pointer reaches on Mixview (the ring tiles, which re-centre the map on Return, and
+// "exit mixview"), the artist page's similar artists, and the cover on Now Playing, its first stop.
+TEST(KeyboardWindow, TabReachesMixviewsTilesAndExitTheSimilarArtistsAndTheCover) {
+    Program p;
+    p.settle();
+    const QString artist = p.app.library().artists().first().name;
+
+    // Now Playing: the cover is the first stop, with the keyboard's mark; Like comes after it.
+    p.app.player().play(p.app.library().albums().first().songs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    p.app.player().toggle();
+    p.app.app().go(Nav::Page::nowPlaying);
+    QTest::qWait(1200);
+    QQuickItem* page = p.item("nowPlayingView");
+    ASSERT_NE(page, nullptr);
+    // The page's place holds the keys, nothing on it yet.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return p.window->activeFocusItem() && within(page, p.window->activeFocusItem()); }, 3000))
+        << (p.window->activeFocusItem() ? p.window->activeFocusItem()->metaObject()->className() : "none")
+        << " " <<
+        [&] {
+            QString chain;
+            for (QQuickItem* up = p.window->activeFocusItem(); up; up = up->parentItem())
+                chain += QString::fromLatin1(up->metaObject()->className()) + "/" + up->objectName() + " < ";
+            return chain.toStdString();
+        }();
+    p.key(Qt::Key_Tab);
+    QQuickItem* cover = p.window->activeFocusItem();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->objectName(), QStringLiteral("cover"));
+    EXPECT_TRUE(cover->property("visualFocus").toBool());
+    p.key(Qt::Key_Tab);
+    ASSERT_NE(p.window->activeFocusItem(), nullptr);
+    EXPECT_TRUE(QString::fromLatin1(p.window->activeFocusItem()->metaObject()->className())
+                    .startsWith(QLatin1String("LikeButton")))
+        << p.window->activeFocusItem()->metaObject()->className();
+    p.app.app().go(Nav::Page::quickplay);
+    p.settle();
+
+    // Mixview: a ring tile holds the keys with the keyboard's mark, Return re-centres on it.
+    p.app.app().openMixview(QStringLiteral("artist"), artist);
+    QQuickItem* mix = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (mix = p.item("mixviewView")) != nullptr; }, 5000));
+    QTest::qWait(1200);
+    const auto ringTile = [](QQuickItem* item) {
+        return item->objectName().startsWith(QLatin1String("mixTile:")) &&
+               !item->property("centre").toBool() &&
+               item->property("kind").toString() != QLatin1String("smartDJ");
+    };
+    QQuickItem* ring = tabUntil(p, ringTile);
+    ASSERT_NE(ring, nullptr);
+    QQuickItem* mark = findItem(ring, [](QQuickItem* item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FocusMark"));
+    });
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_TRUE(faceOf(ring)->state().focused);
+    const QString seed = p.app.app().property("mixviewValue").toString();
+    p.key(Qt::Key_Return);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return p.app.app().property("mixviewValue").toString() != seed; }, 3000));
+    EXPECT_EQ(int(p.app.app().mixTrail().size()), 1);
+    QTest::qWait(800);
+    QQuickItem* exit = tabUntil(p, [](QQuickItem* item) { return item->objectName() == "exitMixview"; });
+    ASSERT_NE(exit, nullptr);
+    p.key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 3000));
+
+    // The similar artists of an artist page: each tile a stop, marked as the cursor; Return opens it.
+    QString related;
+    for (const Artist& a : p.app.library().artists()) {
+        p.app.app().showArtist(a.name);
+        p.settle();
+        QTest::qWait(600);
+        QQuickItem* row = p.item("similarArtists");
+        if (row && row->isVisible() && row->property("count").toInt() > 0) {
+            related = a.name;
+            break;
+        }
+    }
+    ASSERT_FALSE(related.isEmpty()) << "no artist of the sample library has similar artists";
+    QQuickItem* similar = p.item("similarArtists");
+    QQuickItem* tile =
+        tabUntil(p, [&](QQuickItem* item) { return item != similar && within(item, similar); });
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->property("cursor").toBool());
+    EXPECT_TRUE(faceOf(tile)->state().focused);
+    const QString name = tile->property("title").toString();
+    p.key(Qt::Key_Return);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return p.app.app().selectedArtist().value_or(QString()) == name; }, 3000))
+        << name.toStdString();
+}
+
 // What a screen reader is told matches what is on show: the artist page's compact bar, not yet there, is
 // not read (one "Play All", the hero's); Quickplay's half pushed back is the size it is drawn at; settings
 // rows scrolled out of view are not showing; the scroll bar reads how far it is scrolled and offers each
