@@ -282,10 +282,18 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+// An item the view keeps from assistive technology (`Accessible.ignored`): what lies inside it is listed
+// in its place.
+bool ignored(const QQuickItem* item) {
+    const QObject* attached = attachedOf(item);
+    return attached && attached->property("ignored").toBool();
+}
+
 // The accessible items under `item`, as Qt Quick lists them: the nearest ones on each branch.
 void accessibleBelow(QQuickItem* item, QList<QAccessibleInterface*>& out) {
     for (QQuickItem* child : item->childItems()) {
-        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child))
+        if (QAccessibleInterface* face =
+                ignored(child) ? nullptr : QAccessible::queryAccessibleInterface(child))
             out.append(face);
         else
             accessibleBelow(child, out);
@@ -377,7 +385,7 @@ void AccessibleElement::installFactory() {
 QString AccessibleElement::nameOf(QQuickItem* item) {
     const QQuickWindow* window = item ? item->window() : nullptr;
     for (QQuickItem* up = item; up && (!window || up != window->contentItem()); up = up->parentItem())
-        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(up))
+        if (QAccessibleInterface* face = ignored(up) ? nullptr : QAccessible::queryAccessibleInterface(up))
             if (QString name = face->text(QAccessible::Name); !name.isEmpty()) return name;
     return {};
 }
