@@ -6,8 +6,9 @@ import Velto.Collection
 
 // The compact bar that fades in along the top of the artist page as the hero scrolls away: a small round
 // picture, the name (only when no name glides in), and the play, shuffle, Smart DJ and Mixview buttons.
-// Until it has nearly arrived it takes no clicks, so they reach the page beneath.
-Item {
+// Until it has nearly arrived it takes no clicks, so they reach the page beneath, and assistive technology
+// sees it as one group that is not showing, so that its buttons are not read twice beside the hero's.
+AccessibleGroup {
     id: bar
     objectName: "artistBar"
     property ArtistPageModel model
@@ -19,9 +20,8 @@ Item {
 
     height: 56
     enabled: takesClicks
-    Accessible.role: Accessible.Grouping
-    Accessible.name: name
-    Accessible.ignored: !takesClicks
+    accessibleName: name
+    concealed: !takesClicks
 
     ChromeMatch {
         anchors.fill: parent

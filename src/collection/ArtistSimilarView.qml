@@ -55,6 +55,7 @@ Column {
             required property string name
             required property string reason
             required property string artwork
+            required property int index
             width: 140
             spacing: 4
             z: tile.lifted ? 1 : 0
@@ -78,6 +79,17 @@ Column {
                 lift: 1.04
                 actions: [column.smartDJAction]
                 onActivated: if (block.section) block.section.showArtist(column.name)
+                // Each tile is a stop of Tab, marked as the keyboard's cursor while it holds the focus; Return
+                // opens the artist and the Menu key its menu (the menu below catches it).
+                activeFocusOnTab: true
+                cursor: activeFocus
+                onActiveFocusChanged: if (activeFocus) row.positionViewAtIndex(column.index, ListView.Contain)
+                Keys.onPressed: event => {
+                    if (tile.rules.activates(event.key, event.modifiers)) {
+                        tile.activated()
+                        event.accepted = true
+                    }
+                }
                 // Beneath the tile's own children, so the Smart DJ button takes its clicks.
                 RightClickMenu {
                     z: -1

@@ -22,6 +22,14 @@ QAccessibleInterface* accessibleParent(QQuickItem* item, const QAccessibleInterf
     return nullptr;
 }
 
+// Where an item is drawn on the screen, as large as it is drawn: scaled with every item above it (Quickplay's
+// half pushed back is drawn at half its size).
+QRect screenRect(const QQuickItem* item) {
+    if (!item || !item->window() || !item->isVisible()) return {};
+    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return QRectF(item->window()->mapToGlobal(scene.topLeft()), scene.size()).toAlignedRect();
+}
+
 // What a screen reader gets of an element: the element alone, its children hidden, with its actions.
 class ElementInterface : public QAccessibleObject,
                          public QAccessibleActionInterface,
@@ -51,12 +59,7 @@ public:
             return {};
         }
     }
-    QRect rect() const override {
-        const AccessibleElement* e = element();
-        if (!e->window() || !e->isVisible()) return {};
-        const QPointF topLeft = e->mapToGlobal(QPointF(0, 0));
-        return QRectF(topLeft, QSizeF(e->width(), e->height())).toAlignedRect();
-    }
+    QRect rect() const override { return screenRect(element()); }
     QAccessible::Role role() const override { return QAccessible::Role(element()->role()); }
     QAccessible::State state() const override {
         const AccessibleElement* e = element();
@@ -114,8 +117,244 @@ public:
     }
 };
 
+// A scroll bar of Qt Quick Controls, as a reader needs it: how far its view is scrolled, in percent from
+// the top (or start) to the end, and one increase and one decrease. Qt's own reads a value the bar does
+// not have (so 0 of 0 to 0) and lists its actions twice.
+class ScrollBarInterface : public QAccessibleObject,
+                           public QAccessibleActionInterface,
+                           public QAccessibleValueInterface {
+public:
+    explicit ScrollBarInterface(QQuickItem* bar) : QAccessibleObject(bar) {}
+    QQuickItem* bar() const { return static_cast<QQuickItem*>(object()); }
+
+    QWindow* window() const override { return bar()->window(); }
+    QAccessibleInterface* parent() const override { return accessibleParent(bar(), this); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return QString::number(qRound(currentValue().toDouble())) + QLatin1Char('%');
+        if (t != QAccessible::Name) return {};
+        // Named after the view it scrolls.
+        QAccessibleInterface* view =
+            bar()->parentItem() ? QAccessible::queryAccessibleInterface(bar()->parentItem()) : nullptr;
+        return view ? view->text(QAccessible::Name) : QString();
+    }
+    QRect rect() const override { return screenRect(bar()); }
+    QAccessible::Role role() const override { return QAccessible::ScrollBar; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        // A bar that fades out between scrolls still works; one hidden because everything fits does not.
+        state.invisible = !bar()->window() || !bar()->window()->isVisible() || !bar()->isVisible();
+        state.offscreen = state.invisible;
+        state.disabled = !bar()->isEnabled();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override {
+        return {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()};
+    }
+    void doAction(const QString& name) override {
+        if (name == QAccessibleActionInterface::increaseAction())
+            QMetaObject::invokeMethod(bar(), "increase");
+        else if (name == QAccessibleActionInterface::decreaseAction())
+            QMetaObject::invokeMethod(bar(), "decrease");
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // The share of the content the bar can move over: what is not in view.
+    double travel() const { return 1 - bar()->property("size").toDouble(); }
+    QVariant currentValue() const override {
+        const double t = travel();
+        return t > 0 ? qBound(0.0, bar()->property("position").toDouble() / t * 100, 100.0) : 0.0;
+    }
+    void setCurrentValue(const QVariant& value) override {
+        bar()->setProperty("position", qBound(0.0, value.toDouble(), 100.0) / 100 * travel());
+    }
+    QVariant maximumValue() const override { return travel() > 0 ? 100.0 : 0.0; }
+    QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override {
+        // The bar steps by a tenth of the content when it names no step of its own.
+        const double step = bar()->property("stepSize").toDouble();
+        const double t = travel();
+        return t > 0 ? std::min((qFuzzyIsNull(step) ? 0.1 : step) / t * 100, 100.0) : 0.0;
+    }
+};
+
+// The object that holds an item's `Accessible` properties, made with the item's first use of them.
+QObject* attachedOf(const QQuickItem* item) {
+    for (QObject* child : item->children())
+        if (child->inherits("QQuickAccessibleAttached")) return child;
+    return nullptr;
+}
+
+// A button of Qt Quick Controls, or a text (its words alone, or a link), as one element: Qt's own lists what
+// the button draws (a device picture, a caption) as elements of their own, reads a disabled button as
+// enabled, and reads an item scrolled out of its view as showing.
+class ControlInterface : public QAccessibleObject, public QAccessibleActionInterface {
+public:
+    explicit ControlInterface(QQuickItem* item) : QAccessibleObject(item) {}
+    QQuickItem* item() const { return static_cast<QQuickItem*>(object()); }
+    bool isButton() const { return item()->inherits("QQuickAbstractButton"); }
+    // A text that is pressed like a button (a link) answers its press as a button does.
+    bool pressable() const {
+        const QAccessible::Role r = role();
+        return isButton() || r == QAccessible::Link || r == QAccessible::Button;
+    }
+
+    QWindow* window() const override { return item()->window(); }
+    QAccessibleInterface* parent() const override { return accessibleParent(item(), this); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        const QObject* attached = attachedOf(item());
+        if (t == QAccessible::Description)
+            return attached ? attached->property("description").toString() : QString();
+        if (t != QAccessible::Name) return {};
+        const QString name = attached ? attached->property("name").toString() : QString();
+        return name.isEmpty() ? item()->property("text").toString() : name;
+    }
+    QRect rect() const override { return screenRect(item()); }
+    QAccessible::Role role() const override {
+        const QObject* attached = attachedOf(item());
+        const int role = attached ? attached->property("role").toInt() : 0;
+        if (role != QAccessible::NoRole) return QAccessible::Role(role);
+        return isButton() ? QAccessible::Button : QAccessible::StaticText;
+    }
+    QAccessible::State state() const override {
+        QQuickItem* i = item();
+        QAccessible::State state;
+        state.invisible = !i->window() || !i->window()->isVisible() || !AccessibleElement::onScreen(i);
+        state.offscreen = state.invisible;
+        state.disabled = !i->isEnabled();
+        state.focusable = i->activeFocusOnTab();
+        state.focused = i->hasActiveFocus();
+        // What the view says of itself (a model card is selected, a switch checked) and what the button is.
+        const QObject* attached = attachedOf(i);
+        const auto said = [attached](const char* name) {
+            return attached && attached->property(name).toBool();
+        };
+        state.selected = said("selected");
+        state.selectable = state.selected || said("selectable");
+        state.checkable = said("checkable");
+        state.checked = said("checked");
+        if (isButton()) {
+            const bool checkable = i->property("checkable").toBool();
+            state.checkable = state.checkable || checkable;
+            state.checked = state.checked || (checkable && i->property("checked").toBool());
+            state.pressed = i->property("pressed").toBool();
+        }
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface && pressable()
+                   ? static_cast<QAccessibleActionInterface*>(this)
+                   : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        if (!item()->isEnabled() || !pressable()) return {};
+        QStringList names{QAccessibleActionInterface::pressAction()};
+        if (item()->property("checkable").toBool()) names.append(QAccessibleActionInterface::toggleAction());
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (!actionNames().contains(name)) return;
+        QQuickItem* i = item();
+        if (!isButton()) {
+            // A text's press is its `Accessible.onPressAction`.
+            if (QObject* attached = attachedOf(i)) QMetaObject::invokeMethod(attached, "pressAction");
+            return;
+        }
+        // As a click does: a checkable button turns over first, then whoever listens hears the click.
+        if (i->property("checkable").toBool()) QMetaObject::invokeMethod(i, "toggle");
+        QMetaObject::invokeMethod(i, "clicked");
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// An item the view keeps from assistive technology (`Accessible.ignored`): what lies inside it is listed
+// in its place.
+bool ignored(const QQuickItem* item) {
+    const QObject* attached = attachedOf(item);
+    return attached && attached->property("ignored").toBool();
+}
+
+// The accessible items under `item`, as Qt Quick lists them: the nearest ones on each branch.
+void accessibleBelow(QQuickItem* item, QList<QAccessibleInterface*>& out) {
+    for (QQuickItem* child : item->childItems()) {
+        if (QAccessibleInterface* face =
+                ignored(child) ? nullptr : QAccessible::queryAccessibleInterface(child))
+            out.append(face);
+        else
+            accessibleBelow(child, out);
+    }
+}
+
+// A popup of Qt Quick Controls (the Up Next panel, a question before deleting) as one dialog named after
+// what it holds. Qt's own is a dialog without a name, around the view's own named dialog or pane; the view
+// leaves its own to be ignored and names it, and this dialog takes that name.
+class PopupInterface : public QAccessibleObject {
+public:
+    explicit PopupInterface(QQuickItem* item) : QAccessibleObject(item) {}
+    QQuickItem* item() const { return static_cast<QQuickItem*>(object()); }
+    QList<QAccessibleInterface*> children() const {
+        QList<QAccessibleInterface*> out;
+        accessibleBelow(item(), out);
+        return out;
+    }
+
+    QWindow* window() const override { return item()->window(); }
+    QAccessibleInterface* parent() const override { return accessibleParent(item(), this); }
+    QAccessibleInterface* child(int index) const override { return children().value(index); }
+    int childCount() const override { return int(children().size()); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return int(children().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (QAccessibleInterface* child : children())
+            if (child->rect().contains(x, y)) return child;
+        return nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return {};
+        if (const QObject* attached = attachedOf(item());
+            attached && !attached->property("name").toString().isEmpty())
+            return attached->property("name").toString();
+        for (QQuickItem* child : item()->childItems())
+            if (const QObject* attached = attachedOf(child))
+                if (QString name = attached->property("name").toString(); !name.isEmpty()) return name;
+        return {};
+    }
+    QRect rect() const override { return screenRect(item()); }
+    QAccessible::Role role() const override { return QAccessible::Dialog; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = !item()->window() || !item()->window()->isVisible() || !item()->isVisible();
+        state.offscreen = state.invisible;
+        state.modal = true;
+        return state;
+    }
+};
+
 QAccessibleInterface* elementFactory(const QString&, QObject* object) {
     if (auto* element = qobject_cast<AccessibleElement*>(object)) return new ElementInterface(element);
+    if (auto* item = qobject_cast<QQuickItem*>(object); item && object->inherits("QQuickScrollBar"))
+        return new ScrollBarInterface(item);
+    if (auto* item = qobject_cast<QQuickItem*>(object);
+        item && (item->inherits("QQuickAbstractButton") || item->inherits("QQuickText")))
+        return new ControlInterface(item);
+    if (auto* item = qobject_cast<QQuickItem*>(object); item && object->inherits("QQuickPopupItem"))
+        return new PopupInterface(item);
     // An open group is Qt Quick's to describe.
     if (auto* group = qobject_cast<AccessibleGroup*>(object); group && group->concealed())
         return new ConcealedInterface(group);
@@ -143,6 +382,14 @@ void AccessibleElement::installFactory() {
     QAccessible::installFactory(elementFactory);
 }
 
+QString AccessibleElement::nameOf(QQuickItem* item) {
+    const QQuickWindow* window = item ? item->window() : nullptr;
+    for (QQuickItem* up = item; up && (!window || up != window->contentItem()); up = up->parentItem())
+        if (QAccessibleInterface* face = ignored(up) ? nullptr : QAccessible::queryAccessibleInterface(up))
+            if (QString name = face->text(QAccessible::Name); !name.isEmpty()) return name;
+    return {};
+}
+
 void AccessibleElement::componentComplete() {
     QQuickItem::componentComplete();
     // Qt Quick lists an item among its parent's accessible children only once the item has accessible
@@ -153,7 +400,10 @@ void AccessibleElement::componentComplete() {
 
 void AccessibleElement::itemChange(ItemChange change, const ItemChangeData& data) {
     QQuickItem::itemChange(change, data);
-    if (change == ItemSceneChange && data.window) installFactory();
+    if (change == ItemSceneChange) {
+        if (data.window) installFactory();
+        followFocus();
+    }
     if (change == ItemVisibleHasChanged) stateChanged();
 }
 
@@ -217,9 +467,29 @@ void AccessibleElement::setCursor(bool cursor) {
     if (m_cursor == cursor) return;
     m_cursor = cursor;
     emit cursorChanged();
+    followFocus();
     stateChanged();
     // The cursor moving onto this element is a move of the focus, for whoever follows it.
     if (cursor && focusedForAssistive()) notify(QAccessible::Focus);
+}
+
+void AccessibleElement::followFocus() {
+    disconnect(m_focusWatch);
+    QQuickWindow* win = window();
+    m_focusHeld = m_cursor && win && focusedForAssistive();
+    if (!m_cursor || !win) return;
+    // Queued: the view announces itself when it takes the focus, and the element must come after it.
+    m_focusWatch = connect(
+        win, &QQuickWindow::activeFocusItemChanged, this,
+        [this] {
+            const bool held = m_cursor && focusedForAssistive();
+            if (held && !m_focusHeld) {
+                notify(QAccessible::Focus);
+                stateChanged();
+            }
+            m_focusHeld = held;
+        },
+        Qt::QueuedConnection);
 }
 
 void AccessibleElement::setPressable(bool pressable) {
@@ -386,13 +656,13 @@ bool AccessibleElement::focusedForAssistive() const {
     return scope && scope->hasActiveFocus();
 }
 
-bool AccessibleElement::onScreen() const {
-    if (!isVisible() || qFuzzyIsNull(drawnOpacity(this)) || !window()) return false;
-    QRectF mine = mapRectToScene(QRectF(0, 0, width(), height()));
+bool AccessibleElement::onScreen(const QQuickItem* item) {
+    if (!item->isVisible() || qFuzzyIsNull(drawnOpacity(item)) || !item->window()) return false;
+    QRectF mine = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     if (mine.isEmpty()) return false;
     // Scrolled out of a clipping view, or out of the window.
-    if (!mine.intersects(QRectF(QPointF(0, 0), window()->size()))) return false;
-    for (const QQuickItem* up = parentItem(); up; up = up->parentItem())
+    if (!mine.intersects(QRectF(QPointF(0, 0), item->window()->size()))) return false;
+    for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem())
         if (up->clip() && !mine.intersects(up->mapRectToScene(QRectF(0, 0, up->width(), up->height()))))
             return false;
     return true;
@@ -409,17 +679,25 @@ CursorMenuKey::CursorMenuKey(QQuickItem* parent) : KeyLayer(parent) {
 }
 
 AccessibleElement* CursorMenuKey::cursorElement(QQuickItem* focus) {
-    if (!focus) return nullptr;
-    // Breadth first: the nearest cursor under the focus is its own, not one of a view nested deeper.
-    QList<QQuickItem*> queue = focus->childItems();
-    while (!queue.isEmpty()) {
-        QQuickItem* item = queue.takeFirst();
-        if (!item->isVisible()) continue;
-        auto* element = qobject_cast<AccessibleElement*>(item);
-        if (element && element->cursor() &&
-            element->actionNames().contains(QAccessibleActionInterface::showMenuAction()))
-            return element;
-        queue.append(item->childItems());
+    const QQuickWindow* window = focus ? focus->window() : nullptr;
+    // From the focus up to the view that keeps it: a list view hands the focus on to its current row, which
+    // need not be the row under its cursor (the artist column keeps its cursor in its own rules), so the
+    // cursor is looked for beside the focus too, up to the nearest focus scope.
+    for (QQuickItem* from = focus; from && (!window || from != window->contentItem());
+         from = from->parentItem()) {
+        // Breadth first: the nearest cursor is the view's own, not one of a view nested deeper.
+        QList<QQuickItem*> queue{from};
+        while (!queue.isEmpty()) {
+            QQuickItem* item = queue.takeFirst();
+            if (!item->isVisible()) continue;
+            auto* element = qobject_cast<AccessibleElement*>(item);
+            // Only the cursor of the view that holds the focus: another view keeps its cursor meanwhile.
+            if (element && element->cursor() && element->focusedForAssistive() &&
+                element->actionNames().contains(QAccessibleActionInterface::showMenuAction()))
+                return element;
+            queue.append(item->childItems());
+        }
+        if (from->flags().testFlag(QQuickItem::ItemIsFocusScope)) break;
     }
     return nullptr;
 }

@@ -96,10 +96,14 @@ public:
     // while the view holds it.
     bool focusedForAssistive() const;
     // Shown on screen: visible, not fully transparent, and not scrolled out of a clipping view.
-    bool onScreen() const;
+    bool onScreen() const { return onScreen(this); }
+    static bool onScreen(const QQuickItem* item);
 
     // Puts the factory in place once Qt Quick's is (idempotent; called as elements join windows).
     static void installFactory();
+    // The name assistive technology reads for `item`, or for the nearest item above it that has one: what a
+    // menu opened from it is named after. Empty when nothing up to the window has a name.
+    static QString nameOf(QQuickItem* item);
 
 signals:
     void nameChanged();
@@ -127,6 +131,9 @@ protected:
 private:
     void notify(int eventType);
     void stateChanged();
+    // While the element is its view's cursor: the keyboard focus coming back to that view (by Tab, or
+    // from another page) is a move of the focus onto this element, announced after the view's own.
+    void followFocus();
     QQuickItem* menuCatcher() const;
 
     QString m_name, m_description, m_value;
@@ -138,6 +145,8 @@ private:
     QList<HoverAction*> m_actions;
     QStringList m_labels;
     double m_current = 0, m_minimum = 0, m_maximum = 0, m_step = 1;
+    QMetaObject::Connection m_focusWatch;
+    bool m_focusHeld = false;
 };
 
 // The Menu key and Shift+F10 on a list, a grid or a page that keeps a keyboard cursor: the right-click menu

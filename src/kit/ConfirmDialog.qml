@@ -49,8 +49,9 @@ T.Popup {
     contentItem: Column {
         Theme.scheme: dialog.dark ? Theme.Dark : Theme.Light
         spacing: 8
-        Accessible.role: Accessible.Dialog
+        // The popup is read as the one dialog, named by this.
         Accessible.name: dialog.title
+        Accessible.ignored: true
 
         Text {
             objectName: "confirmTitle"

@@ -1,5 +1,6 @@
 #include "DropMenu.h"
 
+#include "AccessibleElement.h"
 #include "MenuOverlay.h"
 #include "core/EngineSlot.h"
 
@@ -38,6 +39,7 @@ void DropMenu::show(DropMenuPage page, const DropMenuAnchor* anchor) {
     MenuOverlay* overlay = view ? MenuOverlay::of(view->window()) : nullptr;
     if (!overlay) return;
     const QRectF rect = view->mapRectToItem(overlay, QRectF(0, 0, view->width(), view->height()));
+    if (page.name.isEmpty()) page.name = AccessibleElement::nameOf(view);
     show(std::move(page), rect, false, overlay);
 }
 

@@ -46,6 +46,10 @@ struct DropMenuPage {
     const std::vector<DropMenuSection>& sections() const { return m_sections; }
     const std::vector<DropMenuItem>& items() const { return m_items; }
 
+    // What the menu is for, as assistive technology names its panel: the control it opens from, or the row
+    // that leads to a sub-page. Set by whoever opens it; empty until then.
+    QString name;
+
 private:
     std::vector<DropMenuSection> m_sections; // never empty ones
     std::vector<DropMenuItem> m_items;

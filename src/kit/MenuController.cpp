@@ -211,7 +211,9 @@ void MenuController::wait(int level, std::optional<int> row, double seconds) {
 void MenuController::openFurther(int row, MenuLevel* level) {
     if (!level->item(row).hasPage() || level->opened() == row) return;
     closeBelow(level->depth());
-    open(level->item(row).opens(), row);
+    DropMenuPage page = level->item(row).opens();
+    if (page.name.isEmpty()) page.name = level->item(row).title;
+    open(std::move(page), row);
 }
 
 void MenuController::choose(int row, MenuLevel* level) {

@@ -26,6 +26,8 @@ class MenuLevel : public QAbstractListModel {
     Q_PROPERTY(double slideX READ slideX CONSTANT)
     Q_PROPERTY(double slideY READ slideY CONSTANT)
     Q_PROPERTY(int depth READ depth CONSTANT)
+    // The panel's name for assistive technology.
+    Q_PROPERTY(QString name READ name CONSTANT)
 public:
     enum class Kind { Row, Divider, Heading };
     Q_ENUM(Kind)
@@ -59,6 +61,8 @@ public:
 
     const DropMenuPage& page() const { return m_page; }
     int depth() const { return m_depth; }
+    // The page's name; "menu" for a page nobody named.
+    QString name() const { return m_page.name.isEmpty() ? QStringLiteral("menu") : m_page.name; }
     int rows() const { return int(m_page.items().size()); }
     const DropMenuItem& item(int row) const { return m_page.items().at(size_t(row)); }
 

@@ -19,7 +19,7 @@ Item {
     opacity: 0
     enabled: !closing
     Accessible.role: Accessible.PopupMenu
-    Accessible.name: "menu"
+    Accessible.name: level.name
 
     Component.onCompleted: appear.start()
     onClosingChanged: if (closing) {

@@ -1,5 +1,6 @@
 #include "RightClickCatcher.h"
 
+#include "AccessibleElement.h"
 #include "DropMenu.h"
 #include "MenuContext.h"
 #include "MenuOverlay.h"
@@ -46,12 +47,19 @@ bool RightClickCatcher::isMenuKey(int key, Qt::KeyboardModifiers modifiers) {
 std::optional<DropMenuPage> RightClickCatcher::build(bool byKey) {
     if (!window()) return std::nullopt;
     if (!m_page) {
-        if (byKey && !m_actions.isEmpty()) return ActionsMenu::pageOf(m_actions);
+        if (byKey && !m_actions.isEmpty()) {
+            DropMenuPage page = ActionsMenu::pageOf(m_actions);
+            page.name = AccessibleElement::nameOf(parentItem());
+            return page;
+        }
         return std::nullopt;
     }
     std::optional<MenuContext> context = contextFor(this, window());
     if (!context) return std::nullopt;
-    return m_page->page(*context);
+    DropMenuPage page = m_page->page(*context);
+    // Named after what was clicked, for a reader.
+    if (page.name.isEmpty()) page.name = AccessibleElement::nameOf(parentItem());
+    return page;
 }
 
 void RightClickCatcher::openAt(QPointF point) {

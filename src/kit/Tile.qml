@@ -44,6 +44,7 @@ AccessibleElement {
         title: tile.title
         subtitle: tile.subtitle
         accentText: Theme.accentText
+        dark: tile.Theme.dark
     }
     // The action row and its hints are made the first time they are wanted: walls hold thousands of tiles.
     property bool actionsMade: false

@@ -32,3 +32,9 @@ CircleLook RoundActions::look(bool bare, bool hovered, const QColor& scrim, cons
     }
     return look;
 }
+
+bool TileModel::activates(int key, int modifiers) {
+    if (Qt::KeyboardModifiers(modifiers) & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}

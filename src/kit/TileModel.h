@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/Controls.h"
+#include "shell/look/Theme.h"
 
 #include <QColor>
 #include <QObject>
@@ -12,7 +13,8 @@
 // ring show, how it lifts, and its tooltip and accessible label. The tile's QML only draws these.
 //
 // The keyboard cursor counts like the pointer for the caption, the actions and the lift, but it neither
-// darkens the picture nor takes the accent's ring colour: it rings white.
+// darkens the picture nor takes the accent's ring colour: it rings in the page's own text colour, white on
+// a dark page and near black on a light one, so that it stands out as much on either.
 class TileModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,6 +31,8 @@ class TileModel : public QObject {
     Q_PROPERTY(QString title MEMBER m_title NOTIFY changed)
     Q_PROPERTY(QString subtitle MEMBER m_subtitle NOTIFY changed)
     Q_PROPERTY(QColor accentText MEMBER m_accentText NOTIFY changed)
+    // The page the tile lies on is drawn dark.
+    Q_PROPERTY(bool dark MEMBER m_dark NOTIFY changed)
 
     Q_PROPERTY(bool lifted READ lifted NOTIFY changed)
     Q_PROPERTY(bool actionsShown READ actionsShown NOTIFY changed)
@@ -68,11 +72,14 @@ public:
     bool captionShown() const;
     double shade() const { return m_hovered ? hoverShade : 0; }
     double ringWidth() const { return m_cursor || (m_selected && m_ring) ? ringLine : 0; }
-    QColor ringColor() const { return m_cursor ? QColor(Qt::white) : m_accentText; }
+    QColor ringColor() const { return m_cursor ? Theme::primaryColor.resolve(m_dark) : m_accentText; }
     double scale() const { return lifted() && !m_reduceMotion ? m_lift : 1; }
     double brightness() const { return lifted() ? liftBrightness : 0; }
     QString tooltip() const;
     QString accessibleName() const;
+    // Whether a key pressed on a tile that holds the keyboard focus does what a click does: Return or
+    // Enter without Ctrl, Alt or Meta (Space stays the window's play and pause).
+    Q_INVOKABLE static bool activates(int key, int modifiers);
 
 signals:
     void changed();
@@ -84,6 +91,7 @@ private:
     int m_label = OnHover;
     double m_lift = 1.04;
     bool m_reduceMotion = false;
+    bool m_dark = true;
     QString m_title, m_subtitle;
     QColor m_accentText;
 };

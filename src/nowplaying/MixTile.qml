@@ -68,6 +68,11 @@ AccessibleElement {
 
     accessibleName: label
     accessibleDescription: hint
+    // Tab walks the map too: Return re-centres on a tile (or plays the centre), the Menu key opens its menu.
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        event.accepted = tile.controller.tileKey(tile.tileId, event.key, event.modifiers, tile)
+    }
     actions: [action0, action1, action2, artistAction]
     onPressed: controller.open(tileId)
 
@@ -310,6 +315,8 @@ AccessibleElement {
             }
         }
     }
+
+    FocusMark { shown: tile.activeFocus; outset: 3 }
 
     HoverHandler { id: hover }
     HoverHint.text: tile.hoverHint

@@ -313,6 +313,18 @@ bool MixviewController::key(int key, int modifiers) {
     }
 }
 
+bool MixviewController::tileKey(const QString& id, int key, int modifiers, QQuickItem* under) {
+    if (!row(id)) return false;
+    if (menuKey(key, modifiers)) {
+        openKeyMenu(id, under);
+        return true;
+    }
+    if (Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier) return false;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    open(id);
+    return true;
+}
+
 bool MixviewController::menuKey(int key, int modifiers) {
     return RightClickCatcher::isMenuKey(key, Qt::KeyboardModifiers(modifiers));
 }

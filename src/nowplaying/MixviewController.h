@@ -89,6 +89,10 @@ public:
     Q_INVOKABLE void toggle();
     // A key that reached the page: whether it took it.
     Q_INVOKABLE bool key(int key, int modifiers);
+    // A key on a tile that holds the keyboard focus (`under` is its delegate): Return and Enter do what a
+    // click does, the Menu key and Shift+F10 open its menu under it. Whether the tile took it; the rest,
+    // Space among them, goes on to the page.
+    Q_INVOKABLE bool tileKey(const QString& id, int key, int modifiers, QQuickItem* under);
     // A dropping tile finished its exit.
     Q_INVOKABLE void exitEnded(const QString& id);
 

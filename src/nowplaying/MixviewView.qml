@@ -83,8 +83,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             title: "exit mixview"
             size: 13
-            // A click must not leave it holding the keyboard: Space stays play and pause.
-            focusPolicy: Qt.NoFocus
+            // Tab reaches it, but a click must not leave it holding the keyboard: Space stays play and pause.
+            focusPolicy: Qt.TabFocus
             onClicked: mixController.requestClose()
         }
     }

@@ -27,7 +27,8 @@ Row {
         width: block.side
         height: block.side
         hoverEnabled: true
-        focusPolicy: Qt.NoFocus
+        // The page's first stop of Tab; a click leaves the keys with the page.
+        focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
         Accessible.name: model.coverName
         HoverHint.text: model.coverHelp
@@ -36,6 +37,7 @@ Row {
 
         contentItem: Item {}
         background: null
+        FocusMark { shown: coverButton.visualFocus; z: 1 }
 
         Item {
             id: card

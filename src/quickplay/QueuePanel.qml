@@ -131,7 +131,9 @@ Item {
             // The row under the keyboard cursor; none until the first arrow key.
             property int cursor: -1
 
-            focus: true
+            // The list takes the keyboard while the panel shows; hidden (Now Playing's, slid away) it leaves the
+            // keys with the page around it.
+            focus: panel.visible
             activeFocusOnTab: true
             Keys.onPressed: event => {
                 const step = panel.queue.key(event.key, event.modifiers, cursor)

@@ -46,6 +46,7 @@ Item {
         Behavior on opacity {
             NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
         }
+        onVisibleChanged: if (visible && !rootView.nowPlaying) rootView.focusShown()
 
         ChromeBackground {
             objectName: "chromeBackground"
@@ -145,6 +146,8 @@ Item {
         Behavior on opacity {
             NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
         }
+        // An item that is not shown cannot take the focus: the page takes it once its fade has begun.
+        onVisibleChanged: if (visible && rootView.nowPlaying) rootView.focusShown()
         // The page runs under the title band, which lies over it.
         FocusScope {
             id: nowPlayingSlot

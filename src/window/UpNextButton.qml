@@ -52,8 +52,9 @@ T.AbstractButton {
         // A popup lives in the window's overlay, outside the page: it takes its button's scheme.
         contentItem: Item {
             Theme.scheme: button.Theme.dark ? Theme.Dark : Theme.Light
-            Accessible.role: Accessible.Pane
+            // The popup is read as the one dialog, named by this.
             Accessible.name: "Up Next"
+            Accessible.ignored: true
             // The queue's list takes the keyboard when the panel opens.
             Loader {
                 anchors.fill: parent

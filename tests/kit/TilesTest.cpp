@@ -120,6 +120,41 @@ TEST(TileModel, RingShadeAndLift) {
     EXPECT_TRUE(tile.lifted()) << "and still rises above its neighbours";
 }
 
+namespace {
+// The contrast ratio of two opaque colours, as the web's accessibility guidelines define it.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// The cursor's ring stands out from the page it lies on as well on the light page as on the dark one: white
+// on the dark page, the page's own text colour on the light one; the selection keeps the accent.
+TEST(TileModel, TheCursorRingStandsOutOnEitherPage) {
+    const QColor accent(0x33, 0x99, 0xff);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark page" : "light page");
+        TileModel tile;
+        tile.setProperty("accentText", accent);
+        tile.setProperty("dark", dark);
+        tile.setProperty("selected", true);
+        tile.setProperty("ring", true);
+        EXPECT_EQ(tile.ringColor(), accent);
+        tile.setProperty("cursor", true);
+        const QColor page = Theme::baseColor.resolve(dark);
+        EXPECT_GE(contrast(tile.ringColor(), page), 7) << tile.ringColor().name().toStdString();
+        if (dark) {
+            EXPECT_EQ(tile.ringColor(), QColor(Qt::white));
+        }
+    }
+}
+
 TEST(TileModel, TooltipAndAccessibleLabel) {
     TileModel tile;
     tile.setProperty("title", "Blue Hours");

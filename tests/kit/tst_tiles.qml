@@ -10,6 +10,9 @@ TestCase {
     visible: true
     width: 800
     height: 600
+    // The page is black, so its scheme is dark unless a test asks for the light one.
+    property bool lightPage: false
+    Theme.scheme: lightPage ? Theme.Light : Theme.Dark
 
     property int clicks: 0
     property int doubles: 0
@@ -132,6 +135,12 @@ TestCase {
         const p = big.mapToItem(testCase, -3, 50)
         verify(image.red(Math.floor(p.x), Math.floor(p.y)) > 200)
         verify(image.red(Math.floor(p.x) - 4, Math.floor(p.y)) < 50, "and only there")
+        // On a light page the cursor's ring takes the page's dark text colour.
+        testCase.lightPage = true
+        compare(ring.border.color, big.Theme.primary)
+        verify(ring.border.color.hslLightness < 0.2)
+        testCase.lightPage = false
+        compare(ring.border.color, Qt.color("white"))
     }
 
     function test_clicks() {

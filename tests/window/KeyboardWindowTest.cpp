@@ -715,4 +715,475 @@ TEST(KeyboardWindow, TheMostPlayedSongsTakeTabArrowsReturnAndTheMenuKey) {
     EXPECT_EQ(startedAt, QList<int>{second});
 }
 
+namespace {
+// The element of the window's tree that `item` is read as, by Qt's interfaces.
+QAccessibleInterface* faceOf(QQuickItem* item) {
+    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+}
+
+// Every element of the window's tree that is read as showing, by name.
+QList<QAccessibleInterface*> showing(QQuickWindow* window, const QString& name) {
+    QList<QAccessibleInterface*> all, out;
+    walk(QAccessible::queryAccessibleInterface(window), all);
+    for (QAccessibleInterface* iface : all)
+        if (iface->text(QAccessible::Name) == name && !iface->state().invisible) out.append(iface);
+    return out;
+}
+
+// Tabs (forward) until `which` holds the keyboard focus; the item, or none when a round of the window
+// never reaches it.
+QQuickItem* tabUntil(SampleProgram& p, const std::function<bool(QQuickItem*)>& which, int most = 120) {
+    for (int i = 0; i < most; ++i) {
+        QTest::keyClick(p.window, Qt::Key_Tab);
+        QQuickItem* focus = p.window->activeFocusItem();
+        if (focus && which(focus)) return focus;
+    }
+    return nullptr;
+}
+} // namespace
+
+// The artist column's key table for menus: on an artist's row the Menu key and Shift+F10 open that
+// artist's menu, named after it; "All artists" has none, and the keys open nothing there.
+TEST(KeyboardWindow, TheMenuKeysOpenAnArtistRowsMenu) {
+    Program p;
+    p.settle();
+    p.app.app().go(Nav::Page::collection);
+    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::artists);
+    p.settle();
+    QTest::qWait(300);
+    QQuickItem* column = p.item("artistColumn");
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return column->hasActiveFocus(); }, 3000));
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    ASSERT_NE(menus, nullptr);
+    const QString first = p.app.library().artists().first().name;
+
+    struct Case {
+        const char* what;
+        bool artist;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    };
+    const QList<Case> cases = {
+        {"Menu on an artist", true, Qt::Key_Menu, Qt::NoModifier, true},
+        {"Shift+F10 on an artist", true, Qt::Key_F10, Qt::ShiftModifier, true},
+        {"Menu on All artists", false, Qt::Key_Menu, Qt::NoModifier, false},
+        {"Shift+F10 on All artists", false, Qt::Key_F10, Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.key(Qt::Key_Home);
+        if (c.artist) p.key(Qt::Key_Down);
+        QTest::qWait(300);
+        ASSERT_EQ(p.app.app().selectedArtist().value_or(QString()), c.artist ? first : QString());
+        ASSERT_TRUE(column->hasActiveFocus());
+        p.key(c.key, c.modifiers);
+        if (!c.opens) {
+            QTest::qWait(300);
+            EXPECT_FALSE(menus->isOpen());
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+        // A reader hears the panel as the artist's menu.
+        QTest::qWait(300);
+        EXPECT_FALSE(showing(p.window, first).isEmpty());
+        bool named = false;
+        QList<QAccessibleInterface*> all;
+        walk(QAccessible::queryAccessibleInterface(p.window), all);
+        for (QAccessibleInterface* iface : all)
+            if (iface->role() == QAccessible::PopupMenu) {
+                EXPECT_EQ(iface->text(QAccessible::Name), first);
+                named = true;
+            }
+        EXPECT_TRUE(named);
+        p.key(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+    }
+}
+
+// Tab reaches what a pointer reaches on Mixview (the ring tiles, which re-centre the map on Return, and
+// "exit mixview"), the artist page's similar artists, and the cover on Now Playing, its first stop.
+TEST(KeyboardWindow, TabReachesMixviewsTilesAndExitTheSimilarArtistsAndTheCover) {
+    Program p;
+    p.settle();
+    const QString artist = p.app.library().artists().first().name;
+
+    // Now Playing: the cover is the first stop, with the keyboard's mark; Like comes after it.
+    p.app.player().play(p.app.library().albums().first().songs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    p.app.player().toggle();
+    p.app.app().go(Nav::Page::nowPlaying);
+    QTest::qWait(1200);
+    QQuickItem* page = p.item("nowPlayingView");
+    ASSERT_NE(page, nullptr);
+    // The page's place holds the keys, nothing on it yet.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return p.window->activeFocusItem() && within(page, p.window->activeFocusItem()); }, 3000))
+        << (p.window->activeFocusItem() ? p.window->activeFocusItem()->metaObject()->className() : "none")
+        << " " <<
+        [&] {
+            QString chain;
+            for (QQuickItem* up = p.window->activeFocusItem(); up; up = up->parentItem())
+                chain += QString::fromLatin1(up->metaObject()->className()) + "/" + up->objectName() + " < ";
+            return chain.toStdString();
+        }();
+    p.key(Qt::Key_Tab);
+    QQuickItem* cover = p.window->activeFocusItem();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->objectName(), QStringLiteral("cover"));
+    EXPECT_TRUE(cover->property("visualFocus").toBool());
+    p.key(Qt::Key_Tab);
+    ASSERT_NE(p.window->activeFocusItem(), nullptr);
+    EXPECT_TRUE(QString::fromLatin1(p.window->activeFocusItem()->metaObject()->className())
+                    .startsWith(QLatin1String("LikeButton")))
+        << p.window->activeFocusItem()->metaObject()->className();
+    p.app.app().go(Nav::Page::quickplay);
+    p.settle();
+
+    // Mixview: a ring tile holds the keys with the keyboard's mark, Return re-centres on it.
+    p.app.app().openMixview(QStringLiteral("artist"), artist);
+    QQuickItem* mix = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (mix = p.item("mixviewView")) != nullptr; }, 5000));
+    QTest::qWait(1200);
+    const auto ringTile = [](QQuickItem* item) {
+        return item->objectName().startsWith(QLatin1String("mixTile:")) &&
+               !item->property("centre").toBool() &&
+               item->property("kind").toString() != QLatin1String("smartDJ");
+    };
+    QQuickItem* ring = tabUntil(p, ringTile);
+    ASSERT_NE(ring, nullptr);
+    QQuickItem* mark = findItem(ring, [](QQuickItem* item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FocusMark"));
+    });
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_TRUE(faceOf(ring)->state().focused);
+    const QString seed = p.app.app().property("mixviewValue").toString();
+    p.key(Qt::Key_Return);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return p.app.app().property("mixviewValue").toString() != seed; }, 3000));
+    EXPECT_EQ(int(p.app.app().mixTrail().size()), 1);
+    QTest::qWait(800);
+    QQuickItem* exit = tabUntil(p, [](QQuickItem* item) { return item->objectName() == "exitMixview"; });
+    ASSERT_NE(exit, nullptr);
+    p.key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 3000));
+
+    // The similar artists of an artist page: each tile a stop, marked as the cursor; Return opens it.
+    QString related;
+    for (const Artist& a : p.app.library().artists()) {
+        p.app.app().showArtist(a.name);
+        p.settle();
+        QTest::qWait(600);
+        QQuickItem* row = p.item("similarArtists");
+        if (row && row->isVisible() && row->property("count").toInt() > 0) {
+            related = a.name;
+            break;
+        }
+    }
+    ASSERT_FALSE(related.isEmpty()) << "no artist of the sample library has similar artists";
+    QQuickItem* similar = p.item("similarArtists");
+    QQuickItem* tile =
+        tabUntil(p, [&](QQuickItem* item) { return item != similar && within(item, similar); });
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->property("cursor").toBool());
+    EXPECT_TRUE(faceOf(tile)->state().focused);
+    const QString name = tile->property("title").toString();
+    p.key(Qt::Key_Return);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return p.app.app().selectedArtist().value_or(QString()) == name; }, 3000))
+        << name.toStdString();
+}
+
+// What a screen reader is told matches what is on show: the artist page's compact bar, not yet there, is
+// not read (one "Play All", the hero's); Quickplay's half pushed back is the size it is drawn at; settings
+// rows scrolled out of view are not showing; the scroll bar reads how far it is scrolled and offers each
+// action once; "clear pins" and "clear history" read as disabled while they are.
+TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
+    Program p;
+    p.settle();
+    QObject* page = p.quickplay();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 5000));
+    const QRect screen(p.window->mapToGlobal(QPoint(0, 0)), p.window->size());
+
+    // The cover of the half pushed back: half as wide as the page, inside the window.
+    QQuickItem* back = p.item(page->property("front").toInt() == 0 ? "smartDJHalf" : "collectionHalf");
+    ASSERT_NE(back, nullptr);
+    QList<QAccessibleInterface*> all;
+    walk(QAccessible::queryAccessibleInterface(p.window), all);
+    QAccessibleInterface* cover = nullptr;
+    for (QAccessibleInterface* iface : all) {
+        auto* item = qobject_cast<QQuickItem*>(iface->object());
+        if (item && within(item, back) && iface->text(QAccessible::Name).startsWith(QLatin1String("Show ")))
+            cover = iface;
+    }
+    ASSERT_NE(cover, nullptr);
+    EXPECT_FALSE(cover->state().invisible);
+    const QRect drawn = cover->rect();
+    EXPECT_TRUE(screen.contains(drawn))
+        << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+    EXPECT_NEAR(drawn.width(), back->width() / 2, 0.06 * back->width());
+
+    // The artist page at its top: the bar is one group, not showing, with nothing inside.
+    p.app.app().showArtist(p.app.library().artists().first().name);
+    p.settle();
+    QTest::qWait(600);
+    QQuickItem* bar = p.item("artistBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(showing(p.window, "Play All").size(), 1);
+    all.clear();
+    walk(QAccessible::queryAccessibleInterface(p.window), all);
+    for (QAccessibleInterface* iface : all) {
+        auto* item = qobject_cast<QQuickItem*>(iface->object());
+        if (item && item != bar && within(item, bar))
+            ADD_FAILURE() << "inside the bar: " << iface->text(QAccessible::Name).toStdString();
+    }
+    EXPECT_TRUE(faceOf(bar)->state().invisible);
+
+    // The Quickplay settings, in a window too short for all of them.
+    p.window->resize(1040, 560);
+    p.app.app().go(Nav::Page::settings);
+    p.settle();
+    QQuickItem* scroll = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (scroll = p.item("sectionScroll")) != nullptr; }, 3000));
+    QObject* controller = nullptr;
+    for (QQuickItem* up = scroll; up && !controller; up = up->parentItem())
+        if (QObject* c = up->property("page").value<QObject*>(); c && c->inherits("SettingsController"))
+            controller = c;
+    ASSERT_NE(controller, nullptr);
+    // The Quickplay section.
+    controller->setProperty("section", 3);
+    QTest::qWait(800);
+    ASSERT_GT(scroll->property("contentHeight").toDouble(), scroll->height()) << "the rows fit";
+    const QRect view = faceOf(scroll)
+                           ? faceOf(scroll)->rect()
+                           : QRect(p.window->mapToGlobal(scroll->mapToScene(QPointF(0, 0)).toPoint()),
+                                   scroll->size().toSize());
+    const auto rowsRead = [&](const char* where) {
+        SCOPED_TRACE(where);
+        QList<QAccessibleInterface*> under;
+        walk(QAccessible::queryAccessibleInterface(p.window), under);
+        int outside = 0, shown = 0;
+        for (QAccessibleInterface* iface : under) {
+            auto* item = qobject_cast<QQuickItem*>(iface->object());
+            if (!item || item == scroll || !within(item, scroll) || iface->role() == QAccessible::ScrollBar)
+                continue;
+            const QRect r = iface->rect();
+            if (r.isEmpty() || iface->state().invisible) {
+                ++outside;
+                continue;
+            }
+            ++shown;
+            EXPECT_TRUE(r.intersects(view))
+                << "read as showing out of view: " << iface->text(QAccessible::Name).toStdString() << " at "
+                << r.y();
+        }
+        EXPECT_GT(outside, 0);
+        EXPECT_GT(shown, 0);
+    };
+    rowsRead("at the top");
+
+    // Its scroll bar: how far, from 0 to 100, each action once; Increase scrolls.
+    QAccessibleInterface* scrollBar = nullptr;
+    const auto findBar = [&] {
+        QList<QAccessibleInterface*> faces;
+        walk(QAccessible::queryAccessibleInterface(p.window), faces);
+        for (QAccessibleInterface* iface : faces) {
+            auto* item = qobject_cast<QQuickItem*>(iface->object());
+            if (iface->role() == QAccessible::ScrollBar && item && within(item, scroll)) scrollBar = iface;
+        }
+        return scrollBar != nullptr;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(findBar, 3000));
+    ASSERT_NE(scrollBar, nullptr);
+    ASSERT_NE(scrollBar->actionInterface(), nullptr);
+    EXPECT_EQ(scrollBar->actionInterface()->actionNames(),
+              QStringList({QAccessibleActionInterface::increaseAction(),
+                           QAccessibleActionInterface::decreaseAction()}));
+    ASSERT_NE(scrollBar->valueInterface(), nullptr);
+    EXPECT_DOUBLE_EQ(scrollBar->valueInterface()->minimumValue().toDouble(), 0);
+    EXPECT_DOUBLE_EQ(scrollBar->valueInterface()->maximumValue().toDouble(), 100);
+    EXPECT_DOUBLE_EQ(scrollBar->valueInterface()->currentValue().toDouble(), 0);
+    scrollBar->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->property("contentY").toDouble() > 0; }, 2000));
+    EXPECT_GT(scrollBar->valueInterface()->currentValue().toDouble(), 0);
+    scrollBar->valueInterface()->setCurrentValue(100);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::abs(scroll->property("contentY").toDouble() + scroll->height() -
+                            scroll->property("contentHeight").toDouble()) < 2;
+        },
+        2000));
+    EXPECT_NEAR(scrollBar->valueInterface()->currentValue().toDouble(), 100, 1);
+    QTest::qWait(300);
+    rowsRead("at the end");
+
+    // Nothing pinned and nothing played: both pills read disabled, with nothing to press.
+    for (const char* name : {"clear pins", "clear history"}) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* pill = byName(p.window, QLatin1String(name));
+        ASSERT_NE(pill, nullptr);
+        EXPECT_TRUE(pill->state().disabled);
+        EXPECT_TRUE(!pill->actionInterface() || pill->actionInterface()->actionNames().isEmpty());
+    }
+    p.app.app().togglePin(QStringLiteral("artist:") + p.app.library().artists().first().name);
+    QTest::qWait(100);
+    QAccessibleInterface* pins = byName(p.window, QStringLiteral("clear pins"));
+    ASSERT_NE(pins, nullptr);
+    EXPECT_FALSE(pins->state().disabled);
+    EXPECT_TRUE(pins->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+// Coming back to Quickplay by the keyboard, with its cursor on a tile, tells a reader that the focus is on
+// that tile, after the page: the reader does not stop at the page's name.
+TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
+    Program p;
+    p.settle();
+    FocusEvents events;
+    QObject* page = p.quickplay();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 5000));
+    QQuickItem* view = p.item("quickplayView");
+    ASSERT_TRUE(view->hasActiveFocus());
+    p.key(Qt::Key_Right);
+    QQuickItem* tile = p.item("quickTile:" + page->property("cursor").toString());
+    ASSERT_NE(tile, nullptr);
+    QQuickItem* element = namedItem(tile, "tileArt");
+    ASSERT_NE(element, nullptr);
+
+    p.key(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasActiveFocus(); }, 2000));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(element)->state().focused);
+    QTest::qWait(100);
+    FocusEvents::seen.clear();
+    p.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasActiveFocus(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !FocusEvents::seen.isEmpty() && FocusEvents::seen.last() == element; }, 2000))
+        << FocusEvents::seen.size();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(element)->state().focused);
+}
+
+// A model tile of the no-player page and a model card of the player settings are each one element: the
+// button, named as it is read, without its picture and captions as elements of their own; pressing the
+// tile picks its model, and the chosen card reads as selected.
+TEST(KeyboardWindow, EachModelTileAndCardIsOneElement) {
+    Program p;
+    p.settle();
+    p.app.app().go(Nav::Page::playerSummary);
+    p.settle();
+    QQuickItem* tile = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tile = p.item("lineup-hd")) != nullptr; }, 3000));
+    QAccessibleInterface* face = faceOf(tile);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->childCount(), 0);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Preview with a ivra hd"));
+    EXPECT_EQ(face->role(), QAccessible::Button);
+    QList<QAccessibleInterface*> all;
+    walk(QAccessible::queryAccessibleInterface(p.window), all);
+    for (QAccessibleInterface* iface : all) {
+        auto* item = qobject_cast<QQuickItem*>(iface->object());
+        if (item && item != tile && within(item, tile))
+            ADD_FAILURE() << "inside the tile: " << iface->text(QAccessible::Name).toStdString();
+    }
+    ASSERT_NE(face->actionInterface(), nullptr);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.app.app().samplePlayer(); }, 2000));
+
+    p.app.app().go(Nav::Page::playerSettings);
+    p.settle();
+    // Its player section, with the model cards.
+    QQuickItem* rows = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (rows = p.item("rows")) != nullptr; }, 3000));
+    QObject* settingsPage = nullptr;
+    for (QQuickItem* up = rows; up && !settingsPage; up = up->parentItem())
+        if (QObject* c = up->property("page").value<QObject*>(); c && c->inherits("PlayerSettingsPage"))
+            settingsPage = c;
+    ASSERT_NE(settingsPage, nullptr);
+    settingsPage->setProperty("section", 3);
+    for (const char* name : {"model_hd", "model_flash"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* card = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (card = p.item(QLatin1String(name))) != nullptr; }, 3000))
+            << int(p.app.app().page());
+        QAccessibleInterface* cardFace = faceOf(card);
+        ASSERT_NE(cardFace, nullptr);
+        EXPECT_EQ(cardFace->childCount(), 0);
+        EXPECT_EQ(cardFace->state().selected, QLatin1String(name) == QLatin1String("model_hd"));
+        all.clear();
+        walk(QAccessible::queryAccessibleInterface(p.window), all);
+        for (QAccessibleInterface* iface : all) {
+            auto* item = qobject_cast<QQuickItem*>(iface->object());
+            if (item && item != card && within(item, card))
+                ADD_FAILURE() << "inside the card: " << iface->text(QAccessible::Name).toStdString();
+        }
+    }
+}
+
+// Each popup is read as one dialog named after what it holds, with the view inside it and no second dialog
+// or pane around the same thing: the Up Next panel and the question before a playlist is deleted.
+TEST(KeyboardWindow, EachPopupIsOneNamedDialog) {
+    Program p;
+    p.settle();
+    const auto dialogs = [&] {
+        QList<QAccessibleInterface*> all, out;
+        walk(QAccessible::queryAccessibleInterface(p.window), all);
+        for (QAccessibleInterface* iface : all)
+            if ((iface->role() == QAccessible::Dialog || iface->role() == QAccessible::Pane) &&
+                !iface->state().invisible && iface->object() && iface->object()->inherits("QQuickPopupItem"))
+                out.append(iface);
+        return out;
+    };
+    const auto oneDialog = [&](const QString& name) {
+        QList<QAccessibleInterface*> all;
+        walk(QAccessible::queryAccessibleInterface(p.window), all);
+        int named = 0;
+        for (QAccessibleInterface* iface : all) {
+            const bool frame = iface->role() == QAccessible::Dialog || iface->role() == QAccessible::Pane;
+            if (frame && !iface->state().invisible && iface->text(QAccessible::Name) == name) ++named;
+            if (iface->role() == QAccessible::Dialog && !iface->state().invisible) {
+                EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty()) << "a dialog without a name";
+            }
+        }
+        EXPECT_EQ(named, 1) << name.toStdString();
+        const QList<QAccessibleInterface*> shown = dialogs();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first()->role(), QAccessible::Dialog);
+        EXPECT_GT(shown.first()->childCount(), 0);
+    };
+
+    p.app.player().setQueue(p.app.library().albums().first().songs);
+    p.app.player().setIndex(0);
+    QMetaObject::invokeMethod(p.item("upNext"), "clicked");
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = p.item("queueList")) && list->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().isEmpty(); }, 3000));
+    QTest::qWait(300);
+    {
+        SCOPED_TRACE("Up Next");
+        oneDialog(QStringLiteral("Up Next"));
+    }
+    p.key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs().isEmpty(); }, 3000));
+
+    p.app.app().go(Nav::Page::collection);
+    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);
+    p.settle();
+    QQuickItem* browser = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (browser = p.item("playlistBrowser")) != nullptr; }, 3000));
+    QObject* confirm = browser->findChild<QObject*>(QStringLiteral("deletePlaylistDialog"));
+    ASSERT_NE(confirm, nullptr);
+    confirm->setProperty("title", QStringLiteral("Delete Mix?"));
+    QMetaObject::invokeMethod(confirm, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().isEmpty(); }, 3000));
+    QTest::qWait(300);
+    {
+        SCOPED_TRACE("delete");
+        oneDialog(QStringLiteral("Delete Mix?"));
+    }
+    QMetaObject::invokeMethod(confirm, "close");
+}
+
 #include "KeyboardWindowTest.moc"
