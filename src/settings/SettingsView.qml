@@ -67,10 +67,16 @@ Item {
                 }
 
                 // The shown section, keyed by its index: a change fades the old one out and the new one in.
+                // The scroll range is the chosen section's alone: the one fading out is cut off below it,
+                // and once gone leaves nothing to scroll to.
                 Item {
                     id: shown
                     width: Math.min(760, scroller.width)
-                    height: childrenRect.height
+                    height: {
+                        for (let i = 0; i < children.length; ++i)
+                            if (children[i].current) return children[i].height
+                        return 0
+                    }
                     SectionPane {
                         section: 0
                         page: controller
