@@ -47,7 +47,8 @@ Item {
         Item {
             id: right
             x: list.width + 56
-            width: Math.max(0, columns.width - x)
+            // Into the page's 40 of trailing padding, where the scroll bar runs clear of the rows.
+            width: Math.max(0, columns.width - x) + 40
             height: columns.height
             StaggerIn { index: 1 }
 
@@ -71,7 +72,7 @@ Item {
                 // and once gone leaves nothing to scroll to.
                 Item {
                     id: shown
-                    width: Math.min(760, scroller.width)
+                    width: Math.min(760, scroller.width - 40)
                     height: {
                         for (let i = 0; i < children.length; ++i)
                             if (children[i].current) return children[i].height
