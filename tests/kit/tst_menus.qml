@@ -190,6 +190,21 @@ TestCase {
         compare(level(0).lit, 29)
     }
 
+    // A page a little too tall for its area shows no bar at rest; scrolling brings the indicator.
+    function test_theScrollIndicatorShowsWhileScrolling() {
+        let rows = []
+        for (let i = 0; i < 13; ++i) rows.push({ title: "row " + i })
+        menuProbe.show([{ items: rows }], button)
+        const panel = panels()[0]
+        const indicator = findChild(panel, "menuScrollIndicator")
+        verify(indicator)
+        wait(200)
+        verify(!indicator.visible)
+        mouseWheel(panel, 50, 100, 0, -120)
+        tryVerify(() => level(0).scrollY > 0)
+        tryVerify(() => indicator.visible && indicator.opacity === 1)
+    }
+
     function test_atThePointerNearTheRightOpensToItsLeft() {
         menuProbe.showAt(plainPage, Qt.point(1200, 100), testCase)
         const panel = panels()[0]
