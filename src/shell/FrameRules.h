@@ -37,6 +37,11 @@ public:
 
     // Whether the header button of page `button` is selected while `page` shows (the page table says).
     Q_INVOKABLE static bool selected(Nav::Page button, Nav::Page page);
+    // The top band with the menus and window controls lies on whatever fills the window's top: the page's
+    // chrome in the window's scheme, or Now Playing or Mixview, both always dark.
+    Q_INVOKABLE static bool bandDark(bool windowDark, bool nowPlaying, bool mixviewOpen) {
+        return windowDark || nowPlaying || mixviewOpen;
+    }
     // Back acts while Mixview is open or the page history has a page.
     Q_INVOKABLE static bool backActive(bool mixviewOpen, bool canGoBack) { return mixviewOpen || canGoBack; }
 
