@@ -188,9 +188,12 @@ Item {
         width: parent.width
         Theme.scheme: FrameRules.bandDark(rootView.root.dark, rootView.nowPlaying, rootView.app.mixviewOpen)
                       ? Theme.Dark : Theme.Light
+        overCovers: rootView.nowPlaying
         MenuStrip {
             id: menuStrip
             objectName: "menuStrip"
+            ink: titleBand.ink
+            hoverInk: titleBand.hoverInk
             commands: Stores.commands
             onAddSongs: Stores.library.chooseMusic(false)
             onAddFolder: Stores.library.chooseMusic(true)

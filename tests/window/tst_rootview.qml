@@ -84,7 +84,11 @@ TestCase {
         verify(item("titleBand").visible)
         compare(item("titleBand").Theme.dark, true)
         verify(findChild(item("titleBand"), "menu File").visible)
+        // On the covers its titles take the ink that reads there, over the shade it is measured with.
+        verify(findChild(item("titleBand"), "bandShade").visible)
+        compare(findChild(item("titleBand"), "menu File").contentItem.color, FrameRules.coverInk())
         app.go(Nav.Page.collection)
+        tryCompare(findChild(item("titleBand"), "bandShade"), "visible", false)
         tryCompare(item("chrome"), "opacity", 1)
         tryCompare(item("nowPlayingBranch"), "visible", false)
     }
