@@ -85,10 +85,11 @@ Item {
             color: menu.Theme.faint
         }
 
-        // The pointer goes to the level, which finds the row under it; wheel events pass on to the list.
+        // The pointer goes to the level, which finds the row under it; wheel events pass on to the list. A
+        // panel fading out leaves the pointer to what lies beneath it.
         MouseArea {
             anchors.fill: parent
-            hoverEnabled: true
+            hoverEnabled: !panel.closing
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             onPositionChanged: mouse => panel.level.hover(Qt.point(mouse.x, mouse.y))
             onEntered: panel.level.hover(Qt.point(mouseX, mouseY))

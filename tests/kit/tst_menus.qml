@@ -34,6 +34,14 @@ TestCase {
         property int presses: 0
         onPressed: presses++
     }
+    // A hinted button under the menus' place.
+    CircleButton {
+        id: hinted
+        x: 120; y: 120
+        symbol: "play.fill"
+        size: 26
+        label: "Play"
+    }
     // An application shortcut on a key the menu uses.
     Shortcut {
         id: downShortcut
@@ -203,6 +211,24 @@ TestCase {
         mouseWheel(panel, 50, 100, 0, -120)
         tryVerify(() => level(0).scrollY > 0)
         tryVerify(() => indicator.visible && indicator.opacity === 1)
+    }
+
+    // A hint goes as a menu opens and does not come back when it closes with the pointer still on its
+    // control: only a new entry brings it.
+    function test_aMenuPutsAHintAway() {
+        mouseMove(hinted, hinted.width / 2, hinted.height / 2)
+        tryVerify(() => hinted.HoverHint.shown, 1000)
+        menuProbe.show(plainPage, button)
+        verify(layer.menuOpen)
+        verify(!hinted.HoverHint.shown)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !layer.menuOpen)
+        mouseMove(hinted, hinted.width / 2 + 1, hinted.height / 2)
+        wait(600)
+        verify(!hinted.HoverHint.shown)
+        mouseMove(testCase, 1, 1)
+        mouseMove(hinted, hinted.width / 2, hinted.height / 2)
+        tryVerify(() => hinted.HoverHint.shown, 1000)
     }
 
     function test_atThePointerNearTheRightOpensToItsLeft() {
