@@ -15,15 +15,15 @@ Item {
     readonly property color hoverInk: overCovers ? FrameRules.coverInkHovered() : band.Theme.primary
     height: 30
 
-    // Full over the band's text, fading out above the page's own controls.
+    // Full over the band's text, then fading out gently over the top of the page.
     Rectangle {
         objectName: "bandShade"
         visible: band.overCovers
         width: parent.width
-        height: 44
+        height: 64
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.rgba(0, 0, 0, FrameRules.coverShade()) }
-            GradientStop { position: 28 / 44; color: Qt.rgba(0, 0, 0, FrameRules.coverShade()) }
+            GradientStop { position: 24 / 64; color: Qt.rgba(0, 0, 0, FrameRules.coverShade()) }
             GradientStop { position: 1; color: "transparent" }
         }
     }
