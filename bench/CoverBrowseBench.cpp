@@ -6,11 +6,12 @@
 //   - the peak during a 3-second drag of the scroll bar's handle from the top nearly to the bottom (goal: at
 //     most 100 MiB above rest), and the time from the release until every cover where the drag stopped is
 //     drawn (goal 200 ms);
-//   - the cover wall once its 72 tiles show;
+//   - the cover wall once the tiles the window shows have their covers;
 //   - 2,000 song changes on Now Playing (goal: flat within 20 MiB after the first 100).
 #include "library/LibraryStore.h"
 #include "playback/Player.h"
 #include "shell/artwork/ArtworkCache.h"
+#include "shell/artwork/CoverPicture.h"
 #include "support/BenchProgram.h"
 
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -218,15 +220,16 @@ void BM_CoverWall(benchmark::State& state) {
         before = residentMiB();
         p.go(Nav::Page::nowPlaying, 0);
         QQuickItem* page = p.find(QStringLiteral("nowPlayingView"));
+        // The tiles the window shows (those below it load nothing).
         (void)QTest::qWaitFor(
             [&] {
-                const Covers c = coversIn(page, nullptr);
-                return c.shown >= 72 && c.done();
+                const Covers c = coversIn(page, page);
+                return c.shown >= 30 && c.done();
             },
             20000);
         QTest::qWait(1500);
         shown = residentMiB();
-        wall = coversIn(page, nullptr);
+        wall = coversIn(page, page);
         state.SetIterationTime(1);
     }
     state.counters["before_MiB"] = before;
@@ -235,6 +238,59 @@ void BM_CoverWall(benchmark::State& state) {
     state.counters["cache_MiB"] = double(p.app().artwork().heldBytes()) / mib;
 }
 BENCHMARK(BM_CoverWall)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// The cover wall of a large window, 1920 × 1200, opened on a song whose covers are not held: the seconds
+// from opening Now Playing until every tile the window shows has its cover drawn, how many of them were
+// drawn after one second, and how many pictures were decoded by then.
+void BM_CoverWallLargeWindow(benchmark::State& state) {
+    Program& p = program();
+    const QList<Song> songs = librarySongs(p);
+    std::atomic<int> decodes = 0;
+    p.app().artwork().setDecoder([&decodes](const QByteArray& bytes, const QSize& drawn) {
+        ++decodes;
+        return CoverPicture::decode(bytes, drawn);
+    });
+    const QSize before = p.window()->size();
+    double drawnSeconds = 0;
+    int decoded = 0;
+    Covers atOneSecond, atEnd;
+    for (auto _ : state) {
+        p.go(Nav::Page::quickplay, 500);
+        p.window()->resize(1920, 1200);
+        p.app().player().play(songs, songs.size() / 2);
+        (void)QTest::qWaitFor([&] { return p.app().player().isPlaying(); }, 5000);
+        p.go(Nav::Page::quickplay, 1500);
+        decodes = 0;
+        QElapsedTimer opened;
+        opened.start();
+        p.go(Nav::Page::nowPlaying, 0);
+        QQuickItem* page = nullptr;
+        QSignalSpy frames(p.window(), &QQuickWindow::frameSwapped);
+        while (opened.elapsed() < 30000) {
+            frames.wait(20);
+            if (!page) page = p.find(QStringLiteral("nowPlayingView"));
+            if (!page) continue;
+            const Covers inWindow = coversIn(page, page);
+            const double now = double(opened.nsecsElapsed()) / 1e9;
+            if (now <= 1) atOneSecond = inWindow;
+            if (inWindow.shown >= 30 && inWindow.done()) {
+                drawnSeconds = now;
+                decoded = decodes;
+                atEnd = inWindow;
+                break;
+            }
+        }
+        state.SetIterationTime(drawnSeconds);
+    }
+    p.app().artwork().setDecoder(
+        [](const QByteArray& bytes, const QSize& drawn) { return CoverPicture::decode(bytes, drawn); });
+    p.window()->resize(before);
+    state.counters["window_drawn_s"] = drawnSeconds;
+    state.counters["window_covers"] = atEnd.shown;
+    state.counters["drawn_at_1s"] = atOneSecond.drawn;
+    state.counters["decodes"] = decoded;
+}
+BENCHMARK(BM_CoverWallLargeWindow)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_SongChanges(benchmark::State& state) {
     Program& p = program();

@@ -42,17 +42,11 @@ Item {
         function accessiblePressAction() { top.page.startNaming() }
         HoverHint.text: "New Playlist (Ctrl+Shift+N), or drop music here to make one of it"
         HoverHint.hovering: newHover.hovered
-        Rectangle {
+        DropHighlight {
             anchors.fill: parent
             anchors.leftMargin: -8
             anchors.rightMargin: -8
-            color: top.Theme.accentFrom
-            opacity: top.dropping ? 0.16 : 0
-            border.width: top.dropping ? 2 : 0
-            border.color: top.Theme.accentFrom
-            Behavior on opacity {
-                NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
-            }
+            active: top.dropping
         }
         HoverRow { id: newHover }
         Row {

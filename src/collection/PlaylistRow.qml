@@ -71,17 +71,11 @@ Item {
                 NumberAnimation { duration: row.landed ? 220 : 450; easing.type: Easing.OutCubic }
             }
         }
-        Rectangle {
+        DropHighlight {
             anchors.fill: parent
             anchors.leftMargin: -8
             anchors.rightMargin: -8
-            color: row.Theme.accentFrom
-            opacity: row.targeted ? 0.16 : 0
-            border.width: row.targeted ? 2 : 0
-            border.color: row.Theme.accentFrom
-            Behavior on opacity {
-                NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
-            }
+            active: row.targeted
         }
         Rectangle {
             anchors.fill: parent

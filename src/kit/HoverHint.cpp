@@ -5,6 +5,8 @@
 #include "MenuOverlay.h"
 #include "shell/look/Theme.h"
 
+#include <QEvent>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -41,19 +43,92 @@ void HoverHint::setHovering(bool hovering) {
     m_hovering = hovering;
     const quint64 generation = ++m_generation;
     emit hoveringChanged();
+    DropMenu* menus = menusWatched();
+    const bool menuOpen = menus && menus->isOpen();
     if (!hovering) {
+        // Under an open menu the control loses the pointer to the menu's layer, not to the user's hand: only
+        // a leave with no menu open ends the holding back.
+        if (!menuOpen) m_heldBack = false;
+        watchWindow();
         setShown(false);
         return;
     }
-    QQmlEngine* engine = qmlEngine(this->parent());
-    DropMenu* menus = engine ? DropMenu::of(engine) : nullptr;
+    watchWindow();
+    // Coming onto a control while a menu is open shows nothing either: the menu has the user's attention.
+    if (menuOpen) {
+        holdBack();
+        return;
+    }
     auto show = [this, generation] {
-        if (generation == m_generation && m_hovering) setShown(true);
+        if (generation == m_generation && m_hovering && !m_heldBack) setShown(true);
     };
     if (menus)
         menus->clock()->after(waitMs() / 1000.0, this, show);
     else
         Clock::system().after(waitMs() / 1000.0, this, show);
+}
+
+DropMenu* HoverHint::menusWatched() {
+    QQmlEngine* engine = qmlEngine(this->parent());
+    DropMenu* menus = engine ? DropMenu::of(engine) : nullptr;
+    if (menus && !m_menuConnection)
+        m_menuConnection = connect(menus, &DropMenu::openChanged, this, [this, menus] {
+            if (menus->isOpen()) {
+                if (m_hovering) holdBack();
+            } else {
+                menuClosed();
+            }
+        });
+    return menus;
+}
+
+void HoverHint::menuClosed() {
+    // Still on the control (or back on it as the menu's layer goes): held back until the pointer leaves.
+    // Moved off it while the menu was open: the next entry is a new one.
+    if (!m_heldBack || m_hovering || pointerOnTarget()) return;
+    m_heldBack = false;
+    watchWindow();
+}
+
+void HoverHint::holdBack() {
+    m_heldBack = true;
+    ++m_generation;
+    setShown(false);
+    watchWindow();
+}
+
+bool HoverHint::pointerOnTarget() const {
+    if (!m_pointer || !m_target) return false;
+    const QPointF at = m_target->mapFromScene(*m_pointer);
+    return QRectF(0, 0, m_target->width(), m_target->height()).contains(at);
+}
+
+void HoverHint::watchWindow() {
+    QObject* window = (m_hovering || m_heldBack) && m_target ? m_target->window() : nullptr;
+    if (window == m_watched) return;
+    if (m_watched) m_watched->removeEventFilter(this);
+    m_watched = window;
+    m_pointer.reset();
+    if (window) window->installEventFilter(this);
+}
+
+bool HoverHint::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_watched) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        m_pointer = static_cast<QMouseEvent*>(event)->scenePosition();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        // A drag moving over the window, wherever it began: the pointer carries a card, not a question.
+        if (m_hovering && !m_heldBack) holdBack();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void HoverHint::setShown(bool shown) {
@@ -114,6 +189,12 @@ QQuickItem* HoverHint::makeBubble() {
     QQuickItem* layer = MenuOverlay::of(window);
     if (!layer) layer = window->contentItem();
     QQmlComponent component(engine, bubbleSource());
+    // An engine without the kit's module has no bubble to make: a component that is not ready must not be
+    // used.
+    if (!component.isReady()) {
+        qWarning().noquote() << "HoverHint:" << component.errorString();
+        return nullptr;
+    }
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("hint"), QVariant::fromValue(this)}}, qmlContext(m_target));
     auto* bubble = qobject_cast<QQuickItem*>(made);

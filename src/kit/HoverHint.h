@@ -7,7 +7,9 @@
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
+class DropMenu;
 class QQuickItem;
 
 // The hint bubble of a control, set on the control as attached properties:
@@ -16,8 +18,10 @@ class QQuickItem;
 //     HoverHint.hovering: hovered
 //
 // After the pointer has rested on the control for 0.3 s the bubble appears above it (or below it), and it
-// goes as soon as the pointer leaves; every new entry waits the whole 0.3 s again. The bubble is drawn in
-// the window's menu layer, mapped from the control, so that the clipping of a list and the order of
+// goes as soon as the pointer leaves; every new entry waits the whole 0.3 s again. A menu that opens or a
+// drag that passes over the window puts it away too, and it stays away until the pointer has left the
+// control and come back: it never lies over a menu, a dragged card or what the user does next. The bubble is
+// drawn in the window's menu layer, mapped from the control, so that the clipping of a list and the order of
 // siblings never hide it; it takes no input and is hidden from accessibility.
 class HoverHint : public QObject {
     Q_OBJECT
@@ -72,7 +76,19 @@ protected:
     virtual int waitMs() const;
     virtual QRectF frameFor(const QRectF& control, QSizeF bubble, const QRectF& bounds) const;
 
+    // Drags passing over the control's window, watched while the pointer is on the control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The engine's menus, whose opening and closing the hint follows from its first hover on.
+    DropMenu* menusWatched();
+    void menuClosed();
+    // Puts the bubble away until the pointer leaves the control.
+    void holdBack();
+    // The window is watched for drags and for where the pointer is while the control is hovered or its
+    // bubble held back.
+    void watchWindow();
+    bool pointerOnTarget() const;
     void setShown(bool shown);
     void place();
     QQuickItem* makeBubble();
@@ -82,6 +98,12 @@ private:
     Edge m_edge = Top;
     bool m_hovering = false;
     bool m_shown = false;
+    // Put away by a menu or a drag during this hover.
+    bool m_heldBack = false;
+    QPointer<QObject> m_watched;
+    // The pointer's last place in the watched window's scene.
+    std::optional<QPointF> m_pointer;
+    QMetaObject::Connection m_menuConnection;
     // Each entry or exit starts a new generation; a wait that finishes in an older one does nothing.
     quint64 m_generation = 0;
     QPointer<QQuickItem> m_bubble;

@@ -23,6 +23,7 @@ MenuController::~MenuController() {
 void MenuController::open(DropMenuPage page, std::optional<int> row) {
     if (!hostAlive()) return;
     auto* level = new MenuLevel(std::move(page), int(m_levels.size()), this);
+    level->setClock(&m_clock);
     QPointer<MenuController> self(this);
     QPointer<MenuLevel> weakLevel(level);
     level->onPointer = [self, weakLevel](std::optional<QPointF> p) {

@@ -76,6 +76,17 @@ void MenuLevel::setScrollY(double y) {
     if (y == m_scrollY) return;
     m_scrollY = y;
     emit scrollYChanged();
+    if (!overflows() || !m_clock) return;
+    const quint64 step = ++m_scrollSteps;
+    if (!m_indicatorShown) {
+        m_indicatorShown = true;
+        emit indicatorShownChanged();
+    }
+    m_clock->after(indicatorLinger, this, [this, step] {
+        if (step != m_scrollSteps || !m_indicatorShown) return;
+        m_indicatorShown = false;
+        emit indicatorShownChanged();
+    });
 }
 
 QRectF MenuLevel::rowFrame(int row) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DropMenuPage.h"
+#include "core/Clock.h"
 
 #include <QAbstractListModel>
 #include <QRectF>
@@ -23,6 +24,7 @@ class MenuLevel : public QAbstractListModel {
     Q_PROPERTY(double contentHeight READ contentHeight CONSTANT)
     Q_PROPERTY(double scrollHeight READ scrollHeight CONSTANT)
     Q_PROPERTY(double scrollY READ scrollY WRITE setScrollY NOTIFY scrollYChanged)
+    Q_PROPERTY(bool indicatorShown READ indicatorShown NOTIFY indicatorShownChanged)
     Q_PROPERTY(double slideX READ slideX CONSTANT)
     Q_PROPERTY(double slideY READ slideY CONSTANT)
     Q_PROPERTY(int depth READ depth CONSTANT)
@@ -51,6 +53,8 @@ public:
     static constexpr double maxScroll = 348;
     static constexpr int slideMs = 160;
     static constexpr int fadeOutMs = 80;
+    // How long the scroll indicator stays after the last scroll step, in seconds.
+    static constexpr double indicatorLinger = 0.8;
 
     MenuLevel(DropMenuPage page, int depth, QObject* parent = nullptr);
 
@@ -85,6 +89,13 @@ public:
     double scrollHeight() const { return std::min(m_contentHeight, maxScroll); }
     double scrollY() const { return m_scrollY; }
     void setScrollY(double y);
+    // Whether the rows overflow their scroll area.
+    bool overflows() const { return m_contentHeight > maxScroll; }
+    // The scroll indicator shows while the rows scroll and a moment after, never at rest: a page that
+    // overflows by a few points is not marked with a bar for as long as it is open.
+    bool indicatorShown() const { return m_indicatorShown; }
+    // The time the indicator's lingering is measured on (the controller's); without one it never shows.
+    void setClock(Clock* clock) { m_clock = clock; }
 
     // A row's frame in the panel (origin at its top left), scrolling included.
     QRectF rowFrame(int row) const;
@@ -116,6 +127,7 @@ signals:
     void heightChanged();
     void frameChanged();
     void scrollYChanged();
+    void indicatorShownChanged();
     // A row lit by the keyboard: the view scrolls its entry into sight.
     void reveal(int entry);
 
@@ -138,5 +150,8 @@ private:
     double m_height;
     QRectF m_frame;
     double m_scrollY = 0;
+    bool m_indicatorShown = false;
+    quint64 m_scrollSteps = 0;
+    Clock* m_clock = nullptr;
     QPointF m_slide;
 };

@@ -69,9 +69,14 @@ Item {
             delegate: Entry {}
         }
 
-        // The scroll indicator, shown while the page is taller than its area.
+        // The scroll indicator of a page taller than its area, shown while it scrolls (the level says when).
         Rectangle {
-            visible: list.contentHeight > list.height
+            objectName: "menuScrollIndicator"
+            opacity: panel.level.indicatorShown ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity {
+                NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
+            }
             x: menu.width - 5
             y: list.y + list.visibleArea.yPosition * list.height
             width: 3
@@ -80,10 +85,11 @@ Item {
             color: menu.Theme.faint
         }
 
-        // The pointer goes to the level, which finds the row under it; wheel events pass on to the list.
+        // The pointer goes to the level, which finds the row under it; wheel events pass on to the list. A
+        // panel fading out leaves the pointer to what lies beneath it.
         MouseArea {
             anchors.fill: parent
-            hoverEnabled: true
+            hoverEnabled: !panel.closing
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             onPositionChanged: mouse => panel.level.hover(Qt.point(mouse.x, mouse.y))
             onEntered: panel.level.hover(Qt.point(mouseX, mouseY))

@@ -20,6 +20,8 @@ MosaicLayout {
         pictures: Stores.pictures
         albumArtist: wall.albumArtist
         running: wall.visible
+        // The page clips the wall to itself: rows below its height are never seen.
+        rowsSeen: walls.rowsIn(wall.parent ? wall.parent.height : wall.height, wall.width, wall.spacing)
     }
 
     Repeater {

@@ -3,6 +3,9 @@
 #include "library/ArtistImageStore.h"
 #include "library/LibraryStore.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const QList<Album>& noAlbums() {
     static const QList<Album> none;
@@ -42,6 +45,8 @@ QVariant CoverWallModel::data(const QModelIndex& index, int role) const {
         return n % 3 == 0;
     case IntroDelayRole:
         return t.introDelays[size_t(n)];
+    case SeenRole:
+        return t.rows[size_t(n)] < m_rowsSeen;
     default:
         break;
     }
@@ -63,7 +68,23 @@ QVariant CoverWallModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> CoverWallModel::roleNames() const {
     return {{ItemIdRole, "itemId"}, {UrlRole, "url"},     {PictureOfRole, "pictureOf"},
-            {SpanRole, "span"},     {AxisXRole, "axisX"}, {IntroDelayRole, "introDelay"}};
+            {SpanRole, "span"},     {AxisXRole, "axisX"}, {IntroDelayRole, "introDelay"},
+            {SeenRole, "seen"}};
+}
+
+int CoverWallModel::rowsIn(double shownHeight, double wallWidth, double spacing) {
+    const int all = WallTables::shared().rowCount;
+    const double cell = (wallWidth - (WallTables::columns - 1) * spacing) / WallTables::columns;
+    if (!(cell > 0) || !std::isfinite(shownHeight)) return all;
+    return std::clamp(int(std::ceil(std::max(0.0, shownHeight) / (cell + spacing))), 0, all);
+}
+
+void CoverWallModel::setRowsSeen(int rows) {
+    rows = std::clamp(rows, 0, WallTables::shared().rowCount);
+    if (rows == m_rowsSeen) return;
+    m_rowsSeen = rows;
+    emit dataChanged(index(0), index(WallTables::tiles - 1), {SeenRole});
+    emit rowsSeenChanged();
 }
 
 void CoverWallModel::setSources(WallDealer::Sources sources) {

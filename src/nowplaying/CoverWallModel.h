@@ -25,8 +25,19 @@ class CoverWallModel : public QAbstractListModel, public QQmlParserStatus {
     // The album artist of the playing song, as the song spells it; undefined while nothing plays.
     Q_PROPERTY(QVariant albumArtist READ albumArtistValue WRITE setAlbumArtistValue NOTIFY albumArtistChanged)
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    // How many of the wall's rows of cells the page shows, from the top: the wall runs on far below a
+    // window, and a tile that starts below what is shown never shows and loads no picture.
+    Q_PROPERTY(int rowsSeen READ rowsSeen WRITE setRowsSeen NOTIFY rowsSeenChanged)
 public:
-    enum Role { ItemIdRole = Qt::UserRole + 1, UrlRole, PictureOfRole, SpanRole, AxisXRole, IntroDelayRole };
+    enum Role {
+        ItemIdRole = Qt::UserRole + 1,
+        UrlRole,
+        PictureOfRole,
+        SpanRole,
+        AxisXRole,
+        IntroDelayRole,
+        SeenRole
+    };
 
     explicit CoverWallModel(QObject* parent = nullptr);
     ~CoverWallModel() override;
@@ -50,6 +61,11 @@ public:
     // The schedule runs only while the wall is on screen.
     bool running() const { return m_timer.isActive() || m_running; }
     void setRunning(bool running);
+    int rowsSeen() const { return m_rowsSeen; }
+    void setRowsSeen(int rows);
+    // The rows that start within `shownHeight` of the top of a wall `wallWidth` wide, its cells
+    // `spacing` apart: every row when the wall has no width yet.
+    Q_INVOKABLE static int rowsIn(double shownHeight, double wallWidth, double spacing);
 
     // Tests: a seeded generator, the library and pictures as functions, and one step of the schedule at a
     // time (`nextWait()` seconds apart).
@@ -65,6 +81,7 @@ signals:
     void picturesChanged();
     void albumArtistChanged();
     void runningChanged();
+    void rowsSeenChanged();
 
 private:
     void rebuildDealer();
@@ -80,5 +97,6 @@ private:
     QTimer m_timer;
     bool m_running = false;
     bool m_building = false;
+    int m_rowsSeen = WallTables::shared().rowCount;
     QList<QMetaObject::Connection> m_connections;
 };

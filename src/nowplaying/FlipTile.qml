@@ -13,11 +13,14 @@ Item {
     required property bool axisX
     required property real introDelay
     required property int span
+    // Within what the page shows: a tile below it asks for no picture.
+    required property bool seen
     property bool flips: true
 
     FlipTileState {
         id: card
         flips: tile.flips
+        seen: tile.seen
         introDelay: tile.introDelay
         pictureSize: Qt.size(Math.ceil(tile.width * Screen.devicePixelRatio),
                              Math.ceil(tile.height * Screen.devicePixelRatio))
@@ -42,8 +45,9 @@ Item {
         anchors.fill: parent
         kind: "album"
         alignment: Qt.AlignTop
-        url: String(card.shownUrl) !== "" ? card.shownUrl : undefined
-        picture: card.shownPictureOf !== "" ? ArtworkCache.artistSource(card.shownPictureOf, ArtworkCache.revision) : ""
+        url: tile.seen && String(card.shownUrl) !== "" ? card.shownUrl : undefined
+        picture: tile.seen && card.shownPictureOf !== ""
+                 ? ArtworkCache.artistSource(card.shownPictureOf, ArtworkCache.revision) : ""
         opacity: 0
         transform: Rotation {
             id: turn

@@ -102,11 +102,25 @@ void FlipTileState::read(const Item& item, std::function<void()> done) {
     });
 }
 
+void FlipTileState::setSeen(bool seen) {
+    if (m_seen == seen) return;
+    m_seen = seen;
+    emit seenChanged();
+    if (seen && m_entranceWaits) enter();
+}
+
 void FlipTileState::arrive(const Item& item) {
     m_arrived = true;
     show(item);
+    m_entranceWaits = !m_seen;
+    if (m_seen) enter();
+}
+
+void FlipTileState::enter() {
+    m_entranceWaits = false;
+    if (!m_shown) return;
     const double started = m_clock();
-    read(item, [this, started] {
+    read(*m_shown, [this, started] {
         const double loading = m_clock() - started;
         // The entrance sweep counts from the start of loading: a slow load eats into the delay.
         const double delay = m_flips ? m_introDelay * 1.2 : 0.0;
@@ -132,7 +146,8 @@ void FlipTileState::setItem(const QString& id, const QUrl& url, const QString& p
         if (item) arrive(*item);
         return;
     }
-    if (m_flips && item) {
+    // Out of view a change needs no picture and no turn: the tile loads what it shows once it is seen.
+    if (m_flips && item && m_seen) {
         m_next = item->id;
         const Item turning = *item;
         read(turning, [this, turning] {

@@ -60,6 +60,9 @@ class FlipTileState : public QObject {
     Q_PROPERTY(int fadeMs READ fadeDuration CONSTANT)
     // The pixels the tile's picture covers: the cover is loaded at that size before the tile shows it.
     Q_PROPERTY(QSizeF pictureSize READ pictureSize WRITE setPictureSize NOTIFY pictureSizeChanged)
+    // Whether the page shows the tile. A tile it does not show loads nothing: it takes its items without
+    // turning, and its entrance waits until it comes into view.
+    Q_PROPERTY(bool seen READ seen WRITE setSeen NOTIFY seenChanged)
 public:
     static constexpr int turnInMs = 220;
     static constexpr int turnBackMs = 340;
@@ -88,6 +91,8 @@ public:
     void setIntroDelay(double seconds);
     QSizeF pictureSize() const { return m_pictureSize; }
     void setPictureSize(const QSizeF& size);
+    bool seen() const { return m_seen; }
+    void setSeen(bool seen);
 
     // Tests give their own clock (seconds), loading and sleeping.
     void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
@@ -101,6 +106,7 @@ signals:
     void flipsChanged();
     void introDelayChanged();
     void pictureSizeChanged();
+    void seenChanged();
 
 private:
     struct Item {
@@ -109,6 +115,8 @@ private:
         QString pictureOf;
     };
     void arrive(const Item& item);
+    // Loads the shown picture, then fades the tile in.
+    void enter();
     void read(const Item& item, std::function<void()> done);
     void show(const std::optional<Item>& item);
     void setAngle(double degrees, int ms, const QEasingCurve& easing);
@@ -117,6 +125,9 @@ private:
     std::optional<Item> m_shown;
     std::optional<QString> m_next; // the id the latest turn brings in
     bool m_arrived = false;
+    bool m_seen = true;
+    // Arrived while out of view: the entrance runs once the tile is seen.
+    bool m_entranceWaits = false;
     double m_angle = 0;
     int m_angleMs = 0;
     QEasingCurve m_angleEasing;

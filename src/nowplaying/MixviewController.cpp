@@ -287,6 +287,10 @@ void MixviewController::requestClose() {
     if (m_app) m_app->requestMixviewClose();
 }
 
+void MixviewController::backdropClicked(int button) {
+    if (button == Qt::LeftButton) requestClose();
+}
+
 void MixviewController::back() {
     if (m_app) m_app->back();
 }

@@ -83,8 +83,11 @@ public:
     Q_INVOKABLE void showArtist(const QString& id);
     // The pointer entered (`on`) or left a tile.
     Q_INVOKABLE void hover(const QString& id, bool on);
-    // The backdrop, Escape and "exit mixview".
+    // Escape and "exit mixview".
     Q_INVOKABLE void requestClose();
+    // A click on the backdrop with `button` (a Qt::MouseButton): the primary button asks to close; the
+    // secondary one, which elsewhere opens a menu, does nothing here, as the backdrop has none.
+    Q_INVOKABLE void backdropClicked(int button);
     Q_INVOKABLE void back();
     Q_INVOKABLE void toggle();
     // A key that reached the page: whether it took it.

@@ -26,7 +26,8 @@ Item {
         reduceMotion: Motion.reduceMotion
     }
 
-    // A click anywhere off the tiles asks to close.
+    // A click anywhere off the tiles asks to close. The backdrop takes both buttons, so that no click
+    // reaches the page beneath; the controller says which of them closes.
     Rectangle {
         objectName: "mixBackdrop"
         anchors.fill: parent
@@ -35,7 +36,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton | Qt.RightButton
-            onClicked: mixController.requestClose()
+            onClicked: mouse => mixController.backdropClicked(mouse.button)
         }
     }
 

@@ -48,7 +48,8 @@ Item {
             Item {
                 id: right
                 x: list.width + 56
-                width: Math.max(0, columns.width - x)
+                // Into the page's 40 of trailing padding, where the scroll bar runs clear of the rows.
+                width: Math.max(0, columns.width - x) + 40
                 height: columns.height
                 StaggerIn { index: 1 }
 
@@ -69,7 +70,7 @@ Item {
 
                     Column {
                         id: shown
-                        width: Math.min(760, scroller.width)
+                        width: Math.min(760, scroller.width - 40)
                         Text {
                             objectName: "sectionHeading"
                             bottomPadding: 22

@@ -15,10 +15,11 @@ Item {
         id: summary
     }
 
+    // The page's content keeps 40 clear at the trailing side; the scroll bar runs in that strip, never over
+    // the content.
     ColumnLayout {
         anchors.fill: parent
         anchors.leftMargin: 34
-        anchors.rightMargin: 40
         spacing: 0
 
         PlayerSubMenu {
@@ -43,7 +44,7 @@ Item {
             Loader {
                 id: body
                 readonly property bool sample: Stores.app !== null && Stores.app.samplePlayer
-                width: scroller.width
+                width: Math.max(0, scroller.width - 40)
                 height: Math.max(scroller.height, implicitHeight)
                 onSampleChanged: show()
                 Component.onCompleted: show()

@@ -47,7 +47,8 @@ Item {
         Item {
             id: right
             x: list.width + 56
-            width: Math.max(0, columns.width - x)
+            // Into the page's 40 of trailing padding, where the scroll bar runs clear of the rows.
+            width: Math.max(0, columns.width - x) + 40
             height: columns.height
             StaggerIn { index: 1 }
 
@@ -67,10 +68,16 @@ Item {
                 }
 
                 // The shown section, keyed by its index: a change fades the old one out and the new one in.
+                // The scroll range is the chosen section's alone: the one fading out is cut off below it,
+                // and once gone leaves nothing to scroll to.
                 Item {
                     id: shown
-                    width: Math.min(760, scroller.width)
-                    height: childrenRect.height
+                    width: Math.min(760, scroller.width - 40)
+                    height: {
+                        for (let i = 0; i < children.length; ++i)
+                            if (children[i].current) return children[i].height
+                        return 0
+                    }
                     SectionPane {
                         section: 0
                         page: controller

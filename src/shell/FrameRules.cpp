@@ -1,6 +1,7 @@
 #include "FrameRules.h"
 
 #include "PageTable.h"
+#include "look/ColorMath.h"
 
 #include <QStringList>
 #include <pwd.h>
@@ -9,6 +10,19 @@
 
 QString FrameRules::firstName() const {
     return firstWord(systemFullName());
+}
+
+double FrameRules::coverShade() {
+    // The lightest cover is white; in hundredths, the first shade over it that the ink reads on.
+    static const double shade = [] {
+        for (int step = 0; step < 100; ++step) {
+            const double a = step / 100.0;
+            if (ColorMath::contrast(coverInk(), ColorMath::mixed(Qt::white, Qt::black, a)) >= legibleContrast)
+                return a;
+        }
+        return 1.0;
+    }();
+    return shade;
 }
 
 QString FrameRules::firstWord(const QString& fullName) {

@@ -2,6 +2,7 @@
 
 #include "Navigation.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -37,6 +38,18 @@ public:
 
     // Whether the header button of page `button` is selected while `page` shows (the page table says).
     Q_INVOKABLE static bool selected(Nav::Page button, Nav::Page page);
+    // The top band with the menus and window controls lies on whatever fills the window's top: the page's
+    // chrome in the window's scheme, or Now Playing or Mixview, both always dark.
+    Q_INVOKABLE static bool bandDark(bool windowDark, bool nowPlaying, bool mixviewOpen) {
+        return windowDark || nowPlaying || mixviewOpen;
+    }
+    // Over the covers of Now Playing, which may be as light as white, the band's menu titles and window
+    // controls are drawn in `coverInk` (white when hovered) on a shade of black at `coverShade` opacity: the
+    // least that keeps the ink at `legibleContrast` over any cover.
+    static constexpr double legibleContrast = 4.5;
+    Q_INVOKABLE static QColor coverInk() { return QColor(0xE6, 0xE6, 0xE6); }
+    Q_INVOKABLE static QColor coverInkHovered() { return QColor(Qt::white); }
+    Q_INVOKABLE static double coverShade();
     // Back acts while Mixview is open or the page history has a page.
     Q_INVOKABLE static bool backActive(bool mixviewOpen, bool canGoBack) { return mixviewOpen || canGoBack; }
 

@@ -12,6 +12,9 @@ Row {
     required property CommandTable commands
     // The menu that holds "Add Music…", under whose button its question opens.
     property string addMusicMenu: "File"
+    // The titles' colours at rest and hovered or open.
+    property color ink: strip.Theme.muted
+    property color hoverInk: strip.Theme.primary
     spacing: 14
 
     signal addSongs()
@@ -71,8 +74,8 @@ Row {
             contentItem: Text {
                 text: menuButton.modelData.title
                 font: menuButton.Theme.meta
-                color: menuButton.hovered || menus.openMenu === menuButton.modelData.title ? menuButton.Theme.primary
-                                                                                           : menuButton.Theme.muted
+                color: menuButton.hovered || menus.openMenu === menuButton.modelData.title ? strip.hoverInk
+                                                                                           : strip.ink
             }
         }
     }

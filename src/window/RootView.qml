@@ -112,10 +112,11 @@ Item {
                         }
                     }
                 }
+                // From the window's top, under the title band, which turns dark over it.
                 MixviewSlot {
                     id: chromeMixview
                     objectName: "chromeMixview"
-                    anchors.fill: covered
+                    anchors { top: parent.top; left: covered.left; right: covered.right; bottom: covered.bottom }
                     shown: rootView.app.mixviewOpen && !rootView.nowPlaying
                     view: rootView.mixview
                 }
@@ -182,16 +183,20 @@ Item {
     CursorMenuKey {}
 
     // The top band with the menus and the window controls, over the chrome and over Now Playing alike: on
-    // Now Playing it lies on the page itself, in the page's dark scheme, so the window can still be moved,
-    // closed and driven from its menus.
+    // Now Playing and under Mixview it lies on their dark backdrop, in their dark scheme, so the window can
+    // still be moved, closed and driven from its menus.
     TitleBand {
         id: titleBand
         objectName: "titleBand"
         width: parent.width
-        Theme.scheme: rootView.nowPlaying ? Theme.Dark : Theme.Inherit
+        Theme.scheme: FrameRules.bandDark(rootView.root.dark, rootView.nowPlaying, rootView.app.mixviewOpen)
+                      ? Theme.Dark : Theme.Light
+        overCovers: rootView.nowPlaying
         MenuStrip {
             id: menuStrip
             objectName: "menuStrip"
+            ink: titleBand.ink
+            hoverInk: titleBand.hoverInk
             commands: Stores.commands
             onAddSongs: Stores.library.chooseMusic(false)
             onAddFolder: Stores.library.chooseMusic(true)

@@ -255,6 +255,23 @@ Item {
             tryVerify(() => !b.page.droppingOnNew)
             compare(findChild(newRow, "newPlaylistText").text, "New playlist")
             tryCompare(b.page, "dropTarget", own.playlistID)
+            // The targeted row is washed and outlined in the accent's gradient, not in one of its ends.
+            const mark = findChild(own, "dropHighlight")
+            tryCompare(mark, "opacity", 1)
+            // (A grab is of the window, at the place of the item in its parent: the whole window is taken.)
+            const shot = grabImage(root)
+            const at = (x, y) => {
+                const p = mark.mapToItem(root, x, y)
+                return shot.pixel(Math.round(p.x), Math.round(p.y))
+            }
+            const apart = (a, b) => Math.abs(a.r - b.r) + Math.abs(a.g - b.g) + Math.abs(a.b - b.b) > 0.05
+            // The wash above the cover and the texts, which are centred in the row, and the outline's top, clear
+            // of the window's edge, which the list touches.
+            const left = 12, right = mark.width - 12
+            const ends = [at(left, 3), at(right, 3)]
+            verify(apart(ends[0], ends[1]), "the wash runs from " + ends[0] + " to " + ends[1])
+            const edges = [at(left, 0.5), at(right, 0.5)]
+            verify(apart(edges[0], edges[1]), "the outline runs from " + edges[0] + " to " + edges[1])
             moveTo(liked)
             tryCompare(b.page, "dropTarget", liked.playlistID)
             // "most played" takes no drops and is never highlighted.

@@ -4,9 +4,13 @@
 #include "kit/HelpText.h"
 #include "kit/HoverHint.h"
 
+#include <QCoreApplication>
+#include <QDragMoveEvent>
+#include <QMimeData>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -218,6 +222,81 @@ TEST_F(HoverHintWait, EveryEntryWaitsTheWholeWait) {
     EXPECT_TRUE(hint->shown());
     hint->setHovering(false);
     EXPECT_FALSE(hint->shown());
+}
+
+// A menu that opens puts the shown bubble away, and nothing shows while a menu is open; after the menu
+// has closed, the bubble waits for the pointer to leave the control and come back.
+TEST_F(HoverHintWait, AMenuPutsItAwayUntilTheNextEntry) {
+    FakeMenuHost host;
+    DropMenu* menus = DropMenu::of(&engine);
+    hint->setHovering(true);
+    clock.advance(0.3);
+    ASSERT_TRUE(hint->shown());
+    menus->show(pageOf({2}), QRectF(100, 100, 40, 20), false, &host);
+    ASSERT_TRUE(menus->isOpen());
+    EXPECT_FALSE(hint->shown());
+    menus->close();
+    clock.advance(1);
+    EXPECT_FALSE(hint->shown()) << "back with the pointer still on the control";
+
+    // Onto the control while a menu is open: nothing, then or after it closes.
+    hint->setHovering(false);
+    menus->show(pageOf({2}), QRectF(100, 100, 40, 20), false, &host);
+    hint->setHovering(true);
+    clock.advance(1);
+    EXPECT_FALSE(hint->shown());
+    menus->close();
+    clock.advance(1);
+    EXPECT_FALSE(hint->shown());
+
+    hint->setHovering(false);
+    hint->setHovering(true);
+    clock.advance(0.3);
+    EXPECT_TRUE(hint->shown());
+
+    // The menu's layer takes the pointer from the control while the menu is open; that is no leave. Closed
+    // with the pointer elsewhere (no window has seen it on the control), the next entry is a new one.
+    menus->show(pageOf({2}), QRectF(100, 100, 40, 20), false, &host);
+    hint->setHovering(false);
+    menus->close();
+    hint->setHovering(true);
+    clock.advance(0.3);
+    EXPECT_TRUE(hint->shown());
+}
+
+// A drag over the window, whether it starts at the control or comes from elsewhere, puts the bubble away
+// until the pointer leaves the control and comes back.
+TEST_F(HoverHintWait, ADragPutsItAwayUntilTheNextEntry) {
+    QQuickWindow window;
+    window.resize(400, 300);
+    control.setParentItem(window.contentItem());
+    control.setSize({40, 40});
+    const auto drag = [&](QEvent::Type type) {
+        QMimeData data;
+        data.setText("a pick");
+        QDragMoveEvent event(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier, type);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    for (const QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove}) {
+        hint->setHovering(true);
+        clock.advance(0.3);
+        ASSERT_TRUE(hint->shown());
+        drag(type);
+        EXPECT_FALSE(hint->shown()) << type;
+        clock.advance(1);
+        EXPECT_FALSE(hint->shown()) << type;
+        hint->setHovering(false);
+    }
+    // Leaving first: a drag then over the window no longer concerns it.
+    hint->setHovering(true);
+    clock.advance(0.3);
+    ASSERT_TRUE(hint->shown());
+    hint->setHovering(false);
+    drag(QEvent::DragMove);
+    hint->setHovering(true);
+    clock.advance(0.3);
+    EXPECT_TRUE(hint->shown());
+    control.setParentItem(nullptr);
 }
 
 // A bubble never leaves the window: past the top or the bottom it goes to the control's other edge, past a

@@ -249,3 +249,29 @@ TEST(DropMenu, AnActionThatShowsAMenuKeepsIt) {
     EXPECT_NE(menus.open(), first);
     EXPECT_EQ(menus.open()->levels()[0]->rows(), 1);
 }
+
+// The indicator of a page that overflows its scroll area shows only while it scrolls: at rest the bar is
+// gone, however little or much the page overflows.
+TEST(MenuController, TheScrollIndicatorShowsOnlyWhileScrolling) {
+    struct Case {
+        int rows;
+        bool overflows;
+    };
+    // 13 rows stack 364 points, 16 past the 348 of the area; 12 rows (336) fit.
+    for (const Case c : {Case{13, true}, Case{40, true}, Case{12, false}}) {
+        FakeMenuClock clock;
+        FakeMenuHost host;
+        MenuController menu(pageOf({c.rows}), {100, 100, 40, 20}, false, &host, clock, {});
+        MenuLevel* level = menu.levels()[0];
+        EXPECT_EQ(level->overflows(), c.overflows) << c.rows;
+        EXPECT_FALSE(level->indicatorShown()) << c.rows;
+        level->setScrollY(4);
+        EXPECT_EQ(level->indicatorShown(), c.overflows) << c.rows;
+        clock.advance(MenuLevel::indicatorLinger * 0.75);
+        level->setScrollY(8); // still scrolling: the wait starts again
+        clock.advance(MenuLevel::indicatorLinger * 0.75);
+        EXPECT_EQ(level->indicatorShown(), c.overflows) << c.rows;
+        clock.advance(MenuLevel::indicatorLinger * 0.25);
+        EXPECT_FALSE(level->indicatorShown()) << c.rows;
+    }
+}

@@ -34,6 +34,14 @@ TestCase {
         property int presses: 0
         onPressed: presses++
     }
+    // A hinted button under the menus' place.
+    CircleButton {
+        id: hinted
+        x: 120; y: 120
+        symbol: "play.fill"
+        size: 26
+        label: "Play"
+    }
     // An application shortcut on a key the menu uses.
     Shortcut {
         id: downShortcut
@@ -193,6 +201,39 @@ TestCase {
         // The pointer finds the row now shown at the bottom.
         mouseMove(panels()[0], 50, 360 - 6 - 14)
         compare(level(0).lit, 29)
+    }
+
+    // A page a little too tall for its area shows no bar at rest; scrolling brings the indicator.
+    function test_theScrollIndicatorShowsWhileScrolling() {
+        let rows = []
+        for (let i = 0; i < 13; ++i) rows.push({ title: "row " + i })
+        menuProbe.show([{ items: rows }], button)
+        const panel = panels()[0]
+        const indicator = findChild(panel, "menuScrollIndicator")
+        verify(indicator)
+        wait(200)
+        verify(!indicator.visible)
+        mouseWheel(panel, 50, 100, 0, -120)
+        tryVerify(() => level(0).scrollY > 0)
+        tryVerify(() => indicator.visible && indicator.opacity === 1)
+    }
+
+    // A hint goes as a menu opens and does not come back when it closes with the pointer still on its
+    // control: only a new entry brings it.
+    function test_aMenuPutsAHintAway() {
+        mouseMove(hinted, hinted.width / 2, hinted.height / 2)
+        tryVerify(() => hinted.HoverHint.shown, 1000)
+        menuProbe.show(plainPage, button)
+        verify(layer.menuOpen)
+        verify(!hinted.HoverHint.shown)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !layer.menuOpen)
+        mouseMove(hinted, hinted.width / 2 + 1, hinted.height / 2)
+        wait(600)
+        verify(!hinted.HoverHint.shown)
+        mouseMove(testCase, 1, 1)
+        mouseMove(hinted, hinted.width / 2, hinted.height / 2)
+        tryVerify(() => hinted.HoverHint.shown, 1000)
     }
 
     function test_atThePointerNearTheRightOpensToItsLeft() {

@@ -347,3 +347,47 @@ TEST(FlipTile, TurnsSwapUnseenAndTheLaterChangeWins) {
     EXPECT_EQ(still.tile.shownId(), "album:b");
     EXPECT_EQ(still.tile.angle(), 0);
 }
+
+// A tile the page does not show loads nothing: it takes its items without turning, and its entrance (the
+// load, then the fade) runs once it comes into view, for the item it holds then.
+TEST(FlipTile, AnUnseenTileLoadsNothingUntilItIsSeen) {
+    TileRig rig;
+    rig.tile.setSeen(false);
+    rig.tile.setItem("album:a", coverA, {});
+    rig.tile.setItem("album:b", coverB, {});
+    EXPECT_TRUE(rig.loads.empty());
+    EXPECT_EQ(rig.tile.shownId(), "album:b");
+    EXPECT_EQ(rig.tile.angle(), 0);
+    EXPECT_FALSE(rig.tile.faded());
+    rig.tile.setSeen(true);
+    ASSERT_EQ(rig.loads.size(), 1u);
+    rig.finishLoad(0);
+    EXPECT_TRUE(rig.tile.faded());
+    // In view it turns as before.
+    rig.tile.setItem("album:c", coverC, {});
+    EXPECT_EQ(rig.loads.size(), 2u);
+}
+
+// The rows a page shows, from the top of the wall: those that start above its height. The cells of a wall
+// 1,236 wide are 100 square, 3 apart.
+TEST(CoverWallModel, OnlyTheRowsThePageShowsAreSeen) {
+    const int all = WallTables::shared().rowCount;
+    struct Case {
+        double height;
+        int rows;
+    } cases[] = {{0, 0}, {1, 1}, {103, 1}, {103.5, 2}, {800, 8}, {1e6, all}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CoverWallModel::rowsIn(c.height, 1236, 3), c.rows) << c.height;
+    EXPECT_EQ(CoverWallModel::rowsIn(800, 0, 3), all) << "before the wall is laid out";
+
+    CoverWallModel model;
+    model.setRowsSeen(2);
+    int seen = 0;
+    for (int i = 0; i < WallTables::tiles; ++i) {
+        const bool on = model.data(model.index(i), CoverWallModel::SeenRole).toBool();
+        EXPECT_EQ(on, WallTables::shared().rows[size_t(i)] < 2) << i;
+        seen += on;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(seen, WallTables::tiles);
+}

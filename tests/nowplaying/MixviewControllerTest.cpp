@@ -292,6 +292,24 @@ TEST(MixviewController, ClosingFliesHomeThenClearsTheState) {
     EXPECT_FALSE(rig.app->mixview().has_value());
 }
 
+// The backdrop closes on the primary button only: a right click there has no menu to open and leaves the
+// map as it is.
+TEST(MixviewController, OnlyAPrimaryClickOnTheBackdropCloses) {
+    struct Case {
+        Qt::MouseButton button;
+        bool closes;
+    };
+    for (const Case c :
+         {Case{Qt::RightButton, false}, Case{Qt::MiddleButton, false}, Case{Qt::LeftButton, true}}) {
+        MixviewRig rig;
+        rig.open(adaOne);
+        rig.view->backdropClicked(c.button);
+        EXPECT_EQ(rig.app->mixviewLeaving(), c.closes) << c.button;
+        rig.clock.advance(1);
+        EXPECT_EQ(rig.app->mixview().has_value(), !c.closes) << c.button;
+    }
+}
+
 TEST(MixviewController, TheDelayedCloseOnlyRunsWhileStillLeaving) {
     MixviewRig rig;
     rig.open(adaOne);

@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
 import Velto.Shell
 import Velto.Window
 
 // My Player's pages in the whole window, at its default size and at its smallest: whatever a page holds can
-// be brought into view above the footer, by scrolling where the window is too low for all of it.
+// be brought into view above the footer, by scrolling where the window is too low for all of it, and the
+// scroll bar covers none of it.
 Item {
     id: root
     width: 1280
@@ -83,6 +85,10 @@ Item {
             // A busy machine (a sanitized run) may still be making the page's blocks.
             tryVerify(() => leaves(area, []).length > 10, 10000)
             const drawn = leaves(area, [])
+            // The scroll bar runs in the page's trailing padding, clear of everything it scrolls.
+            const bar = scroll.ScrollBar.vertical
+            verify(bar)
+            const barLeft = bar.mapToItem(view, 0, 0).x
             for (const item of drawn) {
                 const what = (item.objectName || String(item)) + (item.text !== undefined ? " \"" + item.text + "\"" : "")
                 if (within(item, scroll.contentItem)) {
@@ -91,6 +97,8 @@ Item {
                     verify(p.y >= -0.5 && p.y + item.height <= scroll.contentHeight + 0.5,
                            what + " at " + p.y + "+" + item.height + " of " + scroll.contentHeight)
                     verify(p.x + item.width <= scroll.width + 0.5, what + " reaches " + (p.x + item.width))
+                    const right = item.mapToItem(view, item.width, 0).x
+                    verify(right <= barLeft + 0.5, what + " reaches " + right + ", under the scroll bar at " + barLeft)
                 } else {
                     const p = item.mapToItem(view, 0, 0)
                     verify(p.y >= areaTop - 0.5 && p.y + item.height <= footerTop + 0.5,

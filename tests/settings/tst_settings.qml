@@ -112,6 +112,28 @@ TestCase {
         verify(top >= 0 && top < 10, "heading at " + top)
     }
 
+    // After a long section a shorter one scrolls over its own rows only: once the old rows have faded, the
+    // scroll range ends 30 below the new section's last row, not in a blank column where the old one was.
+    function test_aShorterSectionScrollsOnlyAsFarAsItsRows_data() {
+        return [{ tag: "about to playback", from: 5, to: 1 }, { tag: "about to theme", from: 5, to: 2 },
+                { tag: "music to playback", from: 0, to: 1 }]
+    }
+    function test_aShorterSectionScrollsOnlyAsFarAsItsRows(data) {
+        const view = createTemporaryObject(pageComponent, testCase, { height: 420 })
+        const scroll = findChild(view, "sectionScroll")
+        const longer = rowsOf(view, data.from)
+        tryVerify(() => scroll.contentHeight > scroll.height + 50)
+        scroll.contentY = scroll.contentHeight - scroll.height
+        const shorter = rowsOf(view, data.to)
+        tryVerify(() => !longer.visible)
+        tryCompare(scroll, "contentHeight", shorter.height + 30)
+        // Scrolled to its end, the last row is in view.
+        scroll.contentY = Math.max(0, scroll.contentHeight - scroll.height)
+        const bottom = shorter.mapToItem(scroll, 0, shorter.height).y
+        if (scroll.contentY > 0)
+            fuzzyCompare(bottom, scroll.height - 30, 1)
+    }
+
     function test_clearPinsWithoutPinsIsDisabled() {
         Stores.app.clearPins()
         const view = createTemporaryObject(pageComponent, testCase)

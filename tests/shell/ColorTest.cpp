@@ -40,3 +40,12 @@ TEST(ColorMath, HueWrapsAndGreyReadsAsHueZero) {
     // The top byte of a 0xRRGGBB value is ignored.
     EXPECT_EQ(ColorMath::rgb(0xFF123456), ColorMath::rgb(0x123456));
 }
+
+TEST(ColorMath, ContrastRunsFromOneToTwentyOne) {
+    EXPECT_NEAR(ColorMath::contrast(Qt::white, Qt::black), 21, 1e-9);
+    EXPECT_NEAR(ColorMath::contrast(Qt::black, Qt::white), 21, 1e-9);
+    EXPECT_NEAR(ColorMath::contrast(ColorMath::rgb(0x777777), ColorMath::rgb(0x777777)), 1, 1e-9);
+    // The usual reference points: mid grey on white, and the linear toe of the curve.
+    EXPECT_NEAR(ColorMath::contrast(ColorMath::rgb(0x767676), Qt::white), 4.54, 0.01);
+    EXPECT_NEAR(ColorMath::luminance(ColorMath::rgb(0x0A0A0A)), (10 / 255.0) / 12.92, 1e-9);
+}

@@ -13,6 +13,7 @@
 #include "shell/NoticeBanner.h"
 #include "shell/PageTable.h"
 #include "shell/PickDrag.h"
+#include "shell/look/ColorMath.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
 
@@ -95,6 +96,27 @@ TEST(FrameRules, FirstNameIsTheFirstWordOfTheAccountsFullName) {
         EXPECT_EQ(FrameRules::firstWord(FrameRules::fullNameFromGecos(QString::fromUtf8(c.gecos))),
                   QString::fromUtf8(c.first))
             << c.gecos;
+}
+
+// On Now Playing the band's titles and window controls lie on covers: through the shade they read at 4.5:1
+// on the lightest cover there is and on the covers met there, where the page's grey read at about 2:1.
+TEST(FrameRules, TheBandsInkIsLegibleOnEveryCover) {
+    const double shade = FrameRules::coverShade();
+    EXPECT_GT(shade, 0);
+    EXPECT_LT(shade, 0.7) << "the covers still show through";
+    for (const quint32 cover :
+         {0xFFFFFFu, 0x93DB93u, 0x5AA05Au, 0xE8D070u, 0x808080u, 0x1E4A1Eu, 0x000000u}) {
+        const QColor under = ColorMath::mixed(ColorMath::rgb(cover), Qt::black, shade);
+        EXPECT_GE(ColorMath::contrast(FrameRules::coverInk(), under), FrameRules::legibleContrast)
+            << std::hex << cover;
+        EXPECT_GE(ColorMath::contrast(FrameRules::coverInkHovered(), under), FrameRules::legibleContrast)
+            << std::hex << cover;
+    }
+    // What the band showed before: the page's muted grey straight on a light green cover.
+    EXPECT_LT(ColorMath::contrast(ColorMath::rgb(0x8F8F8F), ColorMath::rgb(0x5AA05A)), 2.5);
+    // A hovered title stands out from the rest.
+    EXPECT_GT(ColorMath::luminance(FrameRules::coverInkHovered()),
+              ColorMath::luminance(FrameRules::coverInk()));
 }
 
 TEST(FrameRules, BackActsWithMixviewOrHistory) {

@@ -84,7 +84,11 @@ TestCase {
         verify(item("titleBand").visible)
         compare(item("titleBand").Theme.dark, true)
         verify(findChild(item("titleBand"), "menu File").visible)
+        // On the covers its titles take the ink that reads there, over the shade it is measured with.
+        verify(findChild(item("titleBand"), "bandShade").visible)
+        compare(findChild(item("titleBand"), "menu File").contentItem.color, FrameRules.coverInk())
         app.go(Nav.Page.collection)
+        tryCompare(findChild(item("titleBand"), "bandShade"), "visible", false)
         tryCompare(item("chrome"), "opacity", 1)
         tryCompare(item("nowPlayingBranch"), "visible", false)
     }
@@ -181,19 +185,29 @@ TestCase {
         compare(named, PageTable.pages.length - 1) // all but Now Playing
     }
 
-    function test_mixviewLiesOverHeaderAndPageNotTheFooterOrTitleBand() {
+    // Mixview covers the window down to the footer, under the title band, which turns dark with it in the
+    // light appearance and back after.
+    function test_mixviewLiesUnderTheTitleBandAndAboveTheFooter() {
+        const appearance = Stores.defaults.read("appearance")
+        Stores.defaults.write("appearance", "light")
+        tryCompare(Stores.root, "dark", false)
+        compare(item("titleBand").Theme.dark, false)
         app.openMixview("artist", "Someone")
         const mixview = item("chromeMixview")
         tryCompare(mixview, "opacity", 1)
         // Header and page are out of reach of assistive technology, the footer and the menus are not.
         tryCompare(item("chromeContent"), "visible", false)
         verify(item("footerSlot").visible)
-        verify(mixview.mapToItem(root, 0, 0).y >= 30, "below the title band")
+        compare(mixview.mapToItem(root, 0, 0).y, 0)
+        verify(item("titleBand").visible)
+        compare(item("titleBand").Theme.dark, true)
         const footerTop = item("footerSlot").mapToItem(root, 0, 0).y
         verify(mixview.mapToItem(root, 0, mixview.height).y <= footerTop,
                "above the footer " + mixview.mapToItem(root, 0, mixview.height).y + " " + footerTop)
         app.closeMixview()
         tryCompare(item("chromeContent"), "visible", true)
+        compare(item("titleBand").Theme.dark, false)
+        Stores.defaults.write("appearance", appearance)
     }
 
     function test_mixviewOverNowPlaying() {

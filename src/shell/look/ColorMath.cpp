@@ -37,4 +37,15 @@ QColor mixed(const QColor& color, const QColor& other, double fraction) {
                             mix(a.alphaF(), b.alphaF()));
 }
 
+double luminance(const QColor& color) {
+    const QColor c = color.isValid() ? color.toRgb() : QColor(Qt::black);
+    auto linear = [](double x) { return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace ColorMath

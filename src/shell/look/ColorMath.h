@@ -25,4 +25,10 @@ double wrapHue(double h);
 // the (converted) receiving colour.
 QColor mixed(const QColor& color, const QColor& other, double fraction);
 
+// The relative luminance of an sRGB colour (alpha ignored): 0 for black, 1 for white, each channel
+// linearised and weighted as the usual contrast measure of text legibility does.
+double luminance(const QColor& color);
+// The contrast ratio of two colours, lighter to darker: from 1 (equal) to 21 (black and white).
+double contrast(const QColor& a, const QColor& b);
+
 } // namespace ColorMath

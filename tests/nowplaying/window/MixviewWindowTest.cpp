@@ -200,6 +200,11 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
     QQuickItem* backdrop = partOf(window->contentItem(), QStringLiteral("mixBackdrop"));
     ASSERT_NE(backdrop, nullptr);
     const QRectF area = sceneRect(backdrop);
+    // A right click there leaves the map open.
+    QTest::mouseClick(window, Qt::RightButton, {}, QPoint(int(area.left()) + 8, int(area.bottom()) - 8));
+    QTest::qWait(100);
+    EXPECT_FALSE(p.app.app().mixviewLeaving());
+    EXPECT_TRUE(p.app.app().mixview().has_value());
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(int(area.left()) + 8, int(area.bottom()) - 8));
     EXPECT_TRUE(p.app.app().mixviewLeaving());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 10000));

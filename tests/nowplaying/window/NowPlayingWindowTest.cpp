@@ -435,9 +435,10 @@ void collect(QQuickItem* in, const QString& name, QList<QQuickItem*>& out) {
 }
 } // namespace
 
-// Over a library whose albums all have covers, every tile of the wall ends up showing its cover, not the
-// placeholder. The wall is drawn only through its tint, yet it stays a visible part of the page: its
-// schedule runs and its pictures load and are drawn.
+// Over a library whose albums all have covers, every tile of the wall that the window shows ends up showing
+// its cover, not the placeholder. The wall is drawn only through its tint, yet it stays a visible part of the
+// page: its schedule runs and its pictures load and are drawn. The wall runs on below the window, and the
+// tiles there, which are never seen, ask for no picture.
 TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
@@ -454,23 +455,36 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
     app.app().go(Nav::Page::nowPlaying);
     ASSERT_TRUE(QTest::qWaitFor([&] { return part(*window, "coverWall") != nullptr; }, 5000));
     QQuickItem* wall = part(*window, "coverWall");
-    QList<QQuickItem*> images;
+    QQuickItem* view = part(*window, "nowPlayingView");
+    ASSERT_NE(view, nullptr);
+    QList<QQuickItem*> all, images, below;
+    collect(wall, "artworkImage", all);
+    ASSERT_EQ(all.size(), 72);
+    // The tiles are laid out once the page has its size.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return all.first()->width() > 0; }, 5000));
+    for (QQuickItem* image : all) {
+        const double top = image->mapToItem(view, QPointF(0, 0)).y();
+        (top < view->height() ? images : below) << image;
+    }
+    EXPECT_GE(images.size(), 20);
+    EXPECT_GE(below.size(), 20) << "the wall runs on below the window";
     const auto ready = [&] {
-        images.clear();
-        collect(wall, "artworkImage", images);
         int n = 0;
         for (QQuickItem* image : images)
             if (image->property("status").toInt() == 1 && image->isVisible()) ++n; // Image.Ready
         return n;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ready() == 72; }, 10000)) << ready() << " of " << images.size();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ready() == images.size(); }, 10000))
+        << ready() << " of " << images.size();
+    for (QQuickItem* image : below)
+        EXPECT_EQ(image->property("source").toString(), QString()) << "a tile below the window loads nothing";
     // After the ripple of the playing artist, each tile shows the item its row holds, address and all, once
     // no turn is under way.
     QList<FlipTileState*> cards;
     for (QQuickItem* image : images) // the picture, its artwork, its tile
         if (QQuickItem* tile = image->parentItem()->parentItem())
             if (auto* card = tile->findChild<FlipTileState*>()) cards << card;
-    ASSERT_EQ(cards.size(), 72);
+    ASSERT_EQ(cards.size(), images.size());
     QTest::qWait(3500);
     const auto settled = [&] {
         for (FlipTileState* card : cards) {
