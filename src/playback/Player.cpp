@@ -178,6 +178,8 @@ void Player::shuffleRest(bool announce) {
 void Player::load() {
     const std::optional<Song> song = current();
     if (!song) return;
+    // The song's time runs from here: letting the last one go (the engine stops its threads) is part of it.
+    restartStallClock();
     finishListening();
     m_stopped = false;
     m_listening = Listening{*song, Date::now(), m_smartDJArtist.has_value()};
@@ -186,7 +188,6 @@ void Player::load() {
     m_generation = m_backend.load(song->path());
     m_backend.play();
     setPosition(0);
-    restartStallClock();
     m_awaitingStart = true;
     m_engineReset = false;
     setIsPlaying(true);

@@ -85,9 +85,9 @@ public:
     // from its start to get going (a disk may have to spin up); once under way that long it may stand still
     // this long too (a network share that hiccups).
     // The limit is kept to the millisecond by a timer of its own, not by the next quarter-second look at
-    // the position, and stays below five seconds with room for a busy event loop: a song that never gets
-    // going is told within five seconds of its start.
-    static constexpr int defaultStallLimitMs = 4800;
+    // the position, and stays below five seconds with room for a busy event loop (a loaded machine was seen
+    // to add 0.35 s): a song that never gets going is told within five seconds of its start.
+    static constexpr int defaultStallLimitMs = 4500;
     // How long a song that got going may stand still before it is given up, while it is still within the
     // stall limit of its start. A broken file often plays a moment and then stalls with its decoder
     // spinning: it is let go at once, not a whole stall limit later, so it is told within the stall limit
