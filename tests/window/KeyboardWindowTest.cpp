@@ -896,11 +896,24 @@ TEST(KeyboardWindow, TabReachesMixviewsTilesAndExitTheSimilarArtistsAndTheCover)
         << name.toStdString();
 }
 
+namespace {
+// Qt Quick's controls (scroll bars, popups) take their place among the accessible elements only while
+// accessibility is active, as it is once the bridge has found a screen reader's bus: these tests offer one,
+// and so run with the other reader tests, in a process of their own.
+struct ReaderOn {
+    ReaderOn() {
+        EXPECT_TRUE(offerAccessibilityBus());
+        EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+    }
+};
+} // namespace
+
 // What a screen reader is told matches what is on show: the artist page's compact bar, not yet there, is
 // not read (one "Play All", the hero's); Quickplay's half pushed back is the size it is drawn at; settings
 // rows scrolled out of view are not showing; the scroll bar reads how far it is scrolled and offers each
 // action once; "clear pins" and "clear history" read as disabled while they are.
 TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
+    ReaderOn reader;
     Program p;
     p.settle();
     QObject* page = p.quickplay();
@@ -1125,6 +1138,7 @@ TEST(KeyboardWindow, EachModelTileAndCardIsOneElement) {
 // Each popup is read as one dialog named after what it holds, with the view inside it and no second dialog
 // or pane around the same thing: the Up Next panel and the question before a playlist is deleted.
 TEST(KeyboardWindow, EachPopupIsOneNamedDialog) {
+    ReaderOn reader;
     Program p;
     p.settle();
     const auto dialogs = [&] {
