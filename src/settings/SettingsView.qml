@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Velto.Kit
@@ -78,41 +79,15 @@ Item {
                             if (children[i].current) return children[i].height
                         return 0
                     }
-                    SectionPane {
-                        section: 0
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("MusicRows.qml")
-                    }
-                    SectionPane {
-                        section: 1
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("PlaybackRows.qml")
-                    }
-                    SectionPane {
-                        section: 2
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("ThemeRows.qml")
-                    }
-                    SectionPane {
-                        section: 3
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("QuickplayRows.qml")
-                    }
-                    SectionPane {
-                        section: 4
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("PictureRows.qml")
-                    }
-                    SectionPane {
-                        section: 5
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("AboutRows.qml")
+                    Repeater {
+                        model: controller.sections
+                        SectionPane {
+                            required property int modelData
+                            section: modelData
+                            page: controller
+                            width: shown.width
+                            rows: Qt.resolvedUrl(controller.rows(modelData) + ".qml")
+                        }
                     }
                 }
             }
