@@ -14,21 +14,11 @@ Item {
     readonly property bool empty: SongLists.all.total === 0
     readonly property int section: Stores.app ? Stores.app.collectionTamsk : Nav.CollectionTamsk.artists
 
-    // Which view shows each section: adding a section is one row.
-    component SectionRow: QtObject {
-        required property int section
-        property Component view: null
-    }
-    property list<SectionRow> table: [
-        SectionRow { section: Nav.CollectionTamsk.artists; view: Component { ArtistBrowser {} } },
-        SectionRow { section: Nav.CollectionTamsk.albums; view: Component { AlbumWall {} } },
-        SectionRow { section: Nav.CollectionTamsk.songs; view: Component { AllSongs {} } },
-        SectionRow { section: Nav.CollectionTamsk.playlists; view: Component { PlaylistBrowser {} } }
-    ]
-
+    // The view that draws a section, from the section's row: it names its type, whose file lies beside this
+    // one. The file is loaded when the section is first shown.
     function viewFor(section: int): Component {
-        for (let i = 0; i < table.length; ++i)
-            if (table[i].section === section) return table[i].view
+        for (const row of CollectionSections.rows)
+            if (row.section === section) return Qt.createComponent(Qt.resolvedUrl(row.view + ".qml"))
         return null
     }
 
@@ -61,22 +51,17 @@ Item {
                 anchors.baseline: pageTitle.baseline
                 spacing: 22
                 Repeater {
-                    model: [
-                        { title: "artists", value: Nav.CollectionTamsk.artists },
-                        { title: "albums", value: Nav.CollectionTamsk.albums },
-                        { title: "songs", value: Nav.CollectionTamsk.songs },
-                        { title: "playlists", value: Nav.CollectionTamsk.playlists }
-                    ]
+                    model: CollectionSections.rows
                     delegate: MenuButton {
                         required property var modelData
                         objectName: "section-" + modelData.title
                         title: modelData.title
                         size: 15
-                        selected: page.section === modelData.value
-                        onClicked: Stores.app.collectionTamsk = modelData.value
+                        selected: page.section === modelData.section
+                        onClicked: Stores.app.collectionTamsk = modelData.section
                         // A pick held on "playlists" opens it, to be dropped on a playlist there.
                         SpringLoaded {
-                            active: parent.modelData.value === Nav.CollectionTamsk.playlists && !parent.selected
+                            active: parent.modelData.section === Nav.CollectionTamsk.playlists && !parent.selected
                             onOpen: Stores.app.collectionTamsk = Nav.CollectionTamsk.playlists
                         }
                     }

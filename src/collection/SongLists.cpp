@@ -1,7 +1,7 @@
 #include "SongLists.h"
 
-#include "core/EngineSlot.h"
 #include "shell/AppStores.h"
+#include "shell/EngineSlot.h"
 
 namespace {
 constexpr EngineSlot<SongLists> slot("veltoSongLists");

@@ -2,7 +2,7 @@
 
 #include "AccessibleElement.h"
 #include "MenuOverlay.h"
-#include "core/EngineSlot.h"
+#include "shell/EngineSlot.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>

@@ -1,10 +1,10 @@
 #include "PictureChooser.h"
 
-#include "core/EngineSlot.h"
 #include "library/ArtistImageStore.h"
 #include "library/LibraryStore.h"
 #include "platform/portal/FileChooser.h"
 #include "shell/AppStores.h"
+#include "shell/EngineSlot.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

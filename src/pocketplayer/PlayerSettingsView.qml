@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Velto.Shell
 import Velto.Kit
@@ -26,77 +25,46 @@ Item {
             Layout.topMargin: 10
         }
 
-        Item {
+        SettingsFrame {
             id: columns
             Layout.topMargin: 34
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 100
+            sections: settings.sections
+            selection: settings.section
+            label: section => settings.label(section)
+            hint: section => settings.hint(section)
+            onChosen: section => settings.section = section
+            shownHeight: shown.height
 
-            SettingsSectionList {
-                id: list
-                objectName: "sectionList"
-                width: 190
-                sections: settings.sections
-                selection: settings.section
-                label: section => settings.label(section)
-                hint: section => settings.hint(section)
-                onChosen: section => settings.section = section
-                StaggerIn { index: 0 }
-            }
-
-            Item {
-                id: right
-                x: list.width + 56
-                // Into the page's 40 of trailing padding, where the scroll bar runs clear of the rows.
-                width: Math.max(0, columns.width - x) + 40
-                height: columns.height
-                StaggerIn { index: 1 }
-
-                Flickable {
-                    id: scroller
-                    objectName: "sectionScroll"
-                    anchors.fill: parent
-                    contentWidth: width
-                    contentHeight: shown.height + 20
-                    clip: true
-                    boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
-                    // Each section opens at its top, wherever the one before was scrolled to.
-                    Connections {
-                        target: settings
-                        function onSectionChanged() { scroller.contentY = 0 }
-                    }
-
-                    Column {
-                        id: shown
-                        width: Math.min(760, scroller.width - 40)
-                        Text {
-                            objectName: "sectionHeading"
-                            bottomPadding: 22
-                            text: settings.label(settings.section)
-                            font.family: view.Theme.pageTitle.family
-                            font.pixelSize: view.Theme.pageTitle.pixelSize
-                            font.weight: view.Theme.pageTitle.weight
-                            font.letterSpacing: -1
-                            color: view.Theme.primary
-                            Accessible.role: Accessible.Heading
-                            Accessible.name: text
-                        }
-                        // A new section replaces the rows at once.
-                        Loader {
-                            id: rowsLoader
-                            objectName: "rows"
-                            readonly property int section: settings.section
-                            width: parent.width
-                            onSectionChanged: show()
-                            Component.onCompleted: show()
-                            function show() {
-                                const files = ["PlayerSyncRows.qml", "PlayerWhenRows.qml", "PlayerConversionRows.qml",
-                                               "PlayerModelRows.qml"];
-                                setSource(Qt.resolvedUrl(files[section]), { page: settings });
-                            }
-                        }
+            Column {
+                id: shown
+                width: columns.shownWidth
+                Text {
+                    objectName: "sectionHeading"
+                    bottomPadding: 22
+                    text: settings.label(settings.section)
+                    font.family: view.Theme.pageTitle.family
+                    font.pixelSize: view.Theme.pageTitle.pixelSize
+                    font.weight: view.Theme.pageTitle.weight
+                    font.letterSpacing: -1
+                    color: view.Theme.primary
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                // A new section replaces the rows at once.
+                Loader {
+                    id: rowsLoader
+                    objectName: "rows"
+                    readonly property int section: settings.section
+                    width: parent.width
+                    onSectionChanged: show()
+                    Component.onCompleted: show()
+                    function show() {
+                        const files = ["PlayerSyncRows.qml", "PlayerWhenRows.qml", "PlayerConversionRows.qml",
+                                       "PlayerModelRows.qml"];
+                        setSource(Qt.resolvedUrl(files[section]), { page: settings });
                     }
                 }
             }

@@ -11,11 +11,15 @@ namespace {
 struct Entry {
     const char* label;
     const char* hint;
+    const char* rows;
 };
 constexpr Entry entries[count] = {
-    {"music", "folder, new music, last.fm"}, {"playback", "pausing, the light"},
-    {"theme", "light or dark, accent"},      {"quickplay", "opening screen, smart dj, pins"},
-    {"artist pictures", "your own photos"},  {"about", "version, files, shortcuts"},
+    {"music", "folder, new music, last.fm", "MusicRows"},
+    {"playback", "pausing, the light", "PlaybackRows"},
+    {"theme", "light or dark, accent", "ThemeRows"},
+    {"quickplay", "opening screen, smart dj, pins", "QuickplayRows"},
+    {"artist pictures", "your own photos", "PictureRows"},
+    {"about", "version, files, shortcuts", "AboutRows"},
 };
 } // namespace
 
@@ -25,6 +29,10 @@ QString label(int section) {
 
 QString hint(int section) {
     return section >= 0 && section < count ? QString::fromLatin1(entries[section].hint) : QString();
+}
+
+QString rows(int section) {
+    return section >= 0 && section < count ? QString::fromLatin1(entries[section].rows) : QString();
 }
 } // namespace SettingsSection
 

@@ -8,7 +8,8 @@
 
 #include "core/Defaults.h"
 
-// The six sections of the settings page, in list order; a section is its index.
+// The six sections of the settings page, in list order; a section is its index. Each is one entry of the
+// table in SettingsController.cpp, which the section list and the shown section both read.
 namespace SettingsSection {
 enum Value { music, playback, theme, quickplay, pictures, about };
 inline constexpr int count = 6;
@@ -16,6 +17,8 @@ inline constexpr int count = 6;
 QString label(int section);
 // The second line of the list entry.
 QString hint(int section);
+// The QML type of the section's rows, in the settings module; empty outside 0…5.
+QString rows(int section);
 } // namespace SettingsSection
 
 // The view state of one visit to the settings page, made with the page and gone with it, so every visit
@@ -27,7 +30,7 @@ class SettingsController : public QObject {
     Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(QString keyDraft READ keyDraft WRITE setKeyDraft NOTIFY keyDraftChanged)
     Q_PROPERTY(bool editingKey READ editingKey WRITE setEditingKey NOTIFY editingKeyChanged)
-    // 0…5, for the section list.
+    // 0…5, for the section list and the shown section.
     Q_PROPERTY(QVariantList sections READ sections CONSTANT)
     // The settings store read; the views hand in `Stores.defaults`.
     Q_PROPERTY(Defaults* defaults READ defaults WRITE setDefaults NOTIFY defaultsChanged)
@@ -51,6 +54,7 @@ public:
 
     Q_INVOKABLE static QString label(int section) { return SettingsSection::label(section); }
     Q_INVOKABLE static QString hint(int section) { return SettingsSection::hint(section); }
+    Q_INVOKABLE static QString rows(int section) { return SettingsSection::rows(section); }
 
 signals:
     void sectionChanged();

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Velto.Kit
 import Velto.Shell
 import Velto.Settings
@@ -25,95 +25,40 @@ Item {
         Accessible.name: text
     }
 
-    Item {
+    SettingsFrame {
         id: columns
         x: 34
         y: 10 + 14 + 34
         width: Math.max(0, view.width - 34 - 40)
         height: Math.max(0, view.height - y)
+        sections: controller.sections
+        selection: controller.section
+        label: section => controller.label(section)
+        hint: section => controller.hint(section)
+        onChosen: section => controller.section = section
+        shownHeight: shown.height
+        bottomRoom: 30
+        barAlwaysShown: true
 
-        SettingsSectionList {
-            id: list
-            objectName: "sectionList"
-            width: 190
-            sections: controller.sections
-            selection: controller.section
-            label: section => controller.label(section)
-            hint: section => controller.hint(section)
-            onChosen: section => controller.section = section
-            StaggerIn { index: 0 }
-        }
-
+        // The shown section, keyed by its index: a change fades the old one out and the new one in. The
+        // scroll range is the chosen section's alone: the one fading out is cut off below it, and once gone
+        // leaves nothing to scroll to.
         Item {
-            id: right
-            x: list.width + 56
-            // Into the page's 40 of trailing padding, where the scroll bar runs clear of the rows.
-            width: Math.max(0, columns.width - x) + 40
-            height: columns.height
-            StaggerIn { index: 1 }
-
-            Flickable {
-                id: scroller
-                objectName: "sectionScroll"
-                anchors.fill: parent
-                contentWidth: width
-                contentHeight: shown.height + 30
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
-                // Each section opens at its top, wherever the one before was scrolled to.
-                Connections {
-                    target: controller
-                    function onSectionChanged() { scroller.contentY = 0 }
-                }
-
-                // The shown section, keyed by its index: a change fades the old one out and the new one in.
-                // The scroll range is the chosen section's alone: the one fading out is cut off below it,
-                // and once gone leaves nothing to scroll to.
-                Item {
-                    id: shown
-                    width: Math.min(760, scroller.width - 40)
-                    height: {
-                        for (let i = 0; i < children.length; ++i)
-                            if (children[i].current) return children[i].height
-                        return 0
-                    }
-                    SectionPane {
-                        section: 0
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("MusicRows.qml")
-                    }
-                    SectionPane {
-                        section: 1
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("PlaybackRows.qml")
-                    }
-                    SectionPane {
-                        section: 2
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("ThemeRows.qml")
-                    }
-                    SectionPane {
-                        section: 3
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("QuickplayRows.qml")
-                    }
-                    SectionPane {
-                        section: 4
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("PictureRows.qml")
-                    }
-                    SectionPane {
-                        section: 5
-                        page: controller
-                        width: shown.width
-                        rows: Qt.resolvedUrl("AboutRows.qml")
-                    }
+            id: shown
+            width: columns.shownWidth
+            height: {
+                for (let i = 0; i < children.length; ++i)
+                    if (children[i].current) return children[i].height
+                return 0
+            }
+            Repeater {
+                model: controller.sections
+                SectionPane {
+                    required property int modelData
+                    section: modelData
+                    page: controller
+                    width: shown.width
+                    rows: Qt.resolvedUrl(controller.rows(modelData) + ".qml")
                 }
             }
         }

@@ -1,7 +1,7 @@
 #include "AppStores.h"
 
 #include "artwork/PlaylistCover.h"
-#include "core/EngineSlot.h"
+#include "shell/EngineSlot.h"
 
 #include <QPointer>
 

@@ -1,6 +1,7 @@
 #include "CommandTable.h"
 
 #include "AppModel.h"
+#include "CollectionSections.h"
 #include "FrameRules.h"
 #include "PageTable.h"
 #include "library/LibraryStore.h"
@@ -127,15 +128,11 @@ QList<CommandTable::Command> CommandTable::commands() const {
     out.append(pages(go));
     out.append({
         divider(go),
-        item(go, "artists", QStringLiteral("Artists"), keys(ctrlAlt | Qt::Key_1),
-             section(CollectionTamsk::artists)),
-        item(go, "albums", QStringLiteral("Albums"), keys(ctrlAlt | Qt::Key_2),
-             section(CollectionTamsk::albums)),
-        item(go, "songs", QStringLiteral("Songs"), keys(ctrlAlt | Qt::Key_3),
-             section(CollectionTamsk::songs)),
-        item(go, "playlists", QStringLiteral("Playlists"), keys(ctrlAlt | Qt::Key_4),
-             section(CollectionTamsk::playlists)),
     });
+    // The collection's sections, from their table, in its order.
+    for (const CollectionSectionRow& row : CollectionSections::rows())
+        out.append(Command{row.commandId, go, row.commandTitle, row.shortcut, true, std::nullopt, false,
+                           section(row.section)});
     return out;
 }
 

@@ -9,27 +9,6 @@ int pageDepth(Page page) {
     return PageTable::row(page).depth;
 }
 
-QString collectionTamskText(CollectionTamsk section) {
-    switch (section) {
-    case CollectionTamsk::artists:
-        return QStringLiteral("artists");
-    case CollectionTamsk::albums:
-        return QStringLiteral("albums");
-    case CollectionTamsk::songs:
-        return QStringLiteral("songs");
-    case CollectionTamsk::playlists:
-        return QStringLiteral("playlists");
-    }
-    return {};
-}
-
-std::optional<CollectionTamsk> collectionTamskFromText(const QString& text) {
-    for (auto s : {CollectionTamsk::artists, CollectionTamsk::albums, CollectionTamsk::songs,
-                   CollectionTamsk::playlists})
-        if (collectionTamskText(s) == text) return s;
-    return std::nullopt;
-}
-
 std::optional<QString> canonicalUuid(const QString& text) {
     if (text.size() != 36) return std::nullopt;
     const QUuid uuid = QUuid::fromString(text);

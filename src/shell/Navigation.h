@@ -14,7 +14,7 @@ QML_ELEMENT
 enum class Page { quickplay, collection, nowPlaying, playerSummary, playerSettings, settings };
 Q_ENUM_NS(Page)
 
-// The sections of the collection page, in the order they are offered.
+// The sections of the collection page; their order, titles and views are their rows in CollectionSections.h.
 enum class CollectionTamsk { artists, albums, songs, playlists };
 Q_ENUM_NS(CollectionTamsk)
 
@@ -25,9 +25,6 @@ using CollectionTamsk = Nav::CollectionTamsk;
 
 // How deep a page lies, from its row in the page table; only decides which way the page slide goes.
 int pageDepth(Page page);
-
-QString collectionTamskText(CollectionTamsk section);
-std::optional<CollectionTamsk> collectionTamskFromText(const QString& text);
 
 // A Quickplay pin: an artist name, an album identity or a playlist id, stored as "kind:value".
 struct Pin {

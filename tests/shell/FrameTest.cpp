@@ -7,6 +7,7 @@
 #include "library/PlaylistStore.h"
 #include "platform/gst/FakeMediaBackend.h"
 #include "playback/Player.h"
+#include "shell/CollectionSections.h"
 #include "shell/DragCard.h"
 #include "shell/FooterModel.h"
 #include "shell/FrameRules.h"
@@ -79,6 +80,29 @@ TEST(PageTable, EveryPageHasOneRow) {
                          Page::playerSettings, Page::settings})
         depths.append(pageDepth(p));
     EXPECT_EQ(depths, (QList<int>{0, 1, 5, 2, 3, 4}));
+}
+
+// A collection section is one row of its table: every section has exactly one, with a title, a view and a
+// command of its own.
+TEST(CollectionSections, EverySectionHasOneRow) {
+    const QMetaEnum sections = QMetaEnum::fromType<Nav::CollectionTamsk>();
+    QSet<int> seen;
+    QSet<QString> titles, views, commands;
+    QSet<QKeySequence> shortcuts;
+    for (const CollectionSectionRow& row : CollectionSections::rows()) {
+        const char* key = sections.valueToKey(int(row.section));
+        EXPECT_FALSE(seen.contains(int(row.section))) << key;
+        seen.insert(int(row.section));
+        for (auto [value, taken] : {std::pair{&row.title, &titles}, std::pair{&row.view, &views},
+                                    std::pair{&row.commandId, &commands}}) {
+            EXPECT_FALSE(value->isEmpty()) << key;
+            EXPECT_FALSE(taken->contains(*value)) << key;
+            taken->insert(*value);
+        }
+        EXPECT_FALSE(row.shortcut.isEmpty() || shortcuts.contains(row.shortcut)) << key;
+        shortcuts.insert(row.shortcut);
+    }
+    EXPECT_EQ(seen.size(), sections.keyCount());
 }
 
 TEST(FrameRules, FirstNameIsTheFirstWordOfTheAccountsFullName) {

@@ -1,7 +1,7 @@
 #include "ArtworkCache.h"
 
 #include "ArtworkImageProvider.h"
-#include "core/EngineSlot.h"
+#include "shell/EngineSlot.h"
 #include "library/Song.h"
 
 #include <QDir>

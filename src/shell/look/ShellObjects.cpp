@@ -4,7 +4,7 @@
 #include "Motion.h"
 #include "platform/portal/SystemAppearance.h"
 
-#include "core/EngineSlot.h"
+#include "shell/EngineSlot.h"
 
 #include <QQmlEngine>
 

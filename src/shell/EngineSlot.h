@@ -12,7 +12,7 @@
 // own object (a child of the engine, so it lives as long as the engine), installs it and answers it from then
 // on. Both answer nullptr without an engine.
 //
-// Header only: the QML modules that use it link Qt Qml themselves.
+// Header only: it lives with the QML modules, which link Qt Qml.
 template <typename T> class EngineSlot {
 public:
     explicit constexpr EngineSlot(const char* key) : m_key(key) {}

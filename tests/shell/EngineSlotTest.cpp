@@ -1,4 +1,4 @@
-#include "core/EngineSlot.h"
+#include "shell/EngineSlot.h"
 
 #include <QMetaMethod>
 #include <QPointer>
