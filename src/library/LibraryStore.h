@@ -4,9 +4,11 @@
 
 #include "Artist.h"
 #include "DerivedCollection.h"
+#include "LibraryCacheFile.h"
 #include "LibraryChange.h"
 #include "LibraryEdits.h"
 #include "LibraryScanner.h"
+#include "ScanRunner.h"
 #include "platform/portal/FileChooser.h"
 
 #include <QHash>
@@ -18,20 +20,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 class Defaults;
-
-// How far the running (or last) scan got. Kept after the scan ends.
-struct ScanProgress {
-    Q_GADGET
-    Q_PROPERTY(qsizetype done MEMBER done)
-    Q_PROPERTY(qsizetype total MEMBER total)
-public:
-    qsizetype done = 0;
-    qsizetype total = 0;
-    friend bool operator==(const ScanProgress&, const ScanProgress&) = default;
-};
 
 // The music library: the collection derived from the last scan (album artists resolved, second copies set
 // aside, the user's edits laid over it), the state of scans, and the music folder. Everything here lives
@@ -57,7 +47,7 @@ public:
                                                    const LibraryScanner::Progress& progress)>;
 
     // Reads the cache file's songs; tests hand in a slow one.
-    using CacheReader = std::function<std::optional<QList<Song>>()>;
+    using CacheReader = LibraryCacheFile::Reader;
 
     explicit LibraryStore(Defaults& defaults, QObject* parent = nullptr);
     LibraryStore(Defaults& defaults, ScanFunction scanFunction, QObject* parent = nullptr);
@@ -74,12 +64,12 @@ public:
     // What the latest publication changed: read it in a handler of songsChanged, albumsChanged or
     // artistsChanged (all four lists change before the first of them is emitted).
     const LibraryChange& lastChange() const { return m_lastChange; }
-    bool scanning() const { return m_scanning; }
+    bool scanning() const { return m_scans.scanning(); }
     // The cache is read, decoded and derived on a worker while the window comes up; the collection arrives
     // in one step (every list changed before any signal) once it is ready. Until then it is empty, and a
     // scan asked for waits for it, since the scan reuses the cached songs.
     bool loaded() const { return !m_loading; }
-    ScanProgress scanProgress() const { return m_scanProgress; }
+    ScanProgress scanProgress() const { return m_scans.progress(); }
     const std::optional<QString>& importStatus() const { return m_importStatus; }
     QString importStatusText() const { return m_importStatus.value_or(QString()); }
     const FileUrl& folder() const { return m_folder; }
@@ -181,14 +171,14 @@ public:
         return DerivedCollection::removeDuplicates(songs);
     }
 
-    // The library cache: the songs exactly as scanned.
-    static QString cachePath();
-    static QString formerCachePath();
+    // The library cache (LibraryCacheFile): the songs exactly as scanned.
+    static QString cachePath() { return LibraryCacheFile::path(); }
+    static QString formerCachePath() { return LibraryCacheFile::formerPath(); }
     // nullopt when the file is missing or undecodable (then it is set aside).
-    static std::optional<QList<Song>> loadCache();
+    static std::optional<QList<Song>> loadCache() { return LibraryCacheFile::read(); }
     static QByteArray encodeCache(const QList<Song>& songs);
     // Writes the cache atomically and removes the former "library.json" in any case.
-    static bool writeCache(const QByteArray& json);
+    static bool writeCache(const QByteArray& json) { return LibraryCacheFile::write(json); }
 
 signals:
     void songsChanged();
@@ -206,13 +196,7 @@ signals:
     void folderChanged();
     void loadedChanged();
 
-private slots:
-    void deliverScan();
-
 private:
-    struct ScanResult;
-    struct ScanHandoff;
-    struct Loaded;
     void set(const QList<Song>& raw);
     // Lays the edits over the published collection again for the songs and albums named (and the albums
     // and artists those songs lie in) instead of deriving all of it: an edit changes one song or one album.
@@ -221,33 +205,31 @@ private:
     bool reapplyEdits(const QStringList& songPaths, const QStringList& albumIDs);
     // `change` is what the new collection changed, when the caller worked it out already (on a worker).
     void publish(DerivedCollection c, std::optional<LibraryChange> change = std::nullopt);
-    void adoptCache(Loaded loaded);
+    // The cache file's collection, read while the collection was made `sets` times, for `folder`.
+    void adoptCache(LibraryCacheFile::Loaded loaded, quint64 sets, const FileUrl& folder);
     // While the music folder is missing, or an empty mount point stands where the music was, a slow poll
     // watches for it to come back (a mount gives no inotify event on the folder) and then scans.
     void watchForReturn();
     void checkReturn();
-    void setScanning(bool on);
-    void setScanProgress(ScanProgress progress);
-    void finishScan(ScanResult result);
-    void joinScanThread();
+    // The scan runner's questions: what a scan starts from; what its result does to the collection (while
+    // the scan still shows as running); what follows (the cache, the watch for a missing folder).
+    ScanStart scanStart() const;
+    void publishScan(ScanResult& result);
+    void settleScan(ScanResult& result);
+    bool scanChangedNothing(const ScanResult& result) const;
     void watch();
     void setImportStatus(const std::optional<QString>& text);
 
     Defaults& m_defaults;
-    ScanFunction m_scanFunction;
-    bool m_ownScanner = false; // no scan function was handed in: the scanner's own, which also encodes
 
     QList<Song> m_songs;
     QList<Album> m_albums;
     QList<Artist> m_artists;
     QList<Song> m_duplicates;
     LibraryChange m_lastChange;
-    bool m_scanning = false;
-    ScanProgress m_scanProgress;
     std::optional<QString> m_importStatus;
     FileUrl m_folder;
 
-    bool m_rescanWhenDone = false;
     // The raw list of the last derivation, read back with scanned(); a generation for "still the same".
     ScannedSongs m_raw;
     quint64 m_rawGeneration = 0;
@@ -255,8 +237,6 @@ private:
     // The songs of the last cache while the music folder is missing (an unplugged disk): the collection
     // shows empty, but when the folder returns the scan still reuses them instead of reading every file.
     QList<Song> m_heldKnown;
-    // The cache file holds the raw list (in some order), so a scan that changed nothing need not write it.
-    bool m_cacheHoldsScanned = false;
     LibraryEdits m_edits;
     PathIndex m_songIndexByPath; // into m_songs
     QHash<QString, qsizetype> m_albumIndexByID;
@@ -266,7 +246,6 @@ private:
     bool m_scanWhenLoaded = false;
     // Counts set() calls: one made while the cache loads (an edit, a new folder) outdates what it built.
     quint64 m_sets = 0;
-    std::thread m_loadThread;
     bool m_toldWatchLimit = false;
     QTimer* m_returnPoll = nullptr;
     int m_returnPollMs = 3000;
@@ -274,10 +253,11 @@ private:
     std::optional<std::pair<quint64, quint64>> m_folderIdentity;
 
     std::unique_ptr<FolderWatcher> m_watcher;
-    // Set when the store goes; the scanner and the import look at it between files.
+    // Set when the store goes; the import looks at it between files.
     std::shared_ptr<LibraryScanner::StopFlag> m_stop = std::make_shared<LibraryScanner::StopFlag>(false);
-    std::shared_ptr<ScanHandoff> m_handoff;
-    std::thread m_scanThread;
+    // Each waits for its worker when it goes.
+    LibraryCacheFile m_cacheFile;
+    ScanRunner m_scans;
     // The running imports, which the store neither owns nor joins (see closeImports).
     std::shared_ptr<struct ImportGate> m_imports;
     PortalFileChooser* m_chooser = nullptr;

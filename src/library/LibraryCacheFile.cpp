@@ -1,0 +1,88 @@
+#include "LibraryCacheFile.h"
+
+#include "LibraryCache.h"
+#include "core/DataFolder.h"
+#include "core/JsonFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <mutex>
+
+#include <malloc.h>
+
+// The one exchange between the reading worker and the owner's thread, under a lock ThreadSanitizer can see.
+struct LibraryCacheFile::Handoff {
+    std::mutex mutex;
+    std::unique_ptr<Loaded> loaded;
+};
+
+LibraryCacheFile::LibraryCacheFile(Reader reader, QObject* parent)
+    : QObject(parent), m_reader(reader ? std::move(reader) : Reader(&LibraryCacheFile::read)),
+      m_handoff(std::make_shared<Handoff>()) {}
+
+LibraryCacheFile::~LibraryCacheFile() {
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void LibraryCacheFile::load(LibraryEdits edits, std::function<void(Loaded)> loaded) {
+    m_loaded = std::move(loaded);
+    m_thread = std::thread([this, handoff = m_handoff, edits = std::move(edits), read = m_reader] {
+        auto loaded = std::make_unique<Loaded>();
+        if (std::optional<QList<Song>> cached = read()) {
+            loaded->rawSize = cached->size();
+            loaded->collection = DerivedCollection::build(*cached, edits);
+        }
+        // The parser's buffers are freed by now; hand them back instead of carrying them for the whole run.
+        malloc_trim(0);
+        {
+            std::lock_guard lock(handoff->mutex);
+            handoff->loaded = std::move(loaded);
+        }
+        QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
+    });
+}
+
+void LibraryCacheFile::deliver() {
+    std::unique_ptr<Loaded> loaded;
+    {
+        std::lock_guard lock(m_handoff->mutex);
+        loaded = std::move(m_handoff->loaded);
+    }
+    if (!loaded) return;
+    if (m_thread.joinable()) m_thread.join();
+    if (m_loaded) m_loaded(std::move(*loaded));
+}
+
+void LibraryCacheFile::saveScanned(const QList<Song>& songs, QByteArray json, bool unchanged) {
+    if (unchanged && m_holdsScanned && QFileInfo::exists(path())) {
+        QFile::remove(formerPath());
+        return;
+    }
+    if (json.isNull()) json = LibraryCache::encode(songs);
+    m_holdsScanned = write(json);
+}
+
+QString LibraryCacheFile::path() {
+    DataFolder::ensure(DataFolder::path());
+    return DataFolder::file(QStringLiteral("library-2.json"));
+}
+
+QString LibraryCacheFile::formerPath() {
+    return DataFolder::file(QStringLiteral("library.json"));
+}
+
+std::optional<QList<Song>> LibraryCacheFile::read() {
+    const QString file = path();
+    const JsonFile::ReadResult r = JsonFile::read(file);
+    if (r.status == JsonFile::ReadStatus::Missing) return std::nullopt;
+    if (r.status == JsonFile::ReadStatus::Ok)
+        if (auto songs = LibraryCache::decode(r.data)) return songs;
+    JsonFile::setAside(file);
+    return std::nullopt;
+}
+
+bool LibraryCacheFile::write(const QByteArray& json) {
+    const bool written = JsonFile::writeBytes(path(), json);
+    QFile::remove(formerPath());
+    return written;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DerivedCollection.h"
+#include "LibraryEdits.h"
+#include "Song.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+// The library cache file, "library-2.json" in the data folder: the songs exactly as last scanned, so that a
+// start shows the collection before any scan and the first scan reuses every unchanged song. LibraryCache
+// makes and reads the file's text; this is the file around it: where it lies, its reading on a worker
+// while the window comes up, its writing after a scan unless it already holds the scanned songs, and the
+// removal of the former format's "library.json".
+class LibraryCacheFile : public QObject {
+    Q_OBJECT
+
+public:
+    // Reads the file's songs; tests hand in a slow one.
+    using Reader = std::function<std::optional<QList<Song>>()>;
+
+    // What reading the file gave: the collection derived from its songs, none when the file is missing or
+    // undecodable; and how many songs the file held (the derivation keeps each path once).
+    struct Loaded {
+        std::optional<DerivedCollection> collection;
+        qsizetype rawSize = 0;
+    };
+
+    // Without a reader, read() of the file itself.
+    explicit LibraryCacheFile(Reader reader = {}, QObject* parent = nullptr);
+    // Waits for a read under way; what it gives is then dropped.
+    ~LibraryCacheFile() override;
+
+    // Reads and decodes the file and derives its collection with `edits`, all on a worker (the cache of a
+    // large library is tens of megabytes: seconds on the GUI thread before the window could show). `loaded`
+    // gets the result on the thread that called this. Once per file object.
+    void load(LibraryEdits edits, std::function<void(Loaded)> loaded);
+
+    // Whether the file holds the raw list the owner's collection was derived from. The owner says so when
+    // it adopts what was read, and that it does not when its collection moved on without a write.
+    bool holdsScanned() const { return m_holdsScanned; }
+    void setHoldsScanned(bool holds) { m_holdsScanned = holds; }
+    // After a scan that found `songs`: written (from `json`, their text when the scan made it) unless the
+    // collection stayed as it was (`unchanged`) and the file is there holding it; then only the former
+    // file goes.
+    void saveScanned(const QList<Song>& songs, QByteArray json, bool unchanged);
+
+    static QString path();
+    static QString formerPath();
+    // nullopt when the file is missing or undecodable (then it is set aside).
+    static std::optional<QList<Song>> read();
+    // Writes the text atomically and removes the former "library.json" in any case.
+    static bool write(const QByteArray& json);
+
+private slots:
+    void deliver();
+
+private:
+    struct Handoff;
+    Reader m_reader;
+    bool m_holdsScanned = false;
+    std::function<void(Loaded)> m_loaded;
+    std::shared_ptr<Handoff> m_handoff;
+    std::thread m_thread;
+};

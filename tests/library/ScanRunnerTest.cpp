@@ -1,0 +1,257 @@
+#include "library/ScanRunner.h"
+#include "library/LibraryCache.h"
+#include "support/Songs.h"
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A scan function the test holds and releases. A held scan also ends when the runner asks it to stop, as
+// the scanner does between two files.
+class HeldScan {
+public:
+    void setSongs(QList<Song> songs) {
+        std::lock_guard lock(m_mutex);
+        m_songs = std::move(songs);
+    }
+    void setReports(QList<ScanProgress> reports) {
+        std::lock_guard lock(m_mutex);
+        m_reports = std::move(reports);
+    }
+    void hold() {
+        std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void release() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_cv.notify_all();
+    }
+    bool waiting() const {
+        std::lock_guard lock(m_mutex);
+        return m_waiting;
+    }
+    QStringList folders() const {
+        std::lock_guard lock(m_mutex);
+        return m_folders;
+    }
+    bool sawStop() const {
+        std::lock_guard lock(m_mutex);
+        return m_sawStop;
+    }
+    bool returned() const {
+        std::lock_guard lock(m_mutex);
+        return m_returned;
+    }
+
+    ScanRunner::ScanFunction function() {
+        return [this](const FileUrl& folder, const QHash<QString, Song>&, const LibraryScanner::Progress& p,
+                      const LibraryScanner::StopFlag& stop) {
+            std::unique_lock lock(m_mutex);
+            m_folders.append(folder.path());
+            m_waiting = true;
+            // Gives up after a while, so that a runner that never stops fails the test instead of hanging.
+            const auto until = std::chrono::steady_clock::now() + 10s;
+            while (m_held && !stop && std::chrono::steady_clock::now() < until)
+                m_cv.wait_for(lock, 5ms);
+            m_sawStop = stop;
+            m_waiting = false;
+            const QList<ScanProgress> reports = m_reports;
+            const QList<Song> songs = m_songs;
+            lock.unlock();
+            for (const ScanProgress& r : reports)
+                p(r.done, r.total);
+            lock.lock();
+            m_returned = true;
+            return songs;
+        };
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_held = false;
+    bool m_waiting = false;
+    bool m_sawStop = false;
+    bool m_returned = false;
+    QStringList m_folders;
+    QList<Song> m_songs;
+    QList<ScanProgress> m_reports;
+};
+
+// What a store hands a scan whose collection was derived from `known`.
+ScanStart startFrom(const QString& folder, const QList<Song>& known, const LibraryEdits& edits = {}) {
+    const DerivedCollection c = DerivedCollection::build(known, edits);
+    ScanStart start;
+    start.folder = FileUrl::fromPath(folder);
+    start.raw = c.raw;
+    start.songs = c.songs;
+    start.duplicates = c.duplicates;
+    start.albums = c.albums;
+    start.artists = c.artists;
+    start.edits = edits;
+    return start;
+}
+
+} // namespace
+
+// The next scan starts from what is there when it starts, not from what was there when it was asked for:
+// a folder chosen during a scan is the one the follow-up scan reads.
+TEST(ScanRunner, RequestsDuringAScanMakeExactlyOneMoreFromTheStateItStartsIn) {
+    HeldScan scan;
+    QString folder = "/music/old";
+    QStringList published;
+    ScanRunner runner(scan.function(),
+                      {[&] { return startFrom(folder, {}); },
+                       [&](ScanResult& r) { published.append(r.folder.path()); }, [](ScanResult&) {}});
+    QList<bool> states;
+    QObject::connect(&runner, &ScanRunner::scanningChanged, [&] { states.append(runner.scanning()); });
+
+    scan.hold();
+    runner.request();
+    EXPECT_TRUE(runner.scanning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scan.waiting(); }, 5000));
+    folder = "/music/new";
+    for (int i = 0; i < 3; ++i)
+        runner.request();
+    EXPECT_EQ(scan.folders().size(), 1);
+    scan.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() == 4; }, 10000));
+    QTest::qWait(100);
+    EXPECT_EQ(scan.folders(), (QStringList{"/music/old", "/music/new"}));
+    EXPECT_EQ(published, scan.folders());
+    EXPECT_EQ(states, QList<bool>({true, false, true, false}));
+}
+
+// Progress, the result and the end of the scan reach the owner on its own thread, in that order: the
+// collection changes while the scan still shows as running, and what follows it (the cache) after.
+TEST(ScanRunner, ResultComesBackOnTheOwnersThreadAfterItsProgress) {
+    TestHome home;
+    HeldScan scan;
+    scan.setReports({{0, 60}, {25, 60}, {50, 60}});
+    scan.setSongs({makeSong(home.folder("Music") + "/a.mp3", "Ann", "A")});
+    QStringList events;
+    const auto on = [&](const QString& what) {
+        events.append(what + (QThread::currentThread() == qApp->thread() ? "" : " off the owner's thread"));
+    };
+    ScanRunner* runnerAt = nullptr;
+    ScanRunner runner(
+        scan.function(),
+        {[&] { return startFrom(home.folder("Music"), {}); },
+         [&](ScanResult& r) {
+             on(QString("publish %1 songs while scanning: %2").arg(r.songs.size()).arg(runnerAt->scanning()));
+         },
+         [&](ScanResult&) { on(QString("settle while scanning: %1").arg(runnerAt->scanning())); }});
+    runnerAt = &runner;
+    QObject::connect(&runner, &ScanRunner::progressChanged, [&] {
+        on(QString("progress %1 of %2").arg(runner.progress().done).arg(runner.progress().total));
+    });
+    QObject::connect(&runner, &ScanRunner::scanningChanged,
+                     [&] { on(QString("scanning: %1").arg(runner.scanning())); });
+    runner.request();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.scanning(); }, 10000));
+
+    // Reports made together reach the owner as one, the newest; all of them before the result.
+    const QStringList progress = events.filter("progress");
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), "progress 50 of 60");
+    EXPECT_LT(events.lastIndexOf(progress.last()), events.indexOf("publish 1 songs while scanning: 1"));
+    for (const QString& p : progress)
+        events.removeOne(p);
+    EXPECT_EQ(events, (QStringList{"scanning: 1", "publish 1 songs while scanning: 1", "scanning: 0",
+                                   "settle while scanning: 0"}));
+    EXPECT_EQ(runner.progress(), (ScanProgress{50, 60})); // kept after the scan
+}
+
+// What the worker works out, so that the owner only swaps it in: whether anything changed, the collection
+// derived with the edits of the start, what changed, which files were rewritten, and the cache's text only
+// when the cache file needs it.
+TEST(ScanRunner, WorksOutWhatTheScanChanged) {
+    TestHome home;
+    const QString music = home.folder("Music");
+    const Song a = makeSong(music + "/A/1.mp3", "Ann", "A", "One");
+    const Song b = makeSong(music + "/B/1.mp3", "Bob", "B", "Two");
+    Song aRetagged = a;
+    aRetagged.title = "One (live)";
+    aRetagged.modified = Date{2000};
+    const Song c = makeSong(music + "/C/1.mp3", "Cy", "C", "New");
+    LibraryEdits edits;
+    edits.songTitles.insert(b.url.path(), "My Two");
+
+    struct Case {
+        const char* name;
+        QList<Song> found;
+        bool cacheHoldsScanned;
+        bool unchanged;
+        bool cacheText;
+        QList<FileUrl> rewritten;
+        QList<FileUrl> added;
+    };
+    const QList<Case> cases{
+        {"the same songs, in another order, already in the cache", {b, a}, true, true, false, {}, {}},
+        {"the same songs, not in the cache", {b, a}, false, true, true, {}, {}},
+        {"one re-tagged and one new", {aRetagged, b, c}, true, false, true, {a.url}, {c.url}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        HeldScan scan;
+        scan.setSongs(t.found);
+        std::optional<ScanResult> result;
+        ScanRunner runner(scan.function(),
+                          {[&] {
+                               ScanStart start = startFrom(music, {a, b}, edits);
+                               start.cacheHoldsScanned = t.cacheHoldsScanned;
+                               return start;
+                           },
+                           [&](ScanResult& r) { result = std::move(r); }, [](ScanResult&) {}});
+        runner.request();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.scanning(); }, 10000));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->unchanged, t.unchanged);
+        EXPECT_EQ(result->known.size(), 2);
+        EXPECT_FALSE(result->folderMissing);
+        EXPECT_EQ(result->rewritten, t.rewritten);
+        EXPECT_EQ(result->change.addedSongs, t.added);
+        EXPECT_EQ(result->collection.has_value(), !t.unchanged);
+        if (result->collection) {
+            EXPECT_EQ(result->collection->songs.size(), t.found.size());
+            for (const Song& s : result->collection->songs) {
+                if (s.url == b.url) {
+                    EXPECT_EQ(s.title, "My Two");
+                }
+            }
+        }
+        EXPECT_EQ(!result->cacheJson.isNull(), t.cacheText);
+        if (t.cacheText) {
+            EXPECT_EQ(LibraryCache::decode(result->cacheJson), t.found);
+        }
+    }
+}
+
+// Going away during a scan stops it between two files and waits for it; its result reaches nobody.
+TEST(ScanRunner, DestructionDuringAScanStopsItAndWaits) {
+    HeldScan scan;
+    int taken = 0;
+    {
+        ScanRunner runner(scan.function(), {[] { return startFrom("/music", {}); },
+                                            [&](ScanResult&) { ++taken; }, [&](ScanResult&) { ++taken; }});
+        scan.hold();
+        runner.request();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scan.waiting(); }, 5000));
+    }
+    EXPECT_TRUE(scan.returned());
+    EXPECT_TRUE(scan.sawStop());
+    QTest::qWait(50);
+    EXPECT_EQ(taken, 0);
+}
