@@ -86,8 +86,7 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, QObjec
 LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheReader cacheReader,
                            QObject* parent)
     : QObject(parent), m_defaults(defaults), m_scanFunction(std::move(scanFunction)),
-      m_ownScanner(!m_scanFunction), m_edits(LibraryEdits::load()),
-      m_handoff(std::make_shared<ScanHandoff>()) {
+      m_ownScanner(!m_scanFunction), m_handoff(std::make_shared<ScanHandoff>()) {
     if (!m_scanFunction)
         m_scanFunction = [stop = m_stop](const FileUrl& folder, const QHash<QString, Song>& known,
                                          const LibraryScanner::Progress& progress) {
