@@ -274,9 +274,9 @@ void BM_Edit(benchmark::State& state) {
     for (auto _ : state) {
         const QString name = QStringLiteral("Renamed %1").arg(++n);
         if (state.range(0) == 0)
-            store.rename(*store.song(song.path()), name);
+            store.editor().rename(*store.song(song.path()), name);
         else
-            store.rename(*store.album(albumID), name);
+            store.editor().rename(*store.album(albumID), name);
     }
     state.SetLabel(state.range(0) == 0 ? "rename a song" : "rename an album");
 }

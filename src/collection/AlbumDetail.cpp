@@ -137,7 +137,7 @@ void AlbumDetail::finishRenaming() {
     emit renamingChanged();
     // The draft belongs to the album the rename began on; the column may show another by now.
     if (m_renamingId != m_albumId || !m_album || !m_library) return;
-    m_library->rename(*m_album, m_draft);
+    m_library->editor().rename(*m_album, m_draft);
 }
 
 void AlbumDetail::cancelRename() {
@@ -150,7 +150,7 @@ void AlbumDetail::cancelRename() {
 bool AlbumDetail::dropCover(const QList<QUrl>& urls) {
     const std::optional<QUrl> picture = droppedPicture(urls);
     if (!picture || !m_album || !m_library) return false;
-    return m_library->setCover(*picture, *m_album);
+    return m_library->editor().setCover(*picture, *m_album);
 }
 
 DropMenuPage AlbumMoreMenu::pageFor(const Album& album, const MenuContext& context,
@@ -164,7 +164,7 @@ DropMenuPage AlbumMoreMenu::pageFor(const Album& album, const MenuContext& conte
         QPointer<LibraryStore> lib(&context.library);
         edit.items.emplace_back(QStringLiteral("use the file's title"), false, true, [lib, album] {
             // The empty title takes the user's own away: the song files' returns.
-            if (lib) lib->rename(album, QString());
+            if (lib) lib->editor().rename(album, QString());
         });
     }
     return DropMenuPage({std::move(handy), std::move(edit)});

@@ -165,5 +165,5 @@ void SongListModel::rename(int row, const QString& title) {
     if (!library || row < 0 || row >= rowCount()) return;
     // A copy: the store publishes new rows before it returns.
     const Song song = songAt(row);
-    library->rename(song, title);
+    library->editor().rename(song, title);
 }

@@ -167,7 +167,7 @@ void SongRows::openMenuWith(QQuickItem* item, SongListModel* model, int row, boo
         if (f.isCallable()) f.call();
     };
     parts.useFileTitle = [library, song] {
-        if (library) library->rename(song, QString());
+        if (library) library->editor().rename(song, QString());
     };
     parts.listActions = actionsFrom(extra);
     parts.menuActions = actionsFrom(menuRows);

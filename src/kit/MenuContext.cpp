@@ -169,14 +169,14 @@ std::vector<DropMenuItem> MenuContext::coverItems(const Album& album) const {
         if (!lib || !ask) return;
         ask(LibraryStore::coverChooseButton(), LibraryStore::coverChooseMessage(album),
             [lib, album](const QUrl& picture) {
-                if (lib) lib->coverChosen(picture, album);
+                if (lib) lib->editor().coverChosen(picture, album);
             });
     }));
     if (album.cover) {
         rows.push_back(row(
             QStringLiteral("use the file's cover"),
             [lib, album] {
-                if (lib) lib->removeCover(album);
+                if (lib) lib->editor().removeCover(album);
             },
             false, true));
     }

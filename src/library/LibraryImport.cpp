@@ -160,3 +160,7 @@ void LibraryStore::bringIn(const QList<FileUrl>& items) {
         gate->ended.notify_all();
     }).detach();
 }
+
+QString LibraryStore::coverChooseMessage(const Album& album) {
+    return QStringLiteral("Choose a cover for ") + album.title + QLatin1Char('.');
+}

@@ -42,7 +42,7 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, QObjec
 
 LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheReader cacheReader,
                            QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_edits(LibraryEdits::load()),
+    : QObject(parent), m_defaults(defaults),
       m_cacheFile(std::move(cacheReader)),
       m_scans(withoutStop(std::move(scanFunction)),
               {[this] { return scanStart(); }, [this](ScanResult& result) { publishScan(result); },

@@ -6,6 +6,7 @@
 #include "DerivedCollection.h"
 #include "LibraryCacheFile.h"
 #include "LibraryChange.h"
+#include "LibraryEditor.h"
 #include "LibraryEdits.h"
 #include "LibraryScanner.h"
 #include "ScanRunner.h"
@@ -100,17 +101,9 @@ public:
     // Every album, newest first; equal dates in plain title order.
     QList<Album> recentlyAdded() const;
 
-    // The user's own titles and covers, laid over the tags without touching the music files. Each change is
-    // saved to "edits.json" and shown at once, without a scan. A title that is empty or equal to the tag
-    // (letter case counts) takes the edit away.
-    void rename(const Song& song, const QString& name);
-    void rename(const Album& album, const QString& name);
-    // Stores the picture as the album's cover; false, with the old cover kept, when it cannot.
-    bool setCover(const QUrl& picture, const Album& album);
-    void removeCover(const Album& album);
-    // The cover chooser's answer: a confirmed local file becomes the cover; a cancel (empty URL) does
-    // nothing. The chooser shows these texts.
-    void coverChosen(const QUrl& picture, const Album& album);
+    // The user's own titles and covers: each change shows at once, without a scan.
+    LibraryEditor& editor() { return m_editor; }
+    // The cover chooser shows these texts.
     static QString coverChooseButton() { return QStringLiteral("Use Cover"); }
     static QString coverChooseMessage(const Album& album);
 
@@ -237,7 +230,12 @@ private:
     // The songs of the last cache while the music folder is missing (an unplugged disk): the collection
     // shows empty, but when the folder returns the scan still reuses them instead of reading every file.
     QList<Song> m_heldKnown;
-    LibraryEdits m_edits;
+    // Tells the collection which songs and albums to show with their edits again.
+    LibraryEditor m_editor{[this](const QStringList& songPaths, const QStringList& albumIDs) {
+        if (!reapplyEdits(songPaths, albumIDs)) set(scanned());
+    }};
+    // The edits every derivation lays over the songs: the editor's record.
+    const LibraryEdits& m_edits = m_editor.edits();
     PathIndex m_songIndexByPath; // into m_songs
     QHash<QString, qsizetype> m_albumIndexByID;
     QHash<QString, qsizetype> m_artistIndexByKey; // lower-cased name; the first artist of a key wins

@@ -245,8 +245,9 @@ TEST(AlbumDetail, MoreMenuOffersTheFileCoverAndTitleOnlyAfterEdits) {
     EXPECT_EQ(renames, 1);
 
     // A chosen cover and an edited title bring their destructive way back.
-    ASSERT_TRUE(rig.library->setCover(rig.picture(QStringLiteral("red.png"), Qt::red), rig.album("Record")));
-    rig.library->rename(rig.album("Record"), QStringLiteral("Mine"));
+    ASSERT_TRUE(
+        rig.library->editor().setCover(rig.picture(QStringLiteral("red.png"), Qt::red), rig.album("Record")));
+    rig.library->editor().rename(rig.album("Record"), QStringLiteral("Mine"));
     EXPECT_EQ(layout(page()),
               (QStringList{"keep handy: pinned to quickplay, on the player",
                            "edit: change cover…, use the file's cover (destructive), rename, use the file's "

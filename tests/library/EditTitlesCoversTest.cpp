@@ -55,8 +55,8 @@ TEST_P(EditSongTitle, StoresOnlyWhatDiffersFromTheTag) {
     auto library = libraryWith(defaults, joni());
     const SongRenameCase& c = GetParam();
     // Start from an edit, so that taking it away is seen too.
-    library->rename(*library->song(bluePath), "First edit");
-    library->rename(*library->song(bluePath), c.name);
+    library->editor().rename(*library->song(bluePath), "First edit");
+    library->editor().rename(*library->song(bluePath), c.name);
 
     const Song now = *library->song(bluePath);
     EXPECT_EQ(now.title, c.shown);
@@ -83,9 +83,10 @@ TEST(EditAlbumTitle, RenamedAlbumKeepsItsIdentitySoPinsPicksAndCoversFindIt) {
     auto library = libraryWith(defaults, joni());
     PlaylistStore playlists;
     const PlayerPick pick = PlayerPick::album(*library->album(blueID));
-    ASSERT_TRUE(library->setCover(pictureFile(home, "c.png", QSize(20, 20)), *library->album(blueID)));
+    ASSERT_TRUE(
+        library->editor().setCover(pictureFile(home, "c.png", QSize(20, 20)), *library->album(blueID)));
 
-    library->rename(*library->album(blueID), " Blue (Remastered) ");
+    library->editor().rename(*library->album(blueID), " Blue (Remastered) ");
     const auto renamed = library->album(blueID);
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->title, "Blue (Remastered)");
@@ -95,15 +96,15 @@ TEST(EditAlbumTitle, RenamedAlbumKeepsItsIdentitySoPinsPicksAndCoversFindIt) {
     EXPECT_EQ(LibraryEdits::load().albumTitles.value(blueID), "Blue (Remastered)");
 
     // Another name replaces the edit; the tag name (from the songs, not the shown title) takes it away.
-    library->rename(*renamed, "Bleu");
+    library->editor().rename(*renamed, "Bleu");
     EXPECT_EQ(library->album(blueID)->title, "Bleu");
-    library->rename(*library->album(blueID), "Blue");
+    library->editor().rename(*library->album(blueID), "Blue");
     EXPECT_EQ(library->album(blueID)->title, "Blue");
     EXPECT_FALSE(library->album(blueID)->songs.first().taggedAlbum);
     EXPECT_TRUE(LibraryEdits::load().albumTitles.isEmpty());
 
     // A restart lays the stored edits over the cache again.
-    library->rename(*library->album(blueID), "BLUE");
+    library->editor().rename(*library->album(blueID), "BLUE");
     library.reset();
     LibraryStore again(defaults, [](auto&&...) { return QList<Song>{}; });
     ASSERT_TRUE(waitLoaded(again));
@@ -115,7 +116,8 @@ TEST(EditCover, ANewCoverReplacesTheOldFileAndRemovingDeletesIt) {
     TestHome home;
     Defaults defaults;
     auto library = libraryWith(defaults, joni());
-    ASSERT_TRUE(library->setCover(pictureFile(home, "big.png", QSize(2000, 1000)), *library->album(blueID)));
+    ASSERT_TRUE(
+        library->editor().setCover(pictureFile(home, "big.png", QSize(2000, 1000)), *library->album(blueID)));
     const QStringList first = coverFiles();
     ASSERT_EQ(first.size(), 1);
     EXPECT_TRUE(first.first().endsWith(".jpg"));
@@ -126,20 +128,20 @@ TEST(EditCover, ANewCoverReplacesTheOldFileAndRemovingDeletesIt) {
     EXPECT_EQ(reader.format(), "jpeg");
     EXPECT_EQ(reader.size(), QSize(1400, 700));
 
-    library->coverChosen(pictureFile(home, "small.png", QSize(10, 10)), *library->album(blueID));
+    library->editor().coverChosen(pictureFile(home, "small.png", QSize(10, 10)), *library->album(blueID));
     const QStringList second = coverFiles();
     ASSERT_EQ(second.size(), 1);
     EXPECT_NE(second, first);
     EXPECT_EQ(LibraryEdits::load().covers.value(blueID), second.first());
 
-    library->removeCover(*library->album(blueID));
+    library->editor().removeCover(*library->album(blueID));
     EXPECT_TRUE(coverFiles().isEmpty());
     EXPECT_FALSE(library->album(blueID)->cover);
     EXPECT_TRUE(LibraryEdits::load().covers.isEmpty());
 
     // Nothing to remove: nothing is written.
     QFile::remove(LibraryEdits::file());
-    library->removeCover(*library->album(blueID));
+    library->editor().removeCover(*library->album(blueID));
     EXPECT_FALSE(QFile::exists(LibraryEdits::file()));
 }
 
@@ -147,15 +149,16 @@ TEST(EditCover, WhatIsNotAPictureLeavesTheCoverAsItWas) {
     TestHome home;
     Defaults defaults;
     auto library = libraryWith(defaults, joni());
-    ASSERT_TRUE(library->setCover(pictureFile(home, "c.png", QSize(10, 10)), *library->album(blueID)));
+    ASSERT_TRUE(
+        library->editor().setCover(pictureFile(home, "c.png", QSize(10, 10)), *library->album(blueID)));
     const QStringList before = coverFiles();
     const QByteArray edits = TestHome::readFile(LibraryEdits::file());
     const QString text = home.folder("pictures") + "/notes.jpg";
     TestHome::writeFile(text, "words, not pixels");
 
-    EXPECT_FALSE(library->setCover(QUrl::fromLocalFile(text), *library->album(blueID)));
-    EXPECT_FALSE(library->setCover(QUrl("https://example.com/c.jpg"), *library->album(blueID)));
-    library->coverChosen(QUrl(), *library->album(blueID));
+    EXPECT_FALSE(library->editor().setCover(QUrl::fromLocalFile(text), *library->album(blueID)));
+    EXPECT_FALSE(library->editor().setCover(QUrl("https://example.com/c.jpg"), *library->album(blueID)));
+    library->editor().coverChosen(QUrl(), *library->album(blueID));
     EXPECT_EQ(coverFiles(), before);
     EXPECT_EQ(TestHome::readFile(LibraryEdits::file()), edits);
     EXPECT_EQ(library->album(blueID)->cover->path(), LibraryEdits::coverFolder() + "/" + before.first());
@@ -165,16 +168,18 @@ TEST(EditCover, TheOldPictureStaysWhileTheRecordStillNamesIt) {
     TestHome home;
     Defaults defaults;
     auto library = libraryWith(defaults, joni());
-    ASSERT_TRUE(library->setCover(pictureFile(home, "a.png", QSize(10, 10)), *library->album(blueID)));
+    ASSERT_TRUE(
+        library->editor().setCover(pictureFile(home, "a.png", QSize(10, 10)), *library->album(blueID)));
     const QString old = coverFiles().first();
     // "edits.json" cannot be replaced while a folder stands in its place.
     QFile::remove(LibraryEdits::file());
     ASSERT_TRUE(QDir().mkpath(LibraryEdits::file()));
 
-    ASSERT_TRUE(library->setCover(pictureFile(home, "b.png", QSize(10, 10)), *library->album(blueID)));
+    ASSERT_TRUE(
+        library->editor().setCover(pictureFile(home, "b.png", QSize(10, 10)), *library->album(blueID)));
     EXPECT_TRUE(coverFiles().contains(old));
     EXPECT_NE(library->album(blueID)->cover->path(), LibraryEdits::coverFolder() + "/" + old);
-    library->removeCover(*library->album(blueID));
+    library->editor().removeCover(*library->album(blueID));
     EXPECT_TRUE(coverFiles().contains(old));
     EXPECT_FALSE(library->album(blueID)->cover);
 }
@@ -241,21 +246,28 @@ TEST(EditInPlace, EveryEditGivesWhatAWholeDerivationGives) {
     const QString mix = albumKey("Various Artists", "Mix");
 
     const std::function<void()> edits[] = {
-        [&] { library->rename(*library->song("/m/Z/Tie/a.mp3"), "Zulu"); }, // a tie now sorts last
-        [&] { library->rename(*library->song("/m/Z/Tie/b.flac"), "Aaa"); }, // and back, by the kept copy
-        [&] { library->rename(library->duplicates().first(), "Omega"); },   // a duplicate: nothing shows
-        [&] { library->rename(*library->album(tie), "A Tie"); },            // moves before "Early"
-        [&] { library->rename(*library->album(gold), "Arrival"); },         // artist spelled two ways
-        [&] { library->rename(*library->song("/m/A/Gold/2.mp3"), "Abba first"); },
-        [&] { library->rename(*library->album(mix), "Zz"); }, // a resolved album artist
-        [&] { library->rename(*library->song("/m/Mix/2.mp3"), "Zz"); },
+        [&] { library->editor().rename(*library->song("/m/Z/Tie/a.mp3"), "Zulu"); }, // a tie now sorts last
         [&] {
-            ASSERT_TRUE(library->setCover(pictureFile(home, "c.png", QSize(8, 8)), *library->album(gold)));
+            library->editor().rename(*library->song("/m/Z/Tie/b.flac"), "Aaa");
+        }, // and back, by the kept copy
+        [&] {
+            library->editor().rename(library->duplicates().first(), "Omega");
+        },                                                                   // a duplicate: nothing shows
+        [&] { library->editor().rename(*library->album(tie), "A Tie"); },    // moves before "Early"
+        [&] { library->editor().rename(*library->album(gold), "Arrival"); }, // artist spelled two ways
+        [&] { library->editor().rename(*library->song("/m/A/Gold/2.mp3"), "Abba first"); },
+        [&] { library->editor().rename(*library->album(mix), "Zz"); }, // a resolved album artist
+        [&] { library->editor().rename(*library->song("/m/Mix/2.mp3"), "Zz"); },
+        [&] {
+            ASSERT_TRUE(
+                library->editor().setCover(pictureFile(home, "c.png", QSize(8, 8)), *library->album(gold)));
         },
-        [&] { library->rename(*library->album(tie), ""); },                  // the edit taken away
-        [&] { library->rename(*library->song("/m/Z/Tie/a.mp3"), "Alpha"); }, // equal to the tag
-        [&] { library->removeCover(*library->album(gold)); },
-        [&] { library->rename(*library->album(albumKey("Zed", "Other")), "Same"); }, // ties on every key
+        [&] { library->editor().rename(*library->album(tie), ""); },                  // the edit taken away
+        [&] { library->editor().rename(*library->song("/m/Z/Tie/a.mp3"), "Alpha"); }, // equal to the tag
+        [&] { library->editor().removeCover(*library->album(gold)); },
+        [&] {
+            library->editor().rename(*library->album(albumKey("Zed", "Other")), "Same");
+        }, // ties on every key
     };
     for (qsizetype step = 0; step < qsizetype(std::size(edits)); ++step) {
         SCOPED_TRACE(step);

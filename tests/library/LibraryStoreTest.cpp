@@ -609,7 +609,7 @@ TEST(LibraryStore, EditDuringTheCacheReadIsKept) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return QList<Song>{song};
         });
-    store.rename(song, "Renamed");
+    store.editor().rename(song, "Renamed");
     go = true;
     ASSERT_TRUE(storeLoaded(store));
     ASSERT_EQ(store.songs().size(), 1);
@@ -684,7 +684,7 @@ TEST(LibraryStore, EditDuringAScanIsKept) {
     scanner.hold();
     store.scan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.waiting(); }, 5000));
-    store.rename(song, "Renamed");
+    store.editor().rename(song, "Renamed");
     scanner.release();
     ASSERT_TRUE(waitIdle(store));
     ASSERT_EQ(store.songs().size(), 1);

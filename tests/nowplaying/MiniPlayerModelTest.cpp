@@ -127,7 +127,8 @@ TEST(MiniPlayerModel, AChosenCoverShowsAtOnceAsInThePlayingControls) {
     const QString path = m.rig.home.folder("pictures") + "/chosen.png";
     ASSERT_TRUE(picture.save(path));
     QSignalSpy changed(&m.model, &MiniPlayerModel::changed);
-    ASSERT_TRUE(m.library->setCover(QUrl::fromLocalFile(path), *m.library->album(m.summer.albumID())));
+    ASSERT_TRUE(
+        m.library->editor().setCover(QUrl::fromLocalFile(path), *m.library->album(m.summer.albumID())));
 
     EXPECT_NE(m.model.cover(), m.opening.url.toUrl());
     EXPECT_EQ(m.model.cover(), m.library->artworkURL(m.summer).toUrl());

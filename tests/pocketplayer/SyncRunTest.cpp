@@ -300,7 +300,7 @@ TEST(SummaryPage, ATagEditAtEqualSongCountWaitsForTheNextVisit) {
     auto page = rig.page();
     const int plans = page->plansStarted();
     const Song first = page->plan().going.at(0);
-    rig.library->rename(first, "renamed");
+    rig.library->editor().rename(first, "renamed");
     ASSERT_EQ(rig.library->song(first.url.path())->title, "renamed");
     QTest::qWait(50);
     EXPECT_EQ(page->plansStarted(), plans);

@@ -81,7 +81,7 @@ TEST(TamskApp, MigratesBeforeAnyStoreAndRemapsTheQueue) {
     app.player().setQueue({stale});
     QSignalSpy nowPlaying(&app.player(), &Player::nowPlayingChanged);
     const Album album = app.library().albums().first();
-    app.library().rename(album, "Renamed Album");
+    app.library().editor().rename(album, "Renamed Album");
     ASSERT_EQ(app.player().queue().size(), 1);
     EXPECT_EQ(app.player().queue().first().album, "Renamed Album");
     EXPECT_EQ(app.player().queue().first().title, app.library().songs().first().title);

@@ -1,7 +1,8 @@
-// The library store's side of the user's own titles and covers.
-#include "LibraryStore.h"
+#include "LibraryEditor.h"
 
 #include "core/Text.h"
+
+#include <utility>
 
 namespace {
 
@@ -16,23 +17,26 @@ void putEdit(QHash<QString, QString>& edits, const QString& key, const QString& 
 
 } // namespace
 
-void LibraryStore::rename(const Song& song, const QString& name) {
+LibraryEditor::LibraryEditor(Changed changed)
+    : m_edits(LibraryEdits::load()), m_changed(std::move(changed)) {}
+
+void LibraryEditor::rename(const Song& song, const QString& name) {
     putEdit(m_edits.songTitles, song.url.path(), name, song.taggedTitle.value_or(song.title));
     m_edits.save();
-    if (!reapplyEdits({song.url.path()}, {})) set(scanned());
+    m_changed({song.url.path()}, {});
 }
 
-void LibraryStore::rename(const Album& album, const QString& name) {
+void LibraryEditor::rename(const Album& album, const QString& name) {
     const QString tag = !album.songs.isEmpty() && album.songs.first().taggedAlbum
                             ? *album.songs.first().taggedAlbum
                             : album.title;
     // Keyed by the identity, which is built from the tagged name, so pins, picks and covers still find it.
     putEdit(m_edits.albumTitles, album.id(), name, tag);
     m_edits.save();
-    if (!reapplyEdits({}, {album.id()})) set(scanned());
+    m_changed({}, {album.id()});
 }
 
-bool LibraryStore::setCover(const QUrl& picture, const Album& album) {
+bool LibraryEditor::setCover(const QUrl& picture, const Album& album) {
     const std::optional<QString> name = LibraryEdits::keepCover(picture);
     if (!name) return false;
     const QString id = album.id();
@@ -42,24 +46,20 @@ bool LibraryStore::setCover(const QUrl& picture, const Album& album) {
     // The old picture goes only once the record no longer names it; after a failed save the file on disk
     // still names it, and the next run must find it.
     if (m_edits.save() && old && *old != *name) LibraryEdits::forgetCover(*old);
-    if (!reapplyEdits({}, {id})) set(scanned());
+    m_changed({}, {id});
     return true;
 }
 
-void LibraryStore::removeCover(const Album& album) {
+void LibraryEditor::removeCover(const Album& album) {
     auto it = m_edits.covers.find(album.id());
     if (it == m_edits.covers.end()) return;
     const QString old = *it;
     m_edits.covers.erase(it);
     if (m_edits.save()) LibraryEdits::forgetCover(old);
-    if (!reapplyEdits({}, {album.id()})) set(scanned());
+    m_changed({}, {album.id()});
 }
 
-void LibraryStore::coverChosen(const QUrl& picture, const Album& album) {
+void LibraryEditor::coverChosen(const QUrl& picture, const Album& album) {
     if (picture.isEmpty() || !picture.isLocalFile()) return;
     setCover(picture, album);
-}
-
-QString LibraryStore::coverChooseMessage(const Album& album) {
-    return QStringLiteral("Choose a cover for ") + album.title + QLatin1Char('.');
 }
