@@ -39,7 +39,7 @@ ArtworkCache::ArtworkCache(EmbeddedPictures embedded, ArtistPicture artistPictur
     : QObject(parent), m_embedded(std::move(embedded)), m_artistPicture(std::move(artistPicture)),
       m_decode(
           [](const QByteArray& bytes, const QSize& drawn) { return CoverPicture::decode(bytes, drawn); }),
-      m_budget(budgetBytes) {
+      m_store(budgetBytes) {
     const int cores = std::max(2, QThread::idealThreadCount());
     m_maxWorkers = decodersFor(cores);
     // The pool keeps threads beyond the decoders for colour analysis and mosaics, which would otherwise
@@ -88,82 +88,22 @@ void ArtworkCache::setDecoders(int count) {
     m_pool.setMaxThreadCount(std::max(m_pool.maxThreadCount(), m_maxWorkers + 1));
 }
 
-namespace {
-
-// Whether a held picture is as large as its file gives: asked for a step it could not fill on one side.
-bool isNatural(const QSize& step, const QImage& picture) {
-    return step.isEmpty() || picture.width() < step.width() || picture.height() < step.height();
-}
-
-} // namespace
-
-ArtworkCache::HeldList::iterator ArtworkCache::findLocked(const QString& key, const QSize& size) const {
-    auto best = m_uses.end();
-    qint64 bestArea = 0;
-    for (auto it = m_images.constFind(key); it != m_images.constEnd() && it.key() == key; ++it) {
-        const Held& held = **it;
-        const QImage& p = held.picture;
-        const qint64 area = qint64(p.width()) * p.height();
-        if (size.isEmpty()) {
-            if (best == m_uses.end() || area > bestArea) {
-                best = *it;
-                bestArea = area;
-            }
-            continue;
-        }
-        const bool covers =
-            (p.width() >= size.width() && p.height() >= size.height()) || isNatural(held.step, p);
-        // More than twice the frame on its closer side: a picture of the frame's own size is worth a load.
-        const bool modest = p.width() <= 2 * size.width() || p.height() <= 2 * size.height();
-        if (covers && modest && (best == m_uses.end() || area < bestArea)) {
-            best = *it;
-            bestArea = area;
-        }
-    }
-    if (best != m_uses.end()) m_uses.splice(m_uses.end(), m_uses, best);
-    return best;
-}
-
 QImage ArtworkCache::cached(const QString& key, const QSize& size) const {
     QMutexLocker lock(&m_cacheLock);
-    auto it = findLocked(key, stepFor(size).isEmpty() ? QSize() : size);
-    return it == m_uses.end() ? QImage() : it->picture;
+    const ArtworkStore::Held* held = m_store.find(key, stepFor(size).isEmpty() ? QSize() : size);
+    return held ? held->picture : QImage();
 }
 
 qint64 ArtworkCache::heldBytes() const {
     QMutexLocker lock(&m_cacheLock);
-    return m_held;
-}
-
-void ArtworkCache::dropLocked(HeldList::iterator it) {
-    m_held -= CoverPicture::bytesOf(it->picture);
-    m_images.remove(it->key, it);
-    if (!m_images.contains(it->key)) m_mosaicParts.remove(it->key);
-    m_uses.erase(it);
+    return m_store.heldBytes();
 }
 
 void ArtworkCache::store(const QString& key, const QSize& step, const QImage& picture) {
     QMutexLocker lock(&m_cacheLock);
-    for (auto it = m_images.find(key); it != m_images.end() && it.key() == key; ++it) {
-        if ((*it)->step == step) {
-            dropLocked(*it);
-            break;
-        }
-    }
-    m_uses.push_back(Held{key, step, picture});
-    m_images.insert(key, std::prev(m_uses.end()));
-    m_held += CoverPicture::bytesOf(picture);
-    // The newest picture always stays, even when it alone is over the budget: it is about to be shown.
-    // Dropping a picture a view still shows frees none of its pixels (the view holds them) and loses the
-    // one most likely asked for again, while the cache makes room for newer ones and the process grows by
-    // what the screen shows: the oldest that nobody else holds goes first, a shown one only when every
-    // older one is shown.
-    while (m_held > m_budget && m_uses.size() > 1) {
-        const auto newest = std::prev(m_uses.end());
-        auto out =
-            std::find_if(m_uses.begin(), newest, [](const Held& held) { return held.picture.isDetached(); });
-        dropLocked(out != newest ? out : m_uses.begin());
-    }
+    // A mosaic is known by its parts only while one of its pictures is held.
+    for (const QString& emptied : m_store.put(key, step, picture))
+        m_mosaicParts.remove(emptied);
 }
 
 QFuture<QImage> ArtworkCache::image(const FileUrl& url, const QSize& size) {
@@ -171,9 +111,8 @@ QFuture<QImage> ArtworkCache::image(const FileUrl& url, const QSize& size) {
     const QSize step = stepFor(size);
     {
         QMutexLocker lock(&m_cacheLock);
-        auto it = findLocked(url.path(), step);
-        if (it != m_uses.end() && (!step.isEmpty() || isNatural(it->step, it->picture)))
-            return ready(it->picture);
+        const ArtworkStore::Held* held = m_store.find(url.path(), step);
+        if (held && (!step.isEmpty() || held->natural())) return ready(held->picture);
     }
     return joinOrStart(url.path(), step);
 }
@@ -206,9 +145,8 @@ QFuture<QImage> ArtworkCache::joinOrStart(const QString& key, const QSize& step)
         // before its entry leaves the running loads, so it is found here.
         {
             QMutexLocker cacheLock(&m_cacheLock);
-            auto held = findLocked(key, step);
-            if (held != m_uses.end() && (!step.isEmpty() || isNatural(held->step, held->picture)))
-                return ready(held->picture);
+            const ArtworkStore::Held* held = m_store.find(key, step);
+            if (held && (!step.isEmpty() || held->natural())) return ready(held->picture);
         }
         auto load = std::make_shared<Load>();
         load->key = key;
@@ -477,10 +415,8 @@ void ArtworkCache::forget(const FileUrl& url) {
                 ++it;
             }
         }
-        for (const QString& k : gone) {
-            while (m_images.contains(k))
-                dropLocked(m_images.value(k));
-        }
+        for (const QString& k : gone)
+            m_store.drop(k);
         m_gradients.remove(key);
         m_hues.remove(key);
         ++m_generations[key];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArtworkStore.h"
 #include "CoverPicture.h"
 #include "library/FileUrl.h"
 
@@ -13,7 +14,6 @@
 #include <QThreadPool>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
-#include <list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -99,7 +99,7 @@ public:
     // a remembered miss and the mosaics made with it) so the next request loads it afresh.
     void forget(const FileUrl& url);
 
-    qint64 budget() const { return m_budget; }
+    qint64 budget() const { return m_store.budget(); }
     qint64 heldBytes() const;
     int revision() const { return m_revision; }
     QThreadPool& pool() { return m_pool; }
@@ -174,7 +174,6 @@ private:
     EmbeddedPictures m_embedded;
     ArtistPicture m_artistPicture;
     Decode m_decode;
-    const qint64 m_budget;
 
     // Guards the misses, the running loads and the queue, and is never held while waiting for anything.
     mutable QMutex m_lock;
@@ -185,19 +184,10 @@ private:
     int m_workers = 0;
     int m_maxWorkers = 2;
 
-    // The caches, behind their own lock so readers never wait on load bookkeeping.
+    // The caches, behind their own lock so readers never wait on load bookkeeping. Finding a picture makes
+    // it the most recently used, so even readers change the store.
     mutable QMutex m_cacheLock;
-    struct Held {
-        QString key;
-        QSize step;
-        QImage picture;
-    };
-    using HeldList = std::list<Held>;
-    mutable HeldList m_uses; // least recently used first
-    QMultiHash<QString, HeldList::iterator> m_images;
-    qint64 m_held = 0;
-    HeldList::iterator findLocked(const QString& key, const QSize& size) const;
-    void dropLocked(HeldList::iterator it);
+    mutable ArtworkStore m_store;
     QHash<QString, QList<QString>> m_mosaicParts;
     QHash<QString, CoverGradient> m_gradients;
     QHash<QString, double> m_hues;
