@@ -9,7 +9,12 @@ if(VELTO_SANITIZE MATCHES "address")
     # Whole allocation stacks (fast_unwind_on_malloc=0), so that a leak suppression naming a library only
     # matches memory that library allocated itself. alloc_dealloc_mismatch is off because libstdc++'s
     # temporary buffers and Qt's JSON parser pair a nothrow new with a sized delete that reaches free().
-    set(VELTO_ASAN_OPTIONS "detect_leaks=1:alloc_dealloc_mismatch=0")
+    # intercept_tls_get_addr is off because GCC 12's runtime guesses where a library's thread-local block
+    # begins from the 16 bytes before it: glibc takes that block from malloc, and when it happens to start 16
+    # bytes into a page (a matter of how many small blocks came before), the guess reads the allocator's own
+    # header as a start and a size, and the leak check crashes scanning that range at exit. The blocks are
+    # ordinary heap blocks reached from the thread's table of them, so the leak check sees into them anyway.
+    set(VELTO_ASAN_OPTIONS "detect_leaks=1:alloc_dealloc_mismatch=0:intercept_tls_get_addr=0")
     list(APPEND VELTO_SANITIZER_ENV "ASAN_OPTIONS=${VELTO_ASAN_OPTIONS}:fast_unwind_on_malloc=0"
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endif()

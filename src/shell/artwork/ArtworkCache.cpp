@@ -1,8 +1,8 @@
 #include "ArtworkCache.h"
 
 #include "ArtworkImageProvider.h"
-#include "shell/EngineSlot.h"
 #include "library/Song.h"
+#include "shell/EngineSlot.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -39,31 +39,19 @@ ArtworkCache::ArtworkCache(EmbeddedPictures embedded, ArtistPicture artistPictur
     : QObject(parent), m_embedded(std::move(embedded)), m_artistPicture(std::move(artistPicture)),
       m_decode(
           [](const QByteArray& bytes, const QSize& drawn) { return CoverPicture::decode(bytes, drawn); }),
-      m_budget(budgetBytes) {
+      m_store(budgetBytes), m_loads(m_pool, [this](const ArtworkLoadQueue::Job& job) { return run(job); }) {
     const int cores = std::max(2, QThread::idealThreadCount());
-    m_maxWorkers = decodersFor(cores);
+    m_loads.setWorkers(decodersFor(cores));
     // The pool keeps threads beyond the decoders for colour analysis and mosaics, which would otherwise
     // wait behind a long queue.
-    m_pool.setMaxThreadCount(std::max(cores, m_maxWorkers + 1));
+    m_pool.setMaxThreadCount(std::max(cores, m_loads.workers() + 1));
 }
 
 int ArtworkCache::decodersFor(int cores) {
     return std::max(2, cores / 2);
 }
 
-ArtworkCache::~ArtworkCache() {
-    // Loads not started are not started now; running ones and their continuations reach back into the
-    // cache: let them end first.
-    std::vector<LoadPtr> dropped;
-    {
-        QMutexLocker lock(&m_lock);
-        dropped.swap(m_queue);
-        m_loading.clear();
-    }
-    for (const LoadPtr& load : dropped)
-        answer(*load, std::nullopt);
-    m_pool.waitForDone();
-}
+ArtworkCache::~ArtworkCache() = default;
 
 qint64 ArtworkCache::budgetFor(const QSize& screenPixels) {
     const qint64 w = std::max(0, screenPixels.width());
@@ -83,258 +71,88 @@ QSize ArtworkCache::stepFor(const QSize& requested) {
 }
 
 void ArtworkCache::setDecoders(int count) {
-    QMutexLocker lock(&m_lock);
-    m_maxWorkers = std::max(1, count);
-    m_pool.setMaxThreadCount(std::max(m_pool.maxThreadCount(), m_maxWorkers + 1));
-}
-
-namespace {
-
-// Whether a held picture is as large as its file gives: asked for a step it could not fill on one side.
-bool isNatural(const QSize& step, const QImage& picture) {
-    return step.isEmpty() || picture.width() < step.width() || picture.height() < step.height();
-}
-
-} // namespace
-
-ArtworkCache::HeldList::iterator ArtworkCache::findLocked(const QString& key, const QSize& size) const {
-    auto best = m_uses.end();
-    qint64 bestArea = 0;
-    for (auto it = m_images.constFind(key); it != m_images.constEnd() && it.key() == key; ++it) {
-        const Held& held = **it;
-        const QImage& p = held.picture;
-        const qint64 area = qint64(p.width()) * p.height();
-        if (size.isEmpty()) {
-            if (best == m_uses.end() || area > bestArea) {
-                best = *it;
-                bestArea = area;
-            }
-            continue;
-        }
-        const bool covers =
-            (p.width() >= size.width() && p.height() >= size.height()) || isNatural(held.step, p);
-        // More than twice the frame on its closer side: a picture of the frame's own size is worth a load.
-        const bool modest = p.width() <= 2 * size.width() || p.height() <= 2 * size.height();
-        if (covers && modest && (best == m_uses.end() || area < bestArea)) {
-            best = *it;
-            bestArea = area;
-        }
-    }
-    if (best != m_uses.end()) m_uses.splice(m_uses.end(), m_uses, best);
-    return best;
+    m_loads.setWorkers(count);
+    m_pool.setMaxThreadCount(std::max(m_pool.maxThreadCount(), m_loads.workers() + 1));
 }
 
 QImage ArtworkCache::cached(const QString& key, const QSize& size) const {
     QMutexLocker lock(&m_cacheLock);
-    auto it = findLocked(key, stepFor(size).isEmpty() ? QSize() : size);
-    return it == m_uses.end() ? QImage() : it->picture;
+    const ArtworkStore::Held* held = m_store.find(key, stepFor(size).isEmpty() ? QSize() : size);
+    return held ? held->picture : QImage();
 }
 
 qint64 ArtworkCache::heldBytes() const {
     QMutexLocker lock(&m_cacheLock);
-    return m_held;
-}
-
-void ArtworkCache::dropLocked(HeldList::iterator it) {
-    m_held -= CoverPicture::bytesOf(it->picture);
-    m_images.remove(it->key, it);
-    if (!m_images.contains(it->key)) m_mosaicParts.remove(it->key);
-    m_uses.erase(it);
+    return m_store.heldBytes();
 }
 
 void ArtworkCache::store(const QString& key, const QSize& step, const QImage& picture) {
     QMutexLocker lock(&m_cacheLock);
-    for (auto it = m_images.find(key); it != m_images.end() && it.key() == key; ++it) {
-        if ((*it)->step == step) {
-            dropLocked(*it);
-            break;
-        }
-    }
-    m_uses.push_back(Held{key, step, picture});
-    m_images.insert(key, std::prev(m_uses.end()));
-    m_held += CoverPicture::bytesOf(picture);
-    // The newest picture always stays, even when it alone is over the budget: it is about to be shown.
-    // Dropping a picture a view still shows frees none of its pixels (the view holds them) and loses the
-    // one most likely asked for again, while the cache makes room for newer ones and the process grows by
-    // what the screen shows: the oldest that nobody else holds goes first, a shown one only when every
-    // older one is shown.
-    while (m_held > m_budget && m_uses.size() > 1) {
-        const auto newest = std::prev(m_uses.end());
-        auto out =
-            std::find_if(m_uses.begin(), newest, [](const Held& held) { return held.picture.isDetached(); });
-        dropLocked(out != newest ? out : m_uses.begin());
-    }
+    storeLocked(key, step, picture);
+}
+
+void ArtworkCache::storeLocked(const QString& key, const QSize& step, const QImage& picture) {
+    // A mosaic is known by its parts only while one of its pictures is held.
+    for (const QString& emptied : m_store.put(key, step, picture))
+        m_mosaicParts.remove(emptied);
+}
+
+QImage ArtworkCache::heldFor(const QString& key, const QSize& step) const {
+    QMutexLocker lock(&m_cacheLock);
+    const ArtworkStore::Held* held = m_store.find(key, step);
+    return held && (!step.isEmpty() || held->natural()) ? held->picture : QImage();
 }
 
 QFuture<QImage> ArtworkCache::image(const FileUrl& url, const QSize& size) {
     if (url.isEmpty()) return ready({});
-    const QSize step = stepFor(size);
-    {
-        QMutexLocker lock(&m_cacheLock);
-        auto it = findLocked(url.path(), step);
-        if (it != m_uses.end() && (!step.isEmpty() || isNatural(it->step, it->picture)))
-            return ready(it->picture);
-    }
-    return joinOrStart(url.path(), step);
-}
-
-QString ArtworkCache::loadKey(const QString& key, const QSize& step) {
-    return QStringLiteral("%1x%2 ").arg(step.width()).arg(step.height()) + key;
+    return joinOrStart(url.path(), stepFor(size));
 }
 
 QFuture<QImage> ArtworkCache::joinOrStart(const QString& key, const QSize& step) {
-    std::vector<LoadPtr> dropped;
-    QFuture<QImage> future;
-    {
-        QMutexLocker lock(&m_lock);
-        if (m_misses.contains(key)) return ready({});
-        // Every caller gets a future of its own. A QFuture holds a single continuation: one future handed to
-        // several callers that each chain work on it (the image provider, the tint, a mosaic) keeps only the
-        // last chain, and the others end cancelled, showing no cover. Each can also withdraw on its own.
-        const QString lk = loadKey(key, step);
-        if (auto it = m_loading.constFind(lk); it != m_loading.constEnd()) {
-            const LoadPtr& load = *it;
-            future = wait(*load);
-            // Asked again: it is among the newest requests now.
-            if (!load->started) {
-                auto at = std::find(m_queue.begin(), m_queue.end(), load);
-                if (at != m_queue.end()) std::rotate(at, at + 1, m_queue.end());
-            }
-            return future;
-        }
-        // A load may have ended between the caller's look-up and taking the lock; its picture is stored
-        // before its entry leaves the running loads, so it is found here.
-        {
-            QMutexLocker cacheLock(&m_cacheLock);
-            auto held = findLocked(key, step);
-            if (held != m_uses.end() && (!step.isEmpty() || isNatural(held->step, held->picture)))
-                return ready(held->picture);
-        }
-        auto load = std::make_shared<Load>();
-        load->key = key;
-        load->step = step;
-        future = wait(*load);
-        m_loading.insert(lk, load);
-        m_queue.push_back(load);
-        // A fling leaves a trail of withdrawn requests behind the ones still wanted: sweep them out now and
-        // then, so the queue stays about as long as what is on screen.
-        if (m_queue.size() >= m_sweepAt) {
-            dropAbandonedLocked(dropped);
-            m_sweepAt = std::max<size_t>(64, m_queue.size() * 2);
-        }
-        if (m_workers < m_maxWorkers) {
-            ++m_workers;
-            m_pool.start([this] { work(); });
-        }
-    }
-    for (const LoadPtr& load : dropped)
-        answer(*load, std::nullopt);
-    return future;
-}
-
-QFuture<QImage> ArtworkCache::wait(Load& load) {
-    QPromise<QImage>& promise = load.promises.emplace_back();
-    promise.start();
-    return promise.future();
-}
-
-bool ArtworkCache::abandonedLocked(const LoadPtr& load) {
-    for (const QPromise<QImage>& promise : load->promises)
-        if (!promise.isCanceled()) return false;
-    // Nobody waits: a caller arriving from now on starts a load of its own.
-    const QString lk = loadKey(load->key, load->step);
-    if (auto it = m_loading.find(lk); it != m_loading.end() && *it == load) m_loading.erase(it);
-    return true;
-}
-
-bool ArtworkCache::abandoned(const LoadPtr& load) {
-    QMutexLocker lock(&m_lock);
-    return abandonedLocked(load);
-}
-
-void ArtworkCache::dropAbandonedLocked(std::vector<LoadPtr>& dropped) {
-    auto kept = std::stable_partition(m_queue.begin(), m_queue.end(),
-                                      [this](const LoadPtr& load) { return !abandonedLocked(load); });
-    dropped.insert(dropped.end(), kept, m_queue.end());
-    m_queue.erase(kept, m_queue.end());
-}
-
-void ArtworkCache::answer(Load& load, const std::optional<QImage>& picture) {
-    // Taken out under no lock: finishing a promise may run its continuations right here.
-    std::vector<QPromise<QImage>> promises;
-    promises.swap(load.promises);
-    // Without a picture the promises are let go unfinished, which cancels them: a continuation is not run
-    // on a future that has no result.
-    if (!picture) return;
-    for (QPromise<QImage>& promise : promises) {
-        promise.addResult(*picture);
-        promise.finish();
-    }
-}
-
-void ArtworkCache::work() {
     for (;;) {
-        LoadPtr next;
-        std::vector<LoadPtr> dropped;
-        {
-            QMutexLocker lock(&m_lock);
-            // Newest first: what the view asked for last is what it shows now.
-            while (!m_queue.empty() && !next) {
-                LoadPtr load = std::move(m_queue.back());
-                m_queue.pop_back();
-                if (abandonedLocked(load))
-                    dropped.push_back(std::move(load));
-                else
-                    next = std::move(load);
-            }
-            if (next)
-                next->started = true;
-            else
-                --m_workers;
-        }
-        for (const LoadPtr& load : dropped)
-            answer(*load, std::nullopt);
-        if (!next) return;
-        finishLoad(next, load(next));
+        // The ticket is taken before looking: a load that ends after it kept its picture where this look may
+        // have missed it, and the queue then sends us back rather than start a second load.
+        const ArtworkLoadQueue::Ticket ticket = m_loads.ticket();
+        if (QImage held = heldFor(key, step); !held.isNull()) return ready(held);
+        if (std::optional<QFuture<QImage>> joined = m_loads.join(ticket, key, step)) return *joined;
     }
 }
 
-void ArtworkCache::finishLoad(const LoadPtr& load, const std::optional<QImage>& picture) {
+std::optional<QImage> ArtworkCache::run(const ArtworkLoadQueue::Job& job) {
+    int generation;
     {
-        QMutexLocker lock(&m_lock);
-        // Forgotten while it ran (the file changed under the load), or left by all its callers: neither its
-        // picture nor its miss stays, but those who asked before still get what was read.
-        const QString lk = loadKey(load->key, load->step);
-        if (auto it = m_loading.find(lk); picture && it != m_loading.end() && *it == load) {
-            if (!picture->isNull())
-                store(load->key, load->step, *picture);
-            else
-                m_misses.insert(load->key);
-            m_loading.erase(it);
-        }
+        QMutexLocker lock(&m_cacheLock);
+        generation = m_generations.value(job.key());
     }
-    answer(*load, picture);
+    const std::optional<QImage> picture = load(job);
+    if (picture && !picture->isNull()) {
+        // Kept before the load leaves the queue, so a request arriving in between finds it; not kept when the
+        // address was forgotten while it was read (the file changed under the load).
+        QMutexLocker lock(&m_cacheLock);
+        if (m_generations.value(job.key()) == generation) storeLocked(job.key(), job.step(), *picture);
+    }
+    return picture;
 }
 
-std::optional<QImage> ArtworkCache::decodeIfWanted(const LoadPtr& load, const QByteArray& bytes) {
+std::optional<QImage> ArtworkCache::decodeIfWanted(const ArtworkLoadQueue::Job& job,
+                                                   const QByteArray& bytes) {
     // The bytes are read; the decode is the costly part, and is skipped for a cell already gone.
-    if (abandoned(load)) return std::nullopt;
-    return m_decode(bytes, load->step);
+    if (!job.wanted()) return std::nullopt;
+    return m_decode(bytes, job.step());
 }
 
-std::optional<QImage> ArtworkCache::load(const LoadPtr& load) {
-    if (abandoned(load)) return std::nullopt;
+std::optional<QImage> ArtworkCache::load(const ArtworkLoadQueue::Job& job) {
+    if (!job.wanted()) return std::nullopt;
     // A chosen cover is the picture itself; when it is damaged there is no cover, not some other one.
-    if (CoverPicture::isPictureFile(load->key))
-        return decodeIfWanted(load, CoverPicture::readFile(load->key));
-    return loadSong(load);
+    if (CoverPicture::isPictureFile(job.key())) return decodeIfWanted(job, CoverPicture::readFile(job.key()));
+    return loadSong(job);
 }
 
-std::optional<QImage> ArtworkCache::loadSong(const LoadPtr& load) {
-    const QString& path = load->key;
+std::optional<QImage> ArtworkCache::loadSong(const ArtworkLoadQueue::Job& job) {
+    const QString& path = job.key();
     if (m_embedded) {
         for (const QByteArray& bytes : m_embedded(path)) {
-            const std::optional<QImage> picture = decodeIfWanted(load, bytes);
+            const std::optional<QImage> picture = decodeIfWanted(job, bytes);
             if (!picture || !picture->isNull()) return picture;
         }
     }
@@ -343,7 +161,7 @@ std::optional<QImage> ArtworkCache::loadSong(const LoadPtr& load) {
     while (it.hasNext()) {
         it.next();
         if (CoverPicture::isFolderPictureName(it.fileName()))
-            return decodeIfWanted(load, CoverPicture::readFile(it.filePath()));
+            return decodeIfWanted(job, CoverPicture::readFile(it.filePath()));
     }
     return QImage();
 }
@@ -457,16 +275,9 @@ QImage ArtworkCache::cachedMosaic(const QList<FileUrl>& urls, const QSize& size)
 
 void ArtworkCache::forget(const FileUrl& url) {
     const QString key = url.path();
+    m_loads.forget(key);
     {
-        QMutexLocker lock(&m_lock);
-        m_misses.remove(key);
-        // Loads still running end without storing anything.
-        for (auto it = m_loading.begin(); it != m_loading.end();) {
-            if ((*it)->key == key)
-                it = m_loading.erase(it);
-            else
-                ++it;
-        }
+        // Raising the generation also keeps loads still running from storing what they read.
         QMutexLocker cacheLock(&m_cacheLock);
         QStringList gone{key};
         for (auto it = m_mosaicParts.begin(); it != m_mosaicParts.end();) {
@@ -477,10 +288,8 @@ void ArtworkCache::forget(const FileUrl& url) {
                 ++it;
             }
         }
-        for (const QString& k : gone) {
-            while (m_images.contains(k))
-                dropLocked(m_images.value(k));
-        }
+        for (const QString& k : gone)
+            m_store.drop(k);
         m_gradients.remove(key);
         m_hues.remove(key);
         ++m_generations[key];
@@ -582,19 +391,12 @@ QImage ArtworkCache::heldOrLoaded(const Request& request, const QSize& size) {
 }
 
 QImage ArtworkCache::loadNow(const QString& key, const QSize& size) {
-    {
-        QMutexLocker lock(&m_lock);
-        if (m_misses.contains(key)) return {};
-    }
-    auto load = std::make_shared<Load>();
-    load->key = key;
-    load->step = stepFor(size);
-    load->promises.emplace_back(); // the caller, waiting right here
-    load->promises.back().start();
-    const std::optional<QImage> picture = this->load(load);
-    load->promises.clear();
+    if (m_loads.missed(key)) return {};
+    // The caller waits right here, so the load is wanted until it ends.
+    const ArtworkLoadQueue::Job job(key, stepFor(size));
+    const std::optional<QImage> picture = load(job);
     if (!picture || picture->isNull()) return {};
-    store(key, load->step, *picture);
+    store(key, job.step(), *picture);
     return *picture;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ArtworkLoadQueue.h"
+#include "ArtworkStore.h"
 #include "CoverPicture.h"
 #include "library/FileUrl.h"
 
@@ -8,15 +10,10 @@
 #include <QImage>
 #include <QMutex>
 #include <QObject>
-#include <QPromise>
-#include <QSet>
 #include <QThreadPool>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
-#include <list>
-#include <memory>
 #include <optional>
-#include <vector>
 
 class QQmlEngine;
 class QJSEngine;
@@ -31,8 +28,9 @@ class QJSEngine;
 // to cover that step, and kept so. Only a caller that names no size gets the picture as large as it is.
 //
 // Every operation may be called from any thread. Loads run on the cache's own workers, newest request
-// first: a view scrolled through many covers has the ones it stopped on loaded before those it passed. A
-// load whose every caller cancelled its future (a cell that left the view) is dropped without decoding.
+// first (ArtworkLoadQueue): a view scrolled through many covers has the ones it stopped on loaded before
+// those it passed. A load whose every caller cancelled its future (a cell that left the view) is dropped
+// without decoding.
 // Colour analysis and mosaics run on the cache's pool; the futures it returns can be waited on off the GUI
 // thread or continued on a QObject's thread with QFuture::then(context, …), which arrives through that
 // thread's event queue.
@@ -99,7 +97,7 @@ public:
     // a remembered miss and the mosaics made with it) so the next request loads it afresh.
     void forget(const FileUrl& url);
 
-    qint64 budget() const { return m_budget; }
+    qint64 budget() const { return m_store.budget(); }
     qint64 heldBytes() const;
     int revision() const { return m_revision; }
     QThreadPool& pool() { return m_pool; }
@@ -143,68 +141,44 @@ signals:
     void revisionChanged();
 
 private:
-    // One load of an address at one size, and the callers waiting on it, each with a future of its own
-    // (guarded by m_lock).
-    struct Load {
-        QString key;
-        QSize step; // empty: as large as the picture is
-        std::vector<QPromise<QImage>> promises;
-        bool started = false;
-    };
-    using LoadPtr = std::shared_ptr<Load>;
-    static QString loadKey(const QString& key, const QSize& step);
     QFuture<QImage> joinOrStart(const QString& key, const QSize& step);
-    static QFuture<QImage> wait(Load& load);
-    // Whether every caller of a load has cancelled; such a load leaves the running ones (m_lock held).
-    bool abandonedLocked(const LoadPtr& load);
-    bool abandoned(const LoadPtr& load);
-    void dropAbandonedLocked(std::vector<LoadPtr>& dropped);
-    static void answer(Load& load, const std::optional<QImage>& picture);
-    void work();
-    void finishLoad(const LoadPtr& load, const std::optional<QImage>& picture);
+    // A held picture for a key at a step: one that covers it, or with no step one as large as its file
+    // gives; null when there is none.
+    QImage heldFor(const QString& key, const QSize& step) const;
+    // A queued load: the picture of its address, kept before it is returned unless the address was
+    // forgotten while it was read.
+    std::optional<QImage> run(const ArtworkLoadQueue::Job& job);
     // The picture of an address at a size, or none when every caller left before it was decoded.
-    std::optional<QImage> load(const LoadPtr& load);
-    std::optional<QImage> loadSong(const LoadPtr& load);
-    std::optional<QImage> decodeIfWanted(const LoadPtr& load, const QByteArray& bytes);
+    std::optional<QImage> load(const ArtworkLoadQueue::Job& job);
+    std::optional<QImage> loadSong(const ArtworkLoadQueue::Job& job);
+    std::optional<QImage> decodeIfWanted(const ArtworkLoadQueue::Job& job, const QByteArray& bytes);
     QImage loadNow(const QString& key, const QSize& size);
     void store(const QString& key, const QSize& step, const QImage& picture);
+    void storeLocked(const QString& key, const QSize& step, const QImage& picture);
     // The picture to analyse an address's colours on: a held one, else one loaded small.
     QFuture<QImage> analysisPicture(const FileUrl& url);
 
     EmbeddedPictures m_embedded;
     ArtistPicture m_artistPicture;
     Decode m_decode;
-    const qint64 m_budget;
 
-    // Guards the misses, the running loads and the queue, and is never held while waiting for anything.
-    mutable QMutex m_lock;
-    QSet<QString> m_misses;
-    QHash<QString, LoadPtr> m_loading; // by loadKey
-    std::vector<LoadPtr> m_queue;      // loads not started, newest last
-    size_t m_sweepAt = 64;             // the queue length at which abandoned loads are swept out
-    int m_workers = 0;
-    int m_maxWorkers = 2;
-
-    // The caches, behind their own lock so readers never wait on load bookkeeping.
+    // The caches, behind their own lock so readers never wait on load bookkeeping; never held together with
+    // the load queue's lock. Finding a picture makes it the most recently used, so even readers change the
+    // store.
     mutable QMutex m_cacheLock;
-    struct Held {
-        QString key;
-        QSize step;
-        QImage picture;
-    };
-    using HeldList = std::list<Held>;
-    mutable HeldList m_uses; // least recently used first
-    QMultiHash<QString, HeldList::iterator> m_images;
-    qint64 m_held = 0;
-    HeldList::iterator findLocked(const QString& key, const QSize& size) const;
-    void dropLocked(HeldList::iterator it);
+    mutable ArtworkStore m_store;
     QHash<QString, QList<QString>> m_mosaicParts;
     QHash<QString, CoverGradient> m_gradients;
     QHash<QString, double> m_hues;
     // How often each address was forgotten: part of its image URL, so views showing an old picture of it
-    // (the scene graph keeps its own copies by URL) ask again.
+    // (the scene graph keeps its own copies by URL) ask again; and a load that began before the count rose
+    // read the file as it was, and keeps nothing.
     QHash<QString, int> m_generations;
 
     int m_revision = 0;
+    // Destroyed in the reverse order: the loads first (the queue drops those not started and waits for the
+    // running ones, which keep their pictures here), then the pool, which waits for the colour work and
+    // mosaics; both reach back into the caches above.
     QThreadPool m_pool;
+    ArtworkLoadQueue m_loads;
 };

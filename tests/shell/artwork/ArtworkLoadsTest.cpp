@@ -159,9 +159,9 @@ TEST(ArtworkLoads, ACancelledRequestIsAnsweredAtOnceAndNeverDecodes) {
     EXPECT_FALSE(await(cache.image(FileUrl::fromPath(song[1]), {100, 100})).isNull());
 }
 
-// The user drags the grid's scroll bar through 500 cells while the covers are slow to come: every cell
-// passed asks for its cover and withdraws as it leaves. Only the screenful where the drag stops is decoded,
-// the cells the drag reached last first.
+// The user drags the grid's scroll bar through 500 cells while the covers are slow to come (every decoder
+// is busy reading a cover of the first cells): every cell passed asks for its cover and withdraws as it
+// leaves. Only the screenful where the drag stops is decoded, the cells the drag reached last first.
 class DragThroughCells : public ::testing::TestWithParam<int> {};
 
 TEST_P(DragThroughCells, DecodesOnlyWhereItStopsNewestFirst) {
@@ -190,6 +190,12 @@ TEST_P(DragThroughCells, DecodesOnlyWhereItStopsNewestFirst) {
         responses.emplace_back(provider.requestImageResponse(ids[i], {182, 182}));
         QObject::connect(responses.back().get(), &QQuickImageResponse::finished,
                          [&finishedOrder, i] { finishedOrder << i; });
+        // The decoders take up the first cells and wait at the gate with them before the drag goes on. A
+        // decoder whose thread started only when the drag was in its last screenful (a busy machine) would
+        // hold a cell from the middle of it, and rightly finish that one first.
+        if (i == decoders - 1) {
+            ASSERT_TRUE(waitFor([&] { return songs.reads.load() == decoders; }));
+        }
         if (i >= screenful) responses[i - screenful]->cancel();
     }
     songs.gate.open();
