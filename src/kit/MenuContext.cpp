@@ -10,6 +10,7 @@
 #include "playback/LastFMStore.h"
 #include "playback/Player.h"
 #include "shell/AppModel.h"
+#include "shell/MusicChoosers.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -167,7 +168,7 @@ std::vector<DropMenuItem> MenuContext::coverItems(const Album& album) const {
     QPointer<LibraryStore> lib(&library);
     rows.push_back(row(QStringLiteral("change cover") + QChar(0x2026), [lib, album, ask = choosePicture] {
         if (!lib || !ask) return;
-        ask(LibraryStore::coverChooseButton(), LibraryStore::coverChooseMessage(album),
+        ask(MusicChoosers::coverChooseButton(), MusicChoosers::coverChooseMessage(album),
             [lib, album](const QUrl& picture) {
                 if (lib) lib->editor().coverChosen(picture, album);
             });

@@ -5,6 +5,7 @@
 #include "platform/portal/FileChooser.h"
 #include "shell/AppStores.h"
 #include "shell/EngineSlot.h"
+#include "shell/MusicChoosers.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -61,7 +62,7 @@ void PictureChooser::choose(QQuickWindow* window, const QString& button, const Q
     case ChooserRoute::nowhere:
         m_portalAnswer = nullptr;
         if (AppStores* stores = AppStores::create(m_engine, nullptr); stores && stores->library)
-            stores->library->showPassingStatus(LibraryStore::noChooserText(QString()));
+            stores->library->showPassingStatus(MusicChoosers::noChooserText(QString()));
         return;
     }
 }

@@ -2,10 +2,8 @@
 #include "LibraryStore.h"
 #include "MusicImport.h"
 #include "core/HandOff.h"
-#include "platform/portal/FileChooser.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
@@ -45,72 +43,6 @@ void LibraryStore::showPassingStatus(const QString& text) {
     QTimer::singleShot(statusClearMs, this, [this, text] {
         if (m_importStatus == text) setImportStatus(std::nullopt);
     });
-}
-
-QString LibraryStore::addMusicMessage() const {
-    return QStringLiteral("Choose songs or folders to copy into ") + QFileInfo(m_folder.path()).fileName() +
-           QLatin1Char('.');
-}
-
-QString LibraryStore::audioFilesFilter() {
-    QStringList globs;
-    for (const QString& extension : LibraryScanner::playableInOrder())
-        globs << QStringLiteral("*.") + extension;
-    return audioFilesName() + QStringLiteral(" (") + globs.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
-void LibraryStore::askDesktop(const PortalFileChooser::Request& request,
-                              std::function<void(const QList<QUrl>&)> chosen,
-                              std::function<void()> windowDialog, const QString& noChooser) {
-    if (!m_chooser) {
-        m_chooser = new PortalFileChooser(QDBusConnection::sessionBus(), this);
-        connect(m_chooser, &PortalFileChooser::chosen, this, [this](const QList<QUrl>& urls) {
-            if (m_chosen) m_chosen(urls);
-        });
-    }
-    m_chosen = std::move(chosen);
-    switch (askChooser(*m_chooser, request)) {
-    case ChooserRoute::portal:
-        break;
-    case ChooserRoute::windowDialog:
-        windowDialog();
-        break;
-    case ChooserRoute::nowhere:
-        showPassingStatus(noChooser);
-        break;
-    }
-}
-
-void LibraryStore::chooseMusic(bool folder) {
-    PortalFileChooser::Request request;
-    request.title = addMusicMessage();
-    request.acceptLabel = addMusicButton();
-    request.folder = folder;
-    request.multiple = !folder;
-    request.filterName = audioFilesName();
-    QStringList patterns;
-    // Globs match case as written, and a song named "TRACK.MP3" is a song too.
-    for (const QString& extension : LibraryScanner::playable())
-        patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
-    patterns.sort();
-    request.patterns = patterns;
-    askDesktop(
-        request, [this](const QList<QUrl>& urls) { bringIn(urls); },
-        [this, folder] { emit chooserFallback(folder); }, noChooserText());
-}
-
-void LibraryStore::chooseFolder() {
-    PortalFileChooser::Request request;
-    request.title = chooseFolderTitle();
-    request.acceptLabel = chooseFolderButton();
-    request.folder = true;
-    request.currentFolder = m_folder.path();
-    askDesktop(
-        request,
-        [this](const QList<QUrl>& urls) {
-            if (!urls.isEmpty()) useFolder(urls.first());
-        },
-        [this] { emit chooseFolderRequested(); }, noChooserText(QString()));
 }
 
 void LibraryStore::bringIn(const QList<QUrl>& urls) {
@@ -159,8 +91,4 @@ void LibraryStore::bringIn(const QList<FileUrl>& items) {
         --gate->running;
         gate->ended.notify_all();
     }).detach();
-}
-
-QString LibraryStore::coverChooseMessage(const Album& album) {
-    return QStringLiteral("Choose a cover for ") + album.title + QLatin1Char('.');
 }

@@ -10,7 +10,6 @@
 #include "LibraryEdits.h"
 #include "LibraryScanner.h"
 #include "ScanRunner.h"
-#include "platform/portal/FileChooser.h"
 
 #include <QHash>
 #include <QList>
@@ -103,9 +102,6 @@ public:
 
     // The user's own titles and covers: each change shows at once, without a scan.
     LibraryEditor& editor() { return m_editor; }
-    // The cover chooser shows these texts.
-    static QString coverChooseButton() { return QStringLiteral("Use Cover"); }
-    static QString coverChooseMessage(const Album& album);
 
     // Starts a scan; while one runs, any number of requests make exactly one more scan after it.
     Q_INVOKABLE void scan();
@@ -118,37 +114,11 @@ public:
     bool isWatching() const { return m_watcher != nullptr; }
     // How often a missing music folder is looked for (tests shorten it).
     void setReturnPollInterval(int ms) { m_returnPollMs = ms; }
-    // "Choose Music Folder…": a chooser of one folder, opened in the music folder and confirmed with
-    // chooseFolderButton, whose answer goes to useFolder. Asked like the choosers of Add Music… (see
-    // chooseMusic): the desktop's own chooser, else the window's (chooseFolderRequested), else a word.
-    Q_INVOKABLE void chooseFolder();
-    Q_INVOKABLE static QString chooseFolderButton() { return QStringLiteral("Use this folder"); }
-    static QString chooseFolderTitle() { return QStringLiteral("Choose Music Folder"); }
 
     // Copies dropped songs and folders (local files only) into the music folder in the background, filed
     // by album artist and album, with the status line telling how it goes; then scans.
     Q_INVOKABLE void bringIn(const QList<QUrl>& urls);
     void bringIn(const QList<FileUrl>& items);
-    // "Add Music…": the window shows its file and folder choosers and hands the choice to bringIn. Every
-    // chooser of music (the desktop's and the window's own) is confirmed with addMusicButton and shows the
-    // playable files under audioFilesFilter.
-    Q_INVOKABLE void addMusic() { emit addMusicRequested(); }
-    Q_INVOKABLE static QString addMusicButton() { return QStringLiteral("Add"); }
-    static QString audioFilesName() { return QStringLiteral("Audio files"); }
-    // "Audio files (*.mp3 *.m4a …)", with every playable extension, as a file dialog's name filter.
-    Q_INVOKABLE static QString audioFilesFilter();
-    Q_INVOKABLE QString addMusicMessage() const;
-    // "songs…" (or, with `folder`, "folder…") of Add Music…: the desktop's own chooser through its portal
-    // where one runs; else the window's own dialog (chooserFallback) where Qt can show one; else a word on
-    // the status line, since that dialog would end the program.
-    Q_INVOKABLE void chooseMusic(bool folder);
-    static QString noChooserText() {
-        return noChooserText(QStringLiteral("drop songs on the window instead"));
-    }
-    // The word where no chooser can be shown, with what to do instead when there is something.
-    static QString noChooserText(const QString& instead) {
-        return QStringLiteral("no file chooser here") + (instead.isEmpty() ? QString() : ": " + instead);
-    }
     // How long an import's last status text stays.
     static constexpr int statusClearMs = 4000;
     // Shows a text on the status line that goes away after that while unless something replaced it.
@@ -181,11 +151,8 @@ signals:
     void scanningChanged();
     void scanProgressChanged();
     void importStatusChanged();
-    void chooseFolderRequested();
     // After a scan: song files whose content changed since the last one (what was shown of them is stale).
     void filesRewritten(const QList<FileUrl>& files);
-    void addMusicRequested();
-    void chooserFallback(bool folder);
     void folderChanged();
     void loadedChanged();
 
@@ -258,10 +225,5 @@ private:
     ScanRunner m_scans;
     // The running imports, which the store neither owns nor joins (see closeImports).
     std::shared_ptr<struct ImportGate> m_imports;
-    PortalFileChooser* m_chooser = nullptr;
-    // Where the desktop chooser's answer goes: the one question asked of it last.
-    std::function<void(const QList<QUrl>&)> m_chosen;
-    void askDesktop(const PortalFileChooser::Request& request, std::function<void(const QList<QUrl>&)> chosen,
-                    std::function<void()> windowDialog, const QString& noChooser);
     void closeImports();
 };

@@ -57,7 +57,7 @@ Item {
                     title: "choose folder"
                     filled: true
                     color: view.Theme.primary
-                    onClicked: view.library.chooseFolder()
+                    onClicked: Stores.choosers.chooseFolder()
                 }
                 PillButton {
                     objectName: "lookAgain"

@@ -83,7 +83,7 @@ Column {
                 objectName: "chooseFolder"
                 title: "choose"
                 color: rows.Theme.soft
-                onClicked: music.chooseFolder()
+                onClicked: Stores.choosers.chooseFolder()
             }
             PillButton {
                 objectName: "lookAgain"
@@ -114,7 +114,7 @@ Column {
             title: "add music"
             filled: true
             color: rows.Theme.primary
-            onClicked: music.addMusic()
+            onClicked: Stores.choosers.addMusic()
         }
     }
     SettingsRow {

@@ -153,16 +153,8 @@ QStringList MusicSettings::artistNames() const {
     return names;
 }
 
-void MusicSettings::chooseFolder() {
-    if (m_library) m_library->chooseFolder();
-}
-
 void MusicSettings::scan() {
     if (m_library) m_library->scan();
-}
-
-void MusicSettings::addMusic() {
-    if (m_library) m_library->addMusic();
 }
 
 void MusicSettings::setWatching(bool on) {

@@ -78,9 +78,7 @@ public:
     // Library artists whose lower-cased name is in the Last.fm cache.
     qsizetype lookedUp() const { return m_lookedUp; }
 
-    Q_INVOKABLE void chooseFolder();
     Q_INVOKABLE void scan();
-    Q_INVOKABLE void addMusic();
     // Stores the switch, starts or stops the watch, and scans when turned on.
     Q_INVOKABLE void setWatching(bool on);
 

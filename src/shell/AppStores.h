@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "CommandTable.h"
+#include "MusicChoosers.h"
 #include "RootModel.h"
 #include "WindowOpener.h"
 #include "core/Defaults.h"
@@ -31,6 +32,7 @@ class AppStores : public QObject {
     Q_PROPERTY(ArtistImageStore* pictures MEMBER pictures CONSTANT)
     Q_PROPERTY(LastFMStore* lastFM MEMBER lastFM CONSTANT)
     Q_PROPERTY(CommandTable* commands MEMBER commands CONSTANT)
+    Q_PROPERTY(MusicChoosers* choosers MEMBER choosers CONSTANT)
     Q_PROPERTY(RootModel* root MEMBER root CONSTANT)
     Q_PROPERTY(Defaults* defaults MEMBER defaults CONSTANT)
     Q_PROPERTY(RelatedArtists* relations MEMBER relations CONSTANT)
@@ -48,6 +50,7 @@ public:
     ArtistImageStore* pictures = nullptr;
     LastFMStore* lastFM = nullptr;
     CommandTable* commands = nullptr;
+    MusicChoosers* choosers = nullptr;
     RootModel* root = nullptr;
     Defaults* defaults = nullptr;
     RelatedArtists* relations = nullptr;

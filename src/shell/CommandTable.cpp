@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "CollectionSections.h"
 #include "FrameRules.h"
+#include "MusicChoosers.h"
 #include "PageTable.h"
 #include "library/LibraryStore.h"
 #include "playback/Player.h"
@@ -34,8 +35,9 @@ QKeySequence keys(QKeyCombination k) {
 }
 } // namespace
 
-CommandTable::CommandTable(AppModel& app, Player& player, LibraryStore& library, QObject* parent)
-    : QObject(parent), m_app(app), m_player(player), m_library(library) {
+CommandTable::CommandTable(AppModel& app, Player& player, LibraryStore& library, MusicChoosers& choosers,
+                           QObject* parent)
+    : QObject(parent), m_app(app), m_player(player), m_library(library), m_choosers(choosers) {
     // Titles, enabled and checked states follow these.
     for (auto signal : {&Player::isPlayingChanged, &Player::queueChanged, &Player::indexChanged,
                         &Player::likesChanged, &Player::shuffleChanged, &Player::repeatAllChanged})
@@ -54,6 +56,7 @@ QList<CommandTable::Command> CommandTable::commands() const {
     AppModel* app = &m_app;
     Player* player = &m_player;
     LibraryStore* library = &m_library;
+    MusicChoosers* choosers = &m_choosers;
     CommandTable* self = const_cast<CommandTable*>(this);
 
     // The pages' own commands, from the page table, in its order.
@@ -79,9 +82,9 @@ QList<CommandTable::Command> CommandTable::commands() const {
              }),
         divider(file),
         item(file, "addMusic", QStringLiteral("Add Music…"), keys(ctrl | Qt::ShiftModifier | Qt::Key_O),
-             [library] { library->addMusic(); }),
+             [choosers] { choosers->addMusic(); }),
         item(file, "chooseFolder", QStringLiteral("Choose Music Folder…"), keys(ctrl | Qt::Key_O),
-             [library] { library->chooseFolder(); }),
+             [choosers] { choosers->chooseFolder(); }),
         item(file, "scan", QStringLiteral("Look for New Music"), keys(ctrl | Qt::Key_R),
              [library] { library->scan(); }),
         divider(file),

@@ -11,6 +11,7 @@
 
 class AppModel;
 class LibraryStore;
+class MusicChoosers;
 class Player;
 
 // The commands of the menu bar and their shortcuts: titles, enabled and checked states follow the player
@@ -36,7 +37,8 @@ public:
         std::function<void()> action;
     };
 
-    CommandTable(AppModel& app, Player& player, LibraryStore& library, QObject* parent = nullptr);
+    CommandTable(AppModel& app, Player& player, LibraryStore& library, MusicChoosers& choosers,
+                 QObject* parent = nullptr);
 
     QList<Command> commands() const;
     std::optional<Command> command(const QString& id) const;
@@ -57,4 +59,5 @@ private:
     AppModel& m_app;
     Player& m_player;
     LibraryStore& m_library;
+    MusicChoosers& m_choosers;
 };

@@ -4,6 +4,7 @@
 #include "AppStores.h"
 #include "CommandTable.h"
 #include "FirstWindow.h"
+#include "MusicChoosers.h"
 #include "OpenedItems.h"
 #include "artwork/AllocatorArenas.h"
 #include "artwork/ArtworkCache.h"
@@ -267,10 +268,15 @@ AccentStore& TamskApp::accent() {
 
 CommandTable& TamskApp::commands() {
     if (!m_commands) {
-        m_commands = std::make_unique<CommandTable>(app(), player(), library());
+        m_commands = std::make_unique<CommandTable>(app(), player(), library(), choosers());
         connect(m_commands.get(), &CommandTable::quitRequested, this, [] { QCoreApplication::quit(); });
     }
     return *m_commands;
+}
+
+MusicChoosers& TamskApp::choosers() {
+    if (!m_choosers) m_choosers = std::make_unique<MusicChoosers>(library());
+    return *m_choosers;
 }
 
 RootModel& TamskApp::root() {
@@ -292,6 +298,7 @@ void TamskApp::installStores() {
     m_stores->pictures = &pictures();
     m_stores->lastFM = &lastFM();
     m_stores->commands = &commands();
+    m_stores->choosers = &choosers();
     m_stores->root = &root();
     m_stores->defaults = m_defaults.get();
     // The views hand the player songs by path and artists by name: it looks them up here.

@@ -20,6 +20,7 @@ class LastFMStore;
 class LibraryStore;
 class MediaBackend;
 class MprisService;
+class MusicChoosers;
 class NowPlayingCenter;
 class Player;
 class PlayerMusic;
@@ -72,6 +73,8 @@ public:
     LastFMStore& lastFM();
 
     CommandTable& commands();
+    // Add Music… and Choose Music Folder…, asked in the desktop's or the window's choosers.
+    MusicChoosers& choosers();
     RootModel& root();
     AccentStore& accent();
 
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<ArtistImageStore> m_pictures;
     std::unique_ptr<LastFMStore> m_lastFM;
     std::unique_ptr<AccentStore> m_accent;
+    std::unique_ptr<MusicChoosers> m_choosers;
     std::unique_ptr<CommandTable> m_commands;
     std::unique_ptr<RootModel> m_root;
     AppStores* m_stores = nullptr;

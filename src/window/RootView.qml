@@ -198,8 +198,8 @@ Item {
             ink: titleBand.ink
             hoverInk: titleBand.hoverInk
             commands: Stores.commands
-            onAddSongs: Stores.library.chooseMusic(false)
-            onAddFolder: Stores.library.chooseMusic(true)
+            onAddSongs: Stores.choosers.chooseMusic(false)
+            onAddFolder: Stores.choosers.chooseMusic(true)
         }
     }
 
@@ -268,28 +268,28 @@ Item {
     FileDialog {
         id: addFiles
         objectName: "addFilesDialog"
-        title: Stores.library.addMusicMessage()
+        title: Stores.choosers.addMusicMessage()
         fileMode: FileDialog.OpenFiles
-        acceptLabel: Stores.library.addMusicButton()
-        nameFilters: [Stores.library.audioFilesFilter()]
+        acceptLabel: Stores.choosers.addMusicButton()
+        nameFilters: [Stores.choosers.audioFilesFilter()]
         onAccepted: Stores.library.bringIn(selectedFiles)
     }
     FolderDialog {
         id: addFolder
         objectName: "addFolderDialog"
-        title: Stores.library.addMusicMessage()
-        acceptLabel: Stores.library.addMusicButton()
+        title: Stores.choosers.addMusicMessage()
+        acceptLabel: Stores.choosers.addMusicButton()
         onAccepted: Stores.library.bringIn([selectedFolder])
     }
     FolderDialog {
         id: chooseFolder
         objectName: "chooseFolderDialog"
         currentFolder: Stores.library.folder
-        acceptLabel: Stores.library.chooseFolderButton()
+        acceptLabel: Stores.choosers.chooseFolderButton()
         onAccepted: Stores.library.useFolder(selectedFolder)
     }
     Connections {
-        target: Stores.library
+        target: Stores.choosers
         function onAddMusicRequested() { menuStrip.askAddMusic() }
         function onChooserFallback(folder) { if (folder) addFolder.open(); else addFiles.open() }
         function onChooseFolderRequested() { chooseFolder.open() }

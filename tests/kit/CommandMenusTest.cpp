@@ -6,6 +6,7 @@
 #include "platform/gst/FakeMediaBackend.h"
 #include "playback/Player.h"
 #include "shell/AppModel.h"
+#include "shell/MusicChoosers.h"
 #include "support/TestHome.h"
 
 #include <QSignalSpy>
@@ -19,7 +20,8 @@ struct Fixture {
     Player player{defaults, backend};
     LibraryStore library{defaults};
     AppModel app{defaults};
-    CommandTable commands{app, player, library};
+    MusicChoosers choosers{library};
+    CommandTable commands{app, player, library, choosers};
 };
 int rowTitled(const DropMenuPage& page, const QString& title) {
     for (size_t i = 0; i < page.items().size(); ++i)

@@ -192,13 +192,6 @@ TEST(EditCover, ARecordCannotDeleteFilesOutsideCovers) {
     EXPECT_TRUE(QFile::exists(DataFolder::file("playlists.json")));
 }
 
-TEST(EditCover, PanelTexts) {
-    Album album;
-    album.title = "Blue";
-    EXPECT_EQ(LibraryStore::coverChooseButton(), "Use Cover");
-    EXPECT_EQ(LibraryStore::coverChooseMessage(album), "Choose a cover for Blue.");
-}
-
 namespace {
 
 // A small library with the cases where an edit moves things: songs that tie on disc and track (a title

@@ -495,7 +495,6 @@ TEST(LibraryStore, BringInCopiesWithStatusThenScans) {
     defaults.set("watchFolder", false);
     LibraryStore store(defaults);
     ASSERT_TRUE(storeLoaded(store));
-    EXPECT_EQ(store.addMusicMessage(), "Choose songs or folders to copy into Music.");
 
     QStringList statuses;
     QObject::connect(&store, &LibraryStore::importStatusChanged,

@@ -115,12 +115,14 @@ public slots:
             m_defaults = std::make_unique<Defaults>();
             m_defaults->set(QStringLiteral("libraryFolder"), m_home->folder(QStringLiteral("Music")));
             m_library = std::make_unique<LibraryStore>(*m_defaults, m_probe.scanner());
+            m_choosers = std::make_unique<MusicChoosers>(*m_library);
             m_artwork = std::make_unique<ArtworkCache>(m_probe.covers());
             m_appearance = std::make_unique<SystemAppearance>();
             m_accent = std::make_unique<AccentStore>(*m_defaults);
         }
         auto* stores = new AppStores(engine);
         stores->library = m_library.get();
+        stores->choosers = m_choosers.get();
         exposeToQuickTest(*engine, stores, m_accent.get(), m_appearance.get(), m_artwork.get());
         engine->rootContext()->setContextProperty(QStringLiteral("probe"), &m_probe);
     }
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<LibraryStore> m_library;
+    std::unique_ptr<MusicChoosers> m_choosers;
     std::unique_ptr<ArtworkCache> m_artwork;
     std::unique_ptr<SystemAppearance> m_appearance;
     std::unique_ptr<AccentStore> m_accent;

@@ -95,7 +95,7 @@ Item {
 
             // "choose folder" asks for the music folder: on the test's own bus no desktop chooser runs, so the
             // window is asked for its own.
-            const asked = createTemporaryObject(spy, root, { target: Stores.library, signalName: "chooseFolderRequested" })
+            const asked = createTemporaryObject(spy, root, { target: Stores.choosers, signalName: "chooseFolderRequested" })
             mouseClick(child(view, "chooseFolder"))
             compare(asked.count, 1)
 

@@ -6,6 +6,7 @@
 #include "playback/Player.h"
 #include "shell/AppModel.h"
 #include "shell/CommandTable.h"
+#include "shell/MusicChoosers.h"
 #include "support/PrivateBus.h"
 #include "support/TestHome.h"
 
@@ -116,7 +117,8 @@ TEST(AboutSettings, TheTableShowsTheShortcutsTheCommandsAreBoundTo) {
     auto library = libraryWith(defaults, {});
     Player player(defaults, backend);
     AppModel app(defaults);
-    CommandTable commands(app, player, *library);
+    MusicChoosers choosers(*library);
+    CommandTable commands(app, player, *library, choosers);
     QSet<QKeySequence> bound;
     for (const CommandTable::Command& c : commands.commands())
         if (!c.shortcut.isEmpty()) bound.insert(c.shortcut);

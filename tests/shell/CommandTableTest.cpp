@@ -4,6 +4,7 @@
 #include "platform/gst/FakeMediaBackend.h"
 #include "playback/Player.h"
 #include "shell/AppModel.h"
+#include "shell/MusicChoosers.h"
 #include "shell/PageTable.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
@@ -19,7 +20,8 @@ struct Fixture {
     Player player{defaults, backend};
     LibraryStore library{defaults};
     AppModel app{defaults};
-    CommandTable commands{app, player, library};
+    MusicChoosers choosers{library};
+    CommandTable commands{app, player, library, choosers};
 
     QString title(const QString& id) const { return commands.command(id)->title; }
     bool enabled(const QString& id) const { return commands.command(id)->enabled; }
@@ -91,7 +93,7 @@ TEST(CommandTable, NavigationCommands) {
     f.commands.trigger("back");
     EXPECT_TRUE(f.app.mixviewLeaving());
 
-    QSignalSpy add(&f.library, &LibraryStore::addMusicRequested);
+    QSignalSpy add(&f.choosers, &MusicChoosers::addMusicRequested);
     f.commands.trigger("addMusic");
     EXPECT_EQ(add.count(), 1);
 }

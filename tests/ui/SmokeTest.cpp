@@ -1,5 +1,6 @@
 #include "core/Defaults.h"
 #include "shell/AppModel.h"
+#include "shell/MusicChoosers.h"
 #include "shell/TamskApp.h"
 #include "shell/look/Theme.h"
 #include "support/PrivateBus.h"
@@ -556,6 +557,7 @@ TEST(UiSmoke, MiniWindowIsCaptured) {
 #include "library/LibraryStore.h"
 #include "library/PlaylistStore.h"
 #include "shell/AppModel.h"
+#include "shell/MusicChoosers.h"
 
 // Opens every page (and every section of the collection) over a small library, light and dark, and saves
 // each as page-<name>[-dark].png: the pictures to hold against the pages' measures.
@@ -737,7 +739,7 @@ TEST(UiSmoke, EveryPageIsCaptured) {
                       upNext->mapToScene(QPointF(upNext->width() / 2, upNext->height() / 2)).toPoint());
     capture(QStringLiteral("upnext"));
     QTest::keyClick(window, Qt::Key_Escape);
-    app.library().addMusic();
+    app.choosers().addMusic();
     capture(QStringLiteral("addmusic"));
     QTest::keyClick(window, Qt::Key_Escape);
     app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);

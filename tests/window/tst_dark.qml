@@ -108,7 +108,7 @@ TestCase {
     function test_addMusicAsksInTheProgramsMenuUnderFile() {
         const file = findChild(root, "menu File")
         verify(file)
-        Stores.library.addMusic()
+        Stores.choosers.addMusic()
         verify(layer.menuOpen)
         const panel = layer.panels()[0]
         tryCompare(panel, "opacity", 1)

@@ -240,7 +240,7 @@ TestCase {
     function test_escapeClosesAnOpenMenuFirst() {
         app.go(Nav.Page.collection)
         // "Add Music…" asks in the program's own menu.
-        Stores.library.addMusic()
+        Stores.choosers.addMusic()
         verify(menuLayer.menuOpen)
         keyClick(Qt.Key_Escape)
         tryCompare(menuLayer, "menuOpen", false)
@@ -250,7 +250,7 @@ TestCase {
     }
 
     function test_spaceWithAMenuOpenLeavesPlaybackAlone() {
-        Stores.library.addMusic()
+        Stores.choosers.addMusic()
         verify(menuLayer.menuOpen)
         const playing = Stores.player.isPlaying
         keyClick(Qt.Key_Space)
@@ -289,14 +289,14 @@ TestCase {
         compare(app.page, Nav.Page.quickplay)
     }
 
-    // The window's own choosers read their texts from the library, which the desktop's chooser shows too.
+    // The window's own choosers read their texts where the desktop's chooser reads them.
     function test_choosersShowTheLibrarysTexts() {
-        const library = Stores.library
+        const choosers = Stores.choosers
         compare(item("addFilesDialog").acceptLabel, "Add")
-        compare(item("addFilesDialog").acceptLabel, library.addMusicButton())
-        compare(item("addFilesDialog").nameFilters, [library.audioFilesFilter()])
-        compare(item("addFolderDialog").acceptLabel, library.addMusicButton())
+        compare(item("addFilesDialog").acceptLabel, choosers.addMusicButton())
+        compare(item("addFilesDialog").nameFilters, [choosers.audioFilesFilter()])
+        compare(item("addFolderDialog").acceptLabel, choosers.addMusicButton())
         compare(item("chooseFolderDialog").acceptLabel, "Use this folder")
-        compare(item("chooseFolderDialog").acceptLabel, library.chooseFolderButton())
+        compare(item("chooseFolderDialog").acceptLabel, choosers.chooseFolderButton())
     }
 }
