@@ -1,6 +1,7 @@
 #include "Defaults.h"
 
 #include "DataFolder.h"
+#include "HandOff.h"
 #include "JsonFile.h"
 #include "SettingKeys.h"
 
@@ -120,7 +121,7 @@ void Defaults::startWrite() {
     m_dirty = false;
     // The copy shares the object's data until the next change detaches it here, on this thread.
     const QJsonObject snapshot = m_values;
-    m_writer.start([this, snapshot] { writeSnapshot(snapshot); });
+    m_writer.start(handOff([this, snapshot] { writeSnapshot(snapshot); }));
 }
 
 void Defaults::writeSnapshot(const QJsonObject& values) {

@@ -174,14 +174,20 @@ struct FirstProcess {
     void signal(int number) { ::kill(pid_t(process.processId()), number); }
 };
 
-// A second start given a song while the first is stopped, its standard error read as it comes.
+// A second start given a song while the first is stopped, its standard error read as it comes. The first is
+// stopped before the second starts, so that the hand-over can only wait.
 struct WaitingSecond {
     QProcess process;
     QByteArray said;
-    explicit WaitingSecond(const QString& song) {
+    WaitingSecond(FirstProcess& first, const QString& song) {
+        first.signal(SIGSTOP);
         process.setProcessEnvironment(programEnvironment());
         process.start(veltoProgram, {song});
         EXPECT_TRUE(process.waitForStarted(5000));
+    }
+    // Says, in time even for a slow start, that it waits for the first.
+    bool saysItWaits() {
+        return saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 30000);
     }
     bool saysWithin(const char* text, int ms) {
         return QTest::qWaitFor(
@@ -205,10 +211,8 @@ TEST(HandOver, ASecondStartWaitsForABusyFirst) {
     ASSERT_TRUE(usePrivateBus());
     Home home;
     FirstProcess first(home.home.path());
-    first.signal(SIGSTOP);
-    WaitingSecond second(home.elsewhere + "/tone.mp3");
-    EXPECT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 30000))
-        << second.said.toStdString();
+    WaitingSecond second(first, home.elsewhere + "/tone.mp3");
+    EXPECT_TRUE(second.saysItWaits()) << second.said.toStdString();
     // Longer than a second start used to wait before it called the hand-over failed.
     QTest::qWait(TamskApp::handOverWaitMs + 1500);
     EXPECT_EQ(second.process.state(), QProcess::Running) << second.said.toStdString();
@@ -227,9 +231,8 @@ TEST(HandOver, AStoppedWaitLeavesTheFilesWithTheFirst) {
     ASSERT_TRUE(usePrivateBus());
     Home home;
     FirstProcess first(home.home.path());
-    first.signal(SIGSTOP);
-    WaitingSecond second(home.elsewhere + "/tone.mp3");
-    ASSERT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 30000));
+    WaitingSecond second(first, home.elsewhere + "/tone.mp3");
+    ASSERT_TRUE(second.saysItWaits());
     ::kill(pid_t(second.process.processId()), SIGINT);
     ASSERT_TRUE(second.finishes());
     EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
@@ -246,9 +249,8 @@ TEST(HandOver, WhenTheFirstDiesTheSecondTakesItsPlace) {
     ASSERT_TRUE(usePrivateBus());
     Home home;
     FirstProcess first(home.home.path());
-    first.signal(SIGSTOP);
-    WaitingSecond second(home.elsewhere + "/tone.mp3");
-    ASSERT_TRUE(second.saysWithin("waiting for it to take the files", TamskApp::busyNoteMs + 30000));
+    WaitingSecond second(first, home.elsewhere + "/tone.mp3");
+    ASSERT_TRUE(second.saysItWaits());
     first.signal(SIGKILL);
     ASSERT_TRUE(first.process.waitForFinished(10000));
 

@@ -102,6 +102,22 @@ TEST(Defaults, ChangesAreCoalescedIntoOneWrite) {
     EXPECT_EQ(stored.value("volume").toDouble(), 1.0);
 }
 
+// A change made while an older write is still going out is written after it, by the same writer: the file
+// ends with the newest settings, the older ones kept.
+TEST(Defaults, AChangeFlushedDuringAWriteLandsAfterIt) {
+    TestHome home;
+    Defaults d;
+    // Settings large enough that their write is still going out when the next change is flushed.
+    const QString large(8 << 20, QLatin1Char('x'));
+    d.set("lastFMKey", large);
+    QTest::qWait(Defaults::writeDelayMs + 20);
+    d.set("accent", "rose");
+    d.flush();
+    const QJsonObject stored = Defaults::readFile(Defaults::standardPath());
+    EXPECT_EQ(stored.value("accent").toString(), "rose");
+    EXPECT_EQ(stored.value("lastFMKey").toString(), large);
+}
+
 // Quitting writes what is pending without waiting for the timer.
 TEST(Defaults, PendingChangesAreWrittenWhenTheApplicationQuits) {
     TestHome home;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/HandOff.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <atomic>
 #include <functional>
 
 // Hosts a stand-in for one of the desktop portal's interfaces under the portal's own name and path, on a
@@ -46,10 +49,17 @@ public:
     FakePortal(const FakePortal&) = delete;
     FakePortal& operator=(const FakePortal&) = delete;
 
-    // Runs `f` on the stand-in's thread and waits for it.
+    // Runs `f` on the stand-in's thread and waits for it. Qt orders a blocking call by a lock of its own,
+    // which ThreadSanitizer does not see: the call goes over by `handOff`, and what `f` wrote comes back
+    // through `done`.
     void run(const std::function<void(Portal&)>& f) {
-        QMetaObject::invokeMethod(
-            m_portal, [&] { f(*m_portal); }, Qt::BlockingQueuedConnection);
+        std::atomic<bool> done = false;
+        QMetaObject::invokeMethod(m_portal, handOff([&] {
+                                      f(*m_portal);
+                                      done.store(true, std::memory_order_release);
+                                  }),
+                                  Qt::BlockingQueuedConnection);
+        done.load(std::memory_order_acquire);
     }
     // Reads the stand-in on its thread, once it has answered.
     template <typename F> auto read(F f) {

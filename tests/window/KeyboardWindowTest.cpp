@@ -42,6 +42,20 @@ struct Program : SampleProgram {
         QQuickItem* view = item("quickplayView");
         return view ? view->property("page").value<QObject*>() : nullptr;
     }
+    // Plays the first three songs of `album` one after the other and pauses, so that its artist page lists
+    // them among the most played.
+    void playThreeSongsOf(const Album& album) {
+        ASSERT_GE(album.songs.size(), 3);
+        // The engine pauses at once: during the pause's fade a one-second song may run out and the next one
+        // start, a play the page then counts after the test has read it.
+        app.defaults().set("fadeOnPause", false);
+        app.player().play(album.songs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, 5000));
+        app.player().jump(1);
+        app.player().jump(2);
+        app.player().toggle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !app.player().isPlaying(); }, 5000));
+    }
 };
 } // namespace
 
@@ -111,10 +125,26 @@ void walk(QAccessibleInterface* from, QList<QAccessibleInterface*>& out) {
         walk(from->child(i), out);
 }
 
-QAccessibleInterface* byName(QQuickWindow* window, const QString& name) {
+// Every element a reader finds in the window, depth first.
+QList<QAccessibleInterface*> accessibleTree(QQuickWindow* window) {
     QList<QAccessibleInterface*> all;
     walk(QAccessible::queryAccessibleInterface(window), all);
-    for (QAccessibleInterface* iface : all)
+    return all;
+}
+
+// The elements of the window's tree whose items lie inside `item`, not counting `item`'s own. Found by the
+// items rather than under `item`'s element, so that what is read in the wrong place is found too.
+QList<QAccessibleInterface*> accessibleUnder(QQuickWindow* window, const QQuickItem* item) {
+    QList<QAccessibleInterface*> out;
+    for (QAccessibleInterface* iface : accessibleTree(window)) {
+        auto* inside = qobject_cast<QQuickItem*>(iface->object());
+        if (inside && inside != item && within(inside, item)) out.append(iface);
+    }
+    return out;
+}
+
+QAccessibleInterface* byName(QQuickWindow* window, const QString& name) {
+    for (QAccessibleInterface* iface : accessibleTree(window))
         if (iface->text(QAccessible::Name) == name) return iface;
     return nullptr;
 }
@@ -177,16 +207,12 @@ TEST(KeyboardWindow, ScreenReadersGetNamedActionsValuesAndTheCursor) {
     QAccessibleInterface* contentFace = QAccessible::queryAccessibleInterface(content);
     EXPECT_TRUE(contentFace->state().invisible);
     EXPECT_EQ(contentFace->childCount(), 0);
-    QList<QAccessibleInterface*> all;
-    walk(QAccessible::queryAccessibleInterface(p.window), all);
+    for (QAccessibleInterface* iface : accessibleUnder(p.window, content))
+        ADD_FAILURE() << "inside the half pushed back: " << iface->text(QAccessible::Name).toStdString();
     bool cover = false;
-    for (QAccessibleInterface* iface : all) {
-        auto* item = qobject_cast<QQuickItem*>(iface->object());
-        if (item && item != content && within(item, content))
-            ADD_FAILURE() << "inside the half pushed back: " << iface->text(QAccessible::Name).toStdString();
-        if (iface->text(QAccessible::Name).startsWith(QLatin1String("Show ")) && item && within(item, back))
+    for (QAccessibleInterface* iface : accessibleUnder(p.window, back))
+        if (iface->text(QAccessible::Name).startsWith(QLatin1String("Show ")))
             cover = !iface->state().invisible;
-    }
     EXPECT_TRUE(cover);
 
     // The sliders give their real range and value.
@@ -495,18 +521,8 @@ TEST(KeyboardWindow, EachCursorMoveIsAFocusEventOnTheElementUnderIt) {
     Program p;
     p.settle();
     FocusEvents events;
-    // Plays for three songs of one artist, so that the artist page lists its most played.
     const Album album = p.app.library().albums().first();
-    ASSERT_GE(album.songs.size(), 3);
-    // The engine pauses at once: during the pause's fade a one-second song may run out and the next one
-    // start, a play the page then counts after the test has read it.
-    p.app.defaults().set("fadeOnPause", false);
-    p.app.player().play(album.songs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
-    p.app.player().jump(1);
-    p.app.player().jump(2);
-    p.app.player().toggle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(p.playThreeSongsOf(album));
 
     const auto collection = [&](Nav::CollectionTamsk section) {
         p.app.app().go(Nav::Page::collection);
@@ -665,16 +681,7 @@ TEST(KeyboardWindow, TheMostPlayedSongsTakeTabArrowsReturnAndTheMenuKey) {
     Program p;
     p.settle();
     const Album album = p.app.library().albums().first();
-    ASSERT_GE(album.songs.size(), 3);
-    // The engine pauses at once: during the pause's fade a one-second song may run out and the next one
-    // start, a play the page then counts after the test has read it.
-    p.app.defaults().set("fadeOnPause", false);
-    p.app.player().play(album.songs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
-    p.app.player().jump(1);
-    p.app.player().jump(2);
-    p.app.player().toggle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(p.playThreeSongsOf(album));
     // The plays counted, the page then shows them all.
     QTest::qWait(500);
     p.app.app().showArtist(album.artist);
@@ -723,9 +730,8 @@ QAccessibleInterface* faceOf(QQuickItem* item) {
 
 // Every element of the window's tree that is read as showing, by name.
 QList<QAccessibleInterface*> showing(QQuickWindow* window, const QString& name) {
-    QList<QAccessibleInterface*> all, out;
-    walk(QAccessible::queryAccessibleInterface(window), all);
-    for (QAccessibleInterface* iface : all)
+    QList<QAccessibleInterface*> out;
+    for (QAccessibleInterface* iface : accessibleTree(window))
         if (iface->text(QAccessible::Name) == name && !iface->state().invisible) out.append(iface);
     return out;
 }
@@ -789,9 +795,7 @@ TEST(KeyboardWindow, TheMenuKeysOpenAnArtistRowsMenu) {
         QTest::qWait(300);
         EXPECT_FALSE(showing(p.window, first).isEmpty());
         bool named = false;
-        QList<QAccessibleInterface*> all;
-        walk(QAccessible::queryAccessibleInterface(p.window), all);
-        for (QAccessibleInterface* iface : all)
+        for (QAccessibleInterface* iface : accessibleTree(p.window))
             if (iface->role() == QAccessible::PopupMenu) {
                 EXPECT_EQ(iface->text(QAccessible::Name), first);
                 named = true;
@@ -924,14 +928,9 @@ TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
     // The cover of the half pushed back: half as wide as the page, inside the window.
     QQuickItem* back = p.item(page->property("front").toInt() == 0 ? "smartDJHalf" : "collectionHalf");
     ASSERT_NE(back, nullptr);
-    QList<QAccessibleInterface*> all;
-    walk(QAccessible::queryAccessibleInterface(p.window), all);
     QAccessibleInterface* cover = nullptr;
-    for (QAccessibleInterface* iface : all) {
-        auto* item = qobject_cast<QQuickItem*>(iface->object());
-        if (item && within(item, back) && iface->text(QAccessible::Name).startsWith(QLatin1String("Show ")))
-            cover = iface;
-    }
+    for (QAccessibleInterface* iface : accessibleUnder(p.window, back))
+        if (iface->text(QAccessible::Name).startsWith(QLatin1String("Show "))) cover = iface;
     ASSERT_NE(cover, nullptr);
     EXPECT_FALSE(cover->state().invisible);
     const QRect drawn = cover->rect();
@@ -946,13 +945,8 @@ TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
     QQuickItem* bar = p.item("artistBar");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(showing(p.window, "Play All").size(), 1);
-    all.clear();
-    walk(QAccessible::queryAccessibleInterface(p.window), all);
-    for (QAccessibleInterface* iface : all) {
-        auto* item = qobject_cast<QQuickItem*>(iface->object());
-        if (item && item != bar && within(item, bar))
-            ADD_FAILURE() << "inside the bar: " << iface->text(QAccessible::Name).toStdString();
-    }
+    for (QAccessibleInterface* iface : accessibleUnder(p.window, bar))
+        ADD_FAILURE() << "inside the bar: " << iface->text(QAccessible::Name).toStdString();
     EXPECT_TRUE(faceOf(bar)->state().invisible);
 
     // The Quickplay settings, in a window too short for all of them.
@@ -976,13 +970,9 @@ TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
                                    scroll->size().toSize());
     const auto rowsRead = [&](const char* where) {
         SCOPED_TRACE(where);
-        QList<QAccessibleInterface*> under;
-        walk(QAccessible::queryAccessibleInterface(p.window), under);
         int outside = 0, shown = 0;
-        for (QAccessibleInterface* iface : under) {
-            auto* item = qobject_cast<QQuickItem*>(iface->object());
-            if (!item || item == scroll || !within(item, scroll) || iface->role() == QAccessible::ScrollBar)
-                continue;
+        for (QAccessibleInterface* iface : accessibleUnder(p.window, scroll)) {
+            if (iface->role() == QAccessible::ScrollBar) continue;
             const QRect r = iface->rect();
             if (r.isEmpty() || iface->state().invisible) {
                 ++outside;
@@ -1001,12 +991,8 @@ TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
     // Its scroll bar: how far, from 0 to 100, each action once; Increase scrolls.
     QAccessibleInterface* scrollBar = nullptr;
     const auto findBar = [&] {
-        QList<QAccessibleInterface*> faces;
-        walk(QAccessible::queryAccessibleInterface(p.window), faces);
-        for (QAccessibleInterface* iface : faces) {
-            auto* item = qobject_cast<QQuickItem*>(iface->object());
-            if (iface->role() == QAccessible::ScrollBar && item && within(item, scroll)) scrollBar = iface;
-        }
+        for (QAccessibleInterface* iface : accessibleUnder(p.window, scroll))
+            if (iface->role() == QAccessible::ScrollBar) scrollBar = iface;
         return scrollBar != nullptr;
     };
     EXPECT_TRUE(QTest::qWaitFor(findBar, 3000));
@@ -1094,13 +1080,8 @@ TEST(KeyboardWindow, EachModelTileAndCardIsOneElement) {
     EXPECT_EQ(face->childCount(), 0);
     EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Preview with a ivra hd"));
     EXPECT_EQ(face->role(), QAccessible::Button);
-    QList<QAccessibleInterface*> all;
-    walk(QAccessible::queryAccessibleInterface(p.window), all);
-    for (QAccessibleInterface* iface : all) {
-        auto* item = qobject_cast<QQuickItem*>(iface->object());
-        if (item && item != tile && within(item, tile))
-            ADD_FAILURE() << "inside the tile: " << iface->text(QAccessible::Name).toStdString();
-    }
+    for (QAccessibleInterface* iface : accessibleUnder(p.window, tile))
+        ADD_FAILURE() << "inside the tile: " << iface->text(QAccessible::Name).toStdString();
     ASSERT_NE(face->actionInterface(), nullptr);
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(QTest::qWaitFor([&] { return p.app.app().samplePlayer(); }, 2000));
@@ -1125,13 +1106,8 @@ TEST(KeyboardWindow, EachModelTileAndCardIsOneElement) {
         ASSERT_NE(cardFace, nullptr);
         EXPECT_EQ(cardFace->childCount(), 0);
         EXPECT_EQ(cardFace->state().selected, QLatin1String(name) == QLatin1String("model_hd"));
-        all.clear();
-        walk(QAccessible::queryAccessibleInterface(p.window), all);
-        for (QAccessibleInterface* iface : all) {
-            auto* item = qobject_cast<QQuickItem*>(iface->object());
-            if (item && item != card && within(item, card))
-                ADD_FAILURE() << "inside the card: " << iface->text(QAccessible::Name).toStdString();
-        }
+        for (QAccessibleInterface* iface : accessibleUnder(p.window, card))
+            ADD_FAILURE() << "inside the card: " << iface->text(QAccessible::Name).toStdString();
     }
 }
 
@@ -1142,19 +1118,16 @@ TEST(KeyboardWindow, EachPopupIsOneNamedDialog) {
     Program p;
     p.settle();
     const auto dialogs = [&] {
-        QList<QAccessibleInterface*> all, out;
-        walk(QAccessible::queryAccessibleInterface(p.window), all);
-        for (QAccessibleInterface* iface : all)
+        QList<QAccessibleInterface*> out;
+        for (QAccessibleInterface* iface : accessibleTree(p.window))
             if ((iface->role() == QAccessible::Dialog || iface->role() == QAccessible::Pane) &&
                 !iface->state().invisible && iface->object() && iface->object()->inherits("QQuickPopupItem"))
                 out.append(iface);
         return out;
     };
     const auto oneDialog = [&](const QString& name) {
-        QList<QAccessibleInterface*> all;
-        walk(QAccessible::queryAccessibleInterface(p.window), all);
         int named = 0;
-        for (QAccessibleInterface* iface : all) {
+        for (QAccessibleInterface* iface : accessibleTree(p.window)) {
             const bool frame = iface->role() == QAccessible::Dialog || iface->role() == QAccessible::Pane;
             if (frame && !iface->state().invisible && iface->text(QAccessible::Name) == name) ++named;
             if (iface->role() == QAccessible::Dialog && !iface->state().invisible) {

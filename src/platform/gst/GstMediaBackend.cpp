@@ -1,5 +1,6 @@
 #include "GstMediaBackend.h"
 #include "GstStart.h"
+#include "core/HandOff.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -97,7 +98,8 @@ int GstMediaBackend::onBusMessage(GstBus*, GstMessage* message, void* data) {
     const quint64 generation = self->m_busGeneration.load();
     // A queued call to a destroyed object is discarded by Qt, and the destructor stops the threads first.
     QMetaObject::invokeMethod(
-        self, [self, generation, kind, text] { self->handle(generation, kind, text); }, Qt::QueuedConnection);
+        self, handOff([self, generation, kind, text] { self->handle(generation, kind, text); }),
+        Qt::QueuedConnection);
     // Passed on rather than dropped here: messages dropped on the streaming threads left about 85 KB per
     // song behind in this GStreamer (measured on a bare playbin), while those queued and then cleared from
     // this object's thread are released in full. The queue is cleared at every load and every report.
