@@ -93,12 +93,9 @@ TEST(Motion, MovesGapsAndRemovalsStopWithReduceMotion) {
     struct Case {
         bool reduce;
         int move;
-        double shift;
-    } cases[] = {{false, 450, 30}, {true, 0, 0}};
-    for (const Case& c : cases) {
+    } cases[] = {{false, 450}, {true, 0}};
+    for (const Case& c : cases)
         EXPECT_EQ(Motion::moveMs(c.reduce), c.move) << c.reduce;
-        EXPECT_EQ(Motion::exchangeShift(c.reduce), c.shift) << c.reduce;
-    }
     // Rows closing up over a removed one: the hover curve, or with reduce motion held until the fade ends.
     EXPECT_NEAR(Motion::closeUpCurve(false).valueForProgress(0.2), Motion::hoverCurve().valueForProgress(0.2),
                 1e-9);

@@ -103,10 +103,6 @@ int Motion::moveMs(bool reduceMotion) {
     return reduceMotion ? 0 : enterMs;
 }
 
-double Motion::exchangeShift(bool reduceMotion) {
-    return reduceMotion ? 0 : arriveShift;
-}
-
 PageTransition Motion::exchange(ExchangeWay way, bool reduceMotion) {
     switch (way) {
     case FromRight: {

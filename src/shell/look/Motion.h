@@ -148,9 +148,6 @@ public:
     // Tiles and rows that change place (a pin moving to the front, a Smart DJ tile sliding over) glide with
     // the enter curve for this long; with reduce motion they jump (0).
     Q_INVOKABLE static int moveMs(bool reduceMotion);
-    // The side shift of a view that enters and leaves in place of another (the artist page): none with
-    // reduce motion, where it only fades.
-    Q_INVOKABLE static double exchangeShift(bool reduceMotion);
     // A view exchange: where the arriving view starts and where the leaving one ends, both over enterMs
     // with the enter curve. With reduce motion nothing moves: the views only fade.
     Q_INVOKABLE static PageTransition exchange(ExchangeWay way, bool reduceMotion);
