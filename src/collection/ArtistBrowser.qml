@@ -43,10 +43,10 @@ FocusScope {
         target: browser.rules
         function onArtistKeyChanged() {
             browser.showChosen()
-            right.showPage()
         }
         function onArtistLeaving() {
-            if (right.page) right.page.keepAlbums()
+            const page = pages.current as ArtistPage
+            if (page) page.keepAlbums()
         }
     }
 
@@ -119,34 +119,26 @@ FocusScope {
             StaggerIn { index: 1 }
         }
 
-        // One page per artist: choosing another artist makes a new page, so its scroll starts at the top; the
-        // page it replaces leaves beneath it.
-        Item {
-            id: leavingPages
-            objectName: "leavingPages"
+        // One page per artist, keyed by the artist: choosing another artist makes a new page, so its scroll
+        // starts at the top. It slides in from the right while the page it replaces leaves that way beneath
+        // it, with the name, hero and albums it showed.
+        Exchange {
+            id: pages
+            objectName: "artistPages"
             anchors.fill: parent
+            key: browser.rules.artistKey !== "" ? browser.rules.artistKey : null
+            firstArrives: true
+            motion: Motion.exchange(Motion.FromRight, Motion.reduceMotion)
+            view: pageMaker
+            initial: () => ({ artistName: browser.rules.artistName })
+            // The section's albums are now the other artist's: the leaving page lets go of it.
+            onLeaving: view => (view as ArtistPage).leave()
         }
         Component {
             id: pageMaker
             ArtistPage {
-                // Made inside `right`, whose size it takes.
-                anchors.fill: parent
                 section: browser.rules
             }
         }
-        property ArtistPage page: null
-        property string pageKey: ""
-        function showPage() {
-            const key = browser.rules.artistKey
-            if (key === pageKey) return
-            pageKey = key
-            if (page) {
-                page.parent = leavingPages
-                page.leave()
-                page = null
-            }
-            if (key !== "") page = pageMaker.createObject(right, { artistName: browser.rules.artistName }) as ArtistPage
-        }
-        Component.onCompleted: showPage()
     }
 }

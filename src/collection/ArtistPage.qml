@@ -54,11 +54,8 @@ Item {
         name: page.artistName
     }
 
-    // Enters sliding in from the right and leaves the same way, fading (only fading with reduce motion).
-    opacity: 0
-    transform: Translate { id: entering; x: Motion.exchangeShift(Motion.reduceMotion) }
+    // The page comes and goes through the section's exchange of pages, which moves and fades it.
     Component.onCompleted: {
-        entrance.start()
         shownAlbum = albumID
         songsAlbum = albumID
         settled = true
@@ -70,41 +67,16 @@ Item {
     // its own (an artist's albums, a few rows), so they leave with it instead of vanishing.
     function keepAlbums() {
         if (!section) return
-        const kept = keptAlbums.createObject(page) as AlbumGridModel
-        kept.copyFrom(section.albumGrid)
-        grid.model = kept
+        keptAlbums.copyFrom(section.albumGrid)
+        grid.model = keptAlbums
     }
-    Component {
+    AlbumGridModel {
         id: keptAlbums
-        AlbumGridModel {}
     }
     // Leaves for another artist's page: it lets go of the section, whose albums are now the other
-    // artist's, keeps its name, hero and albums, and goes once it has faded out.
+    // artist's, and keeps its name, hero and albums while it goes.
     function leave() {
-        entrance.stop()
-        enabled = false
-        focus = false
         section = null
-        leaving.start()
-    }
-    SequentialAnimation {
-        id: leaving
-        ParallelAnimation {
-            NumberAnimation { target: page; property: "opacity"; to: 0; duration: Motion.enterMs; easing: Motion.enter }
-            NumberAnimation {
-                target: entering
-                property: "x"
-                to: Motion.exchangeShift(Motion.reduceMotion)
-                duration: Motion.enterMs
-                easing: Motion.enter
-            }
-        }
-        ScriptAction { script: page.destroy() }
-    }
-    ParallelAnimation {
-        id: entrance
-        NumberAnimation { target: page; property: "opacity"; to: 1; duration: Motion.enterMs; easing: Motion.enter }
-        NumberAnimation { target: entering; property: "x"; to: 0; duration: Motion.enterMs; easing: Motion.enter }
     }
 
     // A newly opened album (not the first one shown) is scrolled into view, just far enough. One whose row

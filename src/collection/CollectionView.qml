@@ -69,10 +69,10 @@ Item {
             }
         }
 
-        // The chosen section. Choosing another one exchanges them: the old section fades out while the new
-        // one fades in over it, in place, and the old one is dropped once it is gone (with reduce motion
-        // too: a fade is not motion). The leaving section takes no input and no focus.
-        FocusScope {
+        // The chosen section, keyed by the section: the same section again keeps the shown view. Choosing
+        // another one exchanges them in place: the old section fades out while the new one fades in over it
+        // (with reduce motion too: a fade is not motion). The first section is simply there.
+        Exchange {
             id: sectionView
             objectName: "collectionSection"
             anchors.top: titleRow.bottom
@@ -81,69 +81,9 @@ Item {
             anchors.bottomMargin: 6
             width: parent.width
             focus: true
-            // Keyed by the section: the same section again keeps the shown view.
-            readonly property int wanted: page.empty ? -1 : page.section
-            property int shownSection: -1
-            // The shown section's view; null while there is none.
-            property Item item: null
-
-            function show() {
-                if (shownSection === wanted) return
-                shownSection = wanted
-                const old = item
-                item = null
-                if (old) {
-                    old.enabled = false
-                    old.focus = false
-                    old.z = 0
-                    const leave = fadeOut.createObject(old, { target: old }) as NumberAnimation
-                    leave.start()
-                }
-                const view = wanted < 0 ? null : page.viewFor(wanted)
-                if (!view) return
-                // Made at its size, so its grids are cut for the real width from the start; it arrives
-                // transparent when another section is there to fade from.
-                const made = view.createObject(sectionView, {
-                    focus: true,
-                    width: sectionView.width,
-                    height: sectionView.height,
-                    z: 1,
-                    opacity: old && page.visible ? 0 : 1
-                }) as Item
-                made.width = Qt.binding(() => sectionView.width)
-                made.height = Qt.binding(() => sectionView.height)
-                item = made
-                if (made.opacity < 1) {
-                    const arrive = fadeIn.createObject(made, { target: made }) as NumberAnimation
-                    arrive.start()
-                }
-            }
-            onWantedChanged: show()
-            Component.onCompleted: show()
-
-            Component {
-                id: fadeIn
-                NumberAnimation {
-                    id: arriving
-                    property: "opacity"
-                    to: 1
-                    duration: Motion.enterMs
-                    easing: Motion.enter
-                    onFinished: arriving.destroy()
-                }
-            }
-            Component {
-                id: fadeOut
-                NumberAnimation {
-                    id: leaving
-                    property: "opacity"
-                    to: 0
-                    duration: Motion.enterMs
-                    easing: Motion.enter
-                    // Takes the section it faded out with it.
-                    onFinished: leaving.target.destroy()
-                }
-            }
+            key: page.empty ? null : page.section
+            view: section => page.viewFor(section)
+            animated: page.visible
         }
 
         StatusLine {

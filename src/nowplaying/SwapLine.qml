@@ -12,22 +12,20 @@ Item {
     property var song
     property int beat: 0
     property Component content: null
-    property Item current: null
+    readonly property Item current: lines.current
     // The line's own height, so the lines under it stand where they should.
-    implicitHeight: current ? current.implicitHeight : 0
-    implicitWidth: current ? current.implicitWidth : 0
+    implicitHeight: lines.implicitHeight
+    implicitWidth: lines.implicitWidth
 
-    function replace() {
-        if (!content) return
-        if (current) {
-            const old = current
-            leaving.createObject(swap, { target: old }).start()
-        }
-        current = holder.createObject(swap, { song: swap.song })
+    Exchange {
+        id: lines
+        width: swap.width
+        key: swap.content ? swap.key : null
+        fills: false
+        motion: Motion.exchange(Motion.ToLeft, Motion.reduceMotion)
+        view: holder
+        initial: () => ({ song: swap.song })
     }
-
-    onKeyChanged: replace()
-    Component.onCompleted: if (!current) replace()
 
     // A line with its entrance.
     Component {
@@ -35,7 +33,6 @@ Item {
         Item {
             id: line
             property var song
-            width: swap.width
             implicitWidth: loader.implicitWidth
             implicitHeight: loader.implicitHeight
             Loader {
@@ -45,33 +42,6 @@ Item {
                 onLoaded: item.song = Qt.binding(() => line.song)
             }
             StaggerIn { index: swap.beat }
-        }
-    }
-
-    // The way out: 40 px to the left while fading, then the line is gone.
-    Component {
-        id: leaving
-        ParallelAnimation {
-            id: out
-            property Item target
-            NumberAnimation {
-                target: out.target
-                property: "x"
-                to: Motion.reduceMotion ? 0 : -40
-                duration: Motion.enterMs
-                easing: Motion.enter
-            }
-            NumberAnimation {
-                target: out.target
-                property: "opacity"
-                to: 0
-                duration: Motion.enterMs
-                easing: Motion.enter
-            }
-            onFinished: {
-                out.target.destroy()
-                out.destroy()
-            }
         }
     }
 }

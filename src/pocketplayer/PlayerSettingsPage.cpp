@@ -24,35 +24,37 @@ constexpr qint64 bytesPerGB = 930'000'000;
 
 } // namespace
 
-QString PlayerSettingsSection::label(int section) {
-    switch (section) {
-    case sync:
-        return QStringLiteral("sync");
-    case when:
-        return QStringLiteral("when syncing");
-    case conversion:
-        return QStringLiteral("conversion");
-    case player:
-        return QStringLiteral("player");
-    default:
-        return {};
-    }
+namespace PlayerSettingsSection {
+namespace {
+struct Entry {
+    const char* label;
+    const char* hint;
+    const char* rows;
+};
+constexpr Entry entries[count] = {
+    {"sync", "what goes on it", "PlayerSyncRows"},
+    {"when syncing", "automatic, full", "PlayerWhenRows"},
+    {"conversion", "formats, quality", "PlayerConversionRows"},
+    {"player", "model, colour, name", "PlayerModelRows"},
+};
+
+QString field(int section, const char* Entry::*which) {
+    return section >= 0 && section < count ? QString::fromLatin1(entries[section].*which) : QString();
+}
+} // namespace
+
+QString label(int section) {
+    return field(section, &Entry::label);
 }
 
-QString PlayerSettingsSection::hint(int section) {
-    switch (section) {
-    case sync:
-        return QStringLiteral("what goes on it");
-    case when:
-        return QStringLiteral("automatic, full");
-    case conversion:
-        return QStringLiteral("formats, quality");
-    case player:
-        return QStringLiteral("model, colour, name");
-    default:
-        return {};
-    }
+QString hint(int section) {
+    return field(section, &Entry::hint);
 }
+
+QString rows(int section) {
+    return field(section, &Entry::rows);
+}
+} // namespace PlayerSettingsSection
 
 PlayerSettingsPage::PlayerSettingsPage(QObject* parent) : QObject(parent) {}
 

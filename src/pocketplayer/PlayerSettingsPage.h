@@ -15,13 +15,16 @@ class Player;
 class PlayerMusic;
 class PlaylistStore;
 
-// The sections of the player settings page, in list order; a section is its index.
+// The sections of the player settings page, in list order; a section is its index. Each is one entry of the
+// table in PlayerSettingsPage.cpp, which the section list and the shown section both read.
 namespace PlayerSettingsSection {
 enum Value { sync, when, conversion, player };
 inline constexpr int count = 4;
 // The list entry and the heading; empty outside 0…3.
 QString label(int section);
 QString hint(int section);
+// The QML type of the section's rows, in the pocket player module; empty outside 0…3.
+QString rows(int section);
 } // namespace PlayerSettingsSection
 
 // What the player settings page shows and writes. It keeps only the section shown (every visit starts on
@@ -91,6 +94,7 @@ public:
     static QVariantList sections();
     Q_INVOKABLE static QString label(int section) { return PlayerSettingsSection::label(section); }
     Q_INVOKABLE static QString hint(int section) { return PlayerSettingsSection::hint(section); }
+    Q_INVOKABLE static QString rows(int section) { return PlayerSettingsSection::rows(section); }
 
     QString music() const;
     void setMusic(const QString& value);

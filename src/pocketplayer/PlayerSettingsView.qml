@@ -53,7 +53,8 @@ Item {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                // A new section replaces the rows at once.
+                // A new section replaces the rows at once. The rows' file is the section's entry in the
+                // page's table; they are made with the page.
                 Loader {
                     id: rowsLoader
                     objectName: "rows"
@@ -62,9 +63,7 @@ Item {
                     onSectionChanged: show()
                     Component.onCompleted: show()
                     function show() {
-                        const files = ["PlayerSyncRows.qml", "PlayerWhenRows.qml", "PlayerConversionRows.qml",
-                                       "PlayerModelRows.qml"];
-                        setSource(Qt.resolvedUrl(files[section]), { page: settings });
+                        setSource(Qt.resolvedUrl(settings.rows(section) + ".qml"), { page: settings });
                     }
                 }
             }

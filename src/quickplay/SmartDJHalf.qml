@@ -64,7 +64,7 @@ Item {
                 z: -1
                 enabled: false
                 Accessible.ignored: true
-                FadesAway {}
+                WayOut {}
             }
         }
 

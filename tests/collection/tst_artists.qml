@@ -27,11 +27,9 @@ Item {
             Stores.app.showArtist(undefined)
         }
 
+        // The page shown, not one on its way out.
         function pageOf(section) {
-            const right = section.children[section.children.length - 1]
-            for (let i = 0; i < right.children.length; ++i)
-                if (right.children[i].objectName === "artistPage") return right.children[i]
-            return null
+            return findChild(section, "artistPages").current
         }
 
         function test_theColumnKeysOpenPagesAndTheWall() {
@@ -79,8 +77,9 @@ Item {
             const bob = pageOf(section)
             compare(bob.artistName, "Bob")
             motionRig.step(120)
-            const leaving = findChild(section, "leavingPages")
-            compare(ann.parent, leaving)
+            const pages = findChild(section, "artistPages")
+            compare(pages.count, 2)
+            compare(pages.current, bob)
             compare(ann.artistName, "Ann")
             verify(!ann.enabled)
             verify(ann.opacity > 0.05 && ann.opacity < 0.95, "Ann's page fades: " + ann.opacity)
@@ -89,7 +88,7 @@ Item {
             verify(findChild(ann, "albumCell:Second") === null)
             tryVerify(() => findChild(bob, "albumCell:Second") !== null, 2000, "Bob's album is on his page")
             verify(bob.opacity > 0.05 && bob.opacity < 0.95, "Bob's page arrives: " + bob.opacity)
-            const x = ann.transform[0].x
+            const x = ann.x
             if (data.reduce)
                 compare(x, 0)
             else
@@ -97,7 +96,7 @@ Item {
             motionRig.step(1000)
             compare(bob.opacity, 1)
             motionRig.release()
-            tryVerify(() => leaving.children.length === 0)
+            tryVerify(() => pages.count === 1)
         }
 
         // The wall's cells come one after another, 60 ms apart, each from 40 points to the right (only fading

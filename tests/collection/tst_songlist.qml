@@ -298,14 +298,14 @@ Item {
             const view = createTemporaryObject(page, root)
             tryVerify(() => !view.empty)
             const area = findChild(view, "collectionSection")
-            const old = area.item
+            const old = area.current
             compare(old.opacity, 1)
             motionRig.take()
             Stores.app.collectionTamsk = Nav.CollectionTamsk.albums
-            const made = area.item
+            const made = area.current
             verify(made !== old)
             motionRig.step(120)
-            compare(area.children.length, 2)
+            compare(area.count, 2)
             verify(old.visible && made.visible)
             verify(old.opacity > 0.05 && old.opacity < 0.95, "the old section mid-way: " + old.opacity)
             verify(made.opacity > 0.05 && made.opacity < 0.95, "the new section mid-way: " + made.opacity)
@@ -315,25 +315,25 @@ Item {
             motionRig.step(1000)
             compare(made.opacity, 1)
             motionRig.release()
-            tryVerify(() => area.children.length === 1)
-            compare(area.children[0], made)
+            tryVerify(() => area.count === 1)
+            compare(area.current, made)
         }
 
         function test_zzCollectionPageSectionsAndTheEmptyLibrary() {
             Stores.app.collectionTamsk = Nav.CollectionTamsk.songs
             const view = createTemporaryObject(page, root)
             tryVerify(() => !view.empty)
-            verify(findChild(view, "collectionSection").item !== null)
+            verify(findChild(view, "collectionSection").current !== null)
             Stores.app.showArtist("Ann")
             compare(view.section, Nav.CollectionTamsk.artists)
             Stores.app.collectionTamsk = Nav.CollectionTamsk.songs
-            const shown = findChild(view, "collectionSection").item
+            const shown = findChild(view, "collectionSection").current
             // The same section again keeps its view.
             Stores.app.collectionTamsk = Nav.CollectionTamsk.songs
-            compare(findChild(view, "collectionSection").item, shown)
+            compare(findChild(view, "collectionSection").current, shown)
             Stores.library.useFolder(emptyFolder)
             tryVerify(() => view.empty)
-            compare(findChild(view, "collectionSection").item, null)
+            compare(findChild(view, "collectionSection").current, null)
         }
     }
 }

@@ -55,6 +55,28 @@ TestCase {
         return view
     }
 
+    // Every section of the page's table names rows that load, made with the page, under the section's
+    // heading: the music choice for sync, the switches for when syncing, the converting for conversion and
+    // the model, colour and size for the player.
+    function test_everySectionLoadsItsRows_data() {
+        return [
+            { tag: "sync", section: 0, label: "sync", control: "musicChoice" },
+            { tag: "when syncing", section: 1, label: "when syncing", control: "autoSyncSwitch" },
+            { tag: "conversion", section: 2, label: "conversion", control: "convertSwitch" },
+            { tag: "player", section: 3, label: "player", control: "colourRow" }
+        ]
+    }
+    function test_everySectionLoadsItsRows(data) {
+        const view = createTemporaryObject(maker, testCase)
+        compare(view.page.sections.length, 4)
+        view.page.section = data.section
+        const rows = findChildNamed(view, "rows")
+        tryCompare(rows, "status", Loader.Ready)
+        compare(rows.item.page, view.page)
+        compare(findChildNamed(view, "sectionHeading").text, data.label)
+        verify(findChildNamed(rows.item, data.control) !== null, data.control + " is among the rows")
+    }
+
     function test_modelCards() {
         const view = openPlayerSection()
         const flash = findChildNamed(view, "model_flash")

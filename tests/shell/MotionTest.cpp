@@ -44,6 +44,30 @@ TEST(Motion, PageTransition) {
     }
 }
 
+// A view exchange: where the arriving view starts and where the leaving one ends. With reduce motion
+// nothing moves, and the views still fade.
+TEST(Motion, ViewExchanges) {
+    struct Case {
+        Motion::ExchangeWay way;
+        bool reduce;
+        PageSlide in, out;
+    } cases[] = {
+        {Motion::InPlace, false, {0, 0}, {0, 0}},
+        {Motion::InPlace, true, {0, 0}, {0, 0}},
+        {Motion::FromRight, false, {30, 0}, {30, 0}},
+        {Motion::FromRight, true, {0, 0}, {0, 0}},
+        // A line's newcomer is drawn at rest: its own staggered entrance brings it in.
+        {Motion::ToLeft, false, {0, 1}, {-40, 0}},
+        {Motion::ToLeft, true, {0, 1}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const PageTransition t = Motion::exchange(c.way, c.reduce);
+        EXPECT_EQ(t.insertFrom, c.in) << c.way << c.reduce;
+        EXPECT_EQ(t.removeTo, c.out) << c.way << c.reduce;
+        EXPECT_EQ(t.insertFrom.atRest(), c.way == Motion::ToLeft) << c.way << c.reduce;
+    }
+}
+
 TEST(Motion, EntranceHoverAndPressRules) {
     EXPECT_DOUBLE_EQ(Motion::staggerDelayMs(11), 660);
     EXPECT_DOUBLE_EQ(Motion::staggerDelayMs(0), 0);
@@ -69,12 +93,9 @@ TEST(Motion, MovesGapsAndRemovalsStopWithReduceMotion) {
     struct Case {
         bool reduce;
         int move;
-        double shift;
-    } cases[] = {{false, 450, 30}, {true, 0, 0}};
-    for (const Case& c : cases) {
+    } cases[] = {{false, 450}, {true, 0}};
+    for (const Case& c : cases)
         EXPECT_EQ(Motion::moveMs(c.reduce), c.move) << c.reduce;
-        EXPECT_EQ(Motion::exchangeShift(c.reduce), c.shift) << c.reduce;
-    }
     // Rows closing up over a removed one: the hover curve, or with reduce motion held until the fade ends.
     EXPECT_NEAR(Motion::closeUpCurve(false).valueForProgress(0.2), Motion::hoverCurve().valueForProgress(0.2),
                 1e-9);

@@ -103,8 +103,20 @@ int Motion::moveMs(bool reduceMotion) {
     return reduceMotion ? 0 : enterMs;
 }
 
-double Motion::exchangeShift(bool reduceMotion) {
-    return reduceMotion ? 0 : arriveShift;
+PageTransition Motion::exchange(ExchangeWay way, bool reduceMotion) {
+    switch (way) {
+    case FromRight: {
+        const double shift = reduceMotion ? 0 : arriveShift;
+        return {PageSlide{shift, 0}, PageSlide{shift, 0}};
+    }
+    case ToLeft:
+        // The arriving line is drawn at rest: its own entrance, staggered after the lines above it, brings it
+        // in.
+        return {PageSlide{0, 1}, PageSlide{reduceMotion ? 0 : -lineLeaveShift, 0}};
+    case InPlace:
+        break;
+    }
+    return {PageSlide{0, 0}, PageSlide{0, 0}};
 }
 
 QEasingCurve Motion::closeUpCurve(bool reduceMotion) {

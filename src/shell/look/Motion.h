@@ -16,9 +16,12 @@ struct PageSlide {
     QML_VALUE_TYPE(pageSlide)
     Q_PROPERTY(double x MEMBER x CONSTANT)
     Q_PROPERTY(double opacity MEMBER opacity CONSTANT)
+    // Where a view rests: an arrival from here has nothing to play.
+    Q_PROPERTY(bool atRest READ atRest CONSTANT)
 public:
     double x = 0;
     double opacity = 1;
+    bool atRest() const { return x == 0 && opacity == 1; }
     friend bool operator==(const PageSlide&, const PageSlide&) = default;
 };
 
@@ -59,6 +62,14 @@ class Motion : public QObject {
     Q_PROPERTY(QEasingCurve dropGap READ dropGapCurve CONSTANT)
     Q_PROPERTY(int wallStaggerCap READ wallStaggerCapValue CONSTANT)
 public:
+    // How one view gives way to another when its identity changes (see Exchange): in place, the old one
+    // fading out while the new one fades in over it (a collection section, a tile taken off); from the
+    // right, both moving along that side as they fade (an artist's page for another's); to the left, the
+    // old one leaving that way while the new one brings its own staggered entrance (a line of the playing
+    // song).
+    enum ExchangeWay { InPlace, FromRight, ToLeft };
+    Q_ENUM(ExchangeWay)
+
     // Durations in milliseconds.
     static constexpr int enterMs = 450;
     static constexpr int hoverMs = 140;
@@ -67,10 +78,11 @@ public:
     // The page slide: an arriving page starts this far off; the leaving one moves 0.6 of it the other way.
     static constexpr double pageShift = 80;
     static constexpr double pageLeaveShift = 48;
-    static constexpr double staggerStep = 0.06; // seconds between staggered items
-    static constexpr double staggerShift = 40;  // right
-    static constexpr double riseShift = 24;     // down
-    static constexpr double arriveShift = 30;   // right
+    static constexpr double staggerStep = 0.06;  // seconds between staggered items
+    static constexpr double staggerShift = 40;   // right
+    static constexpr double riseShift = 24;      // down
+    static constexpr double arriveShift = 30;    // right
+    static constexpr double lineLeaveShift = 40; // left
     static constexpr double hoverBrightnessStep = 0.06;
     static constexpr double rowHoverOpacityStep = 0.06;
     static constexpr double rowHoverInset = 8;
@@ -136,9 +148,9 @@ public:
     // Tiles and rows that change place (a pin moving to the front, a Smart DJ tile sliding over) glide with
     // the enter curve for this long; with reduce motion they jump (0).
     Q_INVOKABLE static int moveMs(bool reduceMotion);
-    // The side shift of a view that enters and leaves in place of another (the artist page): none with
-    // reduce motion, where it only fades.
-    Q_INVOKABLE static double exchangeShift(bool reduceMotion);
+    // A view exchange: where the arriving view starts and where the leaving one ends, both over enterMs
+    // with the enter curve. With reduce motion nothing moves: the views only fade.
+    Q_INVOKABLE static PageTransition exchange(ExchangeWay way, bool reduceMotion);
     // A removed row fades out over hoverMs while the rows below close up over it with the hover curve; with
     // reduce motion they hold still while it fades and then take its place at once.
     Q_INVOKABLE static QEasingCurve closeUpCurve(bool reduceMotion);

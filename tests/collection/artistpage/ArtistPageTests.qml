@@ -112,11 +112,9 @@ Item {
         when: windowShown
         visible: true
 
+        // The page shown, not one on its way out.
         function pageOf(section) {
-            const right = section.children[section.children.length - 1]
-            for (let i = 0; i < right.children.length; ++i)
-                if (right.children[i].objectName === "artistPage") return right.children[i]
-            return null
+            return findChild(section, "artistPages").current
         }
         function albumIds(section) {
             const out = []
