@@ -7,6 +7,7 @@
 #include "LibraryChange.h"
 #include "LibraryEditor.h"
 #include "LibraryEdits.h"
+#include "LibraryImporter.h"
 #include "LibraryScanner.h"
 
 #include <QHash>
@@ -80,8 +81,8 @@ public:
     // scan asked for waits for it, since the scan reuses the cached songs.
     bool loaded() const { return !m_loading; }
     ScanProgress scanProgress() const { return m_scanProgress; }
-    const std::optional<QString>& importStatus() const { return m_importStatus; }
-    QString importStatusText() const { return m_importStatus.value_or(QString()); }
+    const std::optional<QString>& importStatus() const { return m_importer->status(); }
+    QString importStatusText() const { return m_importer->status().value_or(QString()); }
     const FileUrl& folder() const { return m_folder; }
     QUrl folderUrl() const { return m_folder.toUrl(); }
 
@@ -126,13 +127,13 @@ public:
     void setReturnPollInterval(int ms) { m_returnPollMs = ms; }
 
     // Copies dropped songs and folders (local files only) into the music folder in the background, filed
-    // by album artist and album, with the status line telling how it goes; then scans.
+    // by album artist and album, with the status line telling how it goes; then scans. Songs the collection
+    // has (as scanned) are skipped.
     Q_INVOKABLE void bringIn(const QList<QUrl>& urls);
     void bringIn(const QList<FileUrl>& items);
-    // How long an import's last status text stays.
-    static constexpr int statusClearMs = 4000;
-    // Shows a text on the status line that goes away after that while unless something replaced it.
-    void showPassingStatus(const QString& text);
+    // Shows a text on the status line that goes away after a while (LibraryImporter::statusClearMs) unless
+    // something replaced it.
+    void showPassingStatus(const QString& text) { m_importer->showPassingStatus(text); }
 
     // The steps of deriving the collection (DerivedCollection), each a pure function.
     static QList<Song> resolveAlbumArtists(QList<Song> songs) {
@@ -191,7 +192,6 @@ private:
     void finishScan(ScanResult result);
     void joinScanThread();
     void watch();
-    void setImportStatus(const std::optional<QString>& text);
 
     Defaults& m_defaults;
     ScanFunction m_scanFunction;
@@ -204,7 +204,6 @@ private:
     LibraryChange m_lastChange;
     bool m_scanning = false;
     ScanProgress m_scanProgress;
-    std::optional<QString> m_importStatus;
     FileUrl m_folder;
 
     bool m_rescanWhenDone = false;
@@ -243,7 +242,9 @@ private:
     std::shared_ptr<LibraryScanner::StopFlag> m_stop = std::make_shared<LibraryScanner::StopFlag>(false);
     std::shared_ptr<ScanHandoff> m_handoff;
     std::thread m_scanThread;
-    // The running imports, which the store neither owns nor joins (see closeImports).
-    std::shared_ptr<struct ImportGate> m_imports;
-    void closeImports();
+    // Copies what the user brings in, and keeps the status line.
+    std::unique_ptr<LibraryImporter> m_importer = makeImporter();
+    std::unique_ptr<LibraryImporter> makeImporter();
+    // The running imports, which the store neither owns nor joins, report nothing more: when the store goes.
+    void closeImports() { m_importer->close(); }
 };
