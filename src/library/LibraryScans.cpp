@@ -60,11 +60,9 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheR
     watch();
 }
 
-// The scan runner and the cache file stop and wait for their workers as they go.
-LibraryStore::~LibraryStore() {
-    m_stop->store(true);
-    closeImports();
-}
+// The scan runner and the cache file stop and wait for their workers as they go; the running imports stop
+// copying and report nothing more.
+LibraryStore::~LibraryStore() { closeImports(); }
 
 void LibraryStore::adoptCache(LibraryCacheFile::Loaded loaded, quint64 sets, const FileUrl& folder) {
     m_loading = false;

@@ -174,6 +174,30 @@ bool LibraryStore::reapplyEdits(const QStringList& songPaths, const QStringList&
     return true;
 }
 
+std::unique_ptr<LibraryImporter> LibraryStore::makeImporter() {
+    auto importer = std::make_unique<LibraryImporter>();
+    connect(importer.get(), &LibraryImporter::statusChanged, this, &LibraryStore::importStatusChanged);
+    // The copies come into the collection with the scan an import asks for at its end.
+    connect(importer.get(), &LibraryImporter::imported, this, &LibraryStore::scan);
+    return importer;
+}
+
+void LibraryStore::bringIn(const QList<QUrl>& urls) {
+    QList<FileUrl> items;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) items.append(FileUrl::fromPath(url.toLocalFile()));
+    bringIn(items);
+}
+
+void LibraryStore::bringIn(const QList<FileUrl>& items) {
+    // Taken here, on the GUI thread: the copying never reads the store.
+    QSet<QString> known;
+    known.reserve(m_raw.size());
+    for (const Song& song : scanned())
+        known.insert(identity(song));
+    m_importer->bringIn(items, m_folder.path(), std::move(known));
+}
+
 std::optional<Artist> LibraryStore::artist(const QString& named) const {
     const auto it = m_artistIndexByKey.constFind(Text::lower(named));
     if (it == m_artistIndexByKey.cend()) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "LibraryChange.h"
 #include "LibraryEditor.h"
 #include "LibraryEdits.h"
+#include "LibraryImporter.h"
 #include "LibraryScanner.h"
 #include "ScanRunner.h"
 
@@ -70,8 +71,8 @@ public:
     // scan asked for waits for it, since the scan reuses the cached songs.
     bool loaded() const { return !m_loading; }
     ScanProgress scanProgress() const { return m_scans.progress(); }
-    const std::optional<QString>& importStatus() const { return m_importStatus; }
-    QString importStatusText() const { return m_importStatus.value_or(QString()); }
+    const std::optional<QString>& importStatus() const { return m_importer->status(); }
+    QString importStatusText() const { return m_importer->status().value_or(QString()); }
     const FileUrl& folder() const { return m_folder; }
     QUrl folderUrl() const { return m_folder.toUrl(); }
 
@@ -116,13 +117,13 @@ public:
     void setReturnPollInterval(int ms) { m_returnPollMs = ms; }
 
     // Copies dropped songs and folders (local files only) into the music folder in the background, filed
-    // by album artist and album, with the status line telling how it goes; then scans.
+    // by album artist and album, with the status line telling how it goes; then scans. Songs the collection
+    // has (as scanned) are skipped.
     Q_INVOKABLE void bringIn(const QList<QUrl>& urls);
     void bringIn(const QList<FileUrl>& items);
-    // How long an import's last status text stays.
-    static constexpr int statusClearMs = 4000;
-    // Shows a text on the status line that goes away after that while unless something replaced it.
-    void showPassingStatus(const QString& text);
+    // Shows a text on the status line that goes away after a while (LibraryImporter::statusClearMs) unless
+    // something replaced it.
+    void showPassingStatus(const QString& text) { m_importer->showPassingStatus(text); }
 
     // The steps of deriving the collection (DerivedCollection), each a pure function.
     static QList<Song> resolveAlbumArtists(QList<Song> songs) {
@@ -178,7 +179,6 @@ private:
     void settleScan(ScanResult& result);
     bool scanChangedNothing(const ScanResult& result) const;
     void watch();
-    void setImportStatus(const std::optional<QString>& text);
 
     Defaults& m_defaults;
 
@@ -187,7 +187,6 @@ private:
     QList<Artist> m_artists;
     QList<Song> m_duplicates;
     LibraryChange m_lastChange;
-    std::optional<QString> m_importStatus;
     FileUrl m_folder;
 
     // The raw list of the last derivation, read back with scanned(); a generation for "still the same".
@@ -218,12 +217,12 @@ private:
     std::optional<std::pair<quint64, quint64>> m_folderIdentity;
 
     std::unique_ptr<FolderWatcher> m_watcher;
-    // Set when the store goes; the import looks at it between files.
-    std::shared_ptr<LibraryScanner::StopFlag> m_stop = std::make_shared<LibraryScanner::StopFlag>(false);
     // Each waits for its worker when it goes.
     LibraryCacheFile m_cacheFile;
     ScanRunner m_scans;
-    // The running imports, which the store neither owns nor joins (see closeImports).
-    std::shared_ptr<struct ImportGate> m_imports;
-    void closeImports();
+    // Copies what the user brings in, and keeps the status line.
+    std::unique_ptr<LibraryImporter> m_importer = makeImporter();
+    std::unique_ptr<LibraryImporter> makeImporter();
+    // The running imports, which the store neither owns nor joins, report nothing more: when the store goes.
+    void closeImports() { m_importer->close(); }
 };

@@ -507,7 +507,7 @@ TEST(LibraryStore, BringInCopiesWithStatusThenScans) {
               (QStringList{"looking at what you dropped", "copying 1 of 1 songs", "added 1 song"}));
     // The end text goes by itself.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store.importStatus().has_value(); },
-                                LibraryStore::statusClearMs + 2000));
+                                LibraryImporter::statusClearMs + 2000));
 
     // The same song again is already here.
     store.bringIn(QList<QUrl>{QUrl::fromLocalFile(drop)});

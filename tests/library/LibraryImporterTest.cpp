@@ -1,0 +1,162 @@
+#include "library/LibraryImporter.h"
+#include "library/DerivedCollection.h"
+#include "library/LibraryScanner.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Every status text the importer shows, in order, while the log lives.
+struct StatusLog {
+    explicit StatusLog(const LibraryImporter& importer)
+        : connection(
+              QObject::connect(&importer, &LibraryImporter::statusChanged, &importer, [this, &importer] {
+                  texts.append(importer.status().value_or(QStringLiteral("(none)")));
+              })) {}
+    ~StatusLog() { QObject::disconnect(connection); }
+    QStringList texts;
+    QMetaObject::Connection connection;
+};
+
+QStringList entriesUnder(const QString& root) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(QDir(root).relativeFilePath(it.next()));
+    out.sort();
+    return out;
+}
+
+// A song file that another holder keeps a write lease on, as a file server does
+// with files it has open: the kernel holds every open of it (the import's tag
+// read) until the lease is let go, or for 45 seconds.
+struct HeldSong {
+    explicit HeldSong(const QString& path) : path(path) {
+        EXPECT_TRUE(QFile::copy(fixturePath(QStringLiteral("tone.aac")), path));
+        std::signal(SIGIO,
+                    SIG_IGN); // the holder is told of the open by SIGIO, which would end it
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        held = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+    }
+    ~HeldSong() { letGo(); }
+    void letGo() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    QString path;
+    int fd = -1;
+    bool held = false;
+};
+
+} // namespace
+
+// Each import shows where it is and, at its end, what became of the drop, and
+// asks for a scan: copied, already known (by the identities it was given, not
+// by the music folder's files), or nothing to take.
+TEST(LibraryImporter, TellsEachStepAndAsksForAScanAtTheEnd) {
+    TestHome home;
+    const QString music = home.folder(QStringLiteral("Music"));
+    const QString drop = home.folder(QStringLiteral("Drop"));
+    ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("tone.flac")), drop + "/dropped.flac"));
+    const QString other = home.folder(QStringLiteral("Other"));
+    ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("tone.flac")), other + "/again.flac"));
+    TestHome::writeFile(home.folder(QStringLiteral("Words")) + "/notes.txt", "not a song");
+    const QString dropped =
+        DerivedCollection::identity(LibraryScanner::song(FileUrl::fromPath(drop + "/dropped.flac")));
+
+    struct Case {
+        const char* what;
+        QString item;
+        QSet<QString> known;
+        QStringList texts;
+    };
+    const QString looking = QStringLiteral("looking at what you dropped");
+    const QString copying = QStringLiteral("copying 1 of 1 songs");
+    const QList<Case> cases{
+        {"new", drop, {}, {looking, copying, "added 1 song"}},
+        {"known", other, {dropped}, {looking, copying, "added 0 songs, 1 already here"}},
+        {"nothing", home.folder(QStringLiteral("Words")), {}, {looking, "no songs in what you dropped"}},
+    };
+    LibraryImporter importer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatusLog log(importer);
+        QSignalSpy imported(&importer, &LibraryImporter::imported);
+        importer.bringIn({FileUrl::fromPath(c.item)}, music, c.known);
+        EXPECT_EQ(importer.status(), looking);
+        ASSERT_TRUE(imported.wait(8000));
+        EXPECT_EQ(log.texts, c.texts);
+        EXPECT_EQ(importer.status(), c.texts.last());
+        QObject::disconnect(&importer, &LibraryImporter::statusChanged, &importer, nullptr);
+    }
+    EXPECT_EQ(entriesUnder(music),
+              (QStringList{"Test Artist", "Test Artist/Test Album", "Test Artist/Test Album/dropped.flac"}));
+}
+
+// Two imports run side by side: the second ends while the first still waits on
+// a file; each shows its own end text, and each end text goes after its while
+// only if it is still the one shown.
+TEST(LibraryImporter, ASecondImportRunsWhileTheFirstWaits) {
+    TestHome home;
+    const QString music = home.folder(QStringLiteral("Music"));
+    HeldSong held(home.folder(QStringLiteral("Held")) + "/held.aac");
+    ASSERT_TRUE(held.held);
+    const QString drop = home.folder(QStringLiteral("Drop"));
+    ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("tone.flac")), drop + "/a.flac"));
+    ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("tone.mp3")), drop + "/b.mp3"));
+
+    LibraryImporter importer;
+    QSignalSpy imported(&importer, &LibraryImporter::imported);
+    importer.bringIn({FileUrl::fromPath(held.path)}, music, {});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return importer.status() == QStringLiteral("copying 1 of 1 songs"); }, 8000));
+    importer.bringIn({FileUrl::fromPath(drop)}, music, {});
+    ASSERT_TRUE(imported.wait(8000));
+    EXPECT_EQ(importer.status(), QStringLiteral("added 2 songs"));
+
+    // The first ends two seconds after the second: the second's end text going,
+    // two seconds later, leaves the first's shown.
+    QTest::qWait(2000);
+    held.letGo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return imported.size() == 2; }, 8000));
+    EXPECT_EQ(importer.status(), QStringLiteral("added 1 song"));
+    QTest::qWait(3000);
+    EXPECT_EQ(importer.status(), QStringLiteral("added 1 song"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !importer.status(); }, LibraryImporter::statusClearMs));
+}
+
+// An importer that goes while an import waits on a file that does not answer
+// does not wait for it, and the import, once the file answers, stops without
+// copying or reporting to anything.
+TEST(LibraryImporter, GoingAwayDoesNotWaitForAStuckImport) {
+    TestHome home;
+    const QString music = home.folder(QStringLiteral("Music"));
+    HeldSong held(home.folder(QStringLiteral("Held")) + "/held.aac");
+    ASSERT_TRUE(held.held);
+    auto importer = std::make_unique<LibraryImporter>();
+    importer->bringIn({FileUrl::fromPath(held.path)}, music, {});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return importer->status() == QStringLiteral("copying 1 of 1 songs"); }, 8000));
+
+    QElapsedTimer going;
+    going.start();
+    importer.reset();
+    // Well short of the 45 seconds the held open takes.
+    EXPECT_LT(going.elapsed(), 5000);
+
+    held.letGo();
+    QTest::qWait(500);
+    EXPECT_EQ(entriesUnder(music), QStringList());
+}
