@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 Player::Player(Defaults& defaults, MediaBackend& backend, Random random, QString logPath, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_backend(backend), m_random(std::move(random)),
@@ -182,6 +183,7 @@ void Player::load() {
     restartStallClock();
     finishListening();
     m_stopped = false;
+    m_endedWhilePaused = false;
     m_listening = Listening{*song, Date::now(), m_smartDJArtist.has_value()};
     cancelFade();
     m_backend.setVolume(float(m_volume));
@@ -234,6 +236,7 @@ void Player::previous() {
 }
 
 void Player::restart() {
+    m_endedWhilePaused = false;
     setPosition(0);
     m_backend.seekExact(0);
     restartStallClock();
@@ -265,6 +268,12 @@ void Player::toggle() {
         setIsPlaying(false);
         pauseEngine();
     } else {
+        // The song ran out while paused: playing on goes past its end, as the end itself would have.
+        if (std::exchange(m_endedWhilePaused, false)) {
+            next(true);
+            // At the end of the queue that leaves the last song at its start, and playing on plays it.
+            if (m_isPlaying) return;
+        }
         resumeEngine();
         restartStallClock();
         // An engine reset after a failure opens the song again: it has to start anew.
@@ -279,6 +288,7 @@ void Player::seek(double seconds) {
     if (!std::isfinite(seconds)) return;
     // A stopped song moved somewhere is a paused one.
     m_stopped = false;
+    m_endedWhilePaused = false;
     setPosition(seconds);
     m_backend.seekExact(seconds);
     restartStallClock();
@@ -287,6 +297,7 @@ void Player::seek(double seconds) {
 
 void Player::scrub(double seconds) {
     if (!std::isfinite(seconds)) return;
+    m_endedWhilePaused = false;
     m_backend.seekFast(seconds);
     restartStallClock();
 }
@@ -365,6 +376,15 @@ void Player::onStarted(quint64 generation) {
 void Player::onEnded(quint64 generation) {
     // The end of a song that has been replaced meanwhile must not skip the new one.
     if (generation != m_generation || generation != m_backend.generation()) return;
+    // Paused in its last moments, a song can run out while the pause's fade is still under way. Paused
+    // stays paused: the pause is finished now, and the song waits at its end until the user plays on.
+    if (!m_isPlaying) {
+        cancelFade();
+        m_backend.pause();
+        m_backend.setVolume(float(m_volume));
+        m_endedWhilePaused = true;
+        return;
+    }
     next(true);
 }
 

@@ -340,6 +340,8 @@ private:
     bool m_engineReset = false;
     // Stopped by the desktop since the song was loaded, and not played, paused or moved since.
     bool m_stopped = false;
+    // The song ran out while paused (during the pause's fade) and waits at its end: playing on moves past it.
+    bool m_endedWhilePaused = false;
 
     double m_unmutedVolume = defaultVolume;
     QPointer<VolumeFade> m_fade; // at most one runs
