@@ -17,15 +17,24 @@
 
 Player::Player(Defaults& defaults, MediaBackend& backend, Random random, QString logPath, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_backend(backend), m_random(std::move(random)),
-      m_log(std::move(logPath)) {
+      m_likesAndCounts(defaults), m_log(std::move(logPath)) {
     if (!m_random)
         m_random = [](qsizetype bound) {
             return qsizetype(QRandomGenerator::global()->bounded(quint64(bound)));
         };
-    readStoredState();
+    const QJsonValue repeat = m_defaults.value(PlayerKeys::repeatAll);
+    m_repeatAll = repeat.isBool() && repeat.toBool();
+    const QJsonValue volume = m_defaults.value(volumeKey);
+    // Like a volume given over the system's media controls, a stored one must be a volume: anything outside
+    // 0 … 1 (a hand-edited 1e308) reads as missing.
+    const double stored = volume.isDouble() ? volume.toDouble() : defaultVolume;
+    m_volume = stored >= 0 && stored <= 1 ? stored : defaultVolume;
     m_backend.setVolume(float(m_volume));
     m_backend.setTapSink(&m_levels);
 
+    connect(&m_likesAndCounts, &LikesAndCounts::likesChanged, this, &Player::likesChanged);
+    connect(&m_likesAndCounts, &LikesAndCounts::playCountsChanged, this, &Player::playCountsChanged);
+    connect(&m_likesAndCounts, &LikesAndCounts::historyPathsChanged, this, &Player::historyPathsChanged);
     connect(this, &Player::queueChanged, this, &Player::noticeCurrent);
     connect(this, &Player::indexChanged, this, &Player::noticeCurrent);
     connect(this, &Player::queueChanged, this, &Player::timeLeftChanged);
@@ -193,7 +202,7 @@ void Player::load() {
     m_awaitingStart = true;
     m_engineReset = false;
     setIsPlaying(true);
-    countPlay(song->path());
+    m_likesAndCounts.countPlay(song->path());
     updateNowPlaying();
 }
 
@@ -414,6 +423,13 @@ void Player::setRepeatAll(bool on) {
     if (m_repeatAll == on) return;
     m_repeatAll = on;
     emit repeatAllChanged();
+}
+
+void Player::clearHistory() {
+    m_likesAndCounts.clearHistory();
+    // What Smart DJ and the relations learnt from listening starts again from nothing too.
+    m_log.setListens({});
+    m_log.save();
 }
 
 // MARK: notices

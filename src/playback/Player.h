@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioLevels.h"
+#include "LikesAndCounts.h"
 #include "ListeningLog.h"
 #include "RelatedArtists.h"
 #include "SmartDJ.h"
@@ -76,7 +77,6 @@ public:
     // More songs for a running Smart DJ mix, avoiding the given paths.
     using MixContinuation = std::function<QList<Song>(const QSet<QString>&)>;
 
-    static constexpr int historyLimit = 60;
     static constexpr double restartThreshold = 3.0;
     static constexpr double defaultVolume = 0.7;
     static inline const QString volumeKey = QStringLiteral("volume");
@@ -150,7 +150,7 @@ public:
     Q_INVOKABLE QVariantList upNextSongs(int limit = -1) const;
     QVariant currentValue() const;
     int queueLength() const { return int(m_queue.size()); }
-    QStringList likedPaths() const;
+    QStringList likedPaths() const { return m_likesAndCounts.likedPaths(); }
 
     const QList<Song>& queue() const { return m_queue; }
     void setQueue(QList<Song> queue);
@@ -185,17 +185,18 @@ public:
     // keeps it told what plays. Made once at start; the center may outlive the player or not.
     void connectSystemControls(NowPlayingCenter& center);
 
-    // Likes, play counts, history.
-    const QSet<QString>& likes() const { return m_likes; }
-    bool isLiked(const std::optional<Song>& song) const;
-    void toggleLike(const std::optional<Song>& song);
-    int like(const QList<Song>& songs);
-    const QHash<QString, int>& playCounts() const { return m_playCounts; }
-    int plays(const std::optional<Song>& song) const;
-    const QStringList& historyPaths() const { return m_historyPaths; }
+    // Likes, play counts, history, kept by their own part.
+    const QSet<QString>& likes() const { return m_likesAndCounts.likes(); }
+    bool isLiked(const std::optional<Song>& song) const { return m_likesAndCounts.isLiked(song); }
+    void toggleLike(const std::optional<Song>& song) { m_likesAndCounts.toggleLike(song); }
+    int like(const QList<Song>& songs) { return m_likesAndCounts.like(songs); }
+    const QHash<QString, int>& playCounts() const { return m_likesAndCounts.playCounts(); }
+    int plays(const std::optional<Song>& song) const { return m_likesAndCounts.plays(song); }
+    const QStringList& historyPaths() const { return m_likesAndCounts.historyPaths(); }
+    // Empties the history and, with it, the listening log.
     Q_INVOKABLE void clearHistory();
     // The listener's taste as it stands now, for weighing a mix's songs.
-    SmartDJ::Taste taste() const;
+    SmartDJ::Taste taste() const { return m_likesAndCounts.taste(m_log.listens()); }
 
     // The spectrum of what plays, fed by the backend's audio tap; made with the player, never replaced.
     AudioLevels& levels() { return m_levels; }
@@ -261,7 +262,6 @@ private:
     QList<Song> mixAround(const Artist& artist, const ArtistRelations& relations,
                           const QSet<QString>& avoiding);
     void restart();
-    void countPlay(const QString& path);
     void post(const QString& text) { setNotice(Notice::make(text)); }
     void setIsPlaying(bool playing);
     void setPosition(double seconds);
@@ -274,8 +274,6 @@ private:
     void onStarted(quint64 generation);
     void onEnded(quint64 generation);
     void onFailed(quint64 generation, const QString& message);
-    void readStoredState();
-    void storeLikes();
     // Volume and fades.
     void fadeVolume(float to, double seconds, std::function<void()> then = {});
     void cancelFade();
@@ -294,17 +292,13 @@ private:
     Defaults& m_defaults;
     MediaBackend& m_backend;
     Random m_random;
+    LikesAndCounts m_likesAndCounts;
 
     QList<Song> m_queue;
     int m_index = 0;
     bool m_isPlaying = false;
     double m_position = 0;
     std::optional<QString> m_smartDJArtist;
-    QStringList m_historyPaths;
-    QSet<QString> m_likes;
-    QHash<QString, int> m_playCounts;
-    // The counts as they are stored: the same entries as m_playCounts.
-    QJsonObject m_storedCounts;
     bool m_repeatAll = false;
     bool m_shuffle = false;
     std::optional<Notice> m_notice;

@@ -12,13 +12,6 @@
 #include <memory>
 #include <utility>
 
-SmartDJ::Taste Player::taste() const {
-    SmartDJ::Taste taste{m_likes, m_playCounts, SmartDJ::skips(m_log.listens()), {}};
-    for (const QString& path : m_historyPaths.mid(0, 30))
-        taste.recent.insert(path);
-    return taste;
-}
-
 QList<Song> Player::mixAround(const Artist& artist, const ArtistRelations& relations,
                               const QSet<QString>& avoiding) {
     // Each mix draws from its own generator seeded by the player's random source, so a player made with

@@ -74,12 +74,6 @@ QVariant Player::currentValue() const {
     return song ? QVariant::fromValue(*song) : QVariant();
 }
 
-QStringList Player::likedPaths() const {
-    QStringList paths(m_likes.begin(), m_likes.end());
-    paths.sort();
-    return paths;
-}
-
 void Player::noticeCurrent() {
     std::optional<Song> now = current();
     if (now == m_announcedCurrent) return;
