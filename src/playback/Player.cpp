@@ -17,24 +17,19 @@
 
 Player::Player(Defaults& defaults, MediaBackend& backend, Random random, QString logPath, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_backend(backend), m_random(std::move(random)),
-      m_likesAndCounts(defaults), m_log(std::move(logPath)) {
+      m_likesAndCounts(defaults), m_loudness(defaults, backend), m_log(std::move(logPath)) {
     if (!m_random)
         m_random = [](qsizetype bound) {
             return qsizetype(QRandomGenerator::global()->bounded(quint64(bound)));
         };
     const QJsonValue repeat = m_defaults.value(PlayerKeys::repeatAll);
     m_repeatAll = repeat.isBool() && repeat.toBool();
-    const QJsonValue volume = m_defaults.value(volumeKey);
-    // Like a volume given over the system's media controls, a stored one must be a volume: anything outside
-    // 0 … 1 (a hand-edited 1e308) reads as missing.
-    const double stored = volume.isDouble() ? volume.toDouble() : defaultVolume;
-    m_volume = stored >= 0 && stored <= 1 ? stored : defaultVolume;
-    m_backend.setVolume(float(m_volume));
     m_backend.setTapSink(&m_levels);
 
     connect(&m_likesAndCounts, &LikesAndCounts::likesChanged, this, &Player::likesChanged);
     connect(&m_likesAndCounts, &LikesAndCounts::playCountsChanged, this, &Player::playCountsChanged);
     connect(&m_likesAndCounts, &LikesAndCounts::historyPathsChanged, this, &Player::historyPathsChanged);
+    connect(&m_loudness, &VolumeAndFades::volumeChanged, this, &Player::volumeChanged);
     connect(this, &Player::queueChanged, this, &Player::noticeCurrent);
     connect(this, &Player::indexChanged, this, &Player::noticeCurrent);
     connect(this, &Player::queueChanged, this, &Player::timeLeftChanged);
@@ -194,8 +189,7 @@ void Player::load() {
     m_stopped = false;
     m_endedWhilePaused = false;
     m_listening = Listening{*song, Date::now(), m_smartDJArtist.has_value()};
-    cancelFade();
-    m_backend.setVolume(float(m_volume));
+    m_loudness.settle();
     m_generation = m_backend.load(song->path());
     m_backend.play();
     setPosition(0);
@@ -255,10 +249,8 @@ void Player::restart() {
 void Player::stop() {
     if (!current() || m_stopped) return;
     // At once, without the pause's fade: a stopped player is silent.
-    cancelFade();
+    m_loudness.pauseAtOnce();
     finishListening();
-    m_backend.pause();
-    m_backend.setVolume(float(m_volume));
     m_backend.seekExact(0);
     setIsPlaying(false);
     setPosition(0);
@@ -275,7 +267,7 @@ void Player::toggle() {
     }
     if (m_isPlaying) {
         setIsPlaying(false);
-        pauseEngine();
+        m_loudness.pause();
     } else {
         // The song ran out while paused: playing on goes past its end, as the end itself would have.
         if (std::exchange(m_endedWhilePaused, false)) {
@@ -283,7 +275,7 @@ void Player::toggle() {
             // At the end of the queue that leaves the last song at its start, and playing on plays it.
             if (m_isPlaying) return;
         }
-        resumeEngine();
+        m_loudness.resume();
         restartStallClock();
         // An engine reset after a failure opens the song again: it has to start anew.
         if (m_engineReset) m_awaitingStart = true;
@@ -388,9 +380,7 @@ void Player::onEnded(quint64 generation) {
     // Paused in its last moments, a song can run out while the pause's fade is still under way. Paused
     // stays paused: the pause is finished now, and the song waits at its end until the user plays on.
     if (!m_isPlaying) {
-        cancelFade();
-        m_backend.pause();
-        m_backend.setVolume(float(m_volume));
+        m_loudness.pauseAtOnce();
         m_endedWhilePaused = true;
         return;
     }

@@ -5,7 +5,7 @@
 #include "ListeningLog.h"
 #include "RelatedArtists.h"
 #include "SmartDJ.h"
-#include "VolumeFade.h"
+#include "VolumeAndFades.h"
 #include "library/Song.h"
 #include "platform/mpris/NowPlayingCenter.h"
 
@@ -78,8 +78,8 @@ public:
     using MixContinuation = std::function<QList<Song>(const QSet<QString>&)>;
 
     static constexpr double restartThreshold = 3.0;
-    static constexpr double defaultVolume = 0.7;
-    static inline const QString volumeKey = QStringLiteral("volume");
+    static constexpr double defaultVolume = VolumeAndFades::defaultVolume;
+    static inline const QString volumeKey = VolumeAndFades::volumeKey;
     // How long a song may go without its position moving before it counts as unplayable: some broken
     // files keep the decoder busy forever without reaching an end or an error. A song is given this long
     // from its start to get going (a disk may have to spin up); once under way that long it may stand still
@@ -172,14 +172,15 @@ public:
     void setShuffle(bool on);
     bool repeatAll() const { return m_repeatAll; }
     void setRepeatAll(bool on);
-    double volume() const { return m_volume; }
-    void setVolume(double volume);
+    // Volume, mute and fades, kept by their own part.
+    double volume() const { return m_loudness.volume(); }
+    void setVolume(double volume) { m_loudness.setVolume(volume); }
     // Mutes, or brings back the volume from before muting.
-    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void toggleMute() { m_loudness.toggleMute(); }
     // The volume as the readout shows it: "muted" or "volume 70".
-    QString volumeText() const;
+    QString volumeText() const { return m_loudness.volumeText(); }
     // Where fades take their time from: the event loop, unless a test steps a clock by hand.
-    void setFadeClock(FadeClock& clock) { m_fadeClock = &clock; }
+    void setFadeClock(FadeClock& clock) { m_loudness.setFadeClock(clock); }
 
     // The desktop's media keys and now-playing display: the player carries out the center's commands and
     // keeps it told what plays. Made once at start; the center may outlive the player or not.
@@ -274,11 +275,6 @@ private:
     void onStarted(quint64 generation);
     void onEnded(quint64 generation);
     void onFailed(quint64 generation, const QString& message);
-    // Volume and fades.
-    void fadeVolume(float to, double seconds, std::function<void()> then = {});
-    void cancelFade();
-    void pauseEngine();
-    void resumeEngine();
     // The desktop and the program's end.
     void observeQuit();
     void runCommand(NowPlayingCenter::Command command);
@@ -293,6 +289,7 @@ private:
     MediaBackend& m_backend;
     Random m_random;
     LikesAndCounts m_likesAndCounts;
+    VolumeAndFades m_loudness;
 
     QList<Song> m_queue;
     int m_index = 0;
@@ -302,7 +299,6 @@ private:
     bool m_repeatAll = false;
     bool m_shuffle = false;
     std::optional<Notice> m_notice;
-    double m_volume = defaultVolume;
     ListeningLog m_log;
     AudioLevels m_levels;
     std::optional<Listening> m_listening;
@@ -337,10 +333,6 @@ private:
     // The song ran out while paused (during the pause's fade) and waits at its end: playing on moves past it.
     bool m_endedWhilePaused = false;
 
-    double m_unmutedVolume = defaultVolume;
-    QPointer<VolumeFade> m_fade; // at most one runs
-    bool m_fadeGivesWay = false; // a resume fade yields to a volume the user sets meanwhile
-    FadeClock* m_fadeClock = &FadeClock::system();
     QPointer<NowPlayingCenter> m_nowPlaying;
 
     // Last, so that it goes first: its build under way reads only its own copies, but it watches the player.

@@ -90,7 +90,7 @@ void Player::publishNowPlaying(bool withSong) {
     }
     state.stopped = m_stopped && current().has_value();
     state.abilities = abilities();
-    state.volume = m_volume;
+    state.volume = m_loudness.volume();
     state.repeat = m_repeatAll;
     state.shuffle = m_shuffle;
     m_nowPlaying->setState(std::move(state));
