@@ -1,6 +1,6 @@
 // The player's queue and transport: what plays, moving through the queue, the engine's reports and the
-// watch on songs that make no progress. Smart DJ, likes and counts, and the views' commands have files of
-// their own.
+// watch on songs that make no progress. The views' commands and the desktop's controls have files of their
+// own; likes and counts, volume and fades, and Smart DJ are parts of their own.
 #include "Player.h"
 
 #include "PlayerKeys.h"
@@ -17,7 +17,12 @@
 
 Player::Player(Defaults& defaults, MediaBackend& backend, Random random, QString logPath, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_backend(backend), m_random(std::move(random)),
-      m_likesAndCounts(defaults), m_loudness(defaults, backend), m_log(std::move(logPath)) {
+      m_likesAndCounts(defaults), m_loudness(defaults, backend), m_log(std::move(logPath)),
+      m_smartDJ([this](qsizetype bound) { return m_random(bound); }, [this] { return taste(); },
+                [this](const QList<Song>& mix, const QString& artist) { play(mix, 0, artist); },
+                [this](const LibraryStore& library, const LastFMStore& lastFM) {
+                    return std::make_unique<RelatedArtists>(library, *this, lastFM);
+                }) {
     if (!m_random)
         m_random = [](qsizetype bound) {
             return qsizetype(QRandomGenerator::global()->bounded(quint64(bound)));
@@ -63,11 +68,11 @@ Player::~Player() {
 void Player::play(const QList<Song>& songs, qsizetype from, std::optional<QString> smartDJ) {
     if (songs.isEmpty()) return;
     // A mix still waiting for its relations would replace this list: it is dropped.
-    ++m_mixRequest;
+    m_smartDJ.dropWaitingRequest();
     m_queue = songs;
     setIndex(int(std::clamp<qsizetype>(from, 0, songs.size() - 1)));
     setSmartDJArtist(std::move(smartDJ));
-    letGoOfTheMix();
+    m_smartDJ.letGoOfTheMix();
     if (m_shuffle) shuffleRest(false);
     emit queueReset();
     emit queueChanged();
@@ -115,6 +120,16 @@ void Player::remove(int index) {
     // Keep naming the same song.
     if (index < m_index) setIndex(m_index - 1);
     emit queueChanged();
+}
+
+bool Player::continueMix() {
+    const QList<Song> songs = m_smartDJ.more(m_queue);
+    if (songs.isEmpty()) return false;
+    const int at = int(m_queue.size());
+    m_queue.append(songs);
+    emit queueInserted(at, int(songs.size()));
+    emit queueChanged();
+    return true;
 }
 
 void Player::setQueue(QList<Song> queue) {

@@ -3,6 +3,7 @@
 #include "AudioLevels.h"
 #include "LikesAndCounts.h"
 #include "ListeningLog.h"
+#include "PlayerSmartDJ.h"
 #include "RelatedArtists.h"
 #include "SmartDJ.h"
 #include "VolumeAndFades.h"
@@ -31,7 +32,9 @@ class MediaBackend;
 
 // The one playback engine of the program: the queue (Up Next), the song that plays, shuffle and repeat,
 // and what is remembered of listening (likes, play counts, history, the listening log). Lives on the GUI
-// thread; the media backend does the decoding and reports back with generation-tagged signals.
+// thread; the media backend does the decoding and reports back with generation-tagged signals. It owns its
+// likes and counts, its volume and fades and its Smart DJ as parts of their own, and speaks for them to the
+// views.
 class Player : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -74,8 +77,6 @@ public:
 
     // A uniform draw from 0 … bound − 1, for the shuffle.
     using Random = std::function<qsizetype(qsizetype bound)>;
-    // More songs for a running Smart DJ mix, avoiding the given paths.
-    using MixContinuation = std::function<QList<Song>(const QSet<QString>&)>;
 
     static constexpr double restartThreshold = 3.0;
     static constexpr double defaultVolume = VolumeAndFades::defaultVolume;
@@ -113,7 +114,7 @@ public:
     void playNext(const QList<Song>& songs);
     void enqueue(const QList<Song>& songs);
     // Called once a requested mix plays its first song.
-    using MixStarted = std::function<void()>;
+    using MixStarted = PlayerSmartDJ::MixStarted;
     // Plays a Smart DJ mix of 60 songs around `artist` and keeps it going when the queue runs out. A mix
     // that comes out empty changes nothing. The mix starts once the artist relations are ready: they are
     // built on a worker (the program's shared one, see setRelations, else the player's own from these
@@ -122,9 +123,13 @@ public:
     // it never runs for a mix that comes out empty. A request still waiting is dropped, with its
     // `started`, by a later request or by playing another list.
     void smartDJ(const Artist& artist, const LibraryStore& library, const LastFMStore& lastFM,
-                 MixStarted started = {});
+                 MixStarted started = {}) {
+        m_smartDJ.start(artist, library, lastFM, std::move(started));
+    }
     // The same with relations at hand: the mix plays before the call returns. False when it came out empty.
-    bool smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations> relations);
+    bool smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations> relations) {
+        return m_smartDJ.start(artist, std::move(relations));
+    }
     // Runs the current mix on: more songs around its artist are appended. False when there is no mix or
     // nothing more to add.
     Q_INVOKABLE bool continueMix();
@@ -135,9 +140,9 @@ public:
     void setStores(const LibraryStore* library, const LastFMStore* lastFM);
     // The relations the views use, built on a worker: a Smart DJ started from a view waits for them
     // instead of building its own on the GUI thread.
-    void setRelations(RelatedArtists* relations) { m_relations = relations; }
+    void setRelations(RelatedArtists* relations) { m_smartDJ.setRelations(relations); }
     // The relations Smart DJ waits for: the shared ones, else the player's own once a mix asked for them.
-    RelatedArtists* relations() const { return m_relations ? m_relations.data() : m_ownRelations.get(); }
+    RelatedArtists* relations() const { return m_smartDJ.relations(); }
     Q_INVOKABLE void play(const QVariantList& songs, int from = 0);
     Q_INVOKABLE void playNext(const QVariantList& songs);
     Q_INVOKABLE void enqueue(const QVariantList& songs);
@@ -257,11 +262,6 @@ private:
     // Shuffles the songs after the current one; `announce` tells the views (not when the queue is new).
     void shuffleRest(bool announce = true);
     void finishListening();
-    // Ends the running mix's continuation.
-    void letGoOfTheMix();
-    RelatedArtists& relationsFrom(const LibraryStore& library, const LastFMStore& lastFM);
-    QList<Song> mixAround(const Artist& artist, const ArtistRelations& relations,
-                          const QSet<QString>& avoiding);
     void restart();
     void post(const QString& text) { setNotice(Notice::make(text)); }
     void setIsPlaying(bool playing);
@@ -302,10 +302,6 @@ private:
     ListeningLog m_log;
     AudioLevels m_levels;
     std::optional<Listening> m_listening;
-    MixContinuation m_moreOfTheMix;
-    // Moves on with every Smart DJ request and every list played: a mix still waiting for the relations
-    // starts only while its request is the newest.
-    quint64 m_mixRequest = 0;
 
     quint64 m_generation = 0; // of the song loaded last
     // The load whose failure was told already: one broken file says so once, however many errors it raises.
@@ -313,7 +309,6 @@ private:
     std::optional<Song> m_announcedCurrent;
     const LibraryStore* m_library = nullptr;
     const LastFMStore* m_lastFM = nullptr;
-    QPointer<RelatedArtists> m_relations;
     QTimer m_positionTimer;
     // Fires when the song, standing still, reaches its stall limit (on m_now's clock, as last seen).
     QTimer m_stallDeadline;
@@ -335,8 +330,6 @@ private:
 
     QPointer<NowPlayingCenter> m_nowPlaying;
 
-    // Last, so that it goes first: its build under way reads only its own copies, but it watches the player.
-    std::unique_ptr<RelatedArtists> m_ownRelations;
-    const LibraryStore* m_ownRelationsLibrary = nullptr;
-    const LastFMStore* m_ownRelationsLastFM = nullptr;
+    // Last, so that it goes first: the relations' worker it may keep watches the player.
+    PlayerSmartDJ m_smartDJ;
 };

@@ -64,7 +64,7 @@ NowPlayingCenter::Abilities Player::abilities() const {
     can.play = can.pause = can.seek = true;
     // Previous always does something: it restarts the song or goes back one.
     can.previous = true;
-    can.next = m_index + 1 < m_queue.size() || m_repeatAll || bool(m_moreOfTheMix);
+    can.next = m_index + 1 < m_queue.size() || m_repeatAll || m_smartDJ.hasMix();
     return can;
 }
 

@@ -7,6 +7,7 @@
 void Player::setStores(const LibraryStore* library, const LastFMStore* lastFM) {
     m_library = library;
     m_lastFM = lastFM;
+    m_smartDJ.setCollection(library);
 }
 
 std::optional<Song> Player::resolved(const QVariant& item) const {
