@@ -1,6 +1,6 @@
 // The player's queue and transport: what plays, moving through the queue, the engine's reports and the
-// watch on songs that make no progress. Smart DJ, likes and counts, and the views' commands have files of
-// their own.
+// watch on songs that make no progress. The views' commands and the desktop's controls have files of their
+// own; likes and counts, volume and fades, and Smart DJ are parts of their own.
 #include "Player.h"
 
 #include "PlayerKeys.h"
@@ -13,18 +13,28 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 Player::Player(Defaults& defaults, MediaBackend& backend, Random random, QString logPath, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_backend(backend), m_random(std::move(random)),
-      m_log(std::move(logPath)) {
+      m_likesAndCounts(defaults), m_loudness(defaults, backend), m_log(std::move(logPath)),
+      m_smartDJ([this](qsizetype bound) { return m_random(bound); }, [this] { return taste(); },
+                [this](const QList<Song>& mix, const QString& artist) { play(mix, 0, artist); },
+                [this](const LibraryStore& library, const LastFMStore& lastFM) {
+                    return std::make_unique<RelatedArtists>(library, *this, lastFM);
+                }) {
     if (!m_random)
         m_random = [](qsizetype bound) {
             return qsizetype(QRandomGenerator::global()->bounded(quint64(bound)));
         };
-    readStoredState();
-    m_backend.setVolume(float(m_volume));
+    const QJsonValue repeat = m_defaults.value(PlayerKeys::repeatAll);
+    m_repeatAll = repeat.isBool() && repeat.toBool();
     m_backend.setTapSink(&m_levels);
 
+    connect(&m_likesAndCounts, &LikesAndCounts::likesChanged, this, &Player::likesChanged);
+    connect(&m_likesAndCounts, &LikesAndCounts::playCountsChanged, this, &Player::playCountsChanged);
+    connect(&m_likesAndCounts, &LikesAndCounts::historyPathsChanged, this, &Player::historyPathsChanged);
+    connect(&m_loudness, &VolumeAndFades::volumeChanged, this, &Player::volumeChanged);
     connect(this, &Player::queueChanged, this, &Player::noticeCurrent);
     connect(this, &Player::indexChanged, this, &Player::noticeCurrent);
     connect(this, &Player::queueChanged, this, &Player::timeLeftChanged);
@@ -58,11 +68,11 @@ Player::~Player() {
 void Player::play(const QList<Song>& songs, qsizetype from, std::optional<QString> smartDJ) {
     if (songs.isEmpty()) return;
     // A mix still waiting for its relations would replace this list: it is dropped.
-    ++m_mixRequest;
+    m_smartDJ.dropWaitingRequest();
     m_queue = songs;
     setIndex(int(std::clamp<qsizetype>(from, 0, songs.size() - 1)));
     setSmartDJArtist(std::move(smartDJ));
-    letGoOfTheMix();
+    m_smartDJ.letGoOfTheMix();
     if (m_shuffle) shuffleRest(false);
     emit queueReset();
     emit queueChanged();
@@ -110,6 +120,16 @@ void Player::remove(int index) {
     // Keep naming the same song.
     if (index < m_index) setIndex(m_index - 1);
     emit queueChanged();
+}
+
+bool Player::continueMix() {
+    const QList<Song> songs = m_smartDJ.more(m_queue);
+    if (songs.isEmpty()) return false;
+    const int at = int(m_queue.size());
+    m_queue.append(songs);
+    emit queueInserted(at, int(songs.size()));
+    emit queueChanged();
+    return true;
 }
 
 void Player::setQueue(QList<Song> queue) {
@@ -182,16 +202,16 @@ void Player::load() {
     restartStallClock();
     finishListening();
     m_stopped = false;
+    m_endedWhilePaused = false;
     m_listening = Listening{*song, Date::now(), m_smartDJArtist.has_value()};
-    cancelFade();
-    m_backend.setVolume(float(m_volume));
+    m_loudness.settle();
     m_generation = m_backend.load(song->path());
     m_backend.play();
     setPosition(0);
     m_awaitingStart = true;
     m_engineReset = false;
     setIsPlaying(true);
-    countPlay(song->path());
+    m_likesAndCounts.countPlay(song->path());
     updateNowPlaying();
 }
 
@@ -234,6 +254,7 @@ void Player::previous() {
 }
 
 void Player::restart() {
+    m_endedWhilePaused = false;
     setPosition(0);
     m_backend.seekExact(0);
     restartStallClock();
@@ -243,10 +264,8 @@ void Player::restart() {
 void Player::stop() {
     if (!current() || m_stopped) return;
     // At once, without the pause's fade: a stopped player is silent.
-    cancelFade();
+    m_loudness.pauseAtOnce();
     finishListening();
-    m_backend.pause();
-    m_backend.setVolume(float(m_volume));
     m_backend.seekExact(0);
     setIsPlaying(false);
     setPosition(0);
@@ -263,9 +282,15 @@ void Player::toggle() {
     }
     if (m_isPlaying) {
         setIsPlaying(false);
-        pauseEngine();
+        m_loudness.pause();
     } else {
-        resumeEngine();
+        // The song ran out while paused: playing on goes past its end, as the end itself would have.
+        if (std::exchange(m_endedWhilePaused, false)) {
+            next(true);
+            // At the end of the queue that leaves the last song at its start, and playing on plays it.
+            if (m_isPlaying) return;
+        }
+        m_loudness.resume();
         restartStallClock();
         // An engine reset after a failure opens the song again: it has to start anew.
         if (m_engineReset) m_awaitingStart = true;
@@ -279,6 +304,7 @@ void Player::seek(double seconds) {
     if (!std::isfinite(seconds)) return;
     // A stopped song moved somewhere is a paused one.
     m_stopped = false;
+    m_endedWhilePaused = false;
     setPosition(seconds);
     m_backend.seekExact(seconds);
     restartStallClock();
@@ -287,6 +313,7 @@ void Player::seek(double seconds) {
 
 void Player::scrub(double seconds) {
     if (!std::isfinite(seconds)) return;
+    m_endedWhilePaused = false;
     m_backend.seekFast(seconds);
     restartStallClock();
 }
@@ -365,6 +392,13 @@ void Player::onStarted(quint64 generation) {
 void Player::onEnded(quint64 generation) {
     // The end of a song that has been replaced meanwhile must not skip the new one.
     if (generation != m_generation || generation != m_backend.generation()) return;
+    // Paused in its last moments, a song can run out while the pause's fade is still under way. Paused
+    // stays paused: the pause is finished now, and the song waits at its end until the user plays on.
+    if (!m_isPlaying) {
+        m_loudness.pauseAtOnce();
+        m_endedWhilePaused = true;
+        return;
+    }
     next(true);
 }
 
@@ -394,6 +428,13 @@ void Player::setRepeatAll(bool on) {
     if (m_repeatAll == on) return;
     m_repeatAll = on;
     emit repeatAllChanged();
+}
+
+void Player::clearHistory() {
+    m_likesAndCounts.clearHistory();
+    // What Smart DJ and the relations learnt from listening starts again from nothing too.
+    m_log.setListens({});
+    m_log.save();
 }
 
 // MARK: notices

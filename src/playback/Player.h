@@ -1,10 +1,12 @@
 #pragma once
 
 #include "AudioLevels.h"
+#include "LikesAndCounts.h"
 #include "ListeningLog.h"
+#include "PlayerSmartDJ.h"
 #include "RelatedArtists.h"
 #include "SmartDJ.h"
-#include "VolumeFade.h"
+#include "VolumeAndFades.h"
 #include "library/Song.h"
 #include "platform/mpris/NowPlayingCenter.h"
 
@@ -30,7 +32,9 @@ class MediaBackend;
 
 // The one playback engine of the program: the queue (Up Next), the song that plays, shuffle and repeat,
 // and what is remembered of listening (likes, play counts, history, the listening log). Lives on the GUI
-// thread; the media backend does the decoding and reports back with generation-tagged signals.
+// thread; the media backend does the decoding and reports back with generation-tagged signals. It owns its
+// likes and counts, its volume and fades and its Smart DJ as parts of their own, and speaks for them to the
+// views.
 class Player : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -73,13 +77,10 @@ public:
 
     // A uniform draw from 0 … bound − 1, for the shuffle.
     using Random = std::function<qsizetype(qsizetype bound)>;
-    // More songs for a running Smart DJ mix, avoiding the given paths.
-    using MixContinuation = std::function<QList<Song>(const QSet<QString>&)>;
 
-    static constexpr int historyLimit = 60;
     static constexpr double restartThreshold = 3.0;
-    static constexpr double defaultVolume = 0.7;
-    static inline const QString volumeKey = QStringLiteral("volume");
+    static constexpr double defaultVolume = VolumeAndFades::defaultVolume;
+    static inline const QString volumeKey = VolumeAndFades::volumeKey;
     // How long a song may go without its position moving before it counts as unplayable: some broken
     // files keep the decoder busy forever without reaching an end or an error. A song is given this long
     // from its start to get going (a disk may have to spin up); once under way that long it may stand still
@@ -113,7 +114,7 @@ public:
     void playNext(const QList<Song>& songs);
     void enqueue(const QList<Song>& songs);
     // Called once a requested mix plays its first song.
-    using MixStarted = std::function<void()>;
+    using MixStarted = PlayerSmartDJ::MixStarted;
     // Plays a Smart DJ mix of 60 songs around `artist` and keeps it going when the queue runs out. A mix
     // that comes out empty changes nothing. The mix starts once the artist relations are ready: they are
     // built on a worker (the program's shared one, see setRelations, else the player's own from these
@@ -122,9 +123,13 @@ public:
     // it never runs for a mix that comes out empty. A request still waiting is dropped, with its
     // `started`, by a later request or by playing another list.
     void smartDJ(const Artist& artist, const LibraryStore& library, const LastFMStore& lastFM,
-                 MixStarted started = {});
+                 MixStarted started = {}) {
+        m_smartDJ.start(artist, library, lastFM, std::move(started));
+    }
     // The same with relations at hand: the mix plays before the call returns. False when it came out empty.
-    bool smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations> relations);
+    bool smartDJ(const Artist& artist, std::shared_ptr<const ArtistRelations> relations) {
+        return m_smartDJ.start(artist, std::move(relations));
+    }
     // Runs the current mix on: more songs around its artist are appended. False when there is no mix or
     // nothing more to add.
     Q_INVOKABLE bool continueMix();
@@ -135,9 +140,9 @@ public:
     void setStores(const LibraryStore* library, const LastFMStore* lastFM);
     // The relations the views use, built on a worker: a Smart DJ started from a view waits for them
     // instead of building its own on the GUI thread.
-    void setRelations(RelatedArtists* relations) { m_relations = relations; }
+    void setRelations(RelatedArtists* relations) { m_smartDJ.setRelations(relations); }
     // The relations Smart DJ waits for: the shared ones, else the player's own once a mix asked for them.
-    RelatedArtists* relations() const { return m_relations ? m_relations.data() : m_ownRelations.get(); }
+    RelatedArtists* relations() const { return m_smartDJ.relations(); }
     Q_INVOKABLE void play(const QVariantList& songs, int from = 0);
     Q_INVOKABLE void playNext(const QVariantList& songs);
     Q_INVOKABLE void enqueue(const QVariantList& songs);
@@ -150,7 +155,7 @@ public:
     Q_INVOKABLE QVariantList upNextSongs(int limit = -1) const;
     QVariant currentValue() const;
     int queueLength() const { return int(m_queue.size()); }
-    QStringList likedPaths() const;
+    QStringList likedPaths() const { return m_likesAndCounts.likedPaths(); }
 
     const QList<Song>& queue() const { return m_queue; }
     void setQueue(QList<Song> queue);
@@ -172,30 +177,32 @@ public:
     void setShuffle(bool on);
     bool repeatAll() const { return m_repeatAll; }
     void setRepeatAll(bool on);
-    double volume() const { return m_volume; }
-    void setVolume(double volume);
+    // Volume, mute and fades, kept by their own part.
+    double volume() const { return m_loudness.volume(); }
+    void setVolume(double volume) { m_loudness.setVolume(volume); }
     // Mutes, or brings back the volume from before muting.
-    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void toggleMute() { m_loudness.toggleMute(); }
     // The volume as the readout shows it: "muted" or "volume 70".
-    QString volumeText() const;
+    QString volumeText() const { return m_loudness.volumeText(); }
     // Where fades take their time from: the event loop, unless a test steps a clock by hand.
-    void setFadeClock(FadeClock& clock) { m_fadeClock = &clock; }
+    void setFadeClock(FadeClock& clock) { m_loudness.setFadeClock(clock); }
 
     // The desktop's media keys and now-playing display: the player carries out the center's commands and
     // keeps it told what plays. Made once at start; the center may outlive the player or not.
     void connectSystemControls(NowPlayingCenter& center);
 
-    // Likes, play counts, history.
-    const QSet<QString>& likes() const { return m_likes; }
-    bool isLiked(const std::optional<Song>& song) const;
-    void toggleLike(const std::optional<Song>& song);
-    int like(const QList<Song>& songs);
-    const QHash<QString, int>& playCounts() const { return m_playCounts; }
-    int plays(const std::optional<Song>& song) const;
-    const QStringList& historyPaths() const { return m_historyPaths; }
+    // Likes, play counts, history, kept by their own part.
+    const QSet<QString>& likes() const { return m_likesAndCounts.likes(); }
+    bool isLiked(const std::optional<Song>& song) const { return m_likesAndCounts.isLiked(song); }
+    void toggleLike(const std::optional<Song>& song) { m_likesAndCounts.toggleLike(song); }
+    int like(const QList<Song>& songs) { return m_likesAndCounts.like(songs); }
+    const QHash<QString, int>& playCounts() const { return m_likesAndCounts.playCounts(); }
+    int plays(const std::optional<Song>& song) const { return m_likesAndCounts.plays(song); }
+    const QStringList& historyPaths() const { return m_likesAndCounts.historyPaths(); }
+    // Empties the history and, with it, the listening log.
     Q_INVOKABLE void clearHistory();
     // The listener's taste as it stands now, for weighing a mix's songs.
-    SmartDJ::Taste taste() const;
+    SmartDJ::Taste taste() const { return m_likesAndCounts.taste(m_log.listens()); }
 
     // The spectrum of what plays, fed by the backend's audio tap; made with the player, never replaced.
     AudioLevels& levels() { return m_levels; }
@@ -255,13 +262,7 @@ private:
     // Shuffles the songs after the current one; `announce` tells the views (not when the queue is new).
     void shuffleRest(bool announce = true);
     void finishListening();
-    // Ends the running mix's continuation.
-    void letGoOfTheMix();
-    RelatedArtists& relationsFrom(const LibraryStore& library, const LastFMStore& lastFM);
-    QList<Song> mixAround(const Artist& artist, const ArtistRelations& relations,
-                          const QSet<QString>& avoiding);
     void restart();
-    void countPlay(const QString& path);
     void post(const QString& text) { setNotice(Notice::make(text)); }
     void setIsPlaying(bool playing);
     void setPosition(double seconds);
@@ -274,13 +275,6 @@ private:
     void onStarted(quint64 generation);
     void onEnded(quint64 generation);
     void onFailed(quint64 generation, const QString& message);
-    void readStoredState();
-    void storeLikes();
-    // Volume and fades.
-    void fadeVolume(float to, double seconds, std::function<void()> then = {});
-    void cancelFade();
-    void pauseEngine();
-    void resumeEngine();
     // The desktop and the program's end.
     void observeQuit();
     void runCommand(NowPlayingCenter::Command command);
@@ -294,28 +288,20 @@ private:
     Defaults& m_defaults;
     MediaBackend& m_backend;
     Random m_random;
+    LikesAndCounts m_likesAndCounts;
+    VolumeAndFades m_loudness;
 
     QList<Song> m_queue;
     int m_index = 0;
     bool m_isPlaying = false;
     double m_position = 0;
     std::optional<QString> m_smartDJArtist;
-    QStringList m_historyPaths;
-    QSet<QString> m_likes;
-    QHash<QString, int> m_playCounts;
-    // The counts as they are stored: the same entries as m_playCounts.
-    QJsonObject m_storedCounts;
     bool m_repeatAll = false;
     bool m_shuffle = false;
     std::optional<Notice> m_notice;
-    double m_volume = defaultVolume;
     ListeningLog m_log;
     AudioLevels m_levels;
     std::optional<Listening> m_listening;
-    MixContinuation m_moreOfTheMix;
-    // Moves on with every Smart DJ request and every list played: a mix still waiting for the relations
-    // starts only while its request is the newest.
-    quint64 m_mixRequest = 0;
 
     quint64 m_generation = 0; // of the song loaded last
     // The load whose failure was told already: one broken file says so once, however many errors it raises.
@@ -323,7 +309,6 @@ private:
     std::optional<Song> m_announcedCurrent;
     const LibraryStore* m_library = nullptr;
     const LastFMStore* m_lastFM = nullptr;
-    QPointer<RelatedArtists> m_relations;
     QTimer m_positionTimer;
     // Fires when the song, standing still, reaches its stall limit (on m_now's clock, as last seen).
     QTimer m_stallDeadline;
@@ -340,15 +325,11 @@ private:
     bool m_engineReset = false;
     // Stopped by the desktop since the song was loaded, and not played, paused or moved since.
     bool m_stopped = false;
+    // The song ran out while paused (during the pause's fade) and waits at its end: playing on moves past it.
+    bool m_endedWhilePaused = false;
 
-    double m_unmutedVolume = defaultVolume;
-    QPointer<VolumeFade> m_fade; // at most one runs
-    bool m_fadeGivesWay = false; // a resume fade yields to a volume the user sets meanwhile
-    FadeClock* m_fadeClock = &FadeClock::system();
     QPointer<NowPlayingCenter> m_nowPlaying;
 
-    // Last, so that it goes first: its build under way reads only its own copies, but it watches the player.
-    std::unique_ptr<RelatedArtists> m_ownRelations;
-    const LibraryStore* m_ownRelationsLibrary = nullptr;
-    const LastFMStore* m_ownRelationsLastFM = nullptr;
+    // Last, so that it goes first: the relations' worker it may keep watches the player.
+    PlayerSmartDJ m_smartDJ;
 };

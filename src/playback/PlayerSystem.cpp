@@ -64,7 +64,7 @@ NowPlayingCenter::Abilities Player::abilities() const {
     can.play = can.pause = can.seek = true;
     // Previous always does something: it restarts the song or goes back one.
     can.previous = true;
-    can.next = m_index + 1 < m_queue.size() || m_repeatAll || bool(m_moreOfTheMix);
+    can.next = m_index + 1 < m_queue.size() || m_repeatAll || m_smartDJ.hasMix();
     return can;
 }
 
@@ -90,7 +90,7 @@ void Player::publishNowPlaying(bool withSong) {
     }
     state.stopped = m_stopped && current().has_value();
     state.abilities = abilities();
-    state.volume = m_volume;
+    state.volume = m_loudness.volume();
     state.repeat = m_repeatAll;
     state.shuffle = m_shuffle;
     m_nowPlaying->setState(std::move(state));

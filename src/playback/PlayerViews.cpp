@@ -7,6 +7,7 @@
 void Player::setStores(const LibraryStore* library, const LastFMStore* lastFM) {
     m_library = library;
     m_lastFM = lastFM;
+    m_smartDJ.setCollection(library);
 }
 
 std::optional<Song> Player::resolved(const QVariant& item) const {
@@ -72,12 +73,6 @@ QVariantList Player::upNextSongs(int limit) const {
 QVariant Player::currentValue() const {
     const std::optional<Song> song = current();
     return song ? QVariant::fromValue(*song) : QVariant();
-}
-
-QStringList Player::likedPaths() const {
-    QStringList paths(m_likes.begin(), m_likes.end());
-    paths.sort();
-    return paths;
 }
 
 void Player::noticeCurrent() {

@@ -227,3 +227,66 @@ TEST(PlayerVolume, FadesRunOnTheEventLoopClock) {
     p.player.reset();
     QTest::qWait(400);
 }
+
+// Pausing in the last moments of a song lets the pause's fade outlast the song. Paused is paused: the song
+// stays where it was paused, and only playing on moves past its end.
+TEST(PlayerVolume, ASongThatRunsOutWhilePausedStaysPaused) {
+    {
+        FadeRig p;
+        p->play(songs(2), 0);
+        p->seek(179.8);
+        p->toggle();
+        p.clock.steps(5);
+        p.backend.finish(); // the end arrives while the fade still runs
+        EXPECT_FALSE(p->isPlaying());
+        EXPECT_EQ(p->index(), 0);
+        EXPECT_EQ(p.backend.loads.size(), 1);
+        EXPECT_FALSE(p.backend.isRunning());
+        EXPECT_FALSE(p.clock.step()); // the pause is done; nothing is left to fade
+        EXPECT_FLOAT_EQ(p.heard(), 0.7f);
+        EXPECT_EQ(p->plays(songNumber(1)), 0);
+        EXPECT_TRUE(p->listening());
+
+        // Playing on starts the next song, as the end would have.
+        p->toggle();
+        EXPECT_EQ(p->index(), 1);
+        EXPECT_TRUE(p->isPlaying());
+        EXPECT_TRUE(p.backend.isRunning());
+        EXPECT_FLOAT_EQ(p.heard(), 0.7f);
+        EXPECT_EQ(p->plays(songNumber(1)), 1);
+        ASSERT_EQ(p->log().listens().size(), 1);
+        EXPECT_DOUBLE_EQ(p->log().listens()[0].seconds, 179.8);
+    }
+    // The last song, without repeat: playing on plays it again from its start, as at the end of the queue.
+    {
+        FadeRig p;
+        p->play(songs(1), 0);
+        p->seek(179.8);
+        p->toggle();
+        p.backend.finish();
+        EXPECT_FALSE(p->isPlaying());
+        p->toggle();
+        EXPECT_EQ(p->index(), 0);
+        EXPECT_TRUE(p->isPlaying());
+        EXPECT_TRUE(p.backend.isRunning());
+        EXPECT_EQ(p->position(), 0);
+        EXPECT_EQ(p.backend.seeks.last(), (FakeMediaBackend::Seek{0, true}));
+        EXPECT_EQ(p.backend.loads.size(), 1);
+        EXPECT_EQ(p->plays(songNumber(0)), 1);
+        EXPECT_EQ(p->log().listens().size(), 1);
+    }
+    // Sought back into the song meanwhile, it plays on from there.
+    {
+        FadeRig p;
+        p->play(songs(2), 0);
+        p->seek(179.8);
+        p->toggle();
+        p.backend.finish();
+        p->seek(100);
+        p->toggle();
+        EXPECT_EQ(p->index(), 0);
+        EXPECT_TRUE(p->isPlaying());
+        EXPECT_EQ(p.backend.loads.size(), 1);
+        EXPECT_EQ(p->position(), 100);
+    }
+}

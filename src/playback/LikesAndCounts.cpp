@@ -1,12 +1,9 @@
-// What the player remembers of listening: likes, play counts and the history, read from the settings when
-// the player is made and stored at each change.
-#include "Player.h"
+#include "LikesAndCounts.h"
 
 #include "PlayerKeys.h"
 #include "core/Defaults.h"
 
 #include <QJsonArray>
-#include <QJsonObject>
 #include <cmath>
 #include <limits>
 
@@ -34,7 +31,7 @@ std::optional<int> count(const QJsonValue& value) {
 }
 } // namespace
 
-void Player::readStoredState() {
+LikesAndCounts::LikesAndCounts(Defaults& defaults, QObject* parent) : QObject(parent), m_defaults(defaults) {
     m_historyPaths = textList(m_defaults.value(PlayerKeys::history));
     const QStringList likes = textList(m_defaults.value(PlayerKeys::likes));
     m_likes = QSet<QString>(likes.begin(), likes.end());
@@ -49,29 +46,26 @@ void Player::readStoredState() {
             }
         }
     }
-    const QJsonValue repeat = m_defaults.value(PlayerKeys::repeatAll);
-    m_repeatAll = repeat.isBool() && repeat.toBool();
-    const QJsonValue volume = m_defaults.value(volumeKey);
-    // Like a volume given over the system's media controls, a stored one must be a volume: anything outside
-    // 0 … 1 (a hand-edited 1e308) reads as missing.
-    const double stored = volume.isDouble() ? volume.toDouble() : defaultVolume;
-    m_volume = stored >= 0 && stored <= 1 ? stored : defaultVolume;
 }
 
-// MARK: likes, counts, history
+QStringList LikesAndCounts::likedPaths() const {
+    QStringList paths(m_likes.begin(), m_likes.end());
+    paths.sort();
+    return paths;
+}
 
-bool Player::isLiked(const std::optional<Song>& song) const {
+bool LikesAndCounts::isLiked(const std::optional<Song>& song) const {
     return song && m_likes.contains(song->path());
 }
 
-void Player::toggleLike(const std::optional<Song>& song) {
+void LikesAndCounts::toggleLike(const std::optional<Song>& song) {
     if (!song) return;
     if (!m_likes.remove(song->path())) m_likes.insert(song->path());
     storeLikes();
     emit likesChanged();
 }
 
-int Player::like(const QList<Song>& songs) {
+int LikesAndCounts::like(const QList<Song>& songs) {
     int added = 0;
     for (const Song& song : songs) {
         if (m_likes.contains(song.path())) continue;
@@ -85,15 +79,15 @@ int Player::like(const QList<Song>& songs) {
     return added;
 }
 
-void Player::storeLikes() {
+void LikesAndCounts::storeLikes() {
     m_defaults.set(PlayerKeys::likes, QJsonArray::fromStringList(likedPaths()));
 }
 
-int Player::plays(const std::optional<Song>& song) const {
+int LikesAndCounts::plays(const std::optional<Song>& song) const {
     return song ? m_playCounts.value(song->path()) : 0;
 }
 
-void Player::countPlay(const QString& path) {
+void LikesAndCounts::countPlay(const QString& path) {
     // The highest count there is stays there rather than wrapping round to a negative one.
     int& counted = m_playCounts[path];
     if (counted < std::numeric_limits<int>::max()) ++counted;
@@ -112,10 +106,15 @@ void Player::countPlay(const QString& path) {
     emit historyPathsChanged();
 }
 
-void Player::clearHistory() {
+void LikesAndCounts::clearHistory() {
     m_historyPaths.clear();
     m_defaults.set(PlayerKeys::history, QJsonArray());
     emit historyPathsChanged();
-    m_log.setListens({});
-    m_log.save();
+}
+
+SmartDJ::Taste LikesAndCounts::taste(const QList<Listen>& listens) const {
+    SmartDJ::Taste taste{m_likes, m_playCounts, SmartDJ::skips(listens), {}};
+    for (const QString& path : m_historyPaths.mid(0, recentForTaste))
+        taste.recent.insert(path);
+    return taste;
 }

@@ -1,6 +1,4 @@
-// The player's loudness: the user's volume, mute, and the short fades that soften pausing and resuming.
-
-#include "Player.h"
+#include "VolumeAndFades.h"
 
 #include "core/Defaults.h"
 #include "core/SettingKeys.h"
@@ -9,14 +7,17 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr double pauseFadeSeconds = 0.32;
-constexpr double resumeFadeSeconds = 0.22;
-// Unmuting never comes back inaudible, even when the volume before muting was almost nothing.
-constexpr double leastUnmutedVolume = 0.05;
-} // namespace
+VolumeAndFades::VolumeAndFades(Defaults& defaults, MediaBackend& backend, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_backend(backend) {
+    const QJsonValue volume = m_defaults.value(volumeKey);
+    // Like a volume given over the system's media controls, a stored one must be a volume: anything outside
+    // 0 … 1 (a hand-edited 1e308) reads as missing.
+    const double stored = volume.isDouble() ? volume.toDouble() : defaultVolume;
+    m_volume = stored >= 0 && stored <= 1 ? stored : defaultVolume;
+    m_backend.setVolume(float(m_volume));
+}
 
-void Player::setVolume(double volume) {
+void VolumeAndFades::setVolume(double volume) {
     if (!std::isfinite(volume)) return;
     // The user hears a resume fade come up; a volume set meanwhile (a mute right after resuming) must be
     // heard at once and stay. A pause fade keeps its course: it ends by setting this volume anyway.
@@ -28,7 +29,7 @@ void Player::setVolume(double volume) {
     emit volumeChanged();
 }
 
-void Player::toggleMute() {
+void VolumeAndFades::toggleMute() {
     if (m_volume > 0) {
         m_unmutedVolume = m_volume;
         setVolume(0);
@@ -37,13 +38,13 @@ void Player::toggleMute() {
     }
 }
 
-QString Player::volumeText() const {
+QString VolumeAndFades::volumeText() const {
     // Only an exact 0 is muted: 0.004 reads "volume 0".
     if (m_volume == 0) return QStringLiteral("muted");
     return QStringLiteral("volume ") + QString::number(std::lround(m_volume * 100));
 }
 
-void Player::fadeVolume(float to, double seconds, std::function<void()> then) {
+void VolumeAndFades::fadeVolume(float to, double seconds, std::function<void()> then) {
     cancelFade();
     auto* fade = new VolumeFade(
         m_backend.volume(), to, seconds, [this](float v) { m_backend.setVolume(v); }, *m_fadeClock, this);
@@ -55,28 +56,37 @@ void Player::fadeVolume(float to, double seconds, std::function<void()> then) {
     });
 }
 
-void Player::cancelFade() {
+void VolumeAndFades::cancelFade() {
     delete m_fade.data();
 }
 
-void Player::pauseEngine() {
-    auto pause = [this] {
-        m_backend.pause();
-        m_backend.setVolume(float(m_volume));
-    };
+void VolumeAndFades::pause() {
     if (m_defaults.declared(SettingKeys::fadeOnPause).toBool()) {
         // A resume before the fade ends cancels it, and with it this pause: the music never stops.
-        fadeVolume(0.0f, pauseFadeSeconds, pause);
+        fadeVolume(0.0f, pauseFadeSeconds, [this] {
+            m_backend.pause();
+            m_backend.setVolume(float(m_volume));
+        });
     } else {
-        cancelFade();
-        pause();
+        pauseAtOnce();
     }
 }
 
-void Player::resumeEngine() {
+void VolumeAndFades::pauseAtOnce() {
+    cancelFade();
+    m_backend.pause();
+    m_backend.setVolume(float(m_volume));
+}
+
+void VolumeAndFades::resume() {
     // An engine that really stopped starts from silence; one still fading out rises from where it got to.
     if (!m_backend.isRunning()) m_backend.setVolume(0.0f);
     m_backend.play();
     fadeVolume(float(m_volume), resumeFadeSeconds);
     m_fadeGivesWay = true;
+}
+
+void VolumeAndFades::settle() {
+    cancelFade();
+    m_backend.setVolume(float(m_volume));
 }
