@@ -42,8 +42,7 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, QObjec
 
 LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheReader cacheReader,
                            QObject* parent)
-    : QObject(parent), m_defaults(defaults),
-      m_cacheFile(std::move(cacheReader)),
+    : QObject(parent), m_defaults(defaults), m_cacheFile(std::move(cacheReader)),
       m_scans(withoutStop(std::move(scanFunction)),
               {[this] { return scanStart(); }, [this](ScanResult& result) { publishScan(result); },
                [this](ScanResult& result) { settleScan(result); }}) {
@@ -62,7 +61,9 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheR
 
 // The scan runner and the cache file stop and wait for their workers as they go; the running imports stop
 // copying and report nothing more.
-LibraryStore::~LibraryStore() { closeImports(); }
+LibraryStore::~LibraryStore() {
+    closeImports();
+}
 
 void LibraryStore::adoptCache(LibraryCacheFile::Loaded loaded, quint64 sets, const FileUrl& folder) {
     m_loading = false;

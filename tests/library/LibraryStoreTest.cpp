@@ -503,8 +503,7 @@ TEST(LibraryStore, BringInCopiesWithStatusThenScans) {
     EXPECT_EQ(store.importStatusText(), "looking at what you dropped");
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().size() == 1; }, 8000));
     EXPECT_TRUE(QFileInfo::exists(music + "/Test Artist/Test Album/dropped.flac"));
-    EXPECT_EQ(statuses,
-              (QStringList{"looking at what you dropped", "copying 1 of 1 songs", "added 1 song"}));
+    EXPECT_EQ(statuses, (QStringList{"looking at what you dropped", "copying 1 of 1 songs", "added 1 song"}));
     // The end text goes by itself.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store.importStatus().has_value(); },
                                 LibraryImporter::statusClearMs + 2000));
