@@ -4,6 +4,7 @@
 #include "core/Defaults.h"
 #include "core/SettingKeys.h"
 #include "kit/LikesAndPlays.h"
+#include "kit/SettingsSections.h"
 #include "library/LibraryStore.h"
 #include "library/PlayerMusic.h"
 #include "library/PlaylistStore.h"
@@ -26,33 +27,24 @@ constexpr qint64 bytesPerGB = 930'000'000;
 
 namespace PlayerSettingsSection {
 namespace {
-struct Entry {
-    const char* label;
-    const char* hint;
-    const char* rows;
-};
-constexpr Entry entries[count] = {
+constexpr SettingsSections::Entry entries[count] = {
     {"sync", "what goes on it", "PlayerSyncRows"},
     {"when syncing", "automatic, full", "PlayerWhenRows"},
     {"conversion", "formats, quality", "PlayerConversionRows"},
     {"player", "model, colour, name", "PlayerModelRows"},
 };
-
-QString field(int section, const char* Entry::*which) {
-    return section >= 0 && section < count ? QString::fromLatin1(entries[section].*which) : QString();
-}
 } // namespace
 
 QString label(int section) {
-    return field(section, &Entry::label);
+    return SettingsSections::field(entries, section, &SettingsSections::Entry::label);
 }
 
 QString hint(int section) {
-    return field(section, &Entry::hint);
+    return SettingsSections::field(entries, section, &SettingsSections::Entry::hint);
 }
 
 QString rows(int section) {
-    return field(section, &Entry::rows);
+    return SettingsSections::field(entries, section, &SettingsSections::Entry::rows);
 }
 } // namespace PlayerSettingsSection
 

@@ -2,18 +2,14 @@
 
 #include "core/Defaults.h"
 #include "core/SettingKeys.h"
+#include "kit/SettingsSections.h"
 #include "shell/look/Accent.h"
 
 #include <algorithm>
 
 namespace SettingsSection {
 namespace {
-struct Entry {
-    const char* label;
-    const char* hint;
-    const char* rows;
-};
-constexpr Entry entries[count] = {
+constexpr SettingsSections::Entry entries[count] = {
     {"music", "folder, new music, last.fm", "MusicRows"},
     {"playback", "pausing, the light", "PlaybackRows"},
     {"theme", "light or dark, accent", "ThemeRows"},
@@ -24,15 +20,15 @@ constexpr Entry entries[count] = {
 } // namespace
 
 QString label(int section) {
-    return section >= 0 && section < count ? QString::fromLatin1(entries[section].label) : QString();
+    return SettingsSections::field(entries, section, &SettingsSections::Entry::label);
 }
 
 QString hint(int section) {
-    return section >= 0 && section < count ? QString::fromLatin1(entries[section].hint) : QString();
+    return SettingsSections::field(entries, section, &SettingsSections::Entry::hint);
 }
 
 QString rows(int section) {
-    return section >= 0 && section < count ? QString::fromLatin1(entries[section].rows) : QString();
+    return SettingsSections::field(entries, section, &SettingsSections::Entry::rows);
 }
 } // namespace SettingsSection
 
