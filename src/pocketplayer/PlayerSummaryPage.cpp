@@ -28,11 +28,13 @@ QString key(const char* name) {
 
 PlayerSummaryPage::PlayerSummaryPage(QObject* parent) : QObject(parent), m_clock(RunClock::system()) {
     m_run = new SyncRun(m_clock, {}, this);
+    connect(&m_planWatcher, &QFutureWatcher<SyncPlan>::finished, this, &PlayerSummaryPage::showPlan);
 }
 
 PlayerSummaryPage::PlayerSummaryPage(const Stores& stores, std::shared_ptr<RunClock> clock, QObject* parent)
     : QObject(parent), m_clock(std::move(clock)) {
     m_run = new SyncRun(m_clock, {}, this);
+    connect(&m_planWatcher, &QFutureWatcher<SyncPlan>::finished, this, &PlayerSummaryPage::showPlan);
     attach(stores);
 }
 
@@ -148,20 +150,25 @@ void PlayerSummaryPage::replan() {
     const double qualitySetting = d.declared(key(SettingKeys::syncQuality)).toDouble();
     const qint64 quality =
         std::isfinite(qualitySetting) && std::abs(qualitySetting) < 1e15 ? qint64(qualitySetting) : 0;
-    const quint64 generation = ++m_planGeneration;
+    ++m_planGeneration;
     ++m_plansStarted;
-    QPointer<PlayerSummaryPage> self(this);
-    QtConcurrent::run([songs, capacity, whenFull, convert, quality, counts] {
+    m_planQuality = quality;
+    m_planMusic = music;
+    // Watching the new plan drops the one it overtakes, result and all.
+    m_planWatcher.setFuture(QtConcurrent::run([songs, capacity, whenFull, convert, quality, counts] {
         return SyncPlan::make(songs, capacity, whenFull, convert, quality,
                               [&counts](const Song& s) { return counts.plays(s.url.path()); });
-    }).then(this, [self, generation, quality, music](const SyncPlan& plan) {
-        if (!self || generation != self->m_planGeneration) return;
-        self->m_planApplied = generation;
-        self->m_plan = plan;
-        self->m_planList.show(plan, quality, music);
-        emit self->planChanged();
-        emit self->runChanged(); // whether "sync now" is offered, and the summary's counts
-    });
+    }));
+}
+
+void PlayerSummaryPage::showPlan() {
+    // A word from an overtaken plan may still be on its way; the newest plan's own comes when it is done.
+    if (!m_planWatcher.isFinished()) return;
+    m_planApplied = m_planGeneration;
+    m_plan = m_planWatcher.result();
+    m_planList.show(m_plan, m_planQuality, m_planMusic);
+    emit planChanged();
+    emit runChanged(); // whether "sync now" is offered, and the summary's counts
 }
 
 QString PlayerSummaryPage::heading() const {

@@ -5,6 +5,7 @@
 #include "SyncPlanSections.h"
 #include "SyncRun.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -122,6 +123,7 @@ private:
     void settingChanged(const QString& key);
     void replanIfKeyChanged();
     void replan();
+    void showPlan();
     const Song* currentSong() const;
 
     Stores m_stores;
@@ -130,6 +132,12 @@ private:
     SyncPlan m_plan;
     SyncPlanListModel m_planList;
     std::optional<QString> m_key;
+    // The newest plan on its worker, and what showing it needs. A watcher, unlike a continuation aimed at
+    // the page, is cut off from its worker under the future's own lock when the page goes, so a plan that
+    // finishes just as the page is left never reaches a page already gone.
+    QFutureWatcher<SyncPlan> m_planWatcher;
+    qint64 m_planQuality = 0;
+    QString m_planMusic;
     quint64 m_planGeneration = 0;
     quint64 m_planApplied = 0;
     int m_plansStarted = 0;

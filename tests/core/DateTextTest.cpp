@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 TEST(Date, RoundTripsExactlyThroughJsonText) {
@@ -57,6 +58,24 @@ struct PlainCase {
     const char16_t* b;
     int sign;
 };
+
+// gtest names each case after its printed form: the two texts, with every letter beyond ASCII as U+ code.
+void PrintTo(const PlainCase& c, std::ostream* os) {
+    const auto text = [](const char16_t* t) {
+        std::string out;
+        for (const char32_t code : QString::fromUtf16(t).toUcs4()) {
+            if (code < 0x80) {
+                out += char(code);
+            } else {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "U+%04X", unsigned(code));
+                out += hex;
+            }
+        }
+        return out;
+    };
+    *os << text(c.a) << (c.sign < 0 ? " before " : c.sign > 0 ? " after " : " equals ") << text(c.b);
+}
 
 class PlainOrder : public ::testing::TestWithParam<PlainCase> {};
 

@@ -46,6 +46,11 @@ struct LayoutCase {
     double estimate;
     double content;
 };
+
+// Printed as its name: gtest lists the printed case beside the name, and would print the bytes otherwise.
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class MenuLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(MenuLayout, StartsEstimateAndDrawnHeight) {
     const LayoutCase& c = GetParam();

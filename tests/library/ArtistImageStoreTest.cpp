@@ -25,6 +25,12 @@ QString stored(const QString& artist) {
 
 } // namespace
 
+// gtest names each case after its printed form: the given size and the stored one. Static, as another
+// test of the program may print sizes too.
+static void PrintTo(const QSize& size, std::ostream* os) {
+    *os << size.width() << 'x' << size.height();
+}
+
 class ArtistImageSize : public testing::TestWithParam<std::pair<QSize, QSize>> {};
 
 TEST_P(ArtistImageSize, LongerSideAtMost1400AndNeverEnlarged) {

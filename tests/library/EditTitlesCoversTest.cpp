@@ -47,6 +47,11 @@ struct SongRenameCase {
     std::optional<QString> stored;
 };
 
+// Printed as its name: gtest lists the printed case beside the name, and would print the bytes otherwise.
+void PrintTo(const SongRenameCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class EditSongTitle : public testing::TestWithParam<SongRenameCase> {};
 
 TEST_P(EditSongTitle, StoresOnlyWhatDiffersFromTheTag) {

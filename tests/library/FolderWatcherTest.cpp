@@ -11,6 +11,11 @@ struct CountsCase {
     bool counts;
 };
 
+// gtest names each case after its printed form; a bare pointer would print as an address.
+void PrintTo(const CountsCase& c, std::ostream* os) {
+    *os << c.path << (c.isFolder ? " folder" : "") << (c.counts ? " counts" : " ignored");
+}
+
 class FolderWatcherFilter : public ::testing::TestWithParam<CountsCase> {};
 
 TEST_P(FolderWatcherFilter, Counts) {

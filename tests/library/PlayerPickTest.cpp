@@ -49,6 +49,11 @@ struct NoticeCase {
     QString expected;
 };
 
+// Printed as its name: gtest lists the printed case beside the name, and would print the bytes otherwise.
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class PlayerPickNotice : public testing::TestWithParam<NoticeCase> {};
 
 TEST_P(PlayerPickNotice, AddingTellsWhatHappened) {

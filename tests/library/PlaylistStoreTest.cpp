@@ -57,6 +57,11 @@ struct FreshNameCase {
     QString expected;
 };
 
+// Printed as its name: gtest lists the printed case beside the name, and would print the bytes otherwise.
+void PrintTo(const FreshNameCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class PlaylistFreshName : public testing::TestWithParam<FreshNameCase> {};
 
 TEST_P(PlaylistFreshName, CreateWithoutANameTakesTheFirstFreeOne) {
@@ -174,6 +179,11 @@ struct PlaceCase {
     int added;
     bool saved;
 };
+
+// Printed as its name: gtest lists the printed case beside the name, and would print the bytes otherwise.
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class PlaylistPlace : public testing::TestWithParam<PlaceCase> {};
 

@@ -18,6 +18,11 @@ struct Format {
     const char* track;
 };
 
+// Printed as its name: gtest lists the printed case beside the name, and would print the bytes otherwise.
+void PrintTo(const Format& c, std::ostream* os) {
+    *os << c.file;
+}
+
 class TaggedFixture : public ::testing::TestWithParam<Format> {};
 
 // make-fixtures.sh tags each tone with the same fields and the cover, numbering them in this order.
@@ -176,6 +181,11 @@ struct GenreCase {
     QByteArray stored;
     QString expected;
 };
+
+// Printed as its name: gtest lists the printed case beside the name, and would print the bytes otherwise.
+void PrintTo(const GenreCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class StoredGenre : public ::testing::TestWithParam<GenreCase> {};
 

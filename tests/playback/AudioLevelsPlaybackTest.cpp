@@ -15,6 +15,11 @@ struct ToneFile {
     double freq;
 };
 
+// Printed as its name: gtest lists the printed case beside the name, and would print the bytes otherwise.
+void PrintTo(const ToneFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AudioLevelsPlayback : public ::testing::TestWithParam<ToneFile> {};
 } // namespace
 

@@ -8,6 +8,11 @@ struct PlayFromCase {
     qsizetype from;
     int index;
 };
+
+// gtest names each case after its printed form.
+void PrintTo(const PlayFromCase& c, std::ostream* os) {
+    *os << "from " << c.from << " plays " << c.index;
+}
 class PlayFrom : public ::testing::TestWithParam<PlayFromCase> {};
 
 TEST_P(PlayFrom, ClampsTheStartIntoTheList) {
@@ -97,6 +102,11 @@ struct NextCase {
     int loads; // in all, with the first play
     bool playing;
 };
+
+// Printed as its name: gtest lists the printed case beside the name, and would print the bytes otherwise.
+void PrintTo(const NextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class NextMatrix : public ::testing::TestWithParam<NextCase> {};
 
 TEST_P(NextMatrix, FollowsTheQueueAndRepeat) {
@@ -150,6 +160,11 @@ struct PreviousCase {
     int indexAfter;
     bool restarts;
 };
+
+// Printed as its name: gtest lists the printed case beside the name, and would print the bytes otherwise.
+void PrintTo(const PreviousCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class Previous : public ::testing::TestWithParam<PreviousCase> {};
 
 TEST_P(Previous, RestartsAfterThreeSecondsOrOnTheFirstSong) {

@@ -57,6 +57,16 @@ TEST_P(Screen, DrawsAtAFixedSizeOverTheGlowOrTheDimmedCover) {
     expectNear(background(red, {3, 3}), hd ? 58 : 166, 0, 0, 2);
 }
 
+} // namespace
+
+// gtest names each case after its printed form. Beside the model's own namespace, where gtest looks for it;
+// static, as another test of the program may print models too.
+static void PrintTo(IvraModel model, std::ostream* os) {
+    *os << (model == IvraModel::hd ? "hd" : "flash");
+}
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(Models, Screen, testing::Values(IvraModel::flash, IvraModel::hd));
 
 // The menu's lines, in Inter Light at the model's size, overlapping as the layout says.

@@ -36,6 +36,11 @@ struct FillCase {
     qint64 leftBytes;
 };
 
+// Printed as its name: gtest lists the printed case beside the name, and would print the bytes otherwise.
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Fill : public testing::TestWithParam<FillCase> {};
 
 TEST_P(Fill, TakesWhatFitsInItsOrder) {

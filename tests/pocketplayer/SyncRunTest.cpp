@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -381,6 +382,22 @@ TEST(SummaryPage, ShowsThePickedPlayer) {
     EXPECT_EQ(page->name(), "");
     page->openSettings();
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.app.page() == Nav::Page::playerSettings; }, 1000));
+}
+
+// A page left just as its plan comes back from the worker: the plan must not reach the page that is gone.
+// The moment is a matter of luck, so the page is left many times, each while a small plan is on its way.
+TEST(SummaryPage, LeavingAsThePlanArrivesIsSafe) {
+    PageRig rig;
+    for (int visit = 0; visit < 20000; ++visit) {
+        auto page = std::make_unique<PlayerSummaryPage>(
+            PlayerSummaryPage::Stores{&rig.defaults, rig.library.get(), &rig.playlists, &rig.picks, nullptr,
+                                      &rig.app},
+            rig.clock);
+        page.reset();
+        if (visit % 64 == 0) QCoreApplication::processEvents();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/TestHome.h"
 
 #include <QJsonArray>
+#include <QMetaEnum>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,6 +20,13 @@ struct DirectionCase {
     Page to;
     bool forward;
 };
+
+// gtest names each case after its printed form.
+void PrintTo(const DirectionCase& c, std::ostream* os) {
+    const QMetaEnum pages = QMetaEnum::fromType<Page>();
+    *os << pages.valueToKey(int(c.from)) << " to " << pages.valueToKey(int(c.to))
+        << (c.forward ? " forward" : " back");
+}
 
 class PageDirection : public ::testing::TestWithParam<DirectionCase> {};
 

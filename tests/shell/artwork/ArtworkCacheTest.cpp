@@ -114,6 +114,12 @@ struct FolderCase {
     bool found;
 };
 
+// gtest names each case after its printed form; without this it would print the list's heap address.
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << (c.files.isEmpty() ? QStringLiteral("no file") : c.files.join(QLatin1Char(' '))).toStdString()
+        << (c.found ? " found" : " not found");
+}
+
 class FolderPicture : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(FolderPicture, IsFoundOnlyUnderItsNames) {
