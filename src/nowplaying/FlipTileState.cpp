@@ -1,6 +1,7 @@
 #include "FlipTileState.h"
 
 #include "core/Clock.h"
+#include "core/FutureResult.h"
 #include "shell/artwork/ArtworkCache.h"
 
 #include <QQmlEngine>
@@ -27,7 +28,7 @@ FlipTileState::FlipTileState(QObject* parent) : QObject(parent), m_clock(Clock::
         // Only that the picture is in the cache afterwards matters, not the picture itself; it is loaded at
         // the tile's size, which is not known before the wall lays the tile out.
         auto preload = [this, cache, url, done = std::move(done)] {
-            cache->image(url, m_pictureSize).then(this, [done](const QImage&) { done(); });
+            whenDone(cache->image(url, m_pictureSize), this, [done](const QImage&) { done(); });
         };
         if (m_pictureSize.isEmpty())
             m_awaitingSize.push_back(std::move(preload));

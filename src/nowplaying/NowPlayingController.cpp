@@ -1,6 +1,7 @@
 #include "NowPlayingController.h"
 
 #include "core/Clock.h"
+#include "core/FutureResult.h"
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/look/AccentStore.h"
 
@@ -27,7 +28,7 @@ NowPlayingController::NowPlayingController(QObject* parent) : QObject(parent) {
             done(std::nullopt);
             return;
         }
-        cache->gradient(url).then(this, [done = std::move(done)](const std::optional<CoverGradient>& g) {
+        whenDone(cache->gradient(url), this, [done = std::move(done)](const std::optional<CoverGradient>& g) {
             done(g ? std::optional(Colors{g->from, g->to}) : std::nullopt);
         });
     };

@@ -1,11 +1,13 @@
 #include "IvraScreen.h"
 
+#include "core/FutureResult.h"
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/look/Symbols.h"
 #include "shell/look/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPromise>
 #include <QRadialGradient>
 
 namespace IvraScreen {
@@ -173,10 +175,17 @@ QFuture<QImage> render(IvraModel model, const QUrl& art, ArtworkCache* cache,
                        const std::function<Accent()>& accent, QObject* context) {
     if (art.isEmpty() || !art.isLocalFile() || !cache)
         return QtFuture::makeReadyFuture(draw(model, QImage(), accent ? accent() : Accent::magenta()));
-    return cache->image(FileUrl::fromPath(art.toLocalFile()), pixelSize(model))
-        .then(context, [model, accent](const QImage& picture) {
-            return draw(model, picture, accent ? accent() : Accent::magenta());
-        });
+    // Drawn on the context's thread, which the accent belongs to. A promise left unkept (the picture's load
+    // cancelled, or the context gone first) cancels the screen when the last hold on it goes.
+    auto screen = std::make_shared<QPromise<QImage>>();
+    screen->start();
+    QFuture<QImage> drawn = screen->future();
+    whenDone(cache->image(FileUrl::fromPath(art.toLocalFile()), pixelSize(model)), context,
+             [screen, model, accent](const QImage& picture) {
+                 screen->addResult(draw(model, picture, accent ? accent() : Accent::magenta()));
+                 screen->finish();
+             });
+    return drawn;
 }
 
 } // namespace IvraScreen

@@ -38,7 +38,7 @@ QImage draw(IvraModel model, const QImage& picture, const Accent& accent);
 
 // Loads the cover of `art` from the cache (a song or picture file) and draws the screen with it on
 // `context`'s thread; no art, or a file without a readable cover, gives the glow. The accent is asked for
-// when the screen is drawn. The future never finishes when `context` is gone by then.
+// when the screen is drawn. The future is cancelled when `context` is gone by then.
 QFuture<QImage> render(IvraModel model, const QUrl& art, ArtworkCache* cache,
                        const std::function<Accent()>& accent, QObject* context);
 

@@ -1,6 +1,6 @@
 #include "IvraScreenTask.h"
 
-#include <QPointer>
+#include "core/FutureResult.h"
 
 IvraScreenTask::IvraScreenTask(Renderer renderer, QObject* parent)
     : QObject(parent), m_renderer(std::move(renderer)) {}
@@ -15,10 +15,9 @@ void IvraScreenTask::show(IvraModel model, const QUrl& art) {
     if (m_key == wanted || !m_renderer) return;
     m_key = wanted;
     const quint64 generation = ++m_generation;
-    QPointer<IvraScreenTask> self(this);
-    m_renderer(model, art, this).then(this, [self, generation](const QImage& screen) {
-        if (!self || generation != self->m_generation) return;
-        self->m_screen = screen;
-        emit self->screenChanged();
+    whenDone(m_renderer(model, art, this), this, [this, generation](const QImage& screen) {
+        if (generation != m_generation) return;
+        m_screen = screen;
+        emit screenChanged();
     });
 }

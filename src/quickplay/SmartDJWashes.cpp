@@ -1,6 +1,7 @@
 #include "SmartDJWashes.h"
 
 #include "QuickplayModel.h"
+#include "core/FutureResult.h"
 #include "core/Text.h"
 #include "library/ArtistImageStore.h"
 #include "shell/artwork/ArtworkCache.h"
@@ -224,7 +225,7 @@ void SmartDJWashes::update(bool force) {
     }
     for (const auto& cover : covers) {
         const qsizetype i = cover.first;
-        m_sources->coverHue(cover.second).then(this, [pending, i, finish](std::optional<double> hue) {
+        whenDone(m_sources->coverHue(cover.second), this, [pending, i, finish](std::optional<double> hue) {
             pending->hues[i] = hue;
             if (--pending->waiting == 0) finish();
         });

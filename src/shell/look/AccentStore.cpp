@@ -6,8 +6,8 @@
 #include "Motion.h"
 #include "ShellObjects.h"
 #include "core/Defaults.h"
+#include "core/FutureResult.h"
 
-#include <QPointer>
 #include <QVariantAnimation>
 
 AccentStore::AccentStore(const Defaults& defaults, CoverColors coverColors, QObject* parent)
@@ -40,11 +40,9 @@ void AccentStore::update(AccentChoice choice, const QColor& playerTop, const QUr
     const quint64 generation = ++m_generation;
     if (choice == AccentChoice::cover) {
         if (playing.isEmpty() || !m_coverColors) return offer(Accent::magenta(), generation);
-        QPointer<AccentStore> self(this);
-        m_coverColors(playing).then(this, [self, generation](const QList<QColor>& colors) {
-            if (!self) return;
-            self->offer(colors.size() >= 2 ? Accent::around(colors.at(0), colors.at(1)) : Accent::magenta(),
-                        generation);
+        whenDone(m_coverColors(playing), this, [this, generation](const QList<QColor>& colors) {
+            offer(colors.size() >= 2 ? Accent::around(colors.at(0), colors.at(1)) : Accent::magenta(),
+                  generation);
         });
         return;
     }
