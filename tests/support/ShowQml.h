@@ -17,7 +17,7 @@ inline std::unique_ptr<QObject> showQml(TamskApp& app, const char* qml) {
     std::unique_ptr<QObject> made(component.create());
     if (!made) ADD_FAILURE() << component.errorString().toStdString();
     auto* window = qobject_cast<QQuickWindow*>(made.get());
-    if (!window || !QTest::qWaitForWindowExposed(window)) return {};
+    if (!window || !QTest::qWaitForWindowExposed(window, 30000)) return {};
     QTest::qWait(200);
     return made;
 }

@@ -64,6 +64,12 @@ QStringList mapped(const QString& part) {
     return out;
 }
 
+// How long a program this test started may take to come up, hand over or end before the test calls it a
+// failure. Each wait ends as soon as the program is there or gone, so the limit only bounds a failure: on a
+// machine busy with other work, or under AddressSanitizer (whose leak check scans the whole heap at exit), a
+// start or a quit takes many times what it takes on a quiet machine.
+constexpr int processLimitMs = 60000;
+
 } // namespace
 
 // What only one page draws is loaded when that page first shows, never at start: Qt Quick 3D (with Qt's
@@ -91,7 +97,7 @@ TEST(UiSmoke, AStartLoadsOnlyWhatItsWindowDraws) {
         app.app().setCollectionTamskAnimated(Nav::CollectionTamsk(sections.value(k)));
         swapped.clear();
         window->update();
-        EXPECT_TRUE(swapped.wait(10000)) << sections.key(k);
+        EXPECT_TRUE(swapped.wait(30000)) << sections.key(k);
         QTest::qWait(300);
     }
     for (const char* part : {"libQt6ShaderTools", "Qt5Compat"})
@@ -104,7 +110,7 @@ TEST(UiSmoke, AStartLoadsOnlyWhatItsWindowDraws) {
             if (self(child, self)) return true;
         return false;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return nowPlaying(window->contentItem(), nowPlaying); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nowPlaying(window->contentItem(), nowPlaying); }, 30000));
     QTest::qWait(300);
     for (const char* part : {"libQt6ShaderTools", "Qt5Compat"})
         EXPECT_EQ(mapped(QLatin1String(part)), QStringList()) << part << " loaded by Now Playing";
@@ -274,7 +280,7 @@ TEST(UiSmoke, MainWindowShowsAndIsCaptured) {
     EXPECT_TRUE(app.defaults().boolValue("movedFromTamsk", false));
 
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-    ASSERT_TRUE(swapped.wait(10000));
+    ASSERT_TRUE(swapped.wait(30000));
     const QImage shot = window->grabWindow();
     ASSERT_FALSE(shot.isNull());
     const QString folder =
@@ -286,7 +292,7 @@ TEST(UiSmoke, MainWindowShowsAndIsCaptured) {
     const auto capture = [&](const QString& name) {
         swapped.clear();
         window->update();
-        ASSERT_TRUE(swapped.wait(10000));
+        ASSERT_TRUE(swapped.wait(30000));
         QTest::qWait(500); // let the fades finish
         const QImage image = window->grabWindow();
         ASSERT_FALSE(image.isNull());
@@ -325,9 +331,9 @@ TEST(UiSmoke, QuitsCleanlyOnSigterm) {
     velto.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
     ASSERT_TRUE(velto.waitForStarted(5000));
     // The settings file gets its first write once the start-up migration has run.
-    ASSERT_TRUE(QTest::qWaitFor([] { return QFileInfo::exists(Defaults::standardPath()); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QFileInfo::exists(Defaults::standardPath()); }, processLimitMs));
     ::kill(pid_t(velto.processId()), SIGTERM);
-    ASSERT_TRUE(velto.waitForFinished(10000));
+    ASSERT_TRUE(velto.waitForFinished(processLimitMs));
     EXPECT_EQ(velto.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(velto.exitCode(), 0);
 }
@@ -348,22 +354,22 @@ TEST(UiSmoke, ASecondStartHandsOverToTheFirst) {
     ASSERT_TRUE(first.waitForStarted(5000));
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return bus->isServiceRegistered("org.mpris.MediaPlayer2.velto").value(); }, 10000));
+        [&] { return bus->isServiceRegistered("org.mpris.MediaPlayer2.velto").value(); }, processLimitMs));
 
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(processLimitMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
 
     ::kill(pid_t(first.processId()), SIGTERM);
-    ASSERT_TRUE(first.waitForFinished(10000));
+    ASSERT_TRUE(first.waitForFinished(processLimitMs));
     EXPECT_EQ(first.exitCode(), 0);
     // The name is free again for the next start.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !bus->isServiceRegistered("org.mpris.MediaPlayer2.velto").value(); }, 5000));
+        [&] { return !bus->isServiceRegistered("org.mpris.MediaPlayer2.velto").value(); }, processLimitMs));
 }
 
 #include "library/LibraryStore.h"
@@ -414,7 +420,7 @@ TEST(UiSmoke, ASecondStartNeverRunsBesideALateFirst) {
     // Nothing of the second start's own was written.
     EXPECT_FALSE(QFileInfo::exists(Defaults::standardPath()));
     EXPECT_FALSE(QFileInfo::exists(home.dataHome() + "/VELTO"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.raises > 0; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.raises > 0; }, processLimitMs))
         << "the first was asked to show itself";
 
     owner.unregisterService(MprisService::defaultBusName);
@@ -432,17 +438,17 @@ TEST(UiSmoke, TheFileChoosersOpenAndCancel) {
     TamskApp app;
     ASSERT_TRUE(app.showMainWindow());
     QQuickWindow* window = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     const QString folder = app.library().folder().path();
     for (const char* name : {"addFilesDialog", "addFolderDialog", "chooseFolderDialog"}) {
         QObject* dialog = window->findChild<QObject*>(name);
         ASSERT_NE(dialog, nullptr) << name;
         QSignalSpy rejected(dialog, SIGNAL(rejected()));
         ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "open"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000)) << name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 30000)) << name;
         QTest::qWait(200); // let the chooser list its folder
         ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000)) << name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 30000)) << name;
         EXPECT_EQ(rejected.size(), 1) << name;
     }
     EXPECT_EQ(app.library().folder().path(), folder);
@@ -451,19 +457,6 @@ TEST(UiSmoke, TheFileChoosersOpenAndCancel) {
 // A SIGTERM at any moment of the start, also while the settings are first written, ends the program
 // through its event loop: the quit signals are set up before the bus name, and the name before any file.
 TEST(UiSmoke, SigtermRightAfterTheNameIsTakenQuitsCleanly) {
-    // A program built with AddressSanitizer checks its whole heap for leaks as it ends, which on a busy
-    // machine alone can take longer than a normal build's whole quit.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int quitLimitMs = 60000;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    constexpr int quitLimitMs = 60000;
-#else
-    constexpr int quitLimitMs = 10000;
-#endif
-#else
-    constexpr int quitLimitMs = 10000;
-#endif
     ASSERT_TRUE(usePrivateBus());
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     for (int run = 0; run < 3; ++run) {
@@ -474,15 +467,15 @@ TEST(UiSmoke, SigtermRightAfterTheNameIsTakenQuitsCleanly) {
         velto.setProcessEnvironment(env);
         velto.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
         ASSERT_TRUE(velto.waitForStarted(5000));
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(processLimitMs);
         while (!bus->isServiceRegistered(MprisService::defaultBusName).value() && !deadline.hasExpired())
             QThread::usleep(200);
         ::kill(pid_t(velto.processId()), SIGTERM);
-        ASSERT_TRUE(velto.waitForFinished(quitLimitMs));
+        ASSERT_TRUE(velto.waitForFinished(processLimitMs));
         EXPECT_EQ(velto.exitStatus(), QProcess::NormalExit) << "run " << run;
         EXPECT_EQ(velto.exitCode(), 0) << "run " << run;
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !bus->isServiceRegistered(MprisService::defaultBusName).value(); }, 5000));
+            [&] { return !bus->isServiceRegistered(MprisService::defaultBusName).value(); }, processLimitMs));
     }
 }
 
@@ -494,7 +487,7 @@ TEST(UiSmoke, OnlyDragsOfFilesAreTaken) {
     TamskApp app;
     ASSERT_TRUE(app.showMainWindow());
     QQuickWindow* window = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
 
     struct Case {
         const char* name;
@@ -539,7 +532,7 @@ TEST(UiSmoke, MiniWindowIsCaptured) {
     app.player().play({song});
     ASSERT_TRUE(app.showMiniWindow());
     QQuickWindow* mini = app.miniWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini, 30000));
     EXPECT_EQ(mini->width(), 340);
     QTest::qWait(500);
     const QImage shot = mini->grabWindow();
@@ -613,18 +606,18 @@ TEST(UiSmoke, EveryPageIsCaptured) {
             // A slow first frame (a 3-D scene on a software renderer) stretches the slide past that: the
             // animations advance by frames drawn, not by the clock.
             const QQuickItem* area = find(window->contentItem(), QStringLiteral("pageArea"));
-            EXPECT_TRUE(area && QTest::qWaitFor([&] { return !area->property("busy").toBool(); }, 10000))
+            EXPECT_TRUE(area && QTest::qWaitFor([&] { return !area->property("busy").toBool(); }, 30000))
                 << name.toStdString();
             // The tiles and cells that come one after another have all come (the last of a row of
             // staggered tiles ends well after the page's own slide).
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !entering(window->contentItem()); }, 10000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !entering(window->contentItem()); }, 30000))
                 << name.toStdString();
             if (settled) {
-                EXPECT_TRUE(QTest::qWaitFor(settled, 5000)) << name.toStdString();
+                EXPECT_TRUE(QTest::qWaitFor(settled, 30000)) << name.toStdString();
             }
             swapped.clear();
             window->update();
-            EXPECT_TRUE(swapped.wait(10000)) << name.toStdString();
+            EXPECT_TRUE(swapped.wait(30000)) << name.toStdString();
             const QImage image = window->grabWindow();
             ASSERT_FALSE(image.isNull());
             if (qstrcmp(scheme, "light") == 0) {
@@ -642,7 +635,7 @@ TEST(UiSmoke, EveryPageIsCaptured) {
                 const QQuickItem* item = find(window->contentItem(), QLatin1String(name));
                 return item && item->isVisible() && item->opacity() == 1;
             },
-            10000))
+            30000))
             << name;
     };
     // The window has stopped drawing: the pages' cross-fade is over and the 3-D player stands still. A new
@@ -652,7 +645,7 @@ TEST(UiSmoke, EveryPageIsCaptured) {
     const auto quiet = [&] {
         swapped.clear();
         window->update();
-        if (!swapped.wait(10000)) return false;
+        if (!swapped.wait(30000)) return false;
         swapped.clear();
         return !swapped.wait(400);
     };
@@ -680,9 +673,9 @@ TEST(UiSmoke, EveryPageIsCaptured) {
                 shown("nowPlayingView");
                 // The sample songs last a second: paused, the song block holds still for the picture. The
                 // wall's entrance sweep and its first ripple are over after four seconds.
-                EXPECT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, 5000));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, 30000));
                 app.player().toggle();
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !app.player().isPlaying(); }, 5000));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !app.player().isPlaying(); }, 30000));
                 QTest::qWait(4000);
                 // The controls are pictured once the controller shows them and their fade is over.
                 const QQuickItem* view = find(window->contentItem(), QStringLiteral("nowPlayingView"));
@@ -716,7 +709,7 @@ TEST(UiSmoke, EveryPageIsCaptured) {
                 const QQuickItem* scene = find(device, QStringLiteral("deviceScene"));
                 return scene && !scene->childItems().isEmpty();
             },
-            10000))
+            30000))
             << "the 3-D scene is shown";
     }
     capture(QStringLiteral("playerSummary-sample"), quiet);

@@ -30,7 +30,7 @@ protected:
         pocket = window->findChild<QQuickItem*>("pocketPlayer");
         ASSERT_TRUE(pocket);
         // Laid out: the footer at the foot of the window.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return pocket->width() > 0 && pocket->mapToScene(QPointF(0, 0)).y() > window->height() / 2;

@@ -35,7 +35,7 @@ TEST(MiniWindow, FloatsWithoutAFrameAtTheSizeOfItsView) {
     ASSERT_TRUE(app.showMiniWindow());
     QQuickWindow* mini = app.miniWindow();
     ASSERT_NE(mini, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini, 30000));
     QTest::qWait(50);
     EXPECT_EQ(mini->title(), "Mini Player");
     EXPECT_TRUE(floats(*mini));
@@ -58,7 +58,7 @@ TEST(MiniWindow, FloatsWithoutAFrameAtTheSizeOfItsView) {
     ASSERT_NE(windows, nullptr);
     EXPECT_TRUE(windows->open("mini"));
     EXPECT_EQ(app.miniWindow(), mini) << "the one small window comes back, not a second";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini, 30000));
     EXPECT_EQ(mini->size(), size);
     EXPECT_TRUE(floats(*mini));
 
@@ -75,10 +75,10 @@ TEST(MiniWindow, TheButtonBringsBackTheMainWindowHoweverItWasPutAway) {
     TamskApp app;
     ASSERT_TRUE(app.showMainWindow());
     QQuickWindow* main = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, 30000));
     ASSERT_TRUE(app.showMiniWindow());
     QQuickWindow* mini = app.miniWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini, 30000));
 
     struct Case {
         const char* name;

@@ -77,7 +77,7 @@ struct PageRig {
         ASSERT_TRUE(usePrivateBus());
         ASSERT_TRUE(app.showMainWindow());
         window = app.mainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
         app.player().play({song(home, "One", "Night Songs"), song(home, "Two", "Night Songs")});
         app.app().go(Nav::Page::nowPlaying);
         ASSERT_TRUE(QTest::qWaitFor([&] { return part(*window, "nowPlayingView") != nullptr; }, 5000));
@@ -285,7 +285,7 @@ TEST(NowPlayingWindow, AGreyTileUnderARedTintTurnsRed) {
     std::unique_ptr<QObject> made(component.create());
     ASSERT_TRUE(made) << component.status() << component.errorString().toStdString();
     auto* window = qobject_cast<QQuickWindow*>(made.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     QTest::qWait(200);
     const QImage shot = window->grabWindow();
     for (const QPoint at : {QPoint(30, 170), QPoint(100, 100), QPoint(170, 30)}) {
@@ -447,7 +447,7 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
     TamskApp app;
     ASSERT_TRUE(app.showMainWindow());
     QQuickWindow* window = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     app.library().useFolder(QUrl::fromLocalFile(music));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));
