@@ -139,7 +139,7 @@ TEST(Defaults, KilledDuringABurstLeavesAFileThatParses) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VELTO_DEFAULTS_BURST", Defaults::standardPath());
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DefaultsBurst.*"});
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DefaultsBurstInside.*"});
     ASSERT_TRUE(child.waitForStarted());
     // Let several timed writes land, then kill it while it keeps changing. A sanitized child on a busy
     // machine takes seconds to start.
@@ -154,7 +154,7 @@ TEST(Defaults, KilledDuringABurstLeavesAFileThatParses) {
     EXPECT_GT(doc.object().value("volume").toDouble(), 0);
 }
 
-TEST(DefaultsBurst, ChangesUntilKilled) {
+TEST(DefaultsBurstInside, ChangesUntilKilled) {
     const QString path = qEnvironmentVariable("VELTO_DEFAULTS_BURST");
     if (path.isEmpty()) GTEST_SKIP() << "run only as the child of the test above";
     Defaults d(path);

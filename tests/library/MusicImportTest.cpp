@@ -1,5 +1,6 @@
 #include "library/MusicImport.h"
 #include "library/LibraryScanner.h"
+#include "support/CaseInChild.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -328,9 +329,12 @@ TEST(MusicImport, EachOutcomeIsCountedApart) {
     }
 }
 
-// A music folder that cannot be written takes no copy, and says so. (Root writes anywhere: not run as root.)
+// A music folder that cannot be written takes no copy, and says so. Root writes into any folder: as root the
+// case runs again in a user namespace of its own, as an ordinary user there.
 TEST(MusicImport, AReadOnlyMusicFolderTakesNoCopy) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    if (::geteuid() == 0)
+        return runCaseInChild({"unshare", "--map-user=1000", "--map-group=1000"},
+                              "MusicImport.AReadOnlyMusicFolderTakesNoCopy");
     TestHome home;
     const QString song =
         taggedCopy("tone.mp3", home.folder("drop") + "/one.mp3", {"TITLE=One", "ARTIST=Joni"});

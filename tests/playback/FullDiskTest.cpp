@@ -8,6 +8,7 @@
 #include "library/PlaylistStore.h"
 #include "playback/LastFMStore.h"
 #include "playback/ListeningLog.h"
+#include "support/CaseInChild.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestHome.h"
 
@@ -184,30 +185,12 @@ TEST(FullDisk, EachStoreLeavesItsFileWholeAndKeepsTheChange) {
 namespace {
 
 // The tests below need a file system of their own: they run again as a child in a user and mount namespace
-// of its own (unshare), where a small tmpfs can be mounted without root. Where the machine does not allow
-// that, they are skipped, saying why.
+// of its own (unshare), where a small tmpfs can be mounted without root.
 constexpr char insideVariable[] = "VELTO_OWN_MOUNTS";
 
 void runInOwnMounts(const char* childTest) {
-    QProcess probe;
-    probe.start("unshare", {"--user", "--map-root-user", "--mount", "true"});
-    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        GTEST_SKIP() << "this machine gives no mount namespace of one's own: "
-                     << (probe.error() == QProcess::FailedToStart ? QByteArray("no unshare")
-                                                                  : probe.readAllStandardError().trimmed())
-                            .constData();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(insideVariable, "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("unshare", {"--user", "--map-root-user", "--mount", QCoreApplication::applicationFilePath(),
-                            QStringLiteral("--gtest_filter=FullDiskInside.") + childTest});
-    ASSERT_TRUE(child.waitForFinished(90000));
-    const QByteArray output = child.readAll();
-    if (output.contains("[  SKIPPED ]")) GTEST_SKIP() << output.constData();
-    EXPECT_EQ(child.exitCode(), 0) << output.constData();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+    runCaseInChild({"unshare", "--user", "--map-root-user", "--mount"},
+                   QStringLiteral("FullDiskInside.") + QLatin1String(childTest), insideVariable);
 }
 
 // A tmpfs of `kilobytes` at `folder`, taken away (lazily) when it goes.
