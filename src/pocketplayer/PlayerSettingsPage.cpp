@@ -4,7 +4,7 @@
 #include "core/Defaults.h"
 #include "core/SettingKeys.h"
 #include "kit/LikesAndPlays.h"
-#include "kit/SettingsSections.h"
+#include "kit/SettingsPage.h"
 #include "library/LibraryStore.h"
 #include "library/PlayerMusic.h"
 #include "library/PlaylistStore.h"
@@ -25,9 +25,9 @@ constexpr qint64 bytesPerGB = 930'000'000;
 
 } // namespace
 
-namespace PlayerSettingsSection {
 namespace {
-constexpr SettingsSections::Entry entries[count] = {
+// In list order.
+constexpr SettingsPage::Entry table[] = {
     {"sync", "what goes on it", "PlayerSyncRows"},
     {"when syncing", "automatic, full", "PlayerWhenRows"},
     {"conversion", "formats, quality", "PlayerConversionRows"},
@@ -35,22 +35,9 @@ constexpr SettingsSections::Entry entries[count] = {
 };
 } // namespace
 
-QString label(int section) {
-    return SettingsSections::field(entries, section, &SettingsSections::Entry::label);
-}
+PlayerSettingsPage::PlayerSettingsPage(QObject* parent) : SettingsPage(table, parent) {}
 
-QString hint(int section) {
-    return SettingsSections::field(entries, section, &SettingsSections::Entry::hint);
-}
-
-QString rows(int section) {
-    return SettingsSections::field(entries, section, &SettingsSections::Entry::rows);
-}
-} // namespace PlayerSettingsSection
-
-PlayerSettingsPage::PlayerSettingsPage(QObject* parent) : QObject(parent) {}
-
-PlayerSettingsPage::PlayerSettingsPage(const Stores& stores, QObject* parent) : QObject(parent) {
+PlayerSettingsPage::PlayerSettingsPage(const Stores& stores, QObject* parent) : SettingsPage(table, parent) {
     attach(stores);
 }
 
@@ -119,20 +106,6 @@ QJsonValue PlayerSettingsPage::read(const char* key) const {
 
 void PlayerSettingsPage::write(const char* key, const QJsonValue& value) {
     if (m_stores.defaults) m_stores.defaults->set(QString::fromLatin1(key), value);
-}
-
-void PlayerSettingsPage::setSection(int section) {
-    section = std::clamp(section, 0, PlayerSettingsSection::count - 1);
-    if (section == m_section) return;
-    m_section = section;
-    emit sectionChanged();
-}
-
-QVariantList PlayerSettingsPage::sections() {
-    QVariantList out;
-    for (int i = 0; i < PlayerSettingsSection::count; ++i)
-        out.append(i);
-    return out;
 }
 
 QString PlayerSettingsPage::music() const {

@@ -2,6 +2,7 @@
 
 #include "ChosenMusicModel.h"
 #include "IvraModel.h"
+#include "kit/SettingsPage.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -15,29 +16,15 @@ class Player;
 class PlayerMusic;
 class PlaylistStore;
 
-// The sections of the player settings page, in list order; a section is its index. Each is one entry of the
-// table in PlayerSettingsPage.cpp, which the section list and the shown section both read.
-namespace PlayerSettingsSection {
-enum Value { sync, when, conversion, player };
-inline constexpr int count = 4;
-// The list entry and the heading; empty outside 0…3.
-QString label(int section);
-QString hint(int section);
-// The QML type of the section's rows, in the pocket player module; empty outside 0…3.
-QString rows(int section);
-} // namespace PlayerSettingsSection
-
-// What the player settings page shows and writes. It keeps only the section shown (every visit starts on
-// "sync"); every other value is read from the stored settings when asked, so a write from another page
-// shows here at once. The size of the music that would go on the player is worked out again only when
-// the library, the picks or "sync.music" change.
-class PlayerSettingsPage : public QObject, public QQmlParserStatus {
+// What the player settings page shows and writes. It keeps only the section shown (of sync, when syncing,
+// conversion and player, the table in PlayerSettingsPage.cpp; every visit starts on "sync"); every other
+// value is read from the stored settings when asked, so a write from another page shows here at once. The
+// size of the music that would go on the player is worked out again only when the library, the picks or
+// "sync.music" change.
+class PlayerSettingsPage : public SettingsPage, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-
-    Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
-    Q_PROPERTY(QVariantList sections READ sections CONSTANT)
 
     // The stored settings, written through their setters.
     Q_PROPERTY(QString music READ music WRITE setMusic NOTIFY settingsChanged)
@@ -89,13 +76,6 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-    int section() const { return m_section; }
-    void setSection(int section);
-    static QVariantList sections();
-    Q_INVOKABLE static QString label(int section) { return PlayerSettingsSection::label(section); }
-    Q_INVOKABLE static QString hint(int section) { return PlayerSettingsSection::hint(section); }
-    Q_INVOKABLE static QString rows(int section) { return PlayerSettingsSection::rows(section); }
-
     QString music() const;
     void setMusic(const QString& value);
     bool autoSync() const;
@@ -146,7 +126,6 @@ public:
     static QString capitalised(const QString& name);
 
 signals:
-    void sectionChanged();
     void settingsChanged();
     void musicBytesChanged();
     void showsBarChanged();
@@ -159,7 +138,6 @@ private:
     void write(const char* key, const QJsonValue& value);
 
     Stores m_stores;
-    int m_section = PlayerSettingsSection::sync;
     qint64 m_musicBytes = 0;
     ChosenMusicModel m_chosenMusic;
 };

@@ -26,47 +26,12 @@ Item {
         }
 
         SettingsFrame {
-            id: columns
             Layout.topMargin: 34
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 100
-            sections: settings.sections
-            selection: settings.section
-            label: section => settings.label(section)
-            hint: section => settings.hint(section)
-            onChosen: section => settings.section = section
-            shownHeight: shown.height
-
-            Column {
-                id: shown
-                width: columns.shownWidth
-                Text {
-                    objectName: "sectionHeading"
-                    bottomPadding: 22
-                    text: settings.label(settings.section)
-                    font.family: view.Theme.pageTitle.family
-                    font.pixelSize: view.Theme.pageTitle.pixelSize
-                    font.weight: view.Theme.pageTitle.weight
-                    font.letterSpacing: -1
-                    color: view.Theme.primary
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
-                // A new section replaces the rows at once. The rows' file is the section's entry in the
-                // page's table; they are made with the page.
-                Loader {
-                    id: rowsLoader
-                    objectName: "rows"
-                    readonly property int section: settings.section
-                    width: parent.width
-                    onSectionChanged: show()
-                    Component.onCompleted: show()
-                    function show() {
-                        setSource(Qt.resolvedUrl(settings.rows(section) + ".qml"), { page: settings });
-                    }
-                }
-            }
+            page: settings
+            rowsFolder: Qt.resolvedUrl(".")
         }
 
         Item {

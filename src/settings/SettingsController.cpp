@@ -2,14 +2,11 @@
 
 #include "core/Defaults.h"
 #include "core/SettingKeys.h"
-#include "kit/SettingsSections.h"
 #include "shell/look/Accent.h"
 
-#include <algorithm>
-
-namespace SettingsSection {
 namespace {
-constexpr SettingsSections::Entry entries[count] = {
+// In list order.
+constexpr SettingsPage::Entry table[] = {
     {"music", "folder, new music, last.fm", "MusicRows"},
     {"playback", "pausing, the light", "PlaybackRows"},
     {"theme", "light or dark, accent", "ThemeRows"},
@@ -19,27 +16,7 @@ constexpr SettingsSections::Entry entries[count] = {
 };
 } // namespace
 
-QString label(int section) {
-    return SettingsSections::field(entries, section, &SettingsSections::Entry::label);
-}
-
-QString hint(int section) {
-    return SettingsSections::field(entries, section, &SettingsSections::Entry::hint);
-}
-
-QString rows(int section) {
-    return SettingsSections::field(entries, section, &SettingsSections::Entry::rows);
-}
-} // namespace SettingsSection
-
-SettingsController::SettingsController(QObject* parent) : QObject(parent) {}
-
-void SettingsController::setSection(int section) {
-    section = std::clamp(section, 0, SettingsSection::count - 1);
-    if (section == m_section) return;
-    m_section = section;
-    emit sectionChanged();
-}
+SettingsController::SettingsController(QObject* parent) : SettingsPage(table, parent) {}
 
 void SettingsController::setKeyDraft(const QString& draft) {
     if (draft == m_keyDraft) return;
@@ -51,13 +28,6 @@ void SettingsController::setEditingKey(bool on) {
     if (on == m_editingKey) return;
     m_editingKey = on;
     emit editingKeyChanged();
-}
-
-QVariantList SettingsController::sections() {
-    QVariantList out;
-    for (int i = 0; i < SettingsSection::count; ++i)
-        out.append(i);
-    return out;
 }
 
 void SettingsController::setDefaults(Defaults* defaults) {

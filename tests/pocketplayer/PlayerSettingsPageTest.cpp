@@ -224,8 +224,8 @@ TEST(PlayerSettingsPage, ForgetOnlyDisconnects) {
 
 TEST(PlayerSettingsPage, SectionStartsOnSyncAndClamps) {
     Rig r;
-    EXPECT_EQ(PlayerSettingsPage::label(1), "when syncing");
-    EXPECT_EQ(PlayerSettingsPage::hint(3), "model, colour, name");
+    EXPECT_EQ(r.page.label(1), "when syncing");
+    EXPECT_EQ(r.page.hint(3), "model, colour, name");
     r.page.setSection(9);
     EXPECT_EQ(r.page.section(), 3);
 }

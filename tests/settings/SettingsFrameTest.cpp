@@ -14,12 +14,12 @@ TEST(SettingsFrame, SectionsInListOrderWithTheirHints) {
     const QStringList hints{
         "folder, new music, last.fm",     "pausing, the light", "light or dark, accent",
         "opening screen, smart dj, pins", "your own photos",    "version, files, shortcuts"};
-    ASSERT_EQ(SettingsController::sections().size(), 6);
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(SettingsController::label(i), labels[i]);
-        EXPECT_EQ(SettingsController::hint(i), hints[i]);
-    }
     SettingsController page;
+    ASSERT_EQ(page.sections().size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(page.label(i), labels[i]);
+        EXPECT_EQ(page.hint(i), hints[i]);
+    }
     page.setSection(9);
     EXPECT_EQ(page.section(), 5);
     page.setSection(-1);

@@ -17,6 +17,9 @@ FocusScope {
     // showing it.
     property var initial: key => ({})
     property pageTransition motion: Motion.exchange(Motion.InPlace, Motion.reduceMotion)
+    // How long the ways in and out take, and their curve.
+    property int duration: Motion.enterMs
+    property var easing: Motion.enter
     property alias firstArrives: views.firstArrives
     // Off while nobody sees the exchange: the old view goes at once and the new one is simply there.
     property bool animated: true
@@ -55,6 +58,9 @@ FocusScope {
     // slots are the instantiator's objects, so a search of the window's objects finds the views in them.
     Instantiator {
         model: views
+        // A view that is gone leaves the scene at once: its slot is only deleted later, and until then a
+        // search of the window's items would still find it.
+        onObjectRemoved: (index, object) => (object as Item).parent = null
         delegate: FocusScope {
             id: slot
             parent: exchange
@@ -105,21 +111,23 @@ FocusScope {
                     target: slot.view
                     property: "x"
                     to: 0
-                    duration: Motion.enterMs
-                    easing: Motion.enter
+                    duration: exchange.duration
+                    easing: exchange.easing
                 }
                 NumberAnimation {
                     target: slot.view
                     property: "opacity"
                     to: 1
-                    duration: Motion.enterMs
-                    easing: Motion.enter
+                    duration: exchange.duration
+                    easing: exchange.easing
                 }
             }
             WayOut {
                 id: away
                 target: slot.view
                 to: exchange.motion.removeTo
+                duration: exchange.duration
+                easing: exchange.easing
                 standIn: false
                 onGone: views.gone(slot.serial)
             }
