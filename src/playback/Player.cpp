@@ -199,7 +199,8 @@ void Player::load() {
     const std::optional<Song> song = current();
     if (!song) return;
     // The song's time runs from here: letting the last one go (the engine stops its threads) is part of it.
-    restartStallClock();
+    restartStallClock(0, true);
+    m_startedByEnd = false;
     finishListening();
     m_stopped = false;
     m_endedWhilePaused = false;
@@ -228,11 +229,13 @@ void Player::next(bool automatic) {
     if (m_index + 1 < m_queue.size()) {
         setIndex(m_index + 1);
         load();
+        m_startedByEnd = automatic;
         return;
     }
     if (m_repeatAll && !m_queue.isEmpty()) {
         setIndex(0);
         load();
+        m_startedByEnd = automatic;
     } else if (automatic) {
         // The last song played to its end: it stays current, paused at its start.
         finishListening();
@@ -255,9 +258,10 @@ void Player::previous() {
 
 void Player::restart() {
     m_endedWhilePaused = false;
+    m_startedByEnd = false;
     setPosition(0);
     m_backend.seekExact(0);
-    restartStallClock();
+    restartStallClock(0, true);
     updateNowPlaying();
 }
 
@@ -282,7 +286,15 @@ void Player::toggle() {
     }
     if (m_isPlaying) {
         setIsPlaying(false);
-        m_loudness.pause();
+        if (std::exchange(m_startedByEnd, false) && liveTime() < pauseAfterEndSeconds) {
+            // The listener paused the song that just ended, and the press arrived after its end had started
+            // this one: it waits at its start, and none of it is heard under a fade.
+            m_loudness.pauseAtOnce();
+            setPosition(0);
+            m_backend.seekExact(0);
+        } else {
+            m_loudness.pause();
+        }
     } else {
         // The song ran out while paused: playing on goes past its end, as the end itself would have.
         if (std::exchange(m_endedWhilePaused, false)) {
@@ -305,17 +317,19 @@ void Player::seek(double seconds) {
     // A stopped song moved somewhere is a paused one.
     m_stopped = false;
     m_endedWhilePaused = false;
+    m_startedByEnd = false;
     setPosition(seconds);
     m_backend.seekExact(seconds);
-    restartStallClock();
+    restartStallClock(seconds, true);
     updateNowPlaying();
 }
 
 void Player::scrub(double seconds) {
     if (!std::isfinite(seconds)) return;
     m_endedWhilePaused = false;
+    m_startedByEnd = false;
     m_backend.seekFast(seconds);
-    restartStallClock();
+    restartStallClock(NAN, true);
 }
 
 double Player::liveTime() const {
@@ -341,42 +355,93 @@ void Player::setPosition(double seconds) {
     emit positionChanged();
 }
 
-void Player::restartStallClock() {
-    m_lastSeenPosition = NAN;
-    m_progressSince = m_startedAt = m_now();
+void Player::restartStallClock(double position, bool clockRestarts) {
+    m_lastSeenPosition = position;
+    m_progressSince = m_now();
     m_moved = false;
+    m_runningSince = m_lastRunning = NAN;
+    m_clockRestarts = clockRestarts;
+    m_lastBuffering = -1;
+}
+
+void Player::noteProgress(const MediaBackend::Progress& now, qint64 wall) {
+    m_progressSince = wall;
+    // Unknown while the song is not on the engine's clock: then it counts from the next look that is.
+    m_runningSince = now.started ? now.runningTime : NAN;
+    m_clockRestarts = false;
 }
 
 void Player::observePosition() {
-    const double now = m_backend.position();
-    if (std::isfinite(now)) {
-        if (!(std::abs(now - m_lastSeenPosition) < 0.001)) {
-            // The first time seen is where the song stands, not a move: a song whose time only shows up
-            // late gets no more time for that.
+    const MediaBackend::Progress now = m_backend.progress();
+    const qint64 wall = m_now();
+    if (std::isfinite(now.position)) {
+        if (!(std::abs(now.position - m_lastSeenPosition) < 0.001)) {
+            // The first time seen after a resume is where the song stands, not a move: a song whose time
+            // only shows up late gets no more time for that.
             if (std::isfinite(m_lastSeenPosition)) {
                 m_moved = true;
-                m_progressSince = m_now();
+                noteProgress(now, wall);
             }
-            m_lastSeenPosition = now;
+            m_lastSeenPosition = now.position;
         }
-        setPosition(now);
+        setPosition(now.position);
     }
+    // Data arriving into a buffer is progress too, though the position waits for it.
+    if (now.buffering >= 0 && now.buffering != m_lastBuffering) noteProgress(now, wall);
+    m_lastBuffering = now.buffering;
+
     const bool watched = m_isPlaying || m_awaitingStart;
     if (!watched || m_progressSince < 0) {
         m_stallDeadline.stop();
         return;
     }
-    const qint64 at = m_now();
-    const qint64 still = at - m_progressSince;
+    // On the engine's clock, a standstill is the time that clock ran since the last progress. A load or a
+    // seek starts the clock again at 0; after a resume it is taken up at the first look.
+    const bool onClock = now.started && std::isfinite(now.runningTime);
+    if (onClock) {
+        if (!std::isfinite(m_runningSince)) m_runningSince = m_clockRestarts ? 0.0 : now.runningTime;
+        // The engine's clock started again (the engine reopened the song): so does the standstill.
+        else if (std::isfinite(m_lastRunning) && now.runningTime < m_lastRunning)
+            m_runningSince = 0;
+        m_lastRunning = now.runningTime;
+    }
+    // The song has ended; the engine's report is on its way.
+    if (now.ended) {
+        m_stallDeadline.stop();
+        return;
+    }
+    const qint64 still =
+        onClock ? qint64(std::llround((now.runningTime - m_runningSince) * 1000.0)) : wall - m_progressSince;
+    double length = now.duration;
+    if (!(length > 0)) length = current() ? current()->duration : 0.0;
+    const bool atEnd =
+        now.started && length > 0 && std::isfinite(now.position) && now.position >= length - endMarginSeconds;
+    if (atEnd) {
+        // Ended, not stalled: the end is awaited, and when the engine never tells of it, it is taken as
+        // told, so that the list goes on.
+        if (still >= m_stallLimitMs) {
+            qWarning() << "no end of stream from" << (current() ? current()->path() : QString())
+                       << "at its end: going on";
+            onEnded(m_generation);
+            return;
+        }
+        armStallDeadline(m_stallLimitMs - still);
+        return;
+    }
     // Stalled soon after it got going: within the stall limit of its start, a short standstill is enough.
-    const bool early = m_moved && m_progressSince - m_startedAt < m_stallLimitMs;
+    const bool early = m_moved && onClock && m_runningSince * 1000.0 < m_stallLimitMs;
     const qint64 allowed = early ? std::min(stallAfterStartMs, m_stallLimitMs) : m_stallLimitMs;
     if (still >= allowed) {
         cannotPlay(QStringLiteral("no progress"));
         return;
     }
-    // Told when the limit comes, not at the first look after it.
-    m_stallDeadline.start(int(allowed - still));
+    armStallDeadline(allowed - still);
+}
+
+void Player::armStallDeadline(qint64 remainingMs) {
+    // Told when the limit comes, not at the first look after it; but never sooner than a few milliseconds
+    // apart, since an engine whose clock stands still (a hung output) leaves the remainder where it was.
+    m_stallDeadline.start(int(std::max<qint64>(remainingMs, 20)));
 }
 
 void Player::onStarted(quint64 generation) {

@@ -8,6 +8,7 @@
 #include "SmartDJ.h"
 #include "VolumeAndFades.h"
 #include "library/Song.h"
+#include "platform/gst/MediaBackend.h"
 #include "platform/mpris/NowPlayingCenter.h"
 
 #include <QElapsedTimer>
@@ -28,7 +29,6 @@
 class Defaults;
 class LastFMStore;
 class LibraryStore;
-class MediaBackend;
 
 // The one playback engine of the program: the queue (Up Next), the song that plays, shuffle and repeat,
 // and what is remembered of listening (likes, play counts, history, the listening log). Lives on the GUI
@@ -81,19 +81,29 @@ public:
     static constexpr double restartThreshold = 3.0;
     static constexpr double defaultVolume = VolumeAndFades::defaultVolume;
     static inline const QString volumeKey = VolumeAndFades::volumeKey;
-    // How long a song may go without its position moving before it counts as unplayable: some broken
-    // files keep the decoder busy forever without reaching an end or an error. A song is given this long
-    // from its start to get going (a disk may have to spin up); once under way that long it may stand still
-    // this long too (a network share that hiccups).
-    // The limit is kept to the millisecond by a timer of its own, not by the next quarter-second look at
-    // the position, and stays below five seconds with room for a busy event loop (a loaded machine was seen
-    // to add 0.35 s): a song that never gets going is told within five seconds of its start.
+    // How long a song may go without making progress before it counts as unplayable: some broken files
+    // keep the decoder busy forever without reaching an end or an error. Progress is judged from the engine
+    // itself: while the song plays on the engine's clock, a standstill is time that clock ran while the
+    // position stood still, so a late look from a busy GUI thread sees the song as far on as it really is.
+    // Before the engine has started the song (and while a seek settles) there is no such clock, and the
+    // limit runs on the monotonic clock from the load. A song is given this long from its start to get going
+    // (a disk may have to spin up); once under way that long it may stand still this long too (a network
+    // share that hiccups). The limit is kept to the millisecond by a timer of its own, not by the next
+    // quarter-second look at the position, and stays below five seconds: a song that never gets going is
+    // told within five seconds of its start on a quiet machine.
     static constexpr int defaultStallLimitMs = 4500;
-    // How long a song that got going may stand still before it is given up, while it is still within the
-    // stall limit of its start. A broken file often plays a moment and then stalls with its decoder
-    // spinning: it is let go at once, not a whole stall limit later, so it is told within the stall limit
-    // of its start and its spinning costs a second, not five.
+    // How long a song that got going may stand still on the engine's clock before it is given up, while it
+    // is still within the stall limit of its start. A broken file often plays a moment and then stalls with
+    // its decoder spinning: it is let go at once, not a whole stall limit later, so it is told within the
+    // stall limit of its start and its spinning costs a second, not five.
     static constexpr int stallAfterStartMs = 1000;
+    // A song whose position is this close to its length is at its end, not stalled: the engine's report of
+    // the end may be on its way (audio outputs drain their buffers first, a busy thread hands it on late).
+    // It waits for that report; one that never comes is taken as the end after the stall limit.
+    static constexpr double endMarginSeconds = 0.5;
+    // A pause this soon after the end of a song started the next one was meant for the song that ended: the
+    // next is paused at once, at its start, rather than heard under a fade.
+    static constexpr double pauseAfterEndSeconds = 0.5;
 
     // `random` defaults to the system's generator. The log is read from `logPath` (by default the data
     // folder's "listening.json").
@@ -267,7 +277,11 @@ private:
     void setIsPlaying(bool playing);
     void setPosition(double seconds);
     void observePosition();
-    void restartStallClock();
+    // The no-progress watch starts again: at a load or a seek from `position` with the engine's clock
+    // starting again at 0, at a resume from wherever the engine stands.
+    void restartStallClock(double position = NAN, bool clockRestarts = false);
+    void noteProgress(const MediaBackend::Progress& now, qint64 wall);
+    void armStallDeadline(qint64 remainingMs);
     void cannotPlay(const QString& reason);
     std::optional<Song> resolved(const QVariant& item) const;
     QList<Song> resolved(const QVariantList& items) const;
@@ -313,10 +327,16 @@ private:
     // Fires when the song, standing still, reaches its stall limit (on m_now's clock, as last seen).
     QTimer m_stallDeadline;
     Milliseconds m_now;
-    qint64 m_progressSince = -1; // on m_now's clock, when the position last moved; -1 before any song
-    qint64 m_startedAt = -1;     // on m_now's clock, when the song was last loaded, sought or resumed
-    bool m_moved = false;        // whether the position has moved since then
+    qint64 m_progressSince = -1; // on m_now's clock, when the song last made progress; -1 before any song
+    bool m_moved = false;        // whether the position has moved since the load, seek or resume
     double m_lastSeenPosition = 0;
+    // The engine's running time when the song last made progress (NaN: at the next look); and the last seen.
+    double m_runningSince = NAN;
+    double m_lastRunning = NAN;
+    bool m_clockRestarts = false; // the engine's clock starts again at 0 for this watch (a load or a seek)
+    int m_lastBuffering = -1;
+    // The song was started by the end of the one before, and no one has touched it since.
+    bool m_startedByEnd = false;
     int m_stallLimitMs = defaultStallLimitMs;
     // From a load until the engine says the song has started: a broken file can keep its decoder busy while
     // it never starts, paused or not, so the watch runs until then.

@@ -350,21 +350,30 @@ TEST(PlayerTransport, UnplayableSongStopsAndSaysSo) {
 }
 
 namespace {
-// A player whose no-progress watch reads a clock the test moves. The observer itself still runs on the
-// event loop, so a test waits for its next turn (a quarter second at most) instead of for the stall limit.
+// A player whose no-progress watch reads a clock the test moves, on an engine whose own clock the test moves
+// with it. The observer itself still runs on the event loop, so a test waits for its next turn (a quarter
+// second at most) instead of for the stall limit.
 struct StallRig : PlayerRig {
     qint64 now = 0;
     StallRig() {
         player->setStallLimit(5000);
         player->setProgressClock([this] { return now; });
     }
-    // Moves the position and the clock together, and lets the observer see it once.
+    // Time passes: the engine's clock runs with it while the engine plays.
+    void pass(qint64 milliseconds) {
+        now += milliseconds;
+        if (backend.isRunning()) backend.runningTime += double(milliseconds) / 1000.0;
+    }
+    // Moves the position and the clocks together, and lets the observer see it once.
     bool advance(double position, qint64 milliseconds) {
         backend.setPosition(position);
-        now += milliseconds;
+        pass(milliseconds);
         QSignalSpy moved(player.get(), &Player::positionChanged);
         return moved.wait(2000);
     }
+    // Lets the observer look at least once more.
+    static void look() { QTest::qWait(300); }
+    bool told() const { return backend.resets > 0 || !player->noticeText().isEmpty(); }
 };
 } // namespace
 
@@ -377,7 +386,7 @@ TEST(PlayerTransport, SongWhoseTimeStandsStillIsUnplayable) {
     EXPECT_TRUE(p->isPlaying());
     EXPECT_EQ(p.backend.resets, 0);
     // Standing still while playing: reset and reported.
-    p.now += 5001;
+    p.pass(5001);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isPlaying(); }, 2000));
     EXPECT_EQ(p.backend.resets, 1);
     EXPECT_EQ(p->noticeText(), QStringLiteral("couldn't play \u201CS0\u201D"));
@@ -389,42 +398,128 @@ TEST(PlayerTransport, SongWhoseTimeStandsStillIsUnplayable) {
     ASSERT_TRUE(started.wait(2000));
     p->toggle();
     EXPECT_FALSE(p->isObserving());
-    p.now += 60'000;
+    p.pass(60'000);
     EXPECT_EQ(p.backend.resets, 1);
 }
 
 // A song that cannot play is told within the stall limit of its start (at the limit itself when it never gets
-// going, not at a look at the position after it), whether it never gets going or
-// plays a moment and stalls (as a file whose header promises more than it holds does); a song well under
-// way keeps the whole limit for a standstill, as a network share may hiccup.
+// going, not at a look at the position after it), whether it never reaches the output, reaches it and never
+// moves, or plays a moment and stalls (as a file whose header promises more than it holds does); a song well
+// under way keeps the whole limit for a standstill, as a network share may hiccup.
 TEST(PlayerTransport, AStallIsToldWithinTheLimitOfTheStart) {
     struct Case {
         const char* name;
+        bool starts;      // whether the engine ever gets the song to its output
         double playsFor;  // seconds the position moves before it stands still
         double step;      // seconds of each move
         qint64 quietOkMs; // a standstill this long (from where it stopped) is still no fault
         qint64 toldByMs;  // from the start, by when it is told
     } cases[] = {
-        {"never gets going", 0, 0.25, 4999, 5000},
-        {"stalls after 0.9 s", 0.9, 0.25, 900, 5000},
-        {"stalls after 4 s", 4, 0.5, 900, 5100},
-        {"stalls after 12 s", 12, 2, 4900, 17001},
+        {"never reaches the output", false, 0, 0.25, 4999, 5000},
+        {"never gets going", true, 0, 0.25, 4999, 5000},
+        {"stalls after 0.9 s", true, 0.9, 0.25, 900, 5000},
+        {"stalls after 4 s", true, 4, 0.5, 900, 5100},
+        {"stalls after 12 s", true, 12, 2, 4900, 17001},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StallRig p;
+        p.backend.holdReady = !c.starts;
         p->play(songs(1), 0);
         double position = 0;
         for (; position < c.playsFor - 1e-9; position += c.step)
             ASSERT_TRUE(p.advance(position + c.step, qint64(c.step * 1000)));
-        const qint64 stoppedAt = p.now;
-        p.now = stoppedAt + c.quietOkMs;
+        p.pass(c.quietOkMs);
         QTest::qWait(600); // two turns of the observer
         EXPECT_TRUE(p->isPlaying()) << "told after standing still " << c.quietOkMs << " ms";
-        p.now = std::max(p.now, c.toldByMs);
+        p.pass(std::max<qint64>(1, c.toldByMs - p.now));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isPlaying(); }, 2000)) << "not told by " << c.toldByMs;
         EXPECT_EQ(p.backend.resets, 1);
         EXPECT_EQ(p->noticeText(), QStringLiteral("couldn't play \u201CS0\u201D"));
+    }
+}
+
+// A short song stands still at its end while the engine's report of the end is on its way (an output drains
+// its buffer first; a busy machine hands the report on late). It has ended, not stalled: the player waits for
+// the report, and takes an end that never comes as come, so that the list goes on either way.
+TEST(PlayerTransport, ASongAtItsEndWaitsForItsEndNotForAStall) {
+    struct Case {
+        const char* name;
+        double stopsAt;      // where the position stands while the end is awaited
+        qint64 endComesAtMs; // after standing there this long the engine reports the end; < 0: never
+    } cases[] = {
+        {"end two seconds late", 1.997, 2000},
+        {"end two seconds late, a buffer short of the length", 1.959, 2000},
+        {"end never reported", 1.997, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StallRig p;
+        QList<Song> list{songNumber(0, 2), songNumber(1, 2)};
+        p->play(list, 0);
+        p.backend.duration = 1.997;
+        for (double at = 0.25; at < c.stopsAt; at += 0.25)
+            ASSERT_TRUE(p.advance(at, 250));
+        ASSERT_TRUE(p.advance(c.stopsAt, 250));
+        // Waited for up to just short of the stall limit.
+        const qint64 waited = c.endComesAtMs < 0 ? 4500 : c.endComesAtMs;
+        for (qint64 t = 500; t <= waited; t += 500) {
+            p.pass(500);
+            StallRig::look();
+        }
+        EXPECT_FALSE(p.told());
+        EXPECT_EQ(p->index(), 0);
+        if (c.endComesAtMs >= 0) {
+            p.backend.finish();
+        } else {
+            p.pass(600);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return p->index() == 1; }, 2000));
+        }
+        EXPECT_EQ(p->index(), 1);
+        EXPECT_TRUE(p->isPlaying());
+        EXPECT_FALSE(p.told());
+    }
+}
+
+// A busy GUI thread looks late: after sleeping, every timer fires at once, and a report the engine sent
+// meanwhile may still wait behind them. The engine's own clock tells what happened meanwhile, so a good song
+// is never taken for a stalled one, however long the look was delayed.
+TEST(PlayerTransport, AGuiThreadThatSleptTakesNoGoodSongForAStalledOne) {
+    struct Case {
+        const char* name;
+        double length;
+        double sleepsAt; // where the song stands when the GUI thread stops looking
+        qint64 sleepMs;
+    } cases[] = {
+        {"mid-song", 10, 1, 3000},
+        {"right after the start", 10, 0, 3000},
+        {"at the end of a short song, its end behind the sleep", 2, 2, 3000},
+        {"right after the start, longer than the stall limit", 10, 0, 6000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StallRig p;
+        QList<Song> list{songNumber(0, c.length), songNumber(1, c.length)};
+        p->play(list, 0);
+        p.backend.duration = c.length;
+        for (double at = 0.5; at <= c.sleepsAt + 1e-9; at += 0.5)
+            ASSERT_TRUE(p.advance(at, 500));
+        // The engine plays on through the sleep, up to the song's end, and reports the end if it came.
+        const double woke = std::min(c.length, c.sleepsAt + double(c.sleepMs) / 1000.0);
+        p.backend.setPosition(woke);
+        p.backend.endReached = woke >= c.length;
+        p.pass(c.sleepMs);
+        StallRig::look();
+        EXPECT_FALSE(p.told());
+        EXPECT_TRUE(p->isPlaying());
+        EXPECT_DOUBLE_EQ(p->position(), woke);
+        if (p.backend.endReached) {
+            p.backend.finish();
+            EXPECT_EQ(p->index(), 1);
+        } else {
+            ASSERT_TRUE(p.advance(woke + 0.25, 250));
+            EXPECT_FALSE(p.told());
+        }
     }
 }
 
@@ -438,7 +533,7 @@ TEST(PlayerTransport, SongPausedBeforeItStartsIsStillWatched) {
     p->toggle();
     EXPECT_FALSE(p->isPlaying());
     EXPECT_TRUE(p->isObserving());
-    p.now += 5001;
+    p.pass(5001);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p.backend.resets == 1; }, 2000));
     EXPECT_EQ(p->noticeText(), QStringLiteral("couldn't play \u201CS0\u201D"));
     EXPECT_FALSE(p->isObserving());
@@ -457,7 +552,7 @@ TEST(PlayerTransport, SongPausedBeforeItStartsIsStillWatched) {
     QSignalSpy started(&p.backend, &MediaBackend::ready);
     ASSERT_TRUE(started.wait(2000));
     EXPECT_FALSE(p->isObserving());
-    p.now += 60'000;
+    p.pass(60'000);
     EXPECT_EQ(p.backend.resets, 1);
 }
 

@@ -1,8 +1,10 @@
 #include "PlayerRig.h"
 #include "SteppedFadeClock.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -288,5 +290,91 @@ TEST(PlayerVolume, ASongThatRunsOutWhilePausedStaysPaused) {
         EXPECT_TRUE(p->isPlaying());
         EXPECT_EQ(p.backend.loads.size(), 1);
         EXPECT_EQ(p->position(), 100);
+    }
+}
+
+namespace {
+// A fade clock on a time line the test moves: each sleep wakes once the line reaches its end.
+struct TimelineFadeClock : FadeClock {
+    struct Sleep {
+        double due;
+        QPointer<QObject> owner;
+        std::function<void()> wake;
+    };
+    double now = 0;
+    QList<Sleep> sleeps;
+    void sleep(double seconds, QObject* owner, std::function<void()> wake) override {
+        sleeps.append({now + seconds, owner, std::move(wake)});
+    }
+    // Wakes every sleep that ends by `t`, in order, each at its own time.
+    void runTo(double t) {
+        for (;;) {
+            const auto due = std::min_element(sleeps.begin(), sleeps.end(),
+                                              [](const Sleep& a, const Sleep& b) { return a.due < b.due; });
+            if (due == sleeps.end() || due->due > t) break;
+            Sleep next = *due;
+            sleeps.erase(due);
+            now = next.due;
+            if (next.owner) next.wake();
+        }
+        now = t;
+    }
+};
+} // namespace
+
+// A pause pressed at any moment of a song's last half second, handled at once or a quarter second late (a
+// busy GUI thread, whose press then comes after the end has started the next song): the player ends up
+// paused on the song, or paused at the very start of the next one, and nothing of the next is heard from the
+// press on, under a fade or otherwise.
+TEST(PlayerVolume, APauseNearASongsEndNeverPlaysTheNextSong) {
+    constexpr double length = 8;
+    constexpr double tick = 0.01;
+    for (const double lag : {0.0, 0.25}) {
+        for (int k = 0; k <= 50; ++k) {
+            const double pressAt = length - 0.5 + k * tick;
+            SCOPED_TRACE(testing::Message() << "pressed " << (length - pressAt)
+                                            << " s before the end, handled " << lag << " s later");
+            PlayerRig p;
+            TimelineFadeClock clock;
+            p->setFadeClock(clock);
+            p->play(QList<Song>{songNumber(0, length), songNumber(1, length)}, 0);
+            p.backend.duration = length;
+            p->seek(length - 0.6);
+            double t = length - 0.6;
+            bool pressed = false;
+            double nextHeard = 0;
+            const QString next = songNumber(1).path();
+            while (t < length + 1.0) {
+                t += tick;
+                clock.runTo(t);
+                if (p.backend.isRunning()) {
+                    p.backend.setPosition(p.backend.position() + tick);
+                    if (p.backend.currentPath() == songNumber(0).path() &&
+                        p.backend.position() >= length - 1e-9)
+                        p.backend.finish();
+                }
+                if (!pressed && t >= pressAt + lag - 1e-9) {
+                    p->toggle();
+                    pressed = true;
+                }
+                if (pressed && p.backend.isRunning() && p.backend.volume() > 0 &&
+                    p.backend.currentPath() == next)
+                    nextHeard += tick;
+            }
+            EXPECT_FALSE(p->isPlaying());
+            EXPECT_FALSE(p.backend.isRunning());
+            EXPECT_EQ(nextHeard, 0);
+            if (p->index() == 1) {
+                EXPECT_EQ(p->position(), 0);
+                EXPECT_EQ(p.backend.position(), 0);
+            } else {
+                EXPECT_EQ(p->index(), 0);
+            }
+            // Playing on is heard at the volume, from where the player stands.
+            p->toggle();
+            clock.runTo(t + 1);
+            EXPECT_TRUE(p.backend.isRunning());
+            EXPECT_FLOAT_EQ(p.backend.volume(), 0.7f);
+        }
     }
 }

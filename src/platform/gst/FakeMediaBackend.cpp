@@ -3,6 +3,8 @@
 quint64 FakeMediaBackend::load(const QString& path) {
     loads.append(path);
     m_position = 0;
+    runningTime = 0;
+    endReached = false;
     const quint64 generation = nextGeneration();
     reportReady();
     return generation;
@@ -21,6 +23,19 @@ void FakeMediaBackend::reset() {
     ++resets;
     m_running = false;
     m_position = NAN;
+    runningTime = 0;
+    endReached = false;
+}
+
+MediaBackend::Progress FakeMediaBackend::progress() const {
+    Progress now;
+    now.position = m_position;
+    now.started = !holdReady && !loads.isEmpty() && std::isfinite(m_position);
+    if (m_running && now.started) now.runningTime = runningTime;
+    now.duration = duration;
+    now.ended = endReached;
+    now.buffering = buffering;
+    return now;
 }
 
 void FakeMediaBackend::reportReady() {
@@ -36,10 +51,13 @@ void FakeMediaBackend::reportReady() {
 void FakeMediaBackend::seekTo(double seconds, bool exact) {
     seeks.append({seconds, exact});
     m_position = seconds;
+    runningTime = 0;
+    endReached = false;
 }
 
 void FakeMediaBackend::finish() {
     m_running = false;
+    endReached = true;
     emit ended(generation());
 }
 

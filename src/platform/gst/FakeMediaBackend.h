@@ -31,6 +31,7 @@ public:
     bool isRunning() const override { return m_running; }
     void reset() override;
     void setTapSink(AudioTapSink* sink) override { m_tap = sink; }
+    Progress progress() const override;
 
     // What the test reads.
     QStringList loads;
@@ -44,6 +45,13 @@ public:
     // never starts.
     bool holdReady = false;
     void setPosition(double seconds) { m_position = seconds; }
+    // The pipeline's own view, which the test moves: the time its clock has played the item (reported
+    // only while playing; each load and seek starts it again at 0), the item's length as the engine knows
+    // it, whether it has played to its end (finish() then reports it), and its buffering.
+    double runningTime = NAN;
+    double duration = NAN;
+    bool endReached = false;
+    int buffering = -1;
     void finish();
     void fail(const QString& message = QStringLiteral("cannot decode"));
 

@@ -92,10 +92,22 @@ int GstMediaBackend::onBusMessage(GstBus*, GstMessage* message, void* data) {
     case GST_MESSAGE_ASYNC_DONE:
         kind = Kind::AsyncDone;
         break;
+    case GST_MESSAGE_BUFFERING: {
+        gint percent = 100;
+        gst_message_parse_buffering(message, &percent);
+        self->m_buffering.store(percent < 100 ? percent : -1);
+        return GST_BUS_PASS;
+    }
     default:
         return GST_BUS_PASS;
     }
     const quint64 generation = self->m_busGeneration.load();
+    if (kind == Kind::AsyncDone) {
+        self->m_startedGeneration.store(generation);
+        self->m_seeksLanded.store(self->m_seeksAsked.load());
+    } else if (kind == Kind::Ended) {
+        self->m_endedGeneration.store(generation);
+    }
     // A queued call to a destroyed object is discarded by Qt, and the destructor stops the threads first.
     QMetaObject::invokeMethod(
         self, handOff([self, generation, kind, text] { self->handle(generation, kind, text); }),
@@ -122,6 +134,7 @@ quint64 GstMediaBackend::load(const QString& path) {
     m_busGeneration.store(generation);
     m_pendingSeek.reset();
     m_seekTarget.reset();
+    m_buffering.store(-1);
     m_prerolled = false;
     m_readyReported = false;
     m_hasItem = true;
@@ -152,6 +165,10 @@ void GstMediaBackend::reset() {
     m_pendingSeek.reset();
     m_seekTarget.reset();
     gst_element_set_state(m_pipeline, GST_STATE_NULL);
+    // The streaming threads have stopped: opened again, the item starts afresh.
+    m_startedGeneration.store(0);
+    m_endedGeneration.store(0);
+    m_buffering.store(-1);
 }
 
 void GstMediaBackend::setVolume(float volume) {
@@ -170,11 +187,14 @@ void GstMediaBackend::seek(double seconds, bool exact) {
     if (!m_hasItem || !std::isfinite(seconds)) return;
     const Seek wanted{std::max(0.0, seconds), exact};
     m_seekTarget = wanted.seconds;
+    // Moved back from its end, the item plays on.
+    m_endedGeneration.store(0);
     // Before the item has prerolled there is nothing to seek in yet: the seek waits for it.
     if (!m_prerolled || !applySeek(wanted)) m_pendingSeek = wanted;
 }
 
 bool GstMediaBackend::applySeek(const Seek& seek) {
+    m_seeksAsked.fetch_add(1);
     const auto flags = GstSeekFlags(
         GST_SEEK_FLAG_FLUSH |
         (seek.exact ? GST_SEEK_FLAG_ACCURATE : GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_NEAREST));
@@ -191,6 +211,33 @@ double GstMediaBackend::position() const {
     gint64 nanoseconds = -1;
     if (!gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &nanoseconds) || nanoseconds < 0) return NAN;
     return double(nanoseconds) / double(GST_SECOND);
+}
+
+MediaBackend::Progress GstMediaBackend::progress() const {
+    Progress now;
+    now.position = position();
+    if (!m_hasItem) return now;
+    const quint64 generation = this->generation();
+    now.started = m_startedGeneration.load() == generation;
+    now.ended = m_endedGeneration.load() == generation;
+    now.buffering = m_buffering.load();
+    GstState state = GST_STATE_VOID_PENDING;
+    GstState pending = GST_STATE_VOID_PENDING;
+    gst_element_get_state(m_pipeline, &state, &pending, 0);
+    if (now.started && state == GST_STATE_PLAYING && pending == GST_STATE_VOID_PENDING) {
+        const GstClockTime running = gst_element_get_current_running_time(m_pipeline);
+        if (GST_CLOCK_TIME_IS_VALID(running)) now.runningTime = double(running) / double(GST_SECOND);
+        // A seek that has landed, though this thread has not heard so yet: the engine's time is the truth.
+        if (m_seekTarget && !m_pendingSeek && m_seeksLanded.load() == m_seeksAsked.load()) {
+            gint64 nanoseconds = -1;
+            if (gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &nanoseconds) && nanoseconds >= 0)
+                now.position = double(nanoseconds) / double(GST_SECOND);
+        }
+    }
+    gint64 length = -1;
+    if (gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &length) && length > 0)
+        now.duration = double(length) / double(GST_SECOND);
+    return now;
 }
 
 void GstMediaBackend::handle(quint64 generation, Kind kind, const QString& text) {

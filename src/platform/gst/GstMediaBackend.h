@@ -37,6 +37,7 @@ public:
         m_tap = sink;
         m_audioTap.setSink(sink);
     }
+    Progress progress() const override;
 
     AudioTapSink* tapSink() const { return m_tap; }
     // The playbin, for installing the audio tap as its "audio-filter".
@@ -60,6 +61,15 @@ private:
     GstElement* m_pipeline = nullptr;
     GstElement* m_defaultSink = nullptr; // the auto-detected output when no sink was forced
     std::atomic<quint64> m_busGeneration{0};
+    // What the bus said, noted on the thread that posted it (the handing over to this object's thread may
+    // lag far behind on a busy machine): the generation that last started (its first preroll) and the one
+    // that last reached its end, the seeks asked for and the seeks answered by a preroll since, and the
+    // buffering.
+    std::atomic<quint64> m_startedGeneration{0};
+    std::atomic<quint64> m_endedGeneration{0};
+    std::atomic<quint64> m_seeksAsked{0};
+    std::atomic<quint64> m_seeksLanded{0};
+    std::atomic<int> m_buffering{-1};
     AudioTapSink* m_tap = nullptr;
     // The playbin's audio filter for the whole run: every song's stream passes it.
     AudioTap m_audioTap;

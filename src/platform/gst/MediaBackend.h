@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cmath>
 
 class AudioTapSink;
 
@@ -12,6 +13,27 @@ class AudioTapSink;
 class MediaBackend : public QObject {
     Q_OBJECT
 public:
+    // What the pipeline itself says of the current item at one moment, read on the caller's thread while
+    // the reports of the same events may still be on their way to it. Whether a song makes progress is
+    // judged from this: its position against the time its own clock has run it, not against how late the
+    // caller's thread got round to looking.
+    struct Progress {
+        // Seconds into the item; NaN while not known.
+        double position = NAN;
+        // How long the pipeline's clock has played the item, in seconds: it starts again at 0 with each
+        // load and each seek, and stands still while paused. NaN while the item is not playing on a clock
+        // (not started yet, paused, or a seek still settling).
+        double runningTime = NAN;
+        // The item's length as the pipeline knows it; NaN while not known.
+        double duration = NAN;
+        // The item has reached the output at least once since it was loaded (or opened again).
+        bool started = false;
+        // The item has played to its end; the report of it may not have arrived yet.
+        bool ended = false;
+        // How full the pipeline's buffer is while it waits for data, in percent; -1 when it is not waiting.
+        int buffering = -1;
+    };
+
     using QObject::QObject;
     ~MediaBackend() override = default;
 
@@ -37,6 +59,7 @@ public:
     virtual void reset() = 0;
     // Where the samples of whatever plays go as they are decoded; none when null.
     virtual void setTapSink(AudioTapSink* sink) = 0;
+    virtual Progress progress() const = 0;
 
     quint64 generation() const { return m_generation; }
 
