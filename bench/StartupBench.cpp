@@ -4,6 +4,7 @@
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/RenderLoop.h"
+#include "platform/gl/GlRenderer.h"
 #include "library/LibraryStore.h"
 #include "shell/TamskApp.h"
 
@@ -87,6 +88,7 @@ int runCase(int songs, int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024); // as the program's main does
     RenderLoop::choose();                   // and this
     QGuiApplication application(argc, argv);
+    RenderLoop::settle(GlRenderer::name);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const double setUp = sinceProcessStart();
 

@@ -2,6 +2,7 @@
 
 #include "core/Defaults.h"
 #include "core/RenderLoop.h"
+#include "platform/gl/GlRenderer.h"
 #include "library/LibraryStore.h"
 #include "shell/ProcessMemory.h"
 #include "support/ThreadClock.h"
@@ -214,6 +215,7 @@ int runProgramBenchmarks(int argc, char** argv, const std::function<void()>& end
     RenderLoop::choose();
     if (qEnvironmentVariableIsEmpty("VELTO_AUDIO_SINK")) qputenv("VELTO_AUDIO_SINK", "fakesink sync=true");
     QGuiApplication qt(argc, argv);
+    RenderLoop::settle(GlRenderer::name);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,4 +1,5 @@
 #include "core/RenderLoop.h"
+#include "platform/gl/GlRenderer.h"
 #include "playback/Player.h"
 #include "shell/AppModel.h"
 #include "support/SampleProgram.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     // As the program's main does, before the application (and so any window) is made.
     RenderLoop::choose();
     QGuiApplication app(argc, argv);
+    RenderLoop::settle(GlRenderer::name);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
