@@ -10,6 +10,8 @@
 #include "shell/TamskApp.h"
 
 #include "library/LibraryStore.h"
+#include "platform/QuitSignals.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/gst/GstStart.h"
 
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -72,9 +75,25 @@ int endHandedOver(const TamskApp& app) {
     return app.handOverFailed() ? 1 : 0;
 }
 
+// How long a quit may take, from the signal or the command to the process's end.
+constexpr int quitLimitMs = 300;
+
+// The end of a run: what the stores hold is written, and the process ends without taking down its windows,
+// caches and threads one by one (which on a busy machine takes seconds and saves nothing).
+[[noreturn]] void endNow(TamskApp& app, int status) {
+    QuitSignals::saving();
+    app.saveNow();
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Logout, `kill` and Ctrl+C end the program at any moment from here on, also while it is still starting:
+    // within half a second, whatever the GUI thread is busy with.
+    QuitSignals::install();
+    QuitSignals::endWithin(quitLimitMs);
     // Under a file-size limit (ulimit -f) a write past it would end the program, and with it whatever was
     // not saved yet; ignored, the write fails instead and is held and told like one on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -86,6 +105,9 @@ int main(int argc, char* argv[]) {
     // Loading GStreamer's registry overlaps with making the window; the player waits for it when made.
     GstStart::begin();
     QGuiApplication application(argc, argv);
+    if (QuitSignals::requested()) return 0;
+    // A loop the user asked for is kept only where the GL can take it.
+    RenderLoop::settle(GlRenderer::name);
     QGuiApplication::setApplicationName(QStringLiteral("VELTO"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("VELTO"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tovrenhalstadiq.velto"));
@@ -106,8 +128,10 @@ int main(int argc, char* argv[]) {
         },
         handed);
     if (app.handedOver()) return endHandedOver(app);
-    if (!app.showMainWindow()) return 1;
+    if (QuitSignals::requested()) endNow(app, 0);
+    if (!app.showMainWindow()) endNow(app, 1);
+    if (QuitSignals::requested()) endNow(app, 0);
     if (!handed.isEmpty()) app.open(handed);
     if (lcStartup().isInfoEnabled()) traceStartup(app);
-    return QGuiApplication::exec();
+    endNow(app, QGuiApplication::exec());
 }

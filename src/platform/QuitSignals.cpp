@@ -1,41 +1,136 @@
 #include "QuitSignals.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
+#include <QList>
+#include <QMutex>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 int pipeFds[2] = {-1, -1};
+std::atomic<bool> quitRequested{false};
+std::atomic<int> endLimitMs{-1};
+std::atomic<bool> savingNow{false};
+
+QMutex liveMutex;
+QList<QuitSignals*>& live() {
+    static QList<QuitSignals*> objects;
+    return objects;
+}
 
 void onSignal(int sig) {
+    const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(sig);
     [[maybe_unused]] ssize_t n = ::write(pipeFds[1], &byte, 1);
+    errno = saved;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Reads the pipe for as long as the process lives. The first signal asks the application to quit and, when
+// the program gave a limit, starts the count to the end.
+void watch(std::function<void(int)> deliver) {
+    std::optional<Clock::time_point> endAt;
+    for (;;) {
+        int timeout = -1;
+        if (endAt) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*endAt - Clock::now());
+            timeout = int(std::max<long long>(0, left.count()));
+        }
+        pollfd wanted{pipeFds[0], POLLIN, 0};
+        const int ready = ::poll(&wanted, 1, timeout);
+        if (ready > 0) {
+            unsigned char byte = 0;
+            while (::read(pipeFds[0], &byte, 1) == 1) {
+                const bool first = !quitRequested.exchange(true);
+                if (first && endLimitMs.load() >= 0)
+                    endAt = Clock::now() + std::chrono::milliseconds(endLimitMs.load());
+                deliver(byte);
+            }
+            continue;
+        }
+        if (ready < 0 && errno == EINTR) continue;
+        if (!endAt || Clock::now() < *endAt) continue;
+        // The program is writing its files: they are worth a little more time.
+        if (savingNow.load()) {
+            endAt = Clock::now() + std::chrono::milliseconds(QuitSignals::savingMs);
+            savingNow = false;
+            continue;
+        }
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
 }
 } // namespace
 
-QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
-    if (pipeFds[0] < 0 && ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    m_notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-        unsigned char byte = 0;
-        while (::read(pipeFds[0], &byte, 1) == 1)
-            emit received(byte);
-        QCoreApplication::quit();
+void QuitSignals::install() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        struct sigaction sa {};
+        sa.sa_handler = onSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP})
+            sigaction(sig, &sa, nullptr);
+        std::thread(watch, [](int sig) {
+            // Told on the GUI thread once its event loop turns; before the application exists, the
+            // program's milestones ask requested() instead.
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app, [sig] { deliver(sig); }, Qt::QueuedConnection);
+        }).detach();
     });
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(sig, &sa, nullptr);
+}
+
+void QuitSignals::endWithin(int milliseconds) {
+    install();
+    endLimitMs = milliseconds;
+}
+
+void QuitSignals::saving() {
+    savingNow = true;
+}
+
+bool QuitSignals::requested() {
+    return quitRequested.load();
+}
+
+void QuitSignals::deliver(int signal) {
+    QList<QuitSignals*> objects;
+    {
+        QMutexLocker lock(&liveMutex);
+        objects = live();
+    }
+    // On the GUI thread, where the objects live: one that a slot ends meanwhile is told no more.
+    for (QuitSignals* object : std::as_const(objects)) {
+        bool living = false;
+        {
+            QMutexLocker lock(&liveMutex);
+            living = live().contains(object);
+        }
+        if (living) emit object->received(signal);
+    }
+    QCoreApplication::exit(0);
+}
+
+QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
+    install();
+    QMutexLocker lock(&liveMutex);
+    live().append(this);
 }
 
 QuitSignals::~QuitSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = SIG_DFL;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(sig, &sa, nullptr);
+    QMutexLocker lock(&liveMutex);
+    live().removeOne(this);
 }

@@ -9,6 +9,7 @@
 #include "artwork/AllocatorArenas.h"
 #include "artwork/ArtworkCache.h"
 #include "core/Defaults.h"
+#include "core/JsonFile.h"
 #include "core/LoadableModules.h"
 #include "library/AppData.h"
 #include "library/ArtistImageStore.h"
@@ -129,6 +130,12 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
 }
 
 TamskApp::~TamskApp() = default;
+
+void TamskApp::saveNow() {
+    if (m_defaults) m_defaults->flush();
+    PlaylistStore::waitForWrites();
+    JsonFile::waitForWrites();
+}
 
 bool TamskApp::takeBusName(const QList<QUrl>& handed) {
     // A first VELTO that is still starting (reading its library, loading its window) answers late. Ask

@@ -86,6 +86,10 @@ public:
     // again). When none is a file on this computer, the status line says so.
     void open(const QList<QUrl>& items);
 
+    // Writes what the stores hold and waits until every file on its way is on disk: all that must be done
+    // before the process may end.
+    void saveNow();
+
     // Loads and shows the main window, or raises the one already open; false when its QML failed to load.
     bool showMainWindow();
     QQuickWindow* mainWindow() const;

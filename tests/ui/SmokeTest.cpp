@@ -745,3 +745,85 @@ TEST(UiSmoke, EveryPageIsCaptured) {
     QMetaObject::invokeMethod(confirm, "close");
     app.defaults().set("appearance", "light");
 }
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <thread>
+
+namespace {
+// Whether the process has a handler of its own for `signal` (its start has got that far).
+bool catches(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// Busy loops on every core twice over, while the object lives: the machine a user really has.
+struct CpuLoad {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    CpuLoad() {
+        for (unsigned i = 0; i < 2 * std::max(1u, std::thread::hardware_concurrency()); ++i)
+            threads.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+    }
+    ~CpuLoad() {
+        stop = true;
+        for (std::thread& t : threads)
+            t.join();
+    }
+};
+} // namespace
+
+// A quit at any moment of the start, from the first line of main on (before the window is made, while it is
+// loaded, before its first frame, right after it), ends the program at once on a busy machine, through its
+// own end: exit status 0, and the settings it started with still there, whole.
+TEST(UiSmoke, QuitsAtOnceAtAnyMomentOfTheStart) {
+    ASSERT_TRUE(usePrivateBus());
+    CpuLoad load;
+    QList<qint64> took;
+    for (const int afterMs : {0, 100, 300, 700, 1500}) {
+        SCOPED_TRACE(testing::Message() << "SIGTERM " << afterMs << " ms into the start");
+        TestHome home;
+        {
+            Defaults settings;
+            settings.set(QStringLiteral("volume"), 0.42);
+            settings.set(QStringLiteral("repeatAll"), true);
+        }
+        QProcess velto;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        velto.setProcessEnvironment(env);
+        velto.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
+        ASSERT_TRUE(velto.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return catches(velto.processId(), SIGTERM); }, 20000));
+        QThread::msleep(afterMs);
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(velto.processId()), SIGTERM);
+        ASSERT_TRUE(velto.waitForFinished(20000));
+        took << clock.elapsed();
+        EXPECT_EQ(velto.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(velto.exitCode(), 0);
+        QFile file(Defaults::standardPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject kept = QJsonDocument::fromJson(file.readAll()).object();
+        EXPECT_EQ(kept.value("volume").toDouble(), 0.42);
+        EXPECT_EQ(kept.value("repeatAll").toBool(), true);
+    }
+    // Half a second is the goal (bench figures are in the notes); a test machine running other tests beside
+    // the load is given four times that.
+    for (qint64 ms : std::as_const(took))
+        EXPECT_LT(ms, 2000);
+    std::fprintf(stderr, "quit times under load (ms):");
+    for (qint64 ms : std::as_const(took))
+        std::fprintf(stderr, " %lld", ms);
+    std::fprintf(stderr, "\n");
+}
