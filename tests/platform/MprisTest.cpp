@@ -3,6 +3,7 @@
 #include "support/PrivateBus.h"
 
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -134,6 +135,7 @@ TEST_F(MprisRig, CommandsReachTheCenter) {
         SCOPED_TRACE(method.toStdString());
         commands.clear();
         EXPECT_EQ(client->player(method).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(!commands.isEmpty() || commands.wait(2000));
         ASSERT_EQ(commands.size(), 1);
         EXPECT_EQ(commands.first().first().value<Command>(), expected);
     }
@@ -194,6 +196,45 @@ TEST_F(MprisRig, LoopStatusShuffleAndStopAreTheCentersOwn) {
     EXPECT_EQ(shuffles[0].first().toBool(), false);
     EXPECT_EQ(shuffles[1].first().toBool(), true);
     EXPECT_EQ(client->playerProperty("LoopStatus").toString(), "Playlist");
+}
+
+// Each property takes its own D-Bus type and no other: a text is no switch, a switch no loop status. A value
+// of another type is refused as invalid, and the player is not asked.
+TEST_F(MprisRig, APropertyTakesOnlyItsOwnType) {
+    show(song(1));
+    QSignalSpy repeats(&center, &NowPlayingCenter::changeRepeat);
+    QSignalSpy shuffles(&center, &NowPlayingCenter::changeShuffle);
+    QSignalSpy volumes(&center, &NowPlayingCenter::changeVolume);
+    const QString player = QStringLiteral("org.mpris.MediaPlayer2.Player");
+    const std::pair<const char*, QVariant> wrong[] = {
+        {"Shuffle", QStringLiteral("yes")}, {"Shuffle", 1}, {"LoopStatus", true}, {"LoopStatus", 2},
+        {"Volume", QStringLiteral("1")},    {"Rate", true},
+    };
+    for (const auto& [name, value] : wrong) {
+        SCOPED_TRACE(testing::Message() << name << " = " << value.toString().toStdString());
+        const QDBusMessage reply =
+            client->call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                         {player, QString::fromLatin1(name), QVariant::fromValue(QDBusVariant(value))});
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    }
+    // Read-only stays read-only, and calls with arguments of the wrong type are refused too.
+    EXPECT_EQ(client
+                  ->call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                         {player, QStringLiteral("PlaybackStatus"),
+                          QVariant::fromValue(QDBusVariant(QStringLiteral("Playing")))})
+                  .errorName(),
+              QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"));
+    EXPECT_EQ(client->player("Seek", {QStringLiteral("ten")}).errorName(),
+              QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    client->sync();
+    EXPECT_TRUE(repeats.isEmpty());
+    EXPECT_TRUE(shuffles.isEmpty());
+    EXPECT_TRUE(volumes.isEmpty());
+    // The right types still work, and what the desktop reads is unchanged by the refusals.
+    EXPECT_TRUE(client->setProperty(player, "Shuffle", true));
+    EXPECT_EQ(shuffles.size(), 1);
+    EXPECT_EQ(client->playerProperty("Shuffle"), QVariant(false));
 }
 
 TEST_F(MprisRig, SetPositionIsBoundsCheckedAndIgnoresStaleTracks) {
@@ -262,6 +303,7 @@ TEST_F(MprisRig, RelativeSeeksVolumeAndRateMapOntoTheCenter) {
     EXPECT_DOUBLE_EQ(volumes[2].first().toDouble(), 0.0);
 
     EXPECT_TRUE(client->setProperty(player, "Rate", 0.0));
+    ASSERT_TRUE(!commands.isEmpty() || commands.wait(2000));
     ASSERT_EQ(commands.size(), 1);
     EXPECT_EQ(commands.last().first().value<Command>(), Command::pause);
     EXPECT_EQ(client->playerProperty("Rate").toDouble(), 1.0);
@@ -316,10 +358,41 @@ TEST_F(MprisRig, SeekedIsSentWhenThePositionJumps) {
     show(song(1, 0.0, false), false);
     show(song(1, 90.0, false), false); // a seek while paused
     show(song(1, 90.0, true));         // resuming where it was is no jump
+    client->sync();                    // (told once the event loop turns, before the next song comes)
     show(song(2, 0.0, true));          // a new song is announced by its metadata, not by Seeked
     show(song(2, 0.1, false), false);  // pausing right away: on the clock
     client->sync();
     EXPECT_EQ(client->seeks, QList<qlonglong>{90'000'000});
+}
+
+// A flood of calls (a key held down, a script) is folded into what it amounts to: the player is asked a
+// handful of times, not once per call, and the desktop hears of the outcome about as often; a read that
+// follows is answered as soon as the flood has been read.
+TEST_F(MprisRig, AFloodOfCallsIsFoldedIntoWhatItAmountsTo) {
+    show(song(1));
+    // Stands in for the player: every command it is given turns the song, as a toggle does.
+    int asked = 0;
+    QObject::connect(&center, &NowPlayingCenter::command, [&](Command command) {
+        ASSERT_EQ(command, Command::togglePlayPause);
+        ++asked;
+        NowPlayingCenter::State state = center.state();
+        state.playing = !state.playing;
+        state.info->rate = state.playing ? 1.0 : 0.0;
+        center.setState(state);
+    });
+    ASSERT_TRUE(client->waitForChanges(1));
+    client->changes.clear();
+    constexpr int calls = 1001;
+    const QDBusMessage call = QDBusMessage::createMethodCall(name, MprisService::objectPath,
+                                                             MprisService::playerInterface, "PlayPause");
+    for (int i = 0; i < calls; ++i)
+        client->connection().asyncCall(call);
+    // An odd number of toggles: it ends paused.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client->playerProperty("PlaybackStatus") == "Paused"; }, 10000));
+    client->sync();
+    EXPECT_EQ(center.state().playing, false);
+    EXPECT_LT(asked, calls / 10);
+    EXPECT_LT(client->changes.size(), calls / 10);
 }
 
 TEST(Mpris, ASecondOwnerFindsTheNameTakenAndRaisesTheFirst) {

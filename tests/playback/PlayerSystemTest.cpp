@@ -142,8 +142,12 @@ struct PlayerOnBus : ::testing::Test {
         ASSERT_EQ(service.start(), MprisService::Start::published);
         client = std::make_unique<BusClient>(name);
     }
-    // Commands run on the player's turn after the answer: let them.
-    void settle() { QCoreApplication::sendPostedEvents(); }
+    // Commands run on the player's turn after the answer, once the service has gathered what came in the
+    // same turn: let both turns pass.
+    void settle() {
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::sendPostedEvents();
+    }
     QDBusObjectPath track() {
         return client->playerProperty("Metadata").toMap().value("mpris:trackid").value<QDBusObjectPath>();
     }
@@ -173,7 +177,7 @@ TEST_F(PlayerOnBus, PlayPauseNextAndSetPositionMoveThePlayer) {
     EXPECT_EQ(p.backend.seeks.last(), (FakeMediaBackend::Seek{61.5, true}));
     p.backend.setPosition(61.5);
     EXPECT_EQ(client->playerProperty("Position").toLongLong(), 61'500'000);
-    client->sync();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !client->seeks.isEmpty(); }, 2000));
     EXPECT_EQ(client->seeks.value(0), 61'500'000);
 
     // Aimed at the song before, or past the end of this one: ignored.

@@ -74,7 +74,9 @@ bool BusClient::waitForChanges(qsizetype count, int timeoutMs) {
 
 void BusClient::sync() {
     // Signals and replies from one sender arrive in order, so once this answer is here, so is all before it.
-    call(QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    // The object's own thread answers it (a Ping would be answered by the bus library at once), after what
+    // that thread had to do before.
+    call(QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
     QCoreApplication::processEvents();
 }
 

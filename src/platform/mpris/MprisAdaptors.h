@@ -4,8 +4,8 @@
 
 #include <QDBusAbstractAdaptor>
 
-// The two interfaces of an MPRIS 2 player, as QtDBus adaptors on the MprisService object. They only
-// translate: every value and decision is the service's.
+// The two interfaces of an MPRIS 2 player, as tables of properties and methods on the MprisService object,
+// which answers the bus with them. They only translate: every value and decision is the service's.
 
 class MprisRootAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
@@ -92,9 +92,6 @@ public slots:
     }
     // No URI scheme is supported (see SupportedUriSchemes), so there is nothing to open.
     void OpenUri(const QString& Uri) { Q_UNUSED(Uri); }
-
-signals:
-    void Seeked(qlonglong Position);
 
 private:
     MprisService* m_service;

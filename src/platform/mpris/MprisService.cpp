@@ -3,8 +3,11 @@
 #include "MprisAdaptors.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDebug>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <cmath>
 
 namespace {
@@ -17,12 +20,12 @@ MprisService::MprisService(NowPlayingCenter& center, QString busName, QObject* p
     : MprisService(center, std::move(busName), QDBusConnection::sessionBus(), parent) {}
 
 MprisService::MprisService(NowPlayingCenter& center, QString busName, QDBusConnection bus, QObject* parent)
-    : QObject(parent), m_center(center), m_busName(std::move(busName)), m_bus(std::move(bus)) {
-    new MprisRootAdaptor(this);
+    : QDBusVirtualObject(parent), m_center(center), m_busName(std::move(busName)), m_bus(std::move(bus)) {
+    m_rootAdaptor = new MprisRootAdaptor(this);
     m_playerAdaptor = new MprisPlayerAdaptor(this);
-    m_shown = m_center.state();
+    m_shown = m_published = m_center.state();
     m_shownSince.start();
-    connect(&m_center, &NowPlayingCenter::stateChanged, this, &MprisService::publishChanges);
+    connect(&m_center, &NowPlayingCenter::stateChanged, this, &MprisService::noteChange);
 }
 
 MprisService::~MprisService() {
@@ -33,7 +36,7 @@ MprisService::~MprisService() {
 MprisService::Start MprisService::start() {
     if (!m_bus.isConnected()) return Start::noBus;
     if (!m_objectRegistered) {
-        m_objectRegistered = m_bus.registerObject(objectPath, this, QDBusConnection::ExportAdaptors);
+        m_objectRegistered = m_bus.registerVirtualObject(objectPath, this);
         if (!m_objectRegistered) {
             qWarning() << "media controls: cannot publish" << objectPath;
             return Start::noBus;
@@ -106,7 +109,36 @@ qlonglong MprisService::position() const {
 // MARK: methods
 
 void MprisService::command(NowPlayingCenter::Command command) {
-    emit m_center.command(command);
+    using Command = NowPlayingCenter::Command;
+    // Folded as they come: two toggles undo each other, and a play or a pause settles whatever toggles,
+    // plays and pauses came before it. A stop, a next and a previous each stay what they are, in their
+    // turn after what came before them.
+    const auto settles = [](Command c) {
+        return c == Command::togglePlayPause || c == Command::play || c == Command::pause;
+    };
+    if (!settles(command)) {
+        runCommands();
+        emit m_center.command(command);
+        return;
+    }
+    if (command == Command::togglePlayPause && !m_commands.isEmpty() &&
+        m_commands.last() == Command::togglePlayPause) {
+        m_commands.removeLast();
+    } else {
+        if (command == Command::play || command == Command::pause)
+            while (!m_commands.isEmpty() && settles(m_commands.last()))
+                m_commands.removeLast();
+        m_commands.append(command);
+    }
+    if (!std::exchange(m_commandsDue, true))
+        QMetaObject::invokeMethod(this, &MprisService::runCommands, Qt::QueuedConnection);
+}
+
+void MprisService::runCommands() {
+    m_commandsDue = false;
+    const QList<NowPlayingCenter::Command> commands = std::exchange(m_commands, {});
+    for (NowPlayingCenter::Command command : commands)
+        emit m_center.command(command);
 }
 
 void MprisService::seekBy(qlonglong offsetMicroseconds) {
@@ -180,9 +212,27 @@ QVariantMap MprisService::playerProperties(const NowPlayingCenter::State& state)
     };
 }
 
-void MprisService::publishChanges() {
+void MprisService::noteChange() {
     const NowPlayingCenter::State& now = m_center.state();
-    const QVariantMap before = playerProperties(m_shown);
+    // The desktop runs its own clock from the last elapsed time; an update off that clock is a jump.
+    if (now.info && m_shown.info && now.info->item == m_shown.info->item) {
+        const double expected =
+            m_shown.info->elapsed + m_shown.info->rate * double(m_shownSince.nsecsElapsed()) / 1e9;
+        if (std::abs(now.info->elapsed - expected) > seekTolerance) m_seekedTo = now.info->elapsed;
+    } else {
+        // A new song is announced by its metadata, not by a jump.
+        m_seekedTo.reset();
+    }
+    if (now.info != m_shown.info) m_shownSince.restart();
+    m_shown = now;
+    if (!std::exchange(m_publishDue, true))
+        QMetaObject::invokeMethod(this, &MprisService::publishChanges, Qt::QueuedConnection);
+}
+
+void MprisService::publishChanges() {
+    m_publishDue = false;
+    const NowPlayingCenter::State& now = m_center.state();
+    const QVariantMap before = playerProperties(m_published);
     const QVariantMap after = playerProperties(now);
     QVariantMap changed;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
@@ -191,15 +241,8 @@ void MprisService::publishChanges() {
         changed.insert(it.key(), it.key() == QLatin1String("Metadata") ? QVariant(metadata()) : it.value());
     }
 
-    // The desktop runs its own clock from the last elapsed time; an update off that clock is a jump.
-    bool jumped = false;
-    if (now.info && m_shown.info && now.info->item == m_shown.info->item) {
-        const double expected =
-            m_shown.info->elapsed + m_shown.info->rate * double(m_shownSince.nsecsElapsed()) / 1e9;
-        jumped = std::abs(now.info->elapsed - expected) > seekTolerance;
-    }
-    if (now.info != m_shown.info) m_shownSince.restart();
-    m_shown = now;
+    m_published = now;
+    const std::optional<double> seekedTo = std::exchange(m_seekedTo, std::nullopt);
 
     if (!m_objectRegistered) return;
     if (!changed.isEmpty()) {
@@ -209,5 +252,163 @@ void MprisService::publishChanges() {
         signal << playerInterface << changed << QStringList();
         m_bus.send(signal);
     }
-    if (jumped) emit m_playerAdaptor->Seeked(microseconds(now.info->elapsed));
+    if (seekedTo) {
+        QDBusMessage seeked =
+            QDBusMessage::createSignal(objectPath, playerInterface, QStringLiteral("Seeked"));
+        seeked << microseconds(*seekedTo);
+        m_bus.send(seeked);
+    }
+}
+
+// MARK: answering the bus
+
+QObject* MprisService::adaptorFor(const QString& interface) const {
+    if (interface == rootInterface) return m_rootAdaptor;
+    if (interface == playerInterface) return m_playerAdaptor;
+    return nullptr;
+}
+
+bool MprisService::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    if (message.type() != QDBusMessage::MethodCallMessage) return false;
+    // Introspection is QtDBus's, from introspect() below.
+    if (message.interface() == QLatin1String("org.freedesktop.DBus.Introspectable")) return false;
+    QDBusConnection bus(connection);
+    const bool ofProperties = message.interface() == QLatin1String("org.freedesktop.DBus.Properties");
+    const QDBusMessage reply = ofProperties ? properties(message) : callMethod(message);
+    if (!message.isReplyRequired()) return true;
+    bus.send(reply);
+    return true;
+}
+
+namespace {
+QMetaProperty propertyOf(const QObject* adaptor, const QString& name) {
+    const QMetaObject* meta = adaptor->metaObject();
+    const int index = meta->indexOfProperty(name.toUtf8().constData());
+    return index >= QObject::staticMetaObject.propertyCount() ? meta->property(index) : QMetaProperty();
+}
+} // namespace
+
+QDBusMessage MprisService::properties(const QDBusMessage& message) const {
+    const QVariantList args = message.arguments();
+    const QString member = message.member();
+    const QString signature = message.signature();
+    const bool get = member == QLatin1String("Get") && signature == QLatin1String("ss");
+    const bool getAll = member == QLatin1String("GetAll") && signature == QLatin1String("s");
+    const bool set = member == QLatin1String("Set") && signature == QLatin1String("ssv");
+    if (!get && !getAll && !set) return message.createErrorReply(QDBusError::UnknownMethod, member);
+    const QString interface = args.value(0).toString();
+    const QObject* adaptor = adaptorFor(interface);
+    if (!adaptor)
+        return message.createErrorReply(QDBusError::UnknownInterface,
+                                        QStringLiteral("no interface %1 here").arg(interface));
+    if (getAll) {
+        QVariantMap all;
+        const QMetaObject* meta = adaptor->metaObject();
+        for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
+            all.insert(QString::fromLatin1(meta->property(i).name()), meta->property(i).read(adaptor));
+        return message.createReply(QVariant::fromValue(all));
+    }
+    const QString name = args.value(1).toString();
+    const QMetaProperty property = propertyOf(adaptor, name);
+    if (!property.isValid())
+        return message.createErrorReply(QDBusError::UnknownProperty,
+                                        QStringLiteral("no property %1 in %2").arg(name, interface));
+    if (get) return message.createReply(QVariant::fromValue(QDBusVariant(property.read(adaptor))));
+    if (!property.isWritable())
+        return message.createErrorReply(QDBusError::PropertyReadOnly,
+                                        QStringLiteral("%1 is read-only").arg(name));
+    // A value of the property's own D-Bus type, and no other: a text is no switch.
+    const QVariant value = qvariant_cast<QDBusVariant>(args.value(2)).variant();
+    if (value.metaType() != property.metaType())
+        return message.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("%1 takes a value of type %2").arg(name, QLatin1String(property.typeName())));
+    property.write(const_cast<QObject*>(adaptor), value);
+    return message.createReply();
+}
+
+QDBusMessage MprisService::callMethod(const QDBusMessage& message) const {
+    const QString member = message.member();
+    // A call that names no interface goes to whichever of the two has the method.
+    QList<QObject*> adaptors;
+    if (message.interface().isEmpty())
+        adaptors = {m_rootAdaptor, m_playerAdaptor};
+    else if (QObject* adaptor = adaptorFor(message.interface()))
+        adaptors = {adaptor};
+    if (adaptors.isEmpty())
+        return message.createErrorReply(QDBusError::UnknownInterface,
+                                        QStringLiteral("no interface %1 here").arg(message.interface()));
+    QVariantList args = message.arguments();
+    for (QObject* adaptor : std::as_const(adaptors)) {
+        const QMetaObject* meta = adaptor->metaObject();
+        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Public ||
+                method.name() != member.toLatin1())
+                continue;
+            if (method.parameterCount() != args.size())
+                return message.createErrorReply(
+                    QDBusError::InvalidArgs,
+                    QStringLiteral("%1 takes %2 arguments").arg(member).arg(method.parameterCount()));
+            QGenericArgument given[10];
+            for (int k = 0; k < args.size(); ++k) {
+                if (args[k].metaType() != method.parameterMetaType(k))
+                    return message.createErrorReply(
+                        QDBusError::InvalidArgs,
+                        QStringLiteral("argument %1 of %2 has the wrong type").arg(k + 1).arg(member));
+                given[k] = QGenericArgument(method.parameterMetaType(k).name(), args[k].constData());
+            }
+            method.invoke(adaptor, Qt::DirectConnection, given[0], given[1], given[2], given[3], given[4],
+                          given[5], given[6], given[7], given[8], given[9]);
+            return message.createReply();
+        }
+    }
+    return message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("no method %1").arg(member));
+}
+
+QString MprisService::introspect(const QString&) const {
+    return QStringLiteral(R"(<interface name="org.mpris.MediaPlayer2">
+  <method name="Raise"/>
+  <method name="Quit"/>
+  <property name="CanQuit" type="b" access="read"/>
+  <property name="CanRaise" type="b" access="read"/>
+  <property name="HasTrackList" type="b" access="read"/>
+  <property name="Identity" type="s" access="read"/>
+  <property name="DesktopEntry" type="s" access="read"/>
+  <property name="SupportedUriSchemes" type="as" access="read"/>
+  <property name="SupportedMimeTypes" type="as" access="read"/>
+</interface>
+<interface name="org.mpris.MediaPlayer2.Player">
+  <method name="Next"/>
+  <method name="Previous"/>
+  <method name="Pause"/>
+  <method name="PlayPause"/>
+  <method name="Stop"/>
+  <method name="Play"/>
+  <method name="Seek"><arg name="Offset" type="x" direction="in"/></method>
+  <method name="SetPosition">
+    <arg name="TrackId" type="o" direction="in"/>
+    <arg name="Position" type="x" direction="in"/>
+  </method>
+  <method name="OpenUri"><arg name="Uri" type="s" direction="in"/></method>
+  <signal name="Seeked"><arg name="Position" type="x"/></signal>
+  <property name="PlaybackStatus" type="s" access="read"/>
+  <property name="Rate" type="d" access="readwrite"/>
+  <property name="Metadata" type="a{sv}" access="read">
+    <annotation name="org.qtproject.QtDBus.QtTypeName" value="QVariantMap"/>
+  </property>
+  <property name="Volume" type="d" access="readwrite"/>
+  <property name="Position" type="x" access="read"/>
+  <property name="LoopStatus" type="s" access="readwrite"/>
+  <property name="Shuffle" type="b" access="readwrite"/>
+  <property name="MinimumRate" type="d" access="read"/>
+  <property name="MaximumRate" type="d" access="read"/>
+  <property name="CanGoNext" type="b" access="read"/>
+  <property name="CanGoPrevious" type="b" access="read"/>
+  <property name="CanPlay" type="b" access="read"/>
+  <property name="CanPause" type="b" access="read"/>
+  <property name="CanSeek" type="b" access="read"/>
+  <property name="CanControl" type="b" access="read"/>
+</interface>
+)");
 }

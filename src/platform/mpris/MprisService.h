@@ -4,7 +4,9 @@
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -15,7 +17,11 @@ class MprisPlayerAdaptor;
 // media controls, playerctl and the lock screen reach a player on Linux. Commands from the bus are handed to
 // the center; changes of the center go out as PropertiesChanged (QtDBus sends none by itself) and, when the
 // position jumps, as Seeked.
-class MprisService : public QObject {
+//
+// The service answers the bus itself, with the adaptors' properties and methods as its tables: QtDBus's own
+// answering turns a value of the wrong type into the property's (Shuffle set to the text "yes" became true)
+// where D-Bus expects the call refused with InvalidArgs.
+class MprisService : public QDBusVirtualObject {
     Q_OBJECT
 public:
     static inline const QString defaultBusName = QStringLiteral("org.mpris.MediaPlayer2.velto");
@@ -66,22 +72,42 @@ public:
     void setLoopStatus(const QString& status);
     void setShuffle(bool on);
 
+    // The bus's calls on the object: the two MPRIS interfaces and their properties.
+    QString introspect(const QString& path) const override;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
 signals:
     // Root interface requests: the application shows its window, or quits.
     void raiseRequested();
     void quitRequested();
 
 private:
+    void noteChange();
     void publishChanges();
+    void runCommands();
     QVariantMap playerProperties(const NowPlayingCenter::State& state) const;
+    // The adaptor that holds `interface`'s properties and methods; null for any other interface.
+    QObject* adaptorFor(const QString& interface) const;
+    QDBusMessage properties(const QDBusMessage& message) const;
+    QDBusMessage callMethod(const QDBusMessage& message) const;
 
     NowPlayingCenter& m_center;
     QString m_busName;
     QDBusConnection m_bus;
     bool m_objectRegistered = false;
     bool m_ownsName = false;
+    QObject* m_rootAdaptor = nullptr;
     MprisPlayerAdaptor* m_playerAdaptor = nullptr;
-    // What the desktop was last told, and when, to send only what changed and to see jumps in position.
+    // What the desktop was last told, to send only what changed.
+    NowPlayingCenter::State m_published;
+    // The last state seen, and when, to see jumps in position (the desktop runs its clock from it).
     NowPlayingCenter::State m_shown;
     QElapsedTimer m_shownSince;
+    std::optional<double> m_seekedTo; // a jump not yet told
+    // Commands and changes are gathered for one turn of the event loop before they are acted on and told:
+    // a flood of calls (a key held down, a script) is folded into what it amounts to, and the desktop
+    // hears of the outcome once.
+    bool m_publishDue = false;
+    QList<NowPlayingCenter::Command> m_commands; // not yet handed to the center
+    bool m_commandsDue = false;
 };
