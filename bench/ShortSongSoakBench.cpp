@@ -141,6 +141,7 @@ static void BM_ShortSongsUnderLoadAreNeverGivenUp(benchmark::State& state) {
             Defaults defaults;
             GstMediaBackend engine(QStringLiteral("fakesink sync=true"));
             Player player(defaults, engine);
+            const qsizetype listenedBefore = player.log().listens().size();
             QEventLoop wait;
             QObject::connect(&player, &Player::noticeChanged, [&] {
                 if (!player.noticeText().startsWith(QLatin1String("couldn't play"))) return;
@@ -164,7 +165,7 @@ static void BM_ShortSongsUnderLoadAreNeverGivenUp(benchmark::State& state) {
                 std::fprintf(stderr, "list stopped at song %d of %d, %.3f s in\n", player.index() + 1,
                              int(songs.size()), player.position());
             }
-            played += player.log().listens().size();
+            played += int(player.log().listens().size() - listenedBefore);
         }
         seconds = double(clock.elapsed()) / 1000.0;
     }
