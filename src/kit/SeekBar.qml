@@ -55,14 +55,16 @@ AccessibleElement {
         reduceMotion: Motion.reduceMotion
         times: bar.times
         width: bar.barWidth
+        shown: bar.visible
         onScrubRequested: seconds => bar.player.scrub(seconds)
         onSeekRequested: seconds => bar.player.seek(seconds)
     }
-    // Up to one frame per display refresh while the bar can move; none while paused, dragging or with
-    // reduce motion, when the bar redraws only as the player's state changes.
+    // One frame per display refresh while a click's glide runs. Playing, the model moves the bar on by
+    // itself as often as it shows something new: a frame for every display refresh would redraw the
+    // window sixty times a second for a bar that moves a point a second.
     FrameAnimation {
         id: frames
-        running: model.animating && bar.visible
+        running: model.gliding && bar.visible
         onTriggered: model.refresh()
     }
 

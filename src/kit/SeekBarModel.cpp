@@ -7,7 +7,49 @@
 #include <algorithm>
 #include <cmath>
 
-SeekBarModel::SeekBarModel(QObject* parent) : QObject(parent), m_now(Clock::seconds) {}
+SeekBarModel::SeekBarModel(QObject* parent) : QObject(parent), m_now(Clock::seconds) {
+    m_playing.setSingleShot(true);
+    m_playing.setTimerType(Qt::PreciseTimer);
+    connect(&m_playing, &QTimer::timeout, this, &SeekBarModel::refresh);
+}
+
+void SeekBarModel::setShown(bool v) {
+    if (m_shown == v) return;
+    m_shown = v;
+    emit inputChanged();
+    refresh();
+}
+
+double SeekBarModel::playingRefreshIn() const {
+    if (!m_hasSong || !(m_duration > 0)) return slowestRefresh;
+    const double at = m_fraction * m_duration;
+    // Song time runs as fast as the clock while playing.
+    double next = playingStep / std::max(m_width, 1.0) * m_duration;
+    // The times show whole seconds rounded down: the elapsed one turns at the next whole second, the
+    // remaining one as what is left falls below its whole second.
+    if (m_times != NoTimes) next = std::min(next, std::floor(at) + 1 - at);
+    if (m_times == Remaining) {
+        const double left = m_duration - at;
+        next = std::min(next, left - std::floor(left));
+    }
+    // A little past the turn, so that the refresh lands on the new second and not just before it.
+    return std::clamp(next + 0.002, fastestRefresh, slowestRefresh);
+}
+
+std::optional<double> SeekBarModel::pendingRefreshIn() const {
+    if (!m_playing.isActive()) return std::nullopt;
+    return m_playing.remainingTime() / 1000.0;
+}
+
+void SeekBarModel::schedule() {
+    // Glides and drags are drawn frame by frame by the view; playing, the bar moves on in steps.
+    const bool paced = m_shown && m_isPlaying && !m_reduceMotion && !m_sweep && !m_dragging;
+    if (!paced) {
+        m_playing.stop();
+        return;
+    }
+    m_playing.start(int(std::ceil(playingRefreshIn() * 1000)));
+}
 
 void SeekBarModel::setHasSong(bool v) {
     if (m_hasSong == v) return;
@@ -107,6 +149,7 @@ void SeekBarModel::refresh() {
         m_fraction = f;
         emit fractionChanged();
     }
+    schedule();
 }
 
 void SeekBarModel::hover(double x) {

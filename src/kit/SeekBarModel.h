@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <algorithm>
 #include <functional>
@@ -38,10 +39,14 @@ class SeekBarModel : public QObject {
     Q_PROPERTY(double fraction READ fraction NOTIFY fractionChanged)
     Q_PROPERTY(bool hovering READ hovering NOTIFY stateChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY stateChanged)
-    Q_PROPERTY(bool gliding READ gliding NOTIFY stateChanged)
     Q_PROPERTY(double hoverX READ hoverX NOTIFY stateChanged)
     // Frames are needed only while something can move: playing or gliding, not dragging, full motion.
     Q_PROPERTY(bool animating READ animating NOTIFY stateChanged)
+    // Every frame is needed only while a click's glide runs; playing moves the bar so slowly that it is
+    // refreshed by the model's own timer, when the next half point or the next second of a time shows.
+    Q_PROPERTY(bool gliding READ gliding NOTIFY stateChanged)
+    // Whether the bar is on screen: a bar nobody sees is not refreshed while it plays.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY inputChanged)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY fractionChanged)
     Q_PROPERTY(QString endText READ endText NOTIFY fractionChanged)
 public:
@@ -55,6 +60,11 @@ public:
     static constexpr double dragThreshold = 2;
     static constexpr double scrubInterval = 0.08;
     static constexpr double accessibleStep = 10;
+    // While playing, the bar moves on when it has gone half a point or a shown time turns to its next
+    // second, and never more often than a display frame nor less often than once a second.
+    static constexpr double playingStep = 0.5;
+    static constexpr double fastestRefresh = 1.0 / 60;
+    static constexpr double slowestRefresh = 1.0;
 
     // `now` gives seconds on a monotonic clock; by default the process's.
     explicit SeekBarModel(QObject* parent = nullptr);
@@ -87,6 +97,13 @@ public:
     bool gliding() const { return m_sweep.has_value(); }
     double hoverX() const { return m_hoverX.value_or(0); }
     bool animating() const;
+    bool shown() const { return m_shown; }
+    void setShown(bool v);
+    // Seconds from the shown fraction until a refresh would show something else while playing: the played
+    // part half a point longer, or the elapsed or remaining time a second on.
+    double playingRefreshIn() const;
+    // The refresh that is waiting to run while playing, if any.
+    std::optional<double> pendingRefreshIn() const;
 
     // The fraction shown at `time` (seconds on the model's clock).
     double fractionAt(double time) const;
@@ -132,6 +149,7 @@ private:
     double live() const;
     void step(double seconds);
     void changed();
+    void schedule();
 
     std::function<double()> m_now;
     std::function<double()> m_liveTime;
@@ -143,6 +161,8 @@ private:
     bool m_reduceMotion = false;
     Times m_times = NoTimes;
     double m_width = 1;
+    bool m_shown = false;
+    QTimer m_playing;
 
     double m_fraction = 0;
     std::optional<double> m_dragging;

@@ -33,19 +33,25 @@ const BandMotion::Levels& BandMotion::step(BandSource& source, bool live, double
         m_lastSongTime = -1;
     }
 
-    for (int i = 0; i < bands; ++i) {
-        float& v = m_values[size_t(i)];
-        const double g = wrote ? m_target[size_t(i)] : 0.0;
-        double halfLife = 0.22;
-        if (live) halfLife = v < g ? 0.012 : (1.0 - i / 32.0) * 0.07 + 0.05;
-        v = float(v + (g - v) * (1.0 - std::exp2(-dt / halfLife)));
-    }
+    // The motion is made of steps of a sixtieth of a second, as many as the time since the last call
+    // holds: a band drawn less often (where the window is drawn in software) moves as fast and its peaks
+    // travel as far as one drawn at every step.
+    const int steps = std::max(1, int(std::lround(dt / stepSeconds)));
+    for (int s = 0; s < steps; ++s) {
+        for (int i = 0; i < bands; ++i) {
+            float& v = m_values[size_t(i)];
+            const double g = wrote ? m_target[size_t(i)] : 0.0;
+            double halfLife = 0.22;
+            if (live) halfLife = v < g ? 0.012 : (1.0 - i / 32.0) * 0.07 + 0.05;
+            v = float(v + (g - v) * (1.0 - std::exp2(-dt / steps / halfLife)));
+        }
 
-    m_shown[0] = std::max(m_values[0], 0.0f);
-    for (int k = 1; k < bands; ++k)
-        m_shown[size_t(k)] =
-            std::max(float(m_values[size_t(k)] * (1.0 - 0.35 * k / 32.0)), 0.9f * m_previous[size_t(k - 1)]);
-    m_previous = m_shown;
+        m_shown[0] = std::max(m_values[0], 0.0f);
+        for (int k = 1; k < bands; ++k)
+            m_shown[size_t(k)] = std::max(float(m_values[size_t(k)] * (1.0 - 0.35 * k / 32.0)),
+                                          0.9f * m_previous[size_t(k - 1)]);
+        m_previous = m_shown;
+    }
     return m_shown;
 }
 

@@ -27,12 +27,13 @@ private:
     Player& m_player;
 };
 
-// The light band's smoothing, one step per drawn frame: levels rise fast and fall by band (the low notes
-// slowest), a peak travels one band toward the high end per frame as it fades, and everything settles
-// slowly to rest when the band is not live. Nothing is allocated per step.
+// The light band's smoothing, in steps of a sixtieth of a second: levels rise fast and fall by band (the
+// low notes slowest), a peak travels one band toward the high end per step as it fades, and everything
+// settles slowly to rest when the band is not live. Nothing is allocated per step.
 class BandMotion {
 public:
     static constexpr int bands = 32;
+    static constexpr double stepSeconds = 1.0 / 60;
     using Levels = std::array<float, bands>;
 
     // `now`: seconds of a monotonic clock.

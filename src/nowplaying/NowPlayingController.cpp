@@ -143,19 +143,36 @@ double NowPlayingController::driftAt(double seconds) {
     return 1 + (driftScale - 1) * out;
 }
 
+double NowPlayingController::driftStepAt(double seconds, double reach) {
+    const double t = std::max(seconds, 0.0) / driftLegSeconds;
+    const double inLeg = t - std::floor(t);
+    // The ease's slope: 4t in the first half of a leg, 4(1 - t) in the second, per leg.
+    const double slope = 4 * std::min(inLeg, 1 - inLeg);
+    const double pointsPerSecond = std::max(reach, 0.0) * (driftScale - 1) * slope / driftLegSeconds;
+    if (pointsPerSecond <= 0) return driftSlowestStep;
+    return std::clamp(driftStepPoints / pointsPerSecond, driftFastestStep, driftSlowestStep);
+}
+
+void NowPlayingController::setWallReach(double reach) {
+    if (m_wallReach == reach) return;
+    m_wallReach = reach;
+    emit wallReachChanged();
+}
+
 // Moves the wall to where the drift is now and, unless motion is reduced (the wall then rests at 1), comes
 // back for the next step. Counted from the page's start, the drift takes up where it would be when motion is
 // allowed again.
 void NowPlayingController::driftStep(quint64 chain) {
     if (chain != m_driftChain) return;
-    const double scale = m_reduceMotion ? 1.0 : driftAt(m_now() - m_driftStart);
+    const double since = m_now() - m_driftStart;
+    const double scale = m_reduceMotion ? 1.0 : driftAt(since);
     if (scale != m_wallScale) {
         m_wallScale = scale;
         emit wallScaleChanged();
     }
     if (m_reduceMotion) return;
     std::weak_ptr<bool> alive = m_alive;
-    m_sleep(driftStepMs, [this, alive, chain] {
+    m_sleep(int(std::lround(driftStepAt(since, m_wallReach) * 1000)), [this, alive, chain] {
         if (auto a = alive.lock(); !a || !*a) return;
         driftStep(chain);
     });

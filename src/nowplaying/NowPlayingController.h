@@ -54,20 +54,29 @@ class NowPlayingController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int tintMs READ tintMs NOTIFY tintChanged)
     // The wall's scale now, on its endless drift.
     Q_PROPERTY(double wallScale READ wallScale NOTIFY wallScaleChanged)
+    // How far, in points, the wall's farthest corner lies from the point it is scaled about.
+    Q_PROPERTY(double wallReach READ wallReach WRITE setWallReach NOTIFY wallReachChanged)
 
 public:
     static constexpr int hideAfterMs = 3000;
     static constexpr int tintChangeMs = 1100;
     static constexpr double volumeStep = 0.05;
     // The wall drifts from 1 out to 1.08 and back, 40 s each way, easing in and out at both ends, for as
-    // long as the page is shown. At its fastest the wall's far edge moves about 3 px a second, a twentieth of
-    // a pixel a frame at 60 frames a second: ten steps a second look the same, and every step is a frame of
-    // the whole window (all of it on the CPU under a software GL), so the drift moves in those steps.
+    // long as the page is shown. At its fastest the wall's far corner moves about 3 points a second, a
+    // twentieth of a point a frame at 60 frames a second, and near the turns far less. Every step is a
+    // frame of the whole window (all of it on the CPU without a GPU), so the wall moves on when its far
+    // corner has gone half a point: smooth to the eye, in about six steps a second at the fastest and one
+    // a second at the turns.
     static constexpr double driftLegSeconds = 40;
     static constexpr double driftScale = 1.08;
-    static constexpr int driftStepMs = 100;
+    static constexpr double driftStepPoints = 0.5;
+    static constexpr double driftFastestStep = 0.1;
+    static constexpr double driftSlowestStep = 1.0;
     // The scale `seconds` after the page showed.
     static double driftAt(double seconds);
+    // Seconds from `seconds` after the page showed until the corner `reach` points from the centre of the
+    // scaling has moved a step.
+    static double driftStepAt(double seconds, double reach);
 
     using Sleep = std::function<void(int ms, std::function<void()>)>;
     using Colors = std::pair<QColor, QColor>;
@@ -110,6 +119,8 @@ public:
     QColor tintGlow() const { return m_tint.second; }
     int tintMs() const { return m_tintMs; }
     double wallScale() const { return m_wallScale; }
+    double wallReach() const { return m_wallReach; }
+    void setWallReach(double reach);
 
     // The page is on screen: the first quiet spell and the first tint start.
     Q_INVOKABLE void start();
@@ -149,6 +160,7 @@ signals:
     void activityChanged();
     void tintChanged();
     void wallScaleChanged();
+    void wallReachChanged();
 
 private:
     void update();
@@ -175,6 +187,7 @@ private:
     // The drift's time is counted from when the page showed; a chain of steps runs while motion is allowed,
     // and a new chain (motion allowed again) ends the old one.
     double m_driftStart = 0;
+    double m_wallReach = 1000;
     double m_wallScale = 1;
     quint64 m_driftChain = 0;
     quint64 m_activity = 0;

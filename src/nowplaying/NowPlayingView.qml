@@ -24,6 +24,8 @@ Item {
         app: Stores.app
         windows: Stores.windows
         reduceMotion: Motion.reduceMotion
+        // The page's farthest corner from the point the wall is scaled about.
+        wallReach: Math.hypot(wall.width * 0.6, Math.max(wall.height * 0.4, page.height - wall.height * 0.4))
     }
     Component.onCompleted: controller.start()
 

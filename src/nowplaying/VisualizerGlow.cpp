@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "playback/Player.h"
+#include "shell/SoftwareDrawing.h"
 #include "shell/look/Accent.h"
 #include "shell/look/AccentStore.h"
 #include "shell/look/ShellObjects.h"
@@ -105,7 +106,18 @@ void VisualizerGlow::componentComplete() {
 
 void VisualizerGlow::itemChange(ItemChange change, const ItemChangeData& data) {
     QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange && data.window)
+        SoftwareDrawing::whenKnown(data.window, this,
+                                   [this](bool software) { setSoftwareDrawing(software); });
     if (change == ItemVisibleHasChanged || change == ItemSceneChange) followTicking();
+}
+
+void VisualizerGlow::setSoftwareDrawing(bool software) {
+    m_schedule.setSoftwareDrawing(software);
+    const int interval = m_schedule.intervalMs(m_clock());
+    if (interval == m_timer.interval()) return;
+    m_timer.setInterval(interval);
+    emit frameIntervalChanged();
 }
 
 void VisualizerGlow::followTicking() {
@@ -162,14 +174,21 @@ void VisualizerGlow::tick() {
         if (!m_drawn || *m_drawn != drawn) {
             m_drawn = drawn;
             m_pending = true;
-            // Drawn once per frame of the window, whatever the timer's pace against the frames: the
-            // latest outline is drawn when the window polishes, just before it takes the frame. Without
-            // a window nothing polishes, so the frame is drawn at once.
-            if (window()) {
-                polish();
-                update();
-            } else {
+            // Ticks that come together draw once, the latest outline, after the event loop has turned;
+            // the window is asked for a frame only once the drawing is in, so each drawing costs the
+            // window one frame (where the window is drawn in software, a frame of all of it on the CPU).
+            // Without a window the frame is drawn at once.
+            if (!window()) {
                 draw();
+            } else if (!m_drawQueued) {
+                m_drawQueued = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_drawQueued = false;
+                        draw();
+                    },
+                    Qt::QueuedConnection);
             }
         }
     }
@@ -181,11 +200,6 @@ void VisualizerGlow::tick() {
     }
 }
 
-void VisualizerGlow::updatePolish() {
-    QQuickItem::updatePolish();
-    draw();
-}
-
 void VisualizerGlow::draw() {
     if (!m_pending || !m_drawn) return;
     // One drawing at a time; the latest outline is drawn when this one is in.
@@ -193,7 +207,7 @@ void VisualizerGlow::draw() {
     m_pending = false;
     const Drawn d = *m_drawn;
     if (!window()) {
-        // Nothing polishes without a window: drawn at once.
+        // Without a window nothing shows the image: drawn at once.
         const QImage& image = m_renderer->render(d.outline, d.size, d.dpr, d.bandHeight, d.span, d.look);
         if (d.resting) m_renderer->releaseScratch();
         drawn(image, m_renderer->scale(), QRectF(QPointF(0, d.top), d.size));
@@ -222,12 +236,7 @@ void VisualizerGlow::drawn(const QImage& image, double scale, QRectF rect) {
     ++m_renders;
     update();
     // A newer outline waited for this drawing.
-    if (m_pending) {
-        if (window())
-            polish();
-        else
-            draw();
-    }
+    if (m_pending) draw();
 }
 
 QSGNode* VisualizerGlow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {

@@ -15,28 +15,37 @@
 #include "shell/look/AccentStore.h"
 
 // How often the band draws: 60 frames a second while it is live and for 1.6 s after it stops (while it
-// falls to rest), 10 a second otherwise. Times are seconds of a monotonic clock.
+// falls to rest), 10 a second otherwise. Where the window is drawn in software, every frame of the band is
+// a frame of the whole window on the CPU: it then draws 20 a second while moving, which still reads as
+// a glow moving with the music, and its motion keeps the pace of 60 steps a second (see BandMotion).
+// Times are seconds of a monotonic clock.
 class BandSchedule {
 public:
     static constexpr int liveMs = 17; // never faster than 60 a second
+    static constexpr int softwareLiveMs = 50;
     static constexpr int restMs = 100;
     static constexpr double settleSeconds = 1.6;
 
     void setLive(bool live, double now);
+    void setSoftwareDrawing(bool software) { m_software = software; }
     bool live() const { return m_live; }
     bool settling(double now) const { return !m_live && now < m_settleEnd; }
-    int intervalMs(double now) const { return m_live || settling(now) ? liveMs : restMs; }
+    int intervalMs(double now) const {
+        if (!m_live && !settling(now)) return restMs;
+        return m_software ? softwareLiveMs : liveMs;
+    }
 
 private:
     bool m_live = false;
+    bool m_software = false;
     double m_settleEnd = -1;
 };
 
 // The light band along the bottom of the window: an accent glow whose outline rises and falls with what
 // is heard. The GUI thread only steps the levels and makes the outline; the blurred band is drawn into an
-// image on a thread of its own, once per frame of the window however often it ticks, and shown as a texture
-// scaled up to the item. A frame equal to the last draws and uploads nothing, and a band that is hidden
-// does not tick. It takes no input and is not read out.
+// image on a thread of its own, once for the ticks of one turn of the event loop, and shown as a texture
+// scaled up to the item: the window takes one frame per drawing. A frame equal to the last draws and uploads
+// nothing, and a band that is hidden does not tick. It takes no input and is not read out.
 class VisualizerGlow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -68,6 +77,8 @@ public:
     bool live() const { return m_schedule.live(); }
     int frameInterval() const { return m_timer.interval(); }
 
+    // Whether the window is drawn in software; found out from the window, or set by tests.
+    void setSoftwareDrawing(bool software);
     // Tests drive the band with their own clock and source, one frame per `tick()`.
     void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
     void setSource(std::unique_ptr<BandSource> source) { m_source = std::move(source); }
@@ -94,7 +105,6 @@ protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData*) override;
-    void updatePolish() override;
 
 private:
     void followTicking();
@@ -134,6 +144,7 @@ private:
     };
     std::optional<Drawn> m_drawn;
     bool m_pending = false; // m_drawn differs from the image
+    bool m_drawQueued = false;
     // The last finished drawing, what the scene shows: `m_imageScale` pixels a point over `m_imageRect`.
     QImage m_image;
     double m_imageScale = 1;

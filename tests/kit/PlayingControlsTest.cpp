@@ -91,6 +91,64 @@ TEST_F(SeekBar, PlayingFollowsTheLiveTimeUnlessMotionIsReduced) {
     EXPECT_DOUBLE_EQ(at(10), 0);
 }
 
+// Playing, the bar is refreshed when it would show something new, not at every display frame: the played
+// part half a point on, or the next second of a shown time; a bar nobody sees, a paused bar and a glide
+// (drawn frame by frame by the view) wait for no refresh.
+TEST_F(SeekBar, PlayingRefreshesWhenSomethingNewShows) {
+    struct Case {
+        double duration, width, live;
+        SeekBarModel::Times times;
+        double expected;
+    };
+    const Case cases[] = {
+        // 100 s over 100 points: half a point is half a second, unless a shown time turns sooner.
+        {100, 100, 33, SeekBarModel::NoTimes, 0.5},
+        {100, 100, 33.3, SeekBarModel::Remaining, 0.5},
+        {100, 100, 33.8, SeekBarModel::Remaining, 0.2},
+        // The remaining time of a song of 100.3 s turns 0.3 s out of step with the elapsed one; a bar that
+        // shows
+        // the total has only the elapsed time turning.
+        {100.3, 1000, 33.9, SeekBarModel::NoTimes, 0.05},
+        {100.3, 10, 33.9, SeekBarModel::Remaining, 0.1},
+        {100.3, 10, 33.2, SeekBarModel::Total, 0.8},
+        // A five-minute song over 400 points: a refresh every 0.375 s, not sixty a second.
+        {300, 400, 10.1, SeekBarModel::NoTimes, 0.375},
+        // A short song across a wide bar moves on at most once a display frame; an hour-long one over a
+        // narrow bar still shows its second.
+        {10, 2000, 1, SeekBarModel::NoTimes, SeekBarModel::fastestRefresh},
+        {3600, 100, 1.5, SeekBarModel::NoTimes, SeekBarModel::slowestRefresh},
+    };
+    bar.setIsPlaying(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.duration << " s over " << c.width << " at " << c.live);
+        bar.setDuration(c.duration);
+        bar.setWidth(c.width);
+        bar.setTimes(c.times);
+        live = c.live;
+        at(10);
+        EXPECT_NEAR(bar.playingRefreshIn(), c.expected, 0.003);
+    }
+
+    // Only a shown, playing bar waits for its next refresh.
+    EXPECT_FALSE(bar.pendingRefreshIn());
+    bar.setShown(true);
+    ASSERT_TRUE(bar.pendingRefreshIn());
+    EXPECT_LE(*bar.pendingRefreshIn(), 1.0);
+    bar.setIsPlaying(false);
+    EXPECT_FALSE(bar.pendingRefreshIn());
+    bar.setIsPlaying(true);
+    EXPECT_TRUE(bar.pendingRefreshIn());
+    bar.press(80, 9);
+    bar.release(80, 100);
+    EXPECT_TRUE(bar.gliding());
+    EXPECT_FALSE(bar.pendingRefreshIn());
+    at(10.5);
+    EXPECT_FALSE(bar.gliding());
+    EXPECT_TRUE(bar.pendingRefreshIn());
+    bar.setShown(false);
+    EXPECT_FALSE(bar.pendingRefreshIn());
+}
+
 TEST_F(SeekBar, PressBecomesADragOnlyAfterTwoPixelsSideways) {
     struct Case {
         double dx, dy;

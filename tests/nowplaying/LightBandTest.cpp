@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -315,6 +316,37 @@ TEST(BandSchedule, SixtyWhileLiveAndSettlingThenTen) {
     s.setLive(false, 5);
     s.setLive(true, 5.5);
     EXPECT_EQ(s.intervalMs(10), BandSchedule::liveMs) << "playing again while settling";
+
+    // Drawn in software, the moving band asks for fewer frames; at rest it ticks as before.
+    s.setSoftwareDrawing(true);
+    EXPECT_EQ(s.intervalMs(10), BandSchedule::softwareLiveMs);
+    s.setLive(false, 11);
+    EXPECT_EQ(s.intervalMs(12), BandSchedule::softwareLiveMs) << "falling to rest";
+    EXPECT_EQ(s.intervalMs(13), BandSchedule::restMs);
+}
+
+// A band drawn 20 times a second (where the window is drawn in software) moves like one drawn 60 times:
+// the same levels at the same moments, its peaks travelling as far.
+TEST(BandMotion, DrawnLessOftenMovesAsFast) {
+    FakeSource source;
+    BandMotion every(0), third(0);
+    BandMotion::Levels one{};
+    one[4] = 1;
+    one[20] = 0.6f;
+    BandMotion::Levels a{}, b{}, travelled{};
+    for (int frame = 1; frame <= 60; ++frame) {
+        // The music stops half way: the peaks fall and travel up the bands.
+        source.next = frame <= 30 ? std::optional(one) : std::nullopt;
+        source.time = frame / 60.0;
+        a = every.step(source, true, frame / 60.0);
+        if (frame % 3 != 0) continue;
+        b = third.step(source, true, frame / 60.0);
+        if (frame == 36) travelled = b;
+        for (int i = 0; i < BandMotion::bands; ++i)
+            ASSERT_NEAR(a[size_t(i)], b[size_t(i)], 0.02) << "frame " << frame << ", band " << i;
+    }
+    // A tenth of a second after the stop, the falling peak of band 4 has travelled six bands up.
+    EXPECT_GT(travelled[10], 0.4f);
 }
 
 // The program's source reads the player's clock and its analyser: the window ends at the engine's time.
@@ -369,9 +401,10 @@ TEST(VisualizerGlow, FollowsThePlayerAndItsSettings) {
     EXPECT_EQ(glow.renders(), renders + 1);
 }
 
-// In a window the band is drawn when the window takes a frame, from its latest state: ticks between two
-// frames draw nothing of their own, so a timer faster than the frames costs no extra drawing.
-TEST(VisualizerGlow, DrawsOncePerFrameOfItsWindow) {
+// In a window the band is drawn from its latest state once the ticks that came together are in, and the
+// window takes one frame for each drawing: a frame asked for before the drawing is in would draw the whole
+// window again for nothing.
+TEST(VisualizerGlow, OneDrawingAndOneFrameForTicksThatComeTogether) {
     QQuickWindow window;
     window.resize(400, 200);
     double now = 0;
@@ -385,6 +418,8 @@ TEST(VisualizerGlow, DrawsOncePerFrameOfItsWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return glow->renders() > 0; }, 2000)) << "the first frame draws";
     const int before = glow->renders();
 
+    QTest::qWait(100);
+    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
     // Three different states within one turn of the event loop: no frame comes in between.
     glow->setDark(false);
     glow->tick();
@@ -395,6 +430,7 @@ TEST(VisualizerGlow, DrawsOncePerFrameOfItsWindow) {
     EXPECT_EQ(glow->renders(), before) << "nothing is drawn before the frame";
     ASSERT_TRUE(QTest::qWaitFor([&] { return glow->renders() > before; }, 2000));
     QTest::qWait(100);
-    EXPECT_EQ(glow->renders(), before + 1) << "one drawing for the frame, and none while nothing changes";
+    EXPECT_EQ(glow->renders(), before + 1) << "one drawing for the ticks, and none while nothing changes";
+    EXPECT_EQ(frames.size(), 1) << "one frame of the window for the drawing";
     EXPECT_EQ(glow->frame().size(), QSize(200, 60)) << "drawn at the item's size, half a pixel a point";
 }

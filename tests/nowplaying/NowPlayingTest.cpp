@@ -195,17 +195,25 @@ TEST(NowPlaying, KeysActThenWake) {
 }
 
 // The wall drifts out to 1.08 and back, 40 s each way with an ease at both ends, for as long as the page
-// lives: paused or playing, long after the first leg, in at most ten steps a second. With reduced motion it
-// rests at 1 and asks for no steps, and takes the drift up where it would be when motion comes back.
+// lives: paused or playing, long after the first leg, moving on when its far corner has gone half a point
+// (never more than ten steps a second, at least one). With reduced motion it rests at 1 and asks for no
+// steps, and takes the drift up where it would be when motion comes back.
 TEST(NowPlaying, TheWallDriftsForAsLongAsThePageIsShown) {
     NowPlayingRig r;
     r.rig->setQueue({r.dawn1});
     r.page.setNow([&r] { return r.time.now + 1000; }); // any start on the monotonic scale
+    const double reach = 900;
+    r.page.setWallReach(reach);
     EXPECT_EQ(r.page.wallScale(), 1.0) << "before the page shows";
     r.page.start();
     QSignalSpy steps(&r.page, &NowPlayingController::wallScaleChanged);
-    // The most the wall moves in a step: 0.08 over 40 s, twice as fast at its fastest.
-    const double step = 0.08 / 40 * 2 * 0.1;
+    double largest = 0, last = r.page.wallScale();
+    QObject::connect(&r.page, &NowPlayingController::wallScaleChanged, [&] {
+        largest = std::max(largest, std::abs(r.page.wallScale() - last) * reach);
+        last = r.page.wallScale();
+    });
+    // The most the wall's scale lags behind: half a point at the far corner.
+    const double step = NowPlayingController::driftStepPoints / reach * 1.2;
     // Where the wall is over ten minutes: at rest, halfway out, out, halfway back, at rest again, ...
     const std::vector<std::pair<double, double>> at{{10, 1.01},  {20, 1.04}, {30, 1.07},  {40, 1.08},
                                                     {60, 1.04},  {80, 1.0},  {100, 1.04}, {120, 1.08},
@@ -214,8 +222,12 @@ TEST(NowPlaying, TheWallDriftsForAsLongAsThePageIsShown) {
         r.time.advance(t);
         EXPECT_NEAR(r.page.wallScale(), scale, step) << t << " s";
     }
-    EXPECT_LE(steps.size(), 600 * 10);
-    EXPECT_GE(steps.size(), 600 * 9);
+    // About half a point: the wall speeds up a little within a step while it gathers pace.
+    EXPECT_LE(largest, NowPlayingController::driftStepPoints * 1.2) << "points at the far corner in a step";
+    // Half a point at a time comes to under four steps a second over a whole leg at this size, where
+    // steps of a tenth of a second would be ten.
+    EXPECT_LE(steps.size(), 600 * 4);
+    EXPECT_GE(steps.size(), 600 * 2);
     // It keeps moving: no two readings a second apart are the same.
     for (double t = 601; t < 680; t += 1) {
         const double before = r.page.wallScale();

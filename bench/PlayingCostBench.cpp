@@ -1,0 +1,85 @@
+// What playing costs: the whole program over a 100,000-song library, 1280 × 800, a long song playing (then
+// paused) on each page, and the process's CPU (every thread, user and system) over each stretch, beside the
+// frames the window swapped meanwhile. Goals: playing <= 30 % of one core on the collection, Quickplay and
+// settings pages and <= 60 % on Now Playing; paused <= 5 % everywhere.
+//
+// Run it the way a machine without a GPU draws: on an X display with Mesa's software GL (scripts/bench
+// under xvfb-run, or bench/playing-cost, which also gives it a private session bus). CPU time counts only
+// this process, so other load on the machine changes the figures little; still, say what ran beside it.
+#include "playback/Player.h"
+#include "support/BenchProgram.h"
+
+#include <QQuickWindow>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Program : BenchProgram {
+    Program() {
+        const QString tone = QStringLiteral(VELTO_FIXTURES_DIR "/long.ogg");
+        app().player().play({benchSong(140, tone), benchSong(141, tone)});
+        if (!QTest::qWaitFor([&] { return app().player().isPlaying(); }, 5000)) qFatal("nothing plays");
+    }
+};
+
+Program& program() {
+    static Program p;
+    return p;
+}
+
+constexpr double stretchSeconds = 10;
+
+// One page, one state: the page is shown and left to settle (entrances, the band falling to rest after a
+// pause, the wall's first ripple), then the process's CPU is taken over a stretch.
+void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section, bool playing) {
+    Program& p = program();
+    Player& player = p.app().player();
+    if (section) p.app().app().setCollectionTamsk(*section, false);
+    p.go(page, 500);
+    // Each stretch starts near the song's start, so no song change falls inside it.
+    player.seek(0);
+    if (player.isPlaying() != playing) player.toggle();
+    if (!QTest::qWaitFor([&] { return player.isPlaying() == playing; }, 5000))
+        qFatal("the player did not turn");
+    QTest::qWait(page == Page::nowPlaying ? 5000 : 3000);
+    Frames f;
+    for (auto _ : state) {
+        f = recordFrames(p.window(), stretchSeconds);
+        state.SetIterationTime(stretchSeconds);
+    }
+    state.counters["cpu_percent"] = f.cpuPercent;
+    // What one frame of the window costs the process, the drawing on the CPU included: on a busy machine
+    // frames are dropped, so the percentage alone says less than this beside the frame rate.
+    state.counters["cpu_ms_per_frame"] =
+        f.ms.empty() ? 0 : f.cpuPercent / 100 * stretchSeconds * 1000 / double(f.ms.size());
+    state.counters["frames_per_s"] = double(f.ms.size()) / stretchSeconds;
+    state.counters["goal_percent"] = playing ? (page == Page::nowPlaying ? 60 : 30) : 5;
+}
+
+void BM_Playing(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section) {
+    measure(state, page, section, true);
+}
+void BM_Paused(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section) {
+    measure(state, page, section, false);
+}
+
+#define PAGE_BENCH(kind, name, page, section)                                                                \
+    BENCHMARK_CAPTURE(kind, name, page, section)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1)
+
+PAGE_BENCH(BM_Playing, albums, Page::collection, CollectionTamsk::albums);
+PAGE_BENCH(BM_Playing, songs, Page::collection, CollectionTamsk::songs);
+PAGE_BENCH(BM_Playing, quickplay, Page::quickplay, std::nullopt);
+PAGE_BENCH(BM_Playing, settings, Page::settings, std::nullopt);
+PAGE_BENCH(BM_Playing, now_playing, Page::nowPlaying, std::nullopt);
+PAGE_BENCH(BM_Paused, now_playing, Page::nowPlaying, std::nullopt);
+PAGE_BENCH(BM_Paused, albums, Page::collection, CollectionTamsk::albums);
+PAGE_BENCH(BM_Paused, songs, Page::collection, CollectionTamsk::songs);
+PAGE_BENCH(BM_Paused, quickplay, Page::quickplay, std::nullopt);
+PAGE_BENCH(BM_Paused, settings, Page::settings, std::nullopt);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return runProgramBenchmarks(argc, argv, [] { program().end(); });
+}
