@@ -102,6 +102,11 @@ void QuitSignals::saving() {
     savingNow = true;
 }
 
+void QuitSignals::request() {
+    install();
+    onSignal(SIGTERM);
+}
+
 bool QuitSignals::requested() {
     return quitRequested.load();
 }

@@ -24,6 +24,8 @@ public:
     static constexpr int savingMs = 3000;
     // Whether a quit signal has arrived: code that runs before the event loop asks at its milestones.
     static bool requested();
+    // Asks for the end as a quit signal does, from any thread (the desktop's Quit command).
+    static void request();
 
     // Installs the handlers too; each object tells of every signal that arrives while it lives, on its
     // thread.

@@ -89,6 +89,8 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
     // before anything else, so that a second start touches no file.
     m_nowPlaying = std::make_unique<NowPlayingCenter>();
     m_mpris = std::make_unique<MprisService>(*m_nowPlaying);
+    // The desktop's Quit ends the program as a quit signal does, also while the GUI thread is busy.
+    m_mpris->setQuitAtOnce(&QuitSignals::request);
     // On the bus before the name, so that a second start that sees the name can hand its files over.
     m_application = std::make_unique<ApplicationService>();
     m_application->publish();

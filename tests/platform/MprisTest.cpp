@@ -4,8 +4,13 @@
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <limits>
 #include <unistd.h>
@@ -395,13 +400,40 @@ TEST_F(MprisRig, AFloodOfCallsIsFoldedIntoWhatItAmountsTo) {
     EXPECT_LT(client->changes.size(), calls / 10);
 }
 
+// The desktop's Quit is heard at once, also while the service's thread is busy (loading a window, drawing):
+// the program's end does not wait for that thread, which hears of the Quit too once it is free.
+TEST(Mpris, QuitIsHeardWhileTheServicesThreadIsBusy) {
+    ASSERT_TRUE(usePrivateBus());
+    NowPlayingCenter center;
+    const QString name = uniqueBusName();
+    MprisService service(center, name);
+    std::atomic<bool> heard{false};
+    service.setQuitAtOnce([&] { heard = true; });
+    ASSERT_EQ(service.start(), MprisService::Start::published);
+    BusClient client(name);
+    client.sync(); // the connection delivers calls once the event loop has turned
+    QSignalSpy requested(&service, &MprisService::quitRequested);
+    client.connection().asyncCall(
+        QDBusMessage::createMethodCall(name, MprisService::objectPath, MprisService::rootInterface, "Quit"));
+    // Busy: no event of this thread is handled meanwhile.
+    QDeadlineTimer busy(5000);
+    while (!heard && !busy.hasExpired())
+        QThread::msleep(5);
+    EXPECT_TRUE(heard);
+    EXPECT_TRUE(requested.isEmpty());
+    EXPECT_TRUE(requested.wait(5000));
+}
+
 TEST(Mpris, ASecondOwnerFindsTheNameTakenAndRaisesTheFirst) {
     ASSERT_TRUE(usePrivateBus());
     const QString name = uniqueBusName();
     EXPECT_FALSE(MprisService::raiseRunning(name, 1000)); // nobody there yet
 
+    // The first answers on a connection of its own, as another process would.
+    const QString firstConnection = QStringLiteral("first-velto");
     NowPlayingCenter center;
-    MprisService first(center, name);
+    MprisService first(center, name,
+                       QDBusConnection::connectToBus(QDBusConnection::SessionBus, firstConnection));
     ASSERT_EQ(first.start(), MprisService::Start::published);
     QSignalSpy raised(&first, &MprisService::raiseRequested);
 
@@ -415,6 +447,11 @@ TEST(Mpris, ASecondOwnerFindsTheNameTakenAndRaisesTheFirst) {
     }
     QDBusConnection::disconnectFromBus(connection);
 
-    EXPECT_TRUE(MprisService::raiseRunning(name, 3000));
+    // The ask waits for the answer, which the first gives on its own thread: here, this one.
+    std::future<bool> asked =
+        std::async(std::launch::async, [&] { return MprisService::raiseRunning(name, 3000); });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
+    EXPECT_TRUE(asked.get());
     EXPECT_TRUE(raised.size() == 1 || raised.wait(3000));
 }

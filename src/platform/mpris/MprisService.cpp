@@ -5,10 +5,39 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDebug>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <cmath>
+
+// Takes the bus's calls on the player's path on a thread of its own and hands them to the service's thread;
+// a Quit it also tells at once.
+class MprisRouter : public QDBusVirtualObject {
+public:
+    MprisRouter(MprisService* service, std::function<void()> quitAtOnce)
+        : m_service(service), m_quitAtOnce(std::move(quitAtOnce)) {}
+
+    QString introspect(const QString&) const override { return MprisService::introspection(); }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.type() != QDBusMessage::MethodCallMessage) return false;
+        // Introspection is QtDBus's, from introspect() above.
+        if (message.interface() == QLatin1String("org.freedesktop.DBus.Introspectable")) return false;
+        if (m_quitAtOnce && message.member() == QLatin1String("Quit") &&
+            (message.interface().isEmpty() || message.interface() == MprisService::rootInterface))
+            m_quitAtOnce();
+        // Dropped by Qt, unanswered, when the service is gone first (it unregisters the path as it goes).
+        QMetaObject::invokeMethod(
+            m_service, [service = m_service, message, connection] { service->answer(message, connection); },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    MprisService* m_service;
+    std::function<void()> m_quitAtOnce;
+};
 
 namespace {
 qlonglong microseconds(double seconds) {
@@ -20,7 +49,7 @@ MprisService::MprisService(NowPlayingCenter& center, QString busName, QObject* p
     : MprisService(center, std::move(busName), QDBusConnection::sessionBus(), parent) {}
 
 MprisService::MprisService(NowPlayingCenter& center, QString busName, QDBusConnection bus, QObject* parent)
-    : QDBusVirtualObject(parent), m_center(center), m_busName(std::move(busName)), m_bus(std::move(bus)) {
+    : QObject(parent), m_center(center), m_busName(std::move(busName)), m_bus(std::move(bus)) {
     m_rootAdaptor = new MprisRootAdaptor(this);
     m_playerAdaptor = new MprisPlayerAdaptor(this);
     m_shown = m_published = m_center.state();
@@ -31,12 +60,22 @@ MprisService::MprisService(NowPlayingCenter& center, QString busName, QDBusConne
 MprisService::~MprisService() {
     if (m_ownsName) m_bus.unregisterService(m_busName);
     if (m_objectRegistered) m_bus.unregisterObject(objectPath);
+    // No call reaches the router now; the ones it handed on are dropped with this object.
+    m_routerThread.quit();
+    m_routerThread.wait();
+    delete m_router;
 }
 
 MprisService::Start MprisService::start() {
     if (!m_bus.isConnected()) return Start::noBus;
     if (!m_objectRegistered) {
-        m_objectRegistered = m_bus.registerVirtualObject(objectPath, this);
+        if (!m_router) {
+            m_router = new MprisRouter(this, m_quitAtOnce);
+            m_router->moveToThread(&m_routerThread);
+            m_routerThread.setObjectName(QStringLiteral("MPRIS calls"));
+            m_routerThread.start();
+        }
+        m_objectRegistered = m_bus.registerVirtualObject(objectPath, m_router);
         if (!m_objectRegistered) {
             qWarning() << "media controls: cannot publish" << objectPath;
             return Start::noBus;
@@ -268,16 +307,11 @@ QObject* MprisService::adaptorFor(const QString& interface) const {
     return nullptr;
 }
 
-bool MprisService::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    if (message.type() != QDBusMessage::MethodCallMessage) return false;
-    // Introspection is QtDBus's, from introspect() below.
-    if (message.interface() == QLatin1String("org.freedesktop.DBus.Introspectable")) return false;
+void MprisService::answer(const QDBusMessage& message, const QDBusConnection& connection) {
     QDBusConnection bus(connection);
     const bool ofProperties = message.interface() == QLatin1String("org.freedesktop.DBus.Properties");
     const QDBusMessage reply = ofProperties ? properties(message) : callMethod(message);
-    if (!message.isReplyRequired()) return true;
-    bus.send(reply);
-    return true;
+    if (message.isReplyRequired()) bus.send(reply);
 }
 
 namespace {
@@ -366,7 +400,7 @@ QDBusMessage MprisService::callMethod(const QDBusMessage& message) const {
     return message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("no method %1").arg(member));
 }
 
-QString MprisService::introspect(const QString&) const {
+QString MprisService::introspection() {
     return QStringLiteral(R"(<interface name="org.mpris.MediaPlayer2">
   <method name="Raise"/>
   <method name="Quit"/>

@@ -4,12 +4,13 @@
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
-#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QThread>
 #include <QVariantMap>
+#include <functional>
 
 class MprisPlayerAdaptor;
 
@@ -20,8 +21,11 @@ class MprisPlayerAdaptor;
 //
 // The service answers the bus itself, with the adaptors' properties and methods as its tables: QtDBus's own
 // answering turns a value of the wrong type into the property's (Shuffle set to the text "yes" became true)
-// where D-Bus expects the call refused with InvalidArgs.
-class MprisService : public QDBusVirtualObject {
+// where D-Bus expects the call refused with InvalidArgs. The calls reach a small router on a thread of its
+// own, which hands each to the service's thread: so Quit is heard at once even while that thread is busy
+// (loading the window, drawing), through quitAtOnce.
+class MprisRouter;
+class MprisService : public QObject {
     Q_OBJECT
 public:
     static inline const QString defaultBusName = QStringLiteral("org.mpris.MediaPlayer2.velto");
@@ -72,9 +76,15 @@ public:
     void setLoopStatus(const QString& status);
     void setShuffle(bool on);
 
-    // The bus's calls on the object: the two MPRIS interfaces and their properties.
-    QString introspect(const QString& path) const override;
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+    // Runs on the router's thread as soon as a Quit arrives, before the service's thread has seen it (which
+    // then emits quitRequested as well): the program's end must not wait for a busy GUI thread. Set before
+    // start().
+    void setQuitAtOnce(std::function<void()> quit) { m_quitAtOnce = std::move(quit); }
+
+    // The bus's calls on the object, on the service's thread: the two MPRIS interfaces and their
+    // properties. The reply goes out on `connection`.
+    void answer(const QDBusMessage& message, const QDBusConnection& connection);
+    static QString introspection();
 
 signals:
     // Root interface requests: the application shows its window, or quits.
@@ -95,6 +105,9 @@ private:
     QString m_busName;
     QDBusConnection m_bus;
     bool m_objectRegistered = false;
+    std::function<void()> m_quitAtOnce;
+    QThread m_routerThread;
+    MprisRouter* m_router = nullptr;
     bool m_ownsName = false;
     QObject* m_rootAdaptor = nullptr;
     MprisPlayerAdaptor* m_playerAdaptor = nullptr;
