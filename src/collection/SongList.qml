@@ -49,18 +49,19 @@ FocusScope {
         x: 0
         width: parent.width
         height: 12
-        spacing: 14
+        spacing: SongRows.columnGap
         leftPadding: 8
         rightPadding: 8
-        Item { width: 22; height: 1 }
+        Item { width: SongRows.markWidth; height: 1 }
         Caps {
-            width: captions.width - 16 - 22 - 200 - 220 - trailingCaption.width - 4 * 14
+            width: captions.width - 16 - SongRows.markWidth - SongRows.artistWidth - SongRows.albumWidth
+                   - trailingCaption.width - 4 * SongRows.columnGap
             text: "song"
             size: 10
             color: songList.Theme.muted
         }
-        Caps { width: 200; text: "artist"; size: 10; color: songList.Theme.muted }
-        Caps { width: 220; text: "album"; size: 10; color: songList.Theme.muted }
+        Caps { width: SongRows.artistWidth; text: "artist"; size: 10; color: songList.Theme.muted }
+        Caps { width: SongRows.albumWidth; text: "album"; size: 10; color: songList.Theme.muted }
         Caps {
             id: trailingCaption
             width: SongRows.trailingWidth(songList.extraCount)

@@ -118,10 +118,10 @@ AccessibleElement {
 
         Row {
             anchors.fill: parent
-            spacing: 14
+            spacing: SongRows.columnGap
 
             Item {
-                width: 22
+                width: SongRows.markWidth
                 height: parent.height
                 Symbol {
                     visible: row.mark.symbol !== ""
@@ -146,8 +146,8 @@ AccessibleElement {
             Column {
                 id: titleBlock
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 22 - 14 - trailing.width - 14
-                       - (row.columns ? 200 + 220 + 28 : 0)
+                width: parent.width - SongRows.markWidth - trailing.width - 2 * SongRows.columnGap
+                       - (row.columns ? SongRows.artistWidth + SongRows.albumWidth + 2 * SongRows.columnGap : 0)
                 spacing: 1
                 Text {
                     objectName: "songTitle"
@@ -190,7 +190,7 @@ AccessibleElement {
 
             Item {
                 visible: row.columns
-                width: row.columns ? 200 : 0
+                width: row.columns ? SongRows.artistWidth : 0
                 height: parent.height
                 ArtistLink {
                     objectName: "artistLink"
@@ -204,7 +204,7 @@ AccessibleElement {
             }
             Text {
                 visible: row.columns
-                width: row.columns ? 220 : 0
+                width: row.columns ? SongRows.albumWidth : 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.album
                 font: row.Theme.row

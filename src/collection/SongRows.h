@@ -35,6 +35,21 @@ public:
     // { symbol, text } for the view.
     Q_INVOKABLE static QVariantMap markOf(qint64 number, bool highlighted, bool current, bool playing);
 
+    // The columns of a row and of the list's captions over them, left to right: the mark, the song (what
+    // the others leave), the artist and the album (shown only while the list is wide enough), the trailing
+    // block; `columnGap` between each two.
+    Q_PROPERTY(int markWidth READ markWidthValue CONSTANT)
+    Q_PROPERTY(int artistWidth READ artistWidthValue CONSTANT)
+    Q_PROPERTY(int albumWidth READ albumWidthValue CONSTANT)
+    Q_PROPERTY(int columnGap READ columnGapValue CONSTANT)
+    static constexpr int markWidth = 22;
+    static constexpr int artistWidth = 200;
+    static constexpr int albumWidth = 220;
+    static constexpr int columnGap = 14;
+    int markWidthValue() const { return markWidth; }
+    int artistWidthValue() const { return artistWidth; }
+    int albumWidthValue() const { return albumWidth; }
+    int columnGapValue() const { return columnGap; }
     // The hover actions and duration: 92 points, and 24 more for each action the list adds.
     Q_INVOKABLE static int trailingWidth(int extras) { return 92 + 24 * std::max(0, extras); }
     Q_INVOKABLE static QString accessibleName(const QString& title, const QString& artist,

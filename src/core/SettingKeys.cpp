@@ -5,28 +5,18 @@
 namespace SettingKeys {
 namespace {
 
+// A default as QJsonValue takes it: text as text, not as a pointer's truth.
+QJsonValue value(const char* text) {
+    return QString::fromUtf8(text);
+}
+template <typename T> QJsonValue value(T plain) {
+    return QJsonValue(plain);
+}
+
 const QHash<QString, QJsonValue>& table() {
-    static const QHash<QString, QJsonValue> declared{
-        {startPage, QStringLiteral("quickplay")},
-        {fadeOnPause, true},
-        {showEqualizer, true},
-        {watchFolder, true},
-        {accent, QStringLiteral("magenta")},
-        {appearance, QStringLiteral("system")},
-        {quickplayFront, QStringLiteral("collection")},
-        {playerName, QStringLiteral("my player")},
-        {playerModel, QStringLiteral("flash")},
-        {playerFinish, QString()},
-        {playerCapacity, 0},
-        {syncMusic, QStringLiteral("all")},
-        {syncWhenFull, QStringLiteral("stop")},
-        {syncConvert, true},
-        {syncQuality, 256},
-        {syncAuto, true},
-        {syncRemoveDeleted, true},
-        {syncKeepCopies, false},
-        {syncLast, 0.0},
-    };
+#define VELTO_SETTING_ENTRY(id, name, fallback) {QStringLiteral(name), value(fallback)},
+    static const QHash<QString, QJsonValue> declared{VELTO_SETTING_KEYS(VELTO_SETTING_ENTRY)};
+#undef VELTO_SETTING_ENTRY
     return declared;
 }
 

@@ -44,6 +44,9 @@ TestCase {
     SignalSpy { id: playerSpy; target: Stores.root; signalName: "chosenPlayerChanged" }
 
     function init() {
+        // A Setting of a key that was never declared reads as nothing and only warns: the tests here load
+        // every section's rows, so a misspelt key fails them.
+        failOnWarning(/is not declared/)
         DropMenu.close()
         tryCompare(layer, "menuOpen", false)
         pillHolder.runs = 0
