@@ -1,7 +1,9 @@
 // Start-up and rescan costs of the library with 100k songs: deriving the collection from the raw songs,
 // reading the cache file, the store made from that cache, and the memory the store then holds.
 #include "core/Defaults.h"
+#include "library/DerivedCollection.h"
 #include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryChange.h"
 #include "library/LibraryStore.h"
 
@@ -113,15 +115,15 @@ BENCHMARK(BM_CollectionChange)->Unit(benchmark::kMillisecond);
 void BM_BuildSteps(benchmark::State& state) {
     const QList<Song> raw = makeLibrary(100000);
     const LibraryEdits edits = makeEdits(raw);
-    const QList<Song> resolved = LibraryStore::resolveAlbumArtists(raw);
-    const QList<Song> kept = LibraryStore::removeDuplicates(resolved).kept;
+    const QList<Song> resolved = DerivedCollection::resolveAlbumArtists(raw);
+    const QList<Song> kept = DerivedCollection::removeDuplicates(resolved).kept;
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:
-            benchmark::DoNotOptimize(LibraryStore::resolveAlbumArtists(raw));
+            benchmark::DoNotOptimize(DerivedCollection::resolveAlbumArtists(raw));
             break;
         case 1:
-            benchmark::DoNotOptimize(LibraryStore::removeDuplicates(resolved));
+            benchmark::DoNotOptimize(DerivedCollection::removeDuplicates(resolved));
             break;
         case 2:
             benchmark::DoNotOptimize(edits.apply(kept));
@@ -140,16 +142,16 @@ struct CacheHome {
     explicit CacheHome(int n) {
         qputenv("XDG_DATA_HOME", dir.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
-        LibraryStore::writeCache(LibraryStore::encodeCache(makeLibrary(n)));
+        LibraryCacheFile::write(LibraryCache::encode(makeLibrary(n)));
         makeEdits(makeLibrary(n)).save();
     }
 };
 
 void BM_ReadCache(benchmark::State& state) {
     CacheHome home(int(state.range(0)));
-    state.counters["MB"] = double(QFile(LibraryStore::cachePath()).size()) / 1e6;
+    state.counters["MB"] = double(QFile(LibraryCacheFile::path()).size()) / 1e6;
     for (auto _ : state) {
-        auto songs = LibraryStore::loadCache();
+        auto songs = LibraryCacheFile::read();
         if (!songs || songs->size() != state.range(0)) state.SkipWithError("cache not read back");
         benchmark::DoNotOptimize(songs);
     }
@@ -159,11 +161,11 @@ BENCHMARK(BM_ReadCache)->Arg(100000)->Unit(benchmark::kMillisecond);
 // The cache text alone, both ways: what a scan's end and a start spend on it.
 void BM_CacheText(benchmark::State& state) {
     const QList<Song> songs = makeLibrary(100000);
-    const QByteArray text = LibraryStore::encodeCache(songs);
+    const QByteArray text = LibraryCache::encode(songs);
     state.counters["MB"] = double(text.size()) / 1e6;
     for (auto _ : state) {
         if (state.range(0) == 0)
-            benchmark::DoNotOptimize(LibraryStore::encodeCache(songs));
+            benchmark::DoNotOptimize(LibraryCache::encode(songs));
         else
             benchmark::DoNotOptimize(LibraryCache::decode(text));
     }
@@ -178,11 +180,11 @@ void BM_WriteCache(benchmark::State& state) {
     const QList<Song> songs = makeLibrary(100000);
     for (auto _ : state) {
         QByteArray text;
-        if (state.range(0) == 0) text = LibraryStore::encodeCache(songs);
+        if (state.range(0) == 0) text = LibraryCache::encode(songs);
         state.PauseTiming();
-        if (state.range(0) == 1) text = LibraryStore::encodeCache(songs);
+        if (state.range(0) == 1) text = LibraryCache::encode(songs);
         state.ResumeTiming();
-        if (!LibraryStore::writeCache(text)) state.SkipWithError("not written");
+        if (!LibraryCacheFile::write(text)) state.SkipWithError("not written");
     }
     state.SetLabel(state.range(0) == 0 ? "encode + write 100k" : "write 100k");
 }
@@ -191,7 +193,7 @@ BENCHMARK(BM_WriteCache)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 // Where reading the cache goes: the file, the JSON parse, decoding songs from the parse tree.
 void BM_ReadCacheSteps(benchmark::State& state) {
     CacheHome home(100000);
-    QFile file(LibraryStore::cachePath());
+    QFile file(LibraryCacheFile::path());
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
@@ -201,7 +203,7 @@ void BM_ReadCacheSteps(benchmark::State& state) {
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0: {
-            QFile f(LibraryStore::cachePath());
+            QFile f(LibraryCacheFile::path());
             f.open(QIODevice::ReadOnly);
             benchmark::DoNotOptimize(f.readAll());
             break;
@@ -346,7 +348,7 @@ void BM_RescanUnchanged(benchmark::State& state) {
     };
     scanAndWait(); // reads every file once; from here on every song is known
     QHash<QString, Song> known;
-    for (const Song& s : LibraryStore::loadCache().value_or(QList<Song>{}))
+    for (const Song& s : LibraryCacheFile::read().value_or(QList<Song>{}))
         known.insert(s.url.path(), s);
     if (known.isEmpty()) {
         state.SkipWithError("no songs");

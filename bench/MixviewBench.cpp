@@ -5,6 +5,8 @@
 // centre sorts after all of them.
 #include "core/Defaults.h"
 #include "core/Text.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "nowplaying/MixLayout.h"
 #include "nowplaying/MixTileModel.h"
@@ -49,7 +51,7 @@ struct Rig {
             songs.append(artistSongs(QStringLiteral("Related %1").arg(i), 5));
         for (int i = 0; i < others; ++i)
             songs.append(artistSongs(QStringLiteral("Other %1").arg(i), 10));
-        LibraryStore::writeCache(LibraryStore::encodeCache(songs));
+        LibraryCacheFile::write(LibraryCache::encode(songs));
         defaults = std::make_unique<Defaults>();
         library = std::make_unique<LibraryStore>(
             *defaults, [](const FileUrl&, const QHash<QString, Song>&, const LibraryScanner::Progress&) {

@@ -3,6 +3,8 @@
 // Quickplay opens and again at every change of the history (each new song), so it is measured alone, and
 // with the list models' row-by-row update that follows it; then the whole page opened to its first frame.
 #include "core/Defaults.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "library/PlaylistStore.h"
 #include "platform/gst/FakeMediaBackend.h"
@@ -74,7 +76,7 @@ struct Stores {
         qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
         const QList<Song> songs = makeLibrary(100'000);
-        LibraryStore::writeCache(LibraryStore::encodeCache(songs));
+        LibraryCacheFile::write(LibraryCache::encode(songs));
         defaults = std::make_unique<Defaults>();
         QJsonArray history;
         for (int i = 0; i < 60; ++i)

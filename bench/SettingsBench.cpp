@@ -3,6 +3,8 @@
 // out their places at every drawing; all of it runs on the GUI thread.
 #include "core/Defaults.h"
 #include "library/ArtistImageStore.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "platform/gst/FakeMediaBackend.h"
 #include "playback/Player.h"
@@ -51,7 +53,7 @@ struct Stores {
     Stores() {
         qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-        LibraryStore::writeCache(LibraryStore::encodeCache(makeLibrary(100'000, 5000)));
+        LibraryCacheFile::write(LibraryCache::encode(makeLibrary(100'000, 5000)));
         defaults = std::make_unique<Defaults>();
         library = std::make_unique<LibraryStore>(
             *defaults, [](const FileUrl&, const QHash<QString, Song>&, const LibraryScanner::Progress&) {

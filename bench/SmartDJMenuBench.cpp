@@ -10,6 +10,8 @@
 #include "core/Defaults.h"
 #include "core/JsonFile.h"
 #include "kit/MenuContext.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "library/PlayerMusic.h"
 #include "library/PlaylistStore.h"
@@ -89,7 +91,7 @@ struct Program {
         qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
         const QList<Song> songs = makeLibrary();
-        LibraryStore::writeCache(LibraryStore::encodeCache(songs));
+        LibraryCacheFile::write(LibraryCache::encode(songs));
 
         std::mt19937 random(7);
         auto below = [&](int n) { return int(random() % unsigned(n)); };

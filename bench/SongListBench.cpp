@@ -4,6 +4,8 @@
 // first made or the sort changes, and what a rename costs the GUI thread.
 #include "collection/AllSongsModel.h"
 #include "core/Defaults.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "support/ThreadClock.h"
 
@@ -59,7 +61,7 @@ struct Scene {
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
         defaults = std::make_unique<Defaults>();
-        LibraryStore::writeCache(LibraryStore::encodeCache(songs(100'000)));
+        LibraryCacheFile::write(LibraryCache::encode(songs(100'000)));
         library = std::make_unique<LibraryStore>(
             *defaults, [](const FileUrl&, const QHash<QString, Song>&, const LibraryScanner::Progress&) {
                 return QList<Song>{};

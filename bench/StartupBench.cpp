@@ -4,8 +4,10 @@
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/RenderLoop.h"
-#include "platform/gl/GlRenderer.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
+#include "platform/gl/GlRenderer.h"
 #include "shell/TamskApp.h"
 
 #include <QCoreApplication>
@@ -79,7 +81,7 @@ void prepare(const QString& home, int songs) {
     defaults.set(QStringLiteral("libraryFolder"), home + "/Music");
     defaults.set(QStringLiteral("watchFolder"), false);
     defaults.set(QStringLiteral("movedFromTamsk"), true);
-    if (songs > 0) LibraryStore::writeCache(LibraryStore::encodeCache(makeSongs(songs)));
+    if (songs > 0) LibraryCacheFile::write(LibraryCache::encode(makeSongs(songs)));
 }
 
 double loadedAt = 0;

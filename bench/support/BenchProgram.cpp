@@ -2,8 +2,10 @@
 
 #include "core/Defaults.h"
 #include "core/RenderLoop.h"
-#include "platform/gl/GlRenderer.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
+#include "platform/gl/GlRenderer.h"
 #include "shell/ProcessMemory.h"
 #include "support/ThreadClock.h"
 
@@ -96,7 +98,7 @@ BenchProgram::BenchProgram(int count, const std::function<Song(int)>& make) {
             songs.append(make(i));
             placeInFolder(songs.last(), music);
         }
-        LibraryStore::writeCache(LibraryStore::encodeCache(songs));
+        LibraryCacheFile::write(LibraryCache::encode(songs));
     }
     start();
     LibraryStore& library = m_app->library();

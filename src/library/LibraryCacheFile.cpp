@@ -53,13 +53,18 @@ void LibraryCacheFile::deliver() {
     if (m_loaded) m_loaded(std::move(*loaded));
 }
 
-void LibraryCacheFile::saveScanned(const QList<Song>& songs, QByteArray json, bool unchanged) {
-    if (unchanged && m_holdsScanned && QFileInfo::exists(path())) {
+void LibraryCacheFile::adopted(quint64 generation, bool whole) {
+    m_holds = whole ? std::optional(generation) : std::nullopt;
+}
+
+void LibraryCacheFile::saveScanned(const QList<Song>& songs, QByteArray json, bool unchanged,
+                                   quint64 generation) {
+    if (unchanged && holdsScanned(generation) && QFileInfo::exists(path())) {
         QFile::remove(formerPath());
         return;
     }
     if (json.isNull()) json = LibraryCache::encode(songs);
-    m_holdsScanned = write(json);
+    m_holds = write(json) ? std::optional(generation) : std::nullopt;
 }
 
 QString LibraryCacheFile::path() {

@@ -42,14 +42,16 @@ public:
     // gets the result on the thread that called this. Once per file object.
     void load(LibraryEdits edits, std::function<void(Loaded)> loaded);
 
-    // Whether the file holds the raw list the owner's collection was derived from. The owner says so when
-    // it adopts what was read, and that it does not when its collection moved on without a write.
-    bool holdsScanned() const { return m_holdsScanned; }
-    void setHoldsScanned(bool holds) { m_holdsScanned = holds; }
-    // After a scan that found `songs`: written (from `json`, their text when the scan made it) unless the
-    // collection stayed as it was (`unchanged`) and the file is there holding it; then only the former
-    // file goes.
-    void saveScanned(const QList<Song>& songs, QByteArray json, bool unchanged);
+    // Whether the file holds the owner's raw list of `generation`; the owner moves its generation on with
+    // each raw list it takes, so a list taken without a write is not held. The file holds a list once it
+    // was written for it, or once the owner adopted what was read whole as that list.
+    bool holdsScanned(quint64 generation) const { return m_holds == generation; }
+    // The owner took what was read as its raw list of `generation`; `whole` when it kept every song.
+    void adopted(quint64 generation, bool whole);
+    // After a scan that found `songs`, the owner's raw list of `generation`: written (from `json`, their
+    // text when the scan made it) unless the collection stayed as it was (`unchanged`) and the file is
+    // there holding it; then only the former file goes.
+    void saveScanned(const QList<Song>& songs, QByteArray json, bool unchanged, quint64 generation);
 
     static QString path();
     static QString formerPath();
@@ -64,7 +66,7 @@ private slots:
 private:
     struct Handoff;
     Reader m_reader;
-    bool m_holdsScanned = false;
+    std::optional<quint64> m_holds; // the owner's generation of the raw list the file holds
     std::function<void(Loaded)> m_loaded;
     std::shared_ptr<Handoff> m_handoff;
     std::thread m_thread;

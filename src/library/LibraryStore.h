@@ -125,25 +125,6 @@ public:
     // something replaced it.
     void showPassingStatus(const QString& text) { m_importer->showPassingStatus(text); }
 
-    // The steps of deriving the collection (DerivedCollection), each a pure function.
-    static QList<Song> resolveAlbumArtists(QList<Song> songs) {
-        return DerivedCollection::resolveAlbumArtists(std::move(songs));
-    }
-    static QString identity(const Song& song) { return DerivedCollection::identity(song); }
-    using Split = DerivedCollection::Split;
-    static Split removeDuplicates(const QList<Song>& songs) {
-        return DerivedCollection::removeDuplicates(songs);
-    }
-
-    // The library cache (LibraryCacheFile): the songs exactly as scanned.
-    static QString cachePath() { return LibraryCacheFile::path(); }
-    static QString formerCachePath() { return LibraryCacheFile::formerPath(); }
-    // nullopt when the file is missing or undecodable (then it is set aside).
-    static std::optional<QList<Song>> loadCache() { return LibraryCacheFile::read(); }
-    static QByteArray encodeCache(const QList<Song>& songs);
-    // Writes the cache atomically and removes the former "library.json" in any case.
-    static bool writeCache(const QByteArray& json) { return LibraryCacheFile::write(json); }
-
 signals:
     void songsChanged();
     void albumsChanged();

@@ -1,3 +1,5 @@
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "shell/TamskApp.h"
 #include "support/MotionRig.h"
@@ -34,7 +36,7 @@ protected:
                                   name + QStringLiteral(" album"), QStringLiteral("t")));
         }
         songs.append(makeSong(home.folder("Music") + "/all.mp3", "all", "Everything", "e"));
-        LibraryStore::writeCache(LibraryStore::encodeCache(songs));
+        LibraryCacheFile::write(LibraryCache::encode(songs));
     }
     void expose(QQmlEngine& engine) override {
         engine.rootContext()->setContextProperty(QStringLiteral("motionRig"), &m_motion);

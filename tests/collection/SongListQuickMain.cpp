@@ -1,4 +1,7 @@
 #include "collection/SongValues.h"
+#include "library/DerivedCollection.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "shell/TamskApp.h"
 #include "support/MotionRig.h"
@@ -24,7 +27,7 @@ protected:
             m_songs.append(makeSong(home.folder("Music") + "/" + t + ".mp3",
                                     QString::fromUtf8(t) < QStringLiteral("e") ? "Ann" : "Bob",
                                     QString::fromUtf8(t) < QStringLiteral("e") ? "First" : "Second", t));
-        LibraryStore::writeCache(LibraryStore::encodeCache(m_songs));
+        LibraryCacheFile::write(LibraryCache::encode(m_songs));
     }
     void started() override {
         const QList<Song>& songs = m_songs;

@@ -1,3 +1,4 @@
+#include "library/DerivedCollection.h"
 #include "library/LibraryStore.h"
 #include "support/Songs.h"
 
@@ -39,13 +40,13 @@ TEST(LibraryBuild, AlbumArtistIsTheMajorityElseVariousArtists) {
         {"majority spelled first as written", {"bob", "Bob", "BOB", "Ann"}, "bob"},
     };
     for (const Case& c : cases) {
-        const QList<Song> out = LibraryStore::resolveAlbumArtists(folderAlbum("/m/x", "Mix", c.artists));
+        const QList<Song> out = DerivedCollection::resolveAlbumArtists(folderAlbum("/m/x", "Mix", c.artists));
         EXPECT_EQ(albumArtists(out), QStringList(c.artists.size(), c.expected)) << c.name;
     }
 
     // One artist in two spellings changes nothing: each song keeps its own album artist.
     const QList<Song> cased = folderAlbum("/m/x", "Mix", {"Ann", "ANN", "ann"});
-    EXPECT_EQ(LibraryStore::resolveAlbumArtists(cased), cased);
+    EXPECT_EQ(DerivedCollection::resolveAlbumArtists(cased), cased);
 }
 
 TEST(LibraryBuild, AlbumArtistGroupsAreFolderAndAlbumAndSkipTaggedSongs) {
@@ -56,7 +57,7 @@ TEST(LibraryBuild, AlbumArtistGroupsAreFolderAndAlbumAndSkipTaggedSongs) {
     Song tagged = makeSong("/m/one/9.mp3", "Bob", "hits");
     tagged.albumArtistTag = tagged.albumArtist = "Bob";
     songs.insert(1, tagged);
-    const QList<Song> out = LibraryStore::resolveAlbumArtists(songs);
+    const QList<Song> out = DerivedCollection::resolveAlbumArtists(songs);
     EXPECT_EQ(albumArtists(out),
               QStringList({"Ann", "Bob", "Ann", "Ann", "Various Artists", "Various Artists"}));
     EXPECT_EQ(out[1], tagged);
@@ -81,11 +82,11 @@ TEST(LibraryBuild, IdentityIgnoresCaseQuotesAndSpacingButNotDisc) {
         s.disc = c.disc;
         s.albumArtist = "Someone Else"; // the performing artist counts, not the album artist
         s.track = 7;
-        EXPECT_EQ(LibraryStore::identity(s) == LibraryStore::identity(base), c.same)
+        EXPECT_EQ(DerivedCollection::identity(s) == DerivedCollection::identity(base), c.same)
             << c.artist.toStdString() << "|" << c.title.toStdString();
     }
-    EXPECT_EQ(LibraryStore::identity(makeSong("/x.mp3", "A", "B", "\u201CQ\u201D")),
-              LibraryStore::identity(makeSong("/y.mp3", "a", "b", "\"q\"")));
+    EXPECT_EQ(DerivedCollection::identity(makeSong("/x.mp3", "A", "B", "\u201CQ\u201D")),
+              DerivedCollection::identity(makeSong("/y.mp3", "a", "b", "\"q\"")));
 }
 
 TEST(LibraryBuild, DuplicatesKeepLosslessThenHigherRateThenFirst) {
@@ -110,7 +111,7 @@ TEST(LibraryBuild, DuplicatesKeepLosslessThenHigherRateThenFirst) {
         {"both lossless: rate", {copy("/a.flac", 1e6, 100), copy("/b.aiff", 2e6, 100)}, "/b.aiff"},
     };
     for (const Case& c : cases) {
-        const auto split = LibraryStore::removeDuplicates(c.group);
+        const auto split = DerivedCollection::removeDuplicates(c.group);
         ASSERT_EQ(split.kept.size(), 1) << c.name;
         EXPECT_EQ(split.kept[0].url.path(), c.kept) << c.name;
         EXPECT_EQ(split.extra.size(), c.group.size() - 1) << c.name;
@@ -123,7 +124,7 @@ TEST(LibraryBuild, DuplicatesKeepLosslessThenHigherRateThenFirst) {
     const Song y1 = makeSong("/y1.mp3", "Y", "A", "y");
     const Song y2 = makeSong("/y2.flac", "Y", "A", "y");
     const Song z = makeSong("/z.mp3", "Z", "A", "z");
-    const auto split = LibraryStore::removeDuplicates({y1, x, y2, z});
+    const auto split = DerivedCollection::removeDuplicates({y1, x, y2, z});
     EXPECT_EQ(split.kept, QList<Song>({y2, x, z}));
     EXPECT_EQ(split.extra, QList<Song>({y1}));
 }

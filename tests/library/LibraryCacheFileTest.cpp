@@ -107,37 +107,37 @@ TEST(LibraryCacheFile, SavesAfterAScanOnlyWhatItDoesNotHold) {
     const QList<Song> songs{makeSong("/m/a.mp3", "Ann", "A"), makeSong("/m/b.mp3", "Bob", "B")};
     const QString former = LibraryCacheFile::formerPath();
     LibraryCacheFile file;
-    EXPECT_FALSE(file.holdsScanned());
+    EXPECT_FALSE(file.holdsScanned(1));
 
     // Not known to hold them: written, from the songs when the scan made no text.
     TestHome::writeFile(former, "[]");
-    file.saveScanned(songs, {}, true);
+    file.saveScanned(songs, {}, true, 1);
     EXPECT_EQ(songsInCacheFile(), songs);
-    EXPECT_TRUE(file.holdsScanned());
+    EXPECT_TRUE(file.holdsScanned(1));
     EXPECT_FALSE(QFileInfo::exists(former));
 
     // Held and unchanged: left as it is.
     const ino_t before = cacheInode(LibraryCacheFile::path());
     TestHome::writeFile(former, "[]");
-    file.saveScanned(songs, {}, true);
+    file.saveScanned(songs, {}, true, 1);
     EXPECT_EQ(cacheInode(LibraryCacheFile::path()), before);
     EXPECT_FALSE(QFileInfo::exists(former));
 
     // Changed: written from the text the scan made.
-    file.saveScanned(songs.mid(0, 1), LibraryCache::encode(songs.mid(1)), false);
+    file.saveScanned(songs.mid(0, 1), LibraryCache::encode(songs.mid(1)), false, 1);
     EXPECT_EQ(songsInCacheFile(), songs.mid(1));
 
     // Held but gone from the disk: written again.
     ASSERT_TRUE(QFile::remove(LibraryCacheFile::path()));
-    file.saveScanned(songs, {}, true);
+    file.saveScanned(songs, {}, true, 1);
     EXPECT_EQ(songsInCacheFile(), songs);
 
     // A write that fails leaves the file not holding them, so that the next unchanged scan tries again.
     ASSERT_TRUE(QFile::remove(LibraryCacheFile::path()));
     ASSERT_TRUE(QDir().mkpath(LibraryCacheFile::path())); // a folder where the file goes
     TestHome::writeFile(former, "[]");
-    file.saveScanned(songs, {}, false);
-    EXPECT_FALSE(file.holdsScanned());
+    file.saveScanned(songs, {}, false, 1);
+    EXPECT_FALSE(file.holdsScanned(1));
     EXPECT_FALSE(QFileInfo::exists(former));
 }
 

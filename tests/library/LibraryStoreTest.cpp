@@ -1,6 +1,8 @@
 #include "library/LibraryStore.h"
 #include "core/Defaults.h"
 #include "core/JsonFile.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
 
@@ -93,12 +95,12 @@ bool waitIdle(const LibraryStore& store) {
 }
 
 QList<Song> cachedSongs() {
-    return Song::listFromJson(QJsonDocument::fromJson(TestHome::readFile(LibraryStore::cachePath())).array())
+    return Song::listFromJson(QJsonDocument::fromJson(TestHome::readFile(LibraryCacheFile::path())).array())
         .value_or(QList<Song>{});
 }
 
 void writeCache(const QList<Song>& songs) {
-    ASSERT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache(songs)));
+    ASSERT_TRUE(LibraryCacheFile::write(LibraryCache::encode(songs)));
 }
 
 QStringList sortedTitles(const QList<Song>& songs) {
@@ -165,13 +167,13 @@ TEST(LibraryStore, StartsFromCacheAndEditsWithoutScanning) {
 
 TEST(LibraryStore, BrokenCacheIsSetAsideAndTheCollectionStartsEmpty) {
     TestHome home;
-    TestHome::writeFile(LibraryStore::cachePath(), R"([{"url":"file:///m/a.mp3","title":"A"}])");
+    TestHome::writeFile(LibraryCacheFile::path(), R"([{"url":"file:///m/a.mp3","title":"A"}])");
     Defaults defaults;
     FakeScanner scanner;
     LibraryStore store(defaults, scanner.function());
     ASSERT_TRUE(storeLoaded(store));
     EXPECT_TRUE(store.songs().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(LibraryStore::cachePath()));
+    EXPECT_FALSE(QFileInfo::exists(LibraryCacheFile::path()));
     EXPECT_EQ(QDir(home.dataHome() + "/VELTO").entryList({"library-2.json.unreadable-*"}).size(), 1);
     // Without a stored folder the music folder is the user's XDG music folder.
     EXPECT_FALSE(store.folder().isEmpty());
@@ -246,7 +248,7 @@ TEST(LibraryStore, RescanThatFindsNothingNewPublishesAndWritesNothing) {
     QSignalSpy published(&store, &LibraryStore::songsChanged);
     const auto inode = [] {
         struct stat st {};
-        return ::stat(QFile::encodeName(LibraryStore::cachePath()).constData(), &st) == 0 ? st.st_ino : 0;
+        return ::stat(QFile::encodeName(LibraryCacheFile::path()).constData(), &st) == 0 ? st.st_ino : 0;
     };
     const auto before = inode();
     store.scan();
@@ -255,7 +257,7 @@ TEST(LibraryStore, RescanThatFindsNothingNewPublishesAndWritesNothing) {
     EXPECT_EQ(inode(), before);
 
     // A cache file that went missing is written again even so.
-    QFile::remove(LibraryStore::cachePath());
+    QFile::remove(LibraryCacheFile::path());
     store.scan();
     ASSERT_TRUE(waitIdle(store));
     EXPECT_EQ(sortedTitles(cachedSongs()), sortedTitles(found));
@@ -329,7 +331,7 @@ TEST(LibraryStore, MissingFolderEmptiesTheCollectionButKeepsTheCache) {
     defaults.set("libraryFolder", music);
     const QList<Song> songs{makeSong(music + "/a.mp3", "Ann", "A"), makeSong(music + "/b.mp3", "Bob", "B")};
     writeCache(songs);
-    const QByteArray cacheBefore = TestHome::readFile(LibraryStore::cachePath());
+    const QByteArray cacheBefore = TestHome::readFile(LibraryCacheFile::path());
 
     FakeScanner scanner; // finds nothing, as the scanner does for a missing folder
     LibraryStore store(defaults, scanner.function());
@@ -339,7 +341,7 @@ TEST(LibraryStore, MissingFolderEmptiesTheCollectionButKeepsTheCache) {
         store.scan();
         ASSERT_TRUE(waitIdle(store));
         EXPECT_TRUE(store.songs().isEmpty());
-        EXPECT_EQ(TestHome::readFile(LibraryStore::cachePath()), cacheBefore);
+        EXPECT_EQ(TestHome::readFile(LibraryCacheFile::path()), cacheBefore);
         EXPECT_EQ(scanner.calls().last().known.size(), 2);
     }
 
@@ -710,10 +712,10 @@ TEST(LibraryStore, MissingFolderIsScannedWhenItComesBack) {
     EXPECT_TRUE(store.isWatching());
 
     // Unplugged (moved away), the collection empties and the cache stays; plugged in again, it is back.
-    const QByteArray cache = TestHome::readFile(LibraryStore::cachePath());
+    const QByteArray cache = TestHome::readFile(LibraryCacheFile::path());
     ASSERT_TRUE(QDir().rename(music, home.path() + "/Away"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().isEmpty() && !store.scanning(); }, 8000));
-    EXPECT_EQ(TestHome::readFile(LibraryStore::cachePath()), cache);
+    EXPECT_EQ(TestHome::readFile(LibraryCacheFile::path()), cache);
     ASSERT_TRUE(QDir().rename(home.path() + "/Away", music));
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().size() == 1; }, 8000));
 }

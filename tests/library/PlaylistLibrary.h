@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "support/Songs.h"
 
@@ -15,7 +17,7 @@ inline bool waitLoaded(const LibraryStore& store) {
 // A library store that starts from a cache holding `songs` and never finds anything when it scans: the
 // collection is exactly what the test put there.
 inline std::unique_ptr<LibraryStore> libraryWith(Defaults& defaults, const QList<Song>& songs) {
-    EXPECT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache(songs)));
+    EXPECT_TRUE(LibraryCacheFile::write(LibraryCache::encode(songs)));
     auto store = std::make_unique<LibraryStore>(
         defaults, [](const FileUrl&, const QHash<QString, Song>&, const LibraryScanner::Progress&) {
             return QList<Song>{};

@@ -1,6 +1,8 @@
 #include "nowplaying/MixCluster.h"
 #include "core/Defaults.h"
 #include "core/Text.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 
 #include "nowplaying/StableHash.h"
@@ -37,7 +39,7 @@ struct MixRig {
         add("Tova Lind", {"First Light", "Harbour", "North", "Quiet Rooms", "Salt", "\u00d6resund"});
         for (const char* r : {"Rae", "Rex", "Roy", "Ria", "Ron", "Rue", "Rob", "Rio", "Ray", "Rod"})
             add(r, {"Dawn", "Dusk", "Noon"});
-        EXPECT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache(songs)));
+        EXPECT_TRUE(LibraryCacheFile::write(LibraryCache::encode(songs)));
         library = std::make_unique<LibraryStore>(
             defaults, [](const FileUrl&, const QHash<QString, Song>&, const LibraryScanner::Progress&) {
                 return QList<Song>{};

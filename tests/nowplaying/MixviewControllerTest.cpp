@@ -1,4 +1,6 @@
 #include "nowplaying/MixviewController.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 
 #include "../playback/LastFMFakeServer.h"
 #include "core/Defaults.h"
@@ -82,7 +84,7 @@ struct MixviewRig {
 
     MixviewRig() {
         scanned = collection();
-        EXPECT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache(scanned)));
+        EXPECT_TRUE(LibraryCacheFile::write(LibraryCache::encode(scanned)));
         library = std::make_unique<LibraryStore>(
             defaults, [this](const FileUrl&, const QHash<QString, Song>&, const LibraryScanner::Progress&) {
                 std::lock_guard lock(scannedLock);

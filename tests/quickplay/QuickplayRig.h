@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Defaults.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "library/PlaylistLibrary.h"
 #include "library/PlaylistStore.h"
@@ -60,7 +62,7 @@ struct QuickplayRig {
             defaults->set(QStringLiteral("smartDJArtists"), QJsonArray::fromStringList(*start.smartDJ));
         // A rescan finds the same songs again: the collection is exactly what the test put there.
         defaults->set(QStringLiteral("libraryFolder"), home.folder(QStringLiteral("Music")));
-        EXPECT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache(start.songs)));
+        EXPECT_TRUE(LibraryCacheFile::write(LibraryCache::encode(start.songs)));
         library = std::make_unique<LibraryStore>(
             *defaults, [songs = start.songs](const FileUrl&, const QHash<QString, Song>&,
                                              const LibraryScanner::Progress& progress) {

@@ -1,5 +1,7 @@
 #include "shell/MusicChoosers.h"
 #include "core/Defaults.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "platform/portal/FileChooser.h"
 #include "support/FakeFileChooser.h"
@@ -18,7 +20,7 @@ TEST(MusicChoosers, WithoutAPortalTheWindowsDialogOrAWord) {
     TestHome home;
     Defaults defaults;
     defaults.set(QStringLiteral("libraryFolder"), home.folder(QStringLiteral("Music")));
-    ASSERT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache({})));
+    ASSERT_TRUE(LibraryCacheFile::write(LibraryCache::encode({})));
     LibraryStore library(defaults, [](const FileUrl&, const QHash<QString, Song>&,
                                       const LibraryScanner::Progress&) { return QList<Song>(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return library.loaded(); }, 10000));
@@ -67,7 +69,7 @@ TEST(MusicChoosers, TheMusicFolderIsChosenLikeMusicIsAdded) {
     const QString music = home.folder(QStringLiteral("Music"));
     const QString other = home.folder(QStringLiteral("Other Music"));
     defaults.set(QStringLiteral("libraryFolder"), music);
-    ASSERT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache({})));
+    ASSERT_TRUE(LibraryCacheFile::write(LibraryCache::encode({})));
     LibraryStore library(defaults, [](const FileUrl&, const QHash<QString, Song>&,
                                       const LibraryScanner::Progress&) { return QList<Song>(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return library.loaded(); }, 10000));

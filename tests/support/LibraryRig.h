@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Defaults.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "platform/gst/FakeMediaBackend.h"
 #include "playback/Player.h"
@@ -31,7 +33,7 @@ public:
     void startLibrary(const QList<Song>& songs) {
         setOnDisk(songs);
         defaults.set(QStringLiteral("libraryFolder"), musicFolder);
-        EXPECT_TRUE(LibraryStore::writeCache(LibraryStore::encodeCache(songs)));
+        EXPECT_TRUE(LibraryCacheFile::write(LibraryCache::encode(songs)));
         library = std::make_unique<LibraryStore>(
             defaults, [this](const FileUrl&, const QHash<QString, Song>&, const LibraryScanner::Progress&) {
                 std::lock_guard lock(m_diskLock);
