@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
-#include <chrono>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include <cerrno>
 #include <malloc.h>
@@ -28,12 +29,12 @@ void lowerThisThreadsPriority() {
 // Qt's own event queue, not built for it, would look like a race).
 struct ScanRunner::Handoff {
     std::mutex mutex;
-    QList<ScanProgress> progress;
+    std::optional<ScanProgress> progress; // the newest report not yet handed over
     std::unique_ptr<ScanResult> result;
 };
 
-ScanRunner::ScanRunner(ScanFunction scanFunction, Owner owner, QObject* parent)
-    : QObject(parent), m_scanFunction(std::move(scanFunction)), m_owner(std::move(owner)),
+ScanRunner::ScanRunner(ScanFunction scanFunction, Owner owner, QObject* parent, Clock& clock)
+    : QObject(parent), m_scanFunction(std::move(scanFunction)), m_owner(std::move(owner)), m_clock(clock),
       m_handoff(std::make_shared<Handoff>()) {}
 
 ScanRunner::~ScanRunner() {
@@ -80,15 +81,16 @@ void ScanRunner::run(ScanStart start) {
             const LibraryScanner::KnownSongs knownByPath(known);
             const auto knownSong = [&](const FileUrl& url) { return knownByPath.find(url); };
             // A rescan of a large library reports thousands of times a second; the owner's thread hears of it
-            // at most every 50 ms (the newest report then), and the result brings the last one in any case.
-            std::chrono::steady_clock::time_point lastPost{};
+            // at most every progressInterval (the newest report then), and the result brings the last one in
+            // any case.
+            std::optional<double> lastPost;
             auto progress = [this, &handoff, &lastPost](qsizetype done, qsizetype total) {
-                const auto now = std::chrono::steady_clock::now();
+                const double now = m_clock.now();
                 {
                     std::lock_guard lock(handoff->mutex);
-                    handoff->progress.append({done, total});
+                    handoff->progress = ScanProgress{done, total};
                 }
-                if (now - lastPost < std::chrono::milliseconds(50)) return;
+                if (lastPost && now - *lastPost < progressInterval) return;
                 lastPost = now;
                 QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
             };
@@ -150,15 +152,15 @@ void ScanRunner::run(ScanStart start) {
 }
 
 void ScanRunner::deliver() {
-    QList<ScanProgress> progress;
+    std::optional<ScanProgress> progress;
     std::unique_ptr<ScanResult> result;
     {
         std::lock_guard lock(m_handoff->mutex);
-        progress.swap(m_handoff->progress);
+        progress = std::exchange(m_handoff->progress, std::nullopt);
         result = std::move(m_handoff->result);
     }
     // Only the newest report matters to the views; it comes before the result that follows it.
-    if (!progress.isEmpty()) setProgress(progress.last());
+    if (progress) setProgress(*progress);
     if (!result) return;
     join();
     m_owner.publish(*result);

@@ -7,6 +7,7 @@
 #include "LibraryEdits.h"
 #include "LibraryScanner.h"
 #include "ScannedSongs.h"
+#include "core/Clock.h"
 
 #include <QByteArray>
 #include <QList>
@@ -101,8 +102,13 @@ public:
     };
 
     // Without a scan function the scanner's own runs, which on a first scan also writes the cache's text
-    // as songs finish.
-    ScanRunner(ScanFunction scanFunction, Owner owner, QObject* parent = nullptr);
+    // as songs finish. `clock` paces the progress handed to the owner; the worker reads it.
+    ScanRunner(ScanFunction scanFunction, Owner owner, QObject* parent = nullptr,
+               Clock& clock = Clock::system());
+
+    // How often, at most, the owner hears of a running scan's progress: a few times a second is all a
+    // status line needs, and each report redraws it.
+    static constexpr double progressInterval = 0.25;
     // Stops a running scan between two files and waits for it: its result must not outlive us. Quitting
     // during a first scan of a large library therefore takes one file's read, not the scan.
     ~ScanRunner() override;
@@ -128,6 +134,7 @@ private:
 
     ScanFunction m_scanFunction; // empty: the scanner's own
     Owner m_owner;
+    Clock& m_clock;
     bool m_scanning = false;
     bool m_again = false;
     ScanProgress m_progress;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -172,6 +173,49 @@ TEST(ScanRunner, ResultComesBackOnTheOwnersThreadAfterItsProgress) {
     EXPECT_EQ(events, (QStringList{"scanning: 1", "publish 1 songs while scanning: 1", "scanning: 0",
                                    "settle while scanning: 0"}));
     EXPECT_EQ(runner.progress(), (ScanProgress{50, 60})); // kept after the scan
+}
+
+// A clock the scan steps by hand; the runner reads it on its worker.
+class SteppedScanClock : public Clock {
+public:
+    double now() const override { return m_now.load(); }
+    void set(double seconds) { m_now.store(seconds); }
+
+private:
+    std::atomic<double> m_now{0};
+};
+
+// Each hand-back of progress redraws the owner's status line, so a scan reporting every 10 ms is handed
+// back only a few times a second; the result still brings the newest report.
+TEST(ScanRunner, HandsProgressBackAFewTimesASecond) {
+    SteppedScanClock clock;
+    const auto scanFunction = [&](const FileUrl&, const QHash<QString, Song>&,
+                                  const LibraryScanner::Progress& p, const LibraryScanner::StopFlag&) {
+        for (int ms = 0; ms <= 1000; ms += 10) {
+            clock.set(ms / 1000.0);
+            p(ms / 10, 100);
+        }
+        return QList<Song>{};
+    };
+    ScanRunner runner(scanFunction,
+                      {[&] { return startFrom("/music", {}); }, [](ScanResult&) {}, [](ScanResult&) {}},
+                      nullptr, clock);
+    // Every hand-back is one call queued to the runner's thread, whether or not the owner takes them apart.
+    struct CountCalls : QObject {
+        int calls = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MetaCall) ++calls;
+            return false;
+        }
+    } handBacks;
+    runner.installEventFilter(&handBacks);
+    runner.request();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.scanning(); }, 10000));
+
+    // One second of reports: at 0, 0.25, 0.5, 0.75 and 1 s, and the result's.
+    EXPECT_GE(handBacks.calls, 4);
+    EXPECT_LE(handBacks.calls, 6);
+    EXPECT_EQ(runner.progress(), (ScanProgress{100, 100}));
 }
 
 // What the worker works out, so that the owner only swaps it in: whether anything changed, the collection
