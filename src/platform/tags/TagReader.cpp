@@ -83,14 +83,30 @@ void warmUp() {
     });
 }
 
+// From TagLib's own characters, without the copy into a std::wstring that toWString() makes: every value of
+// every file of a scan passes here.
 QString toQString(const TagLib::String& s) {
-    return QString::fromStdWString(s.toWString());
+    return QString::fromWCharArray(s.toCWString(), qsizetype(s.size()));
 }
 
 // Appends the values of `from` after those already in `into`, so that the first tag format keeps
 // precedence and later ones only fill what it lacks. Taggers often write one value into every format
 // (ID3v2 and ID3v1, ID3v2 and RIFF INFO); such a repeat is kept once.
 void merge(TagLib::PropertyMap& into, const TagLib::PropertyMap& from) {
+    // Most files carry one tag: the first is shared as it stands (TagLib's maps are shared on copy) unless
+    // it repeats a value within a key, rather than rebuilt key by key.
+    if (into.isEmpty()) {
+        const bool repeats = std::any_of(from.begin(), from.end(), [](const auto& entry) {
+            const TagLib::StringList& values = entry.second;
+            for (auto it = values.begin(); it != values.end(); ++it)
+                if (std::find(values.begin(), it, *it) != it) return true;
+            return false;
+        });
+        if (!repeats) {
+            into = from;
+            return;
+        }
+    }
     for (auto it = from.begin(); it != from.end(); ++it) {
         TagLib::StringList& values = into[it->first];
         for (const TagLib::String& v : it->second)
