@@ -21,6 +21,7 @@ TEST(CommandLineProgram, AnswersWithoutADisplay) {
     };
     const Case cases[] = {
         {{"--help"}, 0, "Usage: velto [options] [songs or folders", ""},
+        {{"--help-all"}, 0, "Usage: velto [options] [songs or folders", ""},
         {{"--version"}, 0, "VELTO ", ""},
         {{"--bogus-option"}, 2, "", "velto: Unknown option 'bogus-option'."},
         {{"gone.mp3"}, 1, "", "velto: no such file or folder: gone.mp3"},
@@ -37,6 +38,13 @@ TEST(CommandLineProgram, AnswersWithoutADisplay) {
         const QString out = QString::fromUtf8(velto.readAllStandardOutput());
         const QString err = QString::fromUtf8(velto.readAllStandardError());
         EXPECT_TRUE(*c.out ? out.startsWith(QString::fromUtf8(c.out)) : out.isEmpty()) << out.toStdString();
+        // The short help names only VELTO's own options; the long one, which it offers, Qt's too.
+        if (c.arguments.first().startsWith("--help")) {
+            EXPECT_TRUE(out.contains("--help-all")) << out.toStdString();
+            for (const char* qtOption : {"-platform", "-reverse", "-qwindowgeometry"})
+                EXPECT_EQ(out.contains(qtOption), c.arguments.first() == "--help-all") << qtOption << "\n"
+                                                                                       << out.toStdString();
+        }
         if (*c.err) {
             EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
         } else {
