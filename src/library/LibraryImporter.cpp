@@ -50,7 +50,8 @@ void LibraryImporter::showPassingStatus(const QString& text) {
     });
 }
 
-void LibraryImporter::bringIn(const QList<FileUrl>& items, const QString& musicFolder, QSet<QString> known) {
+void LibraryImporter::bringIn(const QList<FileUrl>& items, const QString& musicFolder, QSet<QString> known,
+                              MusicImport::Source source) {
     setStatus(QStringLiteral("looking at what you dropped"));
 
     // Results go back through the application object, which outlives any importer, and reach the importer
@@ -70,11 +71,11 @@ void LibraryImporter::bringIn(const QList<FileUrl>& items, const QString& musicF
         std::lock_guard hold(gate->lock);
         ++gate->running;
     }
-    std::thread([items, musicFolder, known = std::move(known), onGuiThread, gate, stop = m_stop] {
+    std::thread([items, musicFolder, known = std::move(known), onGuiThread, gate, stop = m_stop, source] {
         const MusicImport::Result result = MusicImport::run(
             items, musicFolder, known, &DerivedCollection::identity,
             [&](const QString& text) { onGuiThread([text](LibraryImporter& i) { i.setStatus(text); }); },
-            stop.get());
+            stop.get(), source);
         onGuiThread([text = result.endText](LibraryImporter& i) {
             i.showPassingStatus(text);
             emit i.imported();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MusicImport.h"
 #include "Song.h"
 
 #include <QList>
@@ -28,7 +29,8 @@ public:
 
     // Starts copying `items` (local files and folders) into `musicFolder`, skipping songs whose identity is
     // in `known`: both are taken as they are now, since the copying never reads its owner. Returns at once.
-    void bringIn(const QList<FileUrl>& items, const QString& musicFolder, QSet<QString> known);
+    void bringIn(const QList<FileUrl>& items, const QString& musicFolder, QSet<QString> known,
+                 MusicImport::Source source = MusicImport::Source::drop);
 
     // How long an import's last status text stays.
     static constexpr int statusClearMs = 4000;

@@ -394,20 +394,20 @@ std::unique_ptr<LibraryImporter> LibraryStore::makeImporter() {
     return importer;
 }
 
-void LibraryStore::bringIn(const QList<QUrl>& urls) {
+void LibraryStore::bringIn(const QList<QUrl>& urls, MusicImport::Source source) {
     QList<FileUrl> items;
     for (const QUrl& url : urls)
         if (url.isLocalFile()) items.append(FileUrl::fromPath(url.toLocalFile()));
-    bringIn(items);
+    bringIn(items, source);
 }
 
-void LibraryStore::bringIn(const QList<FileUrl>& items) {
+void LibraryStore::bringIn(const QList<FileUrl>& items, MusicImport::Source source) {
     // Taken here, on the GUI thread: the copying never reads the store.
     QSet<QString> known;
     known.reserve(m_raw.size());
     for (const Song& song : scanned())
         known.insert(DerivedCollection::identity(song));
-    m_importer->bringIn(items, m_folder.path(), std::move(known));
+    m_importer->bringIn(items, m_folder.path(), std::move(known), source);
 }
 
 std::optional<Artist> LibraryStore::artist(const QString& named) const {

@@ -119,8 +119,9 @@ public:
     // Copies dropped songs and folders (local files only) into the music folder in the background, filed
     // by album artist and album, with the status line telling how it goes; then scans. Songs the collection
     // has (as scanned) are skipped.
-    Q_INVOKABLE void bringIn(const QList<QUrl>& urls);
-    void bringIn(const QList<FileUrl>& items);
+    Q_INVOKABLE void bringIn(const QList<QUrl>& urls) { bringIn(urls, MusicImport::Source::drop); }
+    void bringIn(const QList<QUrl>& urls, MusicImport::Source source);
+    void bringIn(const QList<FileUrl>& items, MusicImport::Source source = MusicImport::Source::drop);
     // Shows a text on the status line that goes away after a while (LibraryImporter::statusClearMs) unless
     // something replaced it.
     void showPassingStatus(const QString& text) { m_importer->showPassingStatus(text); }

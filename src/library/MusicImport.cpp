@@ -267,19 +267,24 @@ QString endText(const Result& r) {
 }
 
 Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<QString>& known,
-           const Identity& identity, const Status& status, const std::atomic<bool>* stop) {
+           const Identity& identity, const Status& status, const std::atomic<bool>* stop, Source source) {
     const QString insidePrefix = canonical(musicFolder) + QLatin1Char('/');
     QList<FileUrl> files;
+    Result result;
     for (const FileUrl& item : items) {
         if (item.isEmpty()) continue;
-        for (const FileUrl& f : LibraryScanner::files(item))
-            if (!canonical(f.path()).startsWith(insidePrefix)) files.append(f);
+        for (const FileUrl& f : LibraryScanner::files(item)) {
+            if (!canonical(f.path()).startsWith(insidePrefix))
+                files.append(f);
+            else if (source == Source::handed)
+                ++result.alreadyHere;
+        }
     }
 
-    Result result;
     const qsizetype n = files.size();
     if (n == 0) {
-        result.endText = QStringLiteral("no songs in what you dropped");
+        result.endText =
+            result.alreadyHere > 0 ? endText(result) : QStringLiteral("no songs in what you dropped");
         return result;
     }
     for (qsizetype i = 0; i < n; ++i) {

@@ -34,17 +34,24 @@ struct Result {
 // The end text of an import that found files to take.
 QString endText(const Result& result);
 
+// Where the items come from: a drop on the window, or a file manager's Open With and the command line
+// (handed to VELTO from outside). Songs already inside the music folder are passed over in a drop, which the
+// user made from the folder's own files; handed over, they are what the user asked to have, and are already
+// here.
+enum class Source { drop, handed };
+
 using Status = std::function<void(const QString& text)>;
 using Identity = std::function<QString(const Song&)>;
 
 // Blocking: run it off the GUI thread. `known` holds the identities of the songs the library has; `status`
 // receives "copying {i} of {n} songs" before each file. Only local files are taken; files already inside
 // the music folder (compared by canonical path, so a symlinked folder counts) are neither copied nor counted.
-// Only regular files are copied, whatever their name; a song that could not be copied leaves no folder made
-// for it. A set `stop` ends the run between two slices of a copy: every copy made is whole, and nothing is
-// left half-written.
+// Handed over, they count as already here. Only regular files are copied, whatever their name; a song that
+// could not be copied leaves no folder made for it. A set `stop` ends the run between two slices of a copy:
+// every copy made is whole, and nothing is left half-written.
 Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<QString>& known,
-           const Identity& identity, const Status& status, const std::atomic<bool>* stop = nullptr);
+           const Identity& identity, const Status& status, const std::atomic<bool>* stop = nullptr,
+           Source source = Source::drop);
 
 enum class CopyOutcome { copied, refused, exists, failed, stopped };
 

@@ -123,11 +123,27 @@ TEST(MusicImport, NothingToImport) {
     TestHome::writeFile(home.folder("drop") + "/readme.txt", "x");
     QDir().mkpath(home.path() + "/link-parent");
     QFile::link(music, home.path() + "/link-parent/music-link");
-    for (const QString& item :
-         {music, music + "/x/in.mp3", home.folder("drop"), home.path() + "/link-parent"}) {
-        const auto r = MusicImport::run({FileUrl::fromPath(item)}, music, {}, identity, {});
-        EXPECT_EQ(r.endText, "no songs in what you dropped") << item.toStdString();
+    // Dropped, the music folder's own songs are passed over; handed over (Open With, the command line),
+    // they are what was asked for, and already here.
+    const struct {
+        QString item;
+        const char* dropped;
+        const char* handed;
+    } cases[] = {
+        {music, "no songs in what you dropped", "added 0 songs, 1 already here"},
+        {music + "/x/in.mp3", "no songs in what you dropped", "added 0 songs, 1 already here"},
+        {home.path() + "/link-parent", "no songs in what you dropped", "added 0 songs, 1 already here"},
+        {home.folder("drop"), "no songs in what you dropped", "no songs in what you dropped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        const QList<FileUrl> items{FileUrl::fromPath(c.item)};
+        EXPECT_EQ(MusicImport::run(items, music, {}, identity, {}).endText, c.dropped);
+        EXPECT_EQ(
+            MusicImport::run(items, music, {}, identity, {}, nullptr, MusicImport::Source::handed).endText,
+            c.handed);
     }
+    EXPECT_TRUE(QFileInfo::exists(music + "/x/in.mp3"));
 }
 
 // Quitting stops an import within the copy under way: what was copied is whole, the song being copied
