@@ -70,9 +70,12 @@ void FolderWalk::folder(const QString& path, const QByteArray& encoded) {
     if (m_stop && m_stop->load(std::memory_order_relaxed)) return;
     struct stat st;
     if (::stat(encoded.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-    if (m_seen.empty()) m_aroundRoot = FolderListing::Ancestors(encoded);
+    const bool root = m_seen.empty();
+    if (root) m_aroundRoot = FolderListing::Ancestors(encoded);
     if (m_aroundRoot.contains(st.st_dev, st.st_ino)) return;
+    if (FolderListing::entersKernelFiles(encoded, st.st_dev, root ? 0 : m_device)) return;
     if (!m_seen.insert(FolderId{st.st_dev, st.st_ino}).second) return;
+    const dev_t outer = std::exchange(m_device, st.st_dev);
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     for (const FolderListing::Entry& entry : FolderListing::list(encoded)) {
@@ -102,6 +105,7 @@ void FolderWalk::folder(const QString& path, const QByteArray& encoded) {
         }
     }
     flush();
+    m_device = outer;
 }
 
 void FolderWalk::flush() {

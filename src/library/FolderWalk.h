@@ -41,6 +41,8 @@ private:
     QList<FileUrl> m_run;
     std::set<FolderId> m_seen;
     FolderListing::Ancestors m_aroundRoot;
+    // The device of the folder being listed, to see a link or a mount lead onto another file system.
+    dev_t m_device = 0;
 };
 
 } // namespace LibraryScanner

@@ -2,6 +2,7 @@
 #include "library/LibraryCache.h"
 #include "support/TestHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -114,6 +115,34 @@ TEST(LibraryScanner, TheMusicFolderIsWalkedAndNoLinkLeadsRoundIt) {
 
     EXPECT_EQ(paths(LibraryScanner::files(FileUrl::fromPath(root))), expected);
     EXPECT_EQ(paths(LibraryScanner::scan(FileUrl::fromPath(root), {}, {}, nameOnly)), expected);
+}
+
+// Nor does the walk go into the kernel's own files through a link: /proc leads on to every program's
+// working folder and open files, /dev to the shared memory mounted under it. Here each of those holds a
+// song, which only a walk into the kernel's files would find.
+TEST(LibraryScanner, NoLinkLeadsIntoTheKernelsFiles) {
+    TestHome home;
+    const QString root = home.folder("music");
+    const QString disk = home.folder("disk");
+    touch(root + "/A/song.mp3");
+    touch(disk + "/other.flac");
+    // This process works in a folder with a song: /proc/<this process>/cwd leads there.
+    const QString working = home.folder("working");
+    touch(working + "/through-proc.mp3");
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working));
+    // Shared memory, where it can be written, is under /dev.
+    const QString shared = QStringLiteral("/dev/shm/velto-scan-%1").arg(QCoreApplication::applicationPid());
+    if (QDir().mkpath(shared)) touch(shared + "/through-dev.mp3");
+    for (const char* kernel : {"/proc", "/sys", "/dev"})
+        ASSERT_TRUE(QFile::link(kernel, root + "/A" + kernel));
+    ASSERT_TRUE(QFile::link(disk, root + "/Disk"));
+    const QStringList expected{root + "/A/song.mp3", root + "/Disk/other.flac"};
+
+    EXPECT_EQ(paths(LibraryScanner::files(FileUrl::fromPath(root))), expected);
+    EXPECT_EQ(paths(LibraryScanner::scan(FileUrl::fromPath(root), {}, {}, nameOnly)), expected);
+    QDir::setCurrent(saved);
+    QDir(shared).removeRecursively();
 }
 
 TEST(LibraryScanner, FilesOfASingleSongOrAMissingFolder) {

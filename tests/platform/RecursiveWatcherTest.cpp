@@ -92,15 +92,18 @@ TEST(RecursiveWatcher, FollowsLinksOnceEach) {
 }
 
 // A link to a folder that holds the music folder ("/", the home folder, the folder just above) leads round
-// to the music folder by another road and would spend the system's watches on the whole machine: it is
-// neither watched nor walked, in the first walk or in a folder that appears later. A link to a folder
-// beside it (a second disk linked in) is still watched.
-TEST(RecursiveWatcher, NoLinkLeadsRoundToTheRoot) {
+// to the music folder by another road and would spend the system's watches on the whole machine, and one to
+// the kernel's files (/proc, /sys, /dev) spends them on processes and devices: neither is watched nor
+// walked, in the first walk or in a folder that appears later. A link to a folder beside it (a second disk
+// linked in) is still watched.
+TEST(RecursiveWatcher, NoLinkLeadsRoundToTheRootOrIntoTheKernel) {
     TestHome home;
     const QString root = home.folder("top/music");
     const QString disk = home.folder("disk/Album");
     QDir().mkpath(root + "/A");
     ASSERT_TRUE(QFile::link("/", root + "/A/Everything"));
+    for (const char* kernel : {"/proc", "/sys", "/dev"})
+        ASSERT_TRUE(QFile::link(kernel, root + "/A" + kernel));
     ASSERT_TRUE(QFile::link(home.path(), root + "/Home"));
     ASSERT_TRUE(QFile::link(home.path() + "/top", root + "/Up"));
     ASSERT_TRUE(QFile::link(disk, root + "/Disk"));
@@ -112,6 +115,7 @@ TEST(RecursiveWatcher, NoLinkLeadsRoundToTheRoot) {
     WatchRecorder rec(watcher);
     QDir().mkpath(home.path() + "/staged");
     ASSERT_TRUE(QFile::link("/", home.path() + "/staged/Everything"));
+    ASSERT_TRUE(QFile::link("/proc", home.path() + "/staged/proc"));
     ASSERT_TRUE(QDir().rename(home.path() + "/staged", root + "/New"));
     EXPECT_TRUE(rec.waitFor(root + "/New"));
     EXPECT_EQ(watcher.watchCount(), 4); // and the new folder

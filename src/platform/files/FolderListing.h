@@ -45,4 +45,17 @@ private:
     std::vector<std::pair<dev_t, ino_t>> m_folders;
 };
 
+// Whether the folder at `path` lies on one of the kernel's own file systems: processes (proc), devices
+// (devtmpfs, devpts), the kernel's objects and settings (sysfs, cgroup, debugfs, tracefs, configfs, bpf, …)
+// and the like. They hold no music, and walking them finds other programs' open files, endless files and
+// tens of thousands of folders.
+bool onKernelFileSystem(const QByteArray& path);
+
+// Whether a walk that found the folder at `path` (on `device`, links followed) in a folder on `fromDevice`
+// would leave for the kernel's files through a link or a mount. The file system is asked only where the
+// device changes, so a walk pays one statfs per mount it meets, none per folder or file.
+inline bool entersKernelFiles(const QByteArray& path, dev_t device, dev_t fromDevice) {
+    return device != fromDevice && onKernelFileSystem(path);
+}
+
 } // namespace FolderListing

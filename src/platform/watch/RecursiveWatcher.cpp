@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStringBuilder>
 
@@ -31,10 +32,17 @@ struct TreeWalk {
     const FolderListing::Ancestors* aroundRoot = nullptr;
     bool limitHit = false;
 
-    bool holdsRoot(const QByteArray& encoded) const {
+    // Whether the folder at `encoded`, found in a folder on `fromDevice`, is one to stay out of: one that
+    // holds the root, or the kernel's own files reached through a link or a mount.
+    bool outOfBounds(const QByteArray& encoded, dev_t fromDevice) const {
         struct stat st;
-        return aroundRoot && ::stat(encoded.constData(), &st) == 0 &&
-               aroundRoot->contains(st.st_dev, st.st_ino);
+        if (::stat(encoded.constData(), &st) != 0) return true;
+        return (aroundRoot && aroundRoot->contains(st.st_dev, st.st_ino)) ||
+               FolderListing::entersKernelFiles(encoded, st.st_dev, fromDevice);
+    }
+    static dev_t deviceOf(const QByteArray& encoded) {
+        struct stat st;
+        return ::stat(encoded.constData(), &st) == 0 ? st.st_dev : 0;
     }
 
     // Watches `path`; true when its inside is to be walked: a new watch, or a folder already watched under
@@ -68,6 +76,7 @@ struct TreeWalk {
     void below(const QString& path, const QByteArray& encoded) {
         if (stop && stop->load(std::memory_order_relaxed)) return;
         QList<std::pair<QString, QByteArray>> subfolders;
+        const dev_t device = deviceOf(encoded);
         for (const FolderListing::Entry& entry : FolderListing::list(encoded)) {
             // Built in one piece at its exact length: ten thousand folders' paths are kept for as long as
             // the watch runs, and appending would leave each with room to grow.
@@ -75,9 +84,10 @@ struct TreeWalk {
             const QByteArray childEncoded = encoded + '/' + entry.name;
             const bool isDir = entry.kind(childEncoded) == FolderListing::Entry::Kind::folder;
             if (found) found->append({childPath, isDir});
-            // Only a link (or a bind mount, which the listing shows as a folder) can lead to a folder
-            // holding the root, so each folder is looked at; a stat is cheap beside a watch.
-            if (isDir && !holdsRoot(childEncoded)) subfolders.append({childPath, childEncoded});
+            // Only a link (or a mount, which the listing shows as a folder) can lead to a folder holding
+            // the root or to the kernel's files, so each folder is looked at; a stat is cheap beside a
+            // watch.
+            if (isDir && !outOfBounds(childEncoded, device)) subfolders.append({childPath, childEncoded});
         }
         for (const auto& [sub, subEncoded] : subfolders)
             // Watched before it is read, so a file landing in between is heard either way.
@@ -171,7 +181,7 @@ void RecursiveWatcher::addTree(const QString& folder, QList<Change>* found) {
     tree.found = found;
     tree.aroundRoot = &m_aroundRoot;
     const QByteArray encoded = QFile::encodeName(folder);
-    if (tree.holdsRoot(encoded)) return;
+    if (tree.outOfBounds(encoded, TreeWalk::deviceOf(QFile::encodeName(QFileInfo(folder).path())))) return;
     if (!tree.watch(folder, encoded)) {
         if (tree.limitHit) noteLimit();
         return;
