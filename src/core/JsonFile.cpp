@@ -93,6 +93,11 @@ QString reasonFor(int error) {
     }
 }
 
+// Six letters or digits, always six: a start knows the leftovers of an interrupted write by them.
+QByteArray temporarySuffix() {
+    return QByteArray::number(QRandomGenerator::global()->generate(), 36).rightJustified(6, '0').right(6);
+}
+
 // Writes `bytes` to a new file beside `path` through a file descriptor of our own, checking every step, and
 // only then renames it over `path`. (QSaveFile buffers the bytes; in Qt 6.4 its commit can report success
 // after the flush of that buffer failed and rename a short file over a good one.)
@@ -106,8 +111,7 @@ std::optional<QString> land(const QString& path, const QByteArray& bytes, Reader
     int fd = -1;
     const mode_t mode = readers == Readers::ownerOnly ? 0600 : 0666;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = QFile::encodeName(target) + '.' +
-                    QByteArray::number(QRandomGenerator::global()->generate(), 36).right(6);
+        temporary = QFile::encodeName(target) + '.' + temporarySuffix();
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && (errno != EEXIST || attempt == 10)) return reasonFor(errno);
     }
@@ -209,6 +213,37 @@ QString asideName(const QString& path) {
     return target;
 }
 } // namespace
+
+namespace {
+bool isTemporaryName(const QString& name, const QString& of) {
+    if (name.size() != of.size() + 7 || !name.startsWith(of) || name.at(of.size()) != QLatin1Char('.'))
+        return false;
+    for (const QChar c : QStringView(name).right(6))
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) &&
+            !(c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            return false;
+    return true;
+}
+} // namespace
+
+int removeInterruptedWrites(const QString& folder, const QString& suffix, const QDateTime& before) {
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    int removed = 0;
+    for (const QString& name : names) {
+        // "<stem><suffix>.<six>": the file it was written for need not exist (a first write cut short).
+        const qsizetype stemEnd = name.size() - 7;
+        if (stemEnd <= suffix.size() || !QStringView(name).left(stemEnd).endsWith(suffix)) continue;
+        if (!isTemporaryName(name, name.left(stemEnd))) continue;
+        const QString path = dir.filePath(name);
+        const QFileInfo info(path);
+        // Only regular files of ours: a link is left alone whatever it is called.
+        if (info.isSymLink() || !info.isFile()) continue;
+        if (info.lastModified() >= before) continue;
+        if (QFile::remove(path)) ++removed;
+    }
+    return removed;
+}
 
 QString setAside(const QString& path) {
     if (!QFileInfo::exists(path)) return {};

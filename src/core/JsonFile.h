@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QList>
@@ -50,6 +51,13 @@ void retryUnsaved();
 std::optional<QString> trouble();
 // Whether some file's contents are held for a later write.
 bool hasUnsaved();
+
+// Removes the files left behind by writes that were cut short (the program killed, the machine off): in
+// `folder`, every regular file older than `before` named as a write names its new file while writing it
+// (the file's own name, a dot and six letters or digits: "playlists.json.k3x0qz") for a file of `folder`
+// whose name ends with `suffix` (".json"). Run only while no write of these files can be under
+// way. Returns how many were removed.
+int removeInterruptedWrites(const QString& folder, const QString& suffix, const QDateTime& before);
 
 // Renames `path` to "<path>.unreadable-<unix seconds>" (with a counter when that exists). Returns the new
 // path, or an empty string when nothing was there or the rename failed.

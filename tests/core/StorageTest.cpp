@@ -306,3 +306,45 @@ TEST(JsonFile, WhoMayReadTheFilesWritten) {
         EXPECT_EQ(st.st_mode & 0777, c.expected) << std::oct << c.umask << (c.settings ? " settings" : "");
     }
 }
+
+// A start removes what writes cut short left behind, by the name the writer gives its new file, and nothing
+// that merely looks like one: another suffix, another length, capitals, a link, a file newer than the start.
+TEST(JsonFile, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
+    TestHome home;
+    const QString folder = home.folder("data");
+    const QDateTime start = QDateTime::currentDateTime();
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {"playlists.json.qz7ki4", true},
+        {"defaults.json.0bxeok", true},
+        {"never-written.json.a1b2c3", true}, // the first write of a file, cut short
+        {"playlists.json", false},
+        {"playlists.json.qz7ki", false},   // five: not the writer's
+        {"playlists.json.qz7ki4x", false}, // seven
+        {"playlists.json.QZ7KI4", false},
+        {"playlists.json.qz-ki4", false},
+        {"song.mp3.qz7ki4", false}, // not a file of the kind asked for
+        {"playlists.json.unreadable-17", false},
+        {".json.qz7ki4", false},
+    };
+    for (const auto& c : cases)
+        TestHome::writeFile(folder + "/" + c.name, "{\"cut");
+    TestHome::writeFile(folder + "/fresh.json.abcdef", "{}");
+    ASSERT_TRUE(QFile::link(folder + "/playlists.json", folder + "/linked.json.abcdef"));
+    const QDateTime old = start.addSecs(-3600);
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(name.startsWith("fresh") ? start.addSecs(3600) : old,
+                         QFileDevice::FileModificationTime);
+    }
+
+    EXPECT_EQ(JsonFile::removeInterruptedWrites(folder, ".json", start), 3);
+    for (const auto& c : cases)
+        EXPECT_NE(QFileInfo::exists(folder + "/" + c.name), c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo::exists(folder + "/fresh.json.abcdef"))
+        << "newer than the start: someone writes it";
+    EXPECT_TRUE(QFileInfo(folder + "/linked.json.abcdef").isSymLink());
+}
