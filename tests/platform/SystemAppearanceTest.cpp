@@ -1,4 +1,5 @@
 #include "platform/portal/SystemAppearance.h"
+#include "support/PrivateBus.h"
 #include "support/SettingsPortal.h"
 
 #include <QDBusConnection>
@@ -35,8 +36,7 @@ static void readsThePortalAtStartAndFollowsItLive() {
                                  {desktop + "/enable-animations", false}});
     ASSERT_TRUE(portal.registered);
     SystemAppearance a;
-    EXPECT_TRUE(a.isDark());
-    EXPECT_TRUE(a.reduceMotion());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark() && a.reduceMotion(); }, 5000));
 
     QSignalSpy darkChanged(&a, &SystemAppearance::isDarkChanged);
     portal.change(appearance, QStringLiteral("color-scheme"), QVariant::fromValue(uint(2))); // prefer light
@@ -60,13 +60,33 @@ static void olderPortalAndTheMotionOverride() {
     qputenv(SystemAppearance::reduceMotionVariable, "1");
     SystemAppearance a;
     qunsetenv(SystemAppearance::reduceMotionVariable);
-    EXPECT_TRUE(a.isDark()); // through Read
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark(); }, 5000)); // through Read
     EXPECT_TRUE(a.reduceMotion());
     // The override also outlasts the desktop's changes.
     portal.change(desktop, QStringLiteral("enable-animations"), false);
     portal.change(desktop, QStringLiteral("enable-animations"), true);
     QTest::qWait(100);
     EXPECT_TRUE(a.reduceMotion());
+}
+
+// A portal that starts with the session answers seconds late. Making the appearance never waits for it; its
+// answer is taken when it comes, whenever that is.
+static void aLateAnswerIsTakenWhenItComes() {
+    qunsetenv(SystemAppearance::reduceMotionVariable);
+    PortalOnItsOwnThread portal(
+        [](SettingsPortal& p) {
+            p.values = {{appearance + "/color-scheme", QVariant::fromValue(uint(1))},
+                        {desktop + "/enable-animations", false}};
+            p.answerAfterMs = 3000;
+        },
+        {});
+    ASSERT_TRUE(portal.registered);
+    SystemAppearance a;
+    EXPECT_EQ(portal.read([](SettingsPortal& p) { return p.answered; }), 0) << "it waited for the portal";
+    EXPECT_FALSE(a.isDark());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return portal.read([](SettingsPortal& p) { return p.asked; }) == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark() && a.reduceMotion(); }, 15000));
 }
 
 TEST(SystemAppearance, FollowsTheDesktopPortal) {
@@ -82,4 +102,35 @@ TEST(SystemAppearance, FollowsTheDesktopPortal) {
         SCOPED_TRACE("older portal");
         olderPortalAndTheMotionOverride();
     }
+    {
+        SCOPED_TRACE("late portal");
+        aLateAnswerIsTakenWhenItComes();
+    }
+}
+
+// A bus that goes away while the portal has not answered ends the read: nothing waits on it, the appearance
+// stays as it was, and the program goes on.
+TEST(SystemAppearance, ABusThatGoesAwayEndsTheRead) {
+    PrivateBus dying(/*asSession=*/false);
+    ASSERT_TRUE(dying.ok());
+    auto portal = std::make_unique<PortalOnItsOwnThread>(
+        [](SettingsPortal& p) {
+            p.values = {{appearance + "/color-scheme", QVariant::fromValue(uint(1))}};
+            p.answerAfterMs = -1;
+        },
+        QString::fromUtf8(dying.address()));
+    ASSERT_TRUE(portal->registered);
+    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(dying.address()), "dying-bus");
+    ASSERT_TRUE(bus.isConnected());
+    {
+        SystemAppearance a(bus);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return portal->read([](SettingsPortal& p) { return p.asked; }) > 0; }, 5000));
+        dying.end();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !bus.isConnected(); }, 5000));
+        QTest::qWait(200);
+        EXPECT_FALSE(a.isDark());
+    }
+    portal.reset();
+    QDBusConnection::disconnectFromBus("dying-bus");
 }

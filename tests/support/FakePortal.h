@@ -16,15 +16,19 @@
 // member that its own replies and signals are sent on. One host holds the portal's name at a time.
 template <typename Portal> class FakePortal {
 public:
-    // `setUp` prepares the stand-in before it answers anything.
-    explicit FakePortal(const QString& connectionName, const std::function<void(Portal&)>& setUp = {}) {
+    // `setUp` prepares the stand-in before it answers anything. It is on the session bus, or on the bus at
+    // `busAddress`.
+    explicit FakePortal(const QString& connectionName, const std::function<void(Portal&)>& setUp = {},
+                        const QString& busAddress = {}) {
         m_portal = new Portal;
         if (setUp) setUp(*m_portal);
         m_portal->connectionName = connectionName;
         m_portal->moveToThread(&m_thread);
         m_thread.start();
-        run([this](Portal& portal) {
-            auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, portal.connectionName);
+        run([this, busAddress](Portal& portal) {
+            auto bus = busAddress.isEmpty()
+                           ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, portal.connectionName)
+                           : QDBusConnection::connectToBus(busAddress, portal.connectionName);
             registered =
                 bus.registerObject(path(), &portal,
                                    QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |

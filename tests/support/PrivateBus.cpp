@@ -1,6 +1,6 @@
 #include "PrivateBus.h"
 
-PrivateBus::PrivateBus() {
+PrivateBus::PrivateBus(bool asSession) : m_asSession(asSession) {
     m_had = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
     m_saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     // The tests' own bus configuration, not the system's session one: that one starts the machine's services
@@ -12,12 +12,18 @@ PrivateBus::PrivateBus() {
     while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
     }
     m_address = m_daemon.readLine().trimmed();
-    if (!m_address.isEmpty()) qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
+    if (!m_address.isEmpty() && m_asSession) qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
+}
+
+void PrivateBus::end() {
+    m_daemon.kill();
+    m_daemon.waitForFinished(3000);
 }
 
 PrivateBus::~PrivateBus() {
     m_daemon.terminate();
     m_daemon.waitForFinished(3000);
+    if (!m_asSession) return;
     if (m_had)
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_saved);
     else

@@ -9,18 +9,24 @@
 // the process first uses the session bus (Qt keeps its first connection). Child processes inherit it.
 class PrivateBus {
 public:
-    PrivateBus();
+    // `asSession`: the process's session bus from now on. Otherwise a bus beside it, reached by its
+    // address, that a test can take away.
+    explicit PrivateBus(bool asSession = true);
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     bool ok() const { return !m_address.isEmpty(); }
+    const QByteArray& address() const { return m_address; }
+    // The bus goes away at once, as one that crashed: every connection to it is cut.
+    void end();
 
 private:
     QProcess m_daemon;
     QByteArray m_address;
     QByteArray m_saved;
     bool m_had = false;
+    bool m_asSession = true;
 };
 
 // The process's one private bus, started on first call and kept until the process ends (Qt's session

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QObject>
+#include <QTimer>
 #include <QVariantMap>
 
 // A stand-in for the desktop portal's Settings interface, on its own bus connection and thread, as the real
@@ -21,6 +22,9 @@ public:
 
     QVariantMap values;          // "group/key" → value
     bool readOneMissing = false; // an older portal that only has Read
+    // A portal still starting with the session answers this late; one that hangs (< 0) never.
+    int answerAfterMs = 0;
+    int asked = 0, answered = 0;
 
 public slots:
     QDBusVariant ReadOne(const QString& group, const QString& key, const QDBusMessage& message) {
@@ -30,7 +34,20 @@ public slots:
                 .send(message.createErrorReply(QDBusError::UnknownMethod, "no ReadOne"));
             return {};
         }
-        return lookup(group, key, message);
+        ++asked;
+        if (answerAfterMs == 0) {
+            ++answered;
+            return lookup(group, key, message);
+        }
+        message.setDelayedReply(true);
+        if (answerAfterMs > 0)
+            QTimer::singleShot(answerAfterMs, this, [this, group, key, message] {
+                ++answered;
+                const QDBusVariant value = lookup(group, key, message);
+                if (values.contains(group + '/' + key))
+                    QDBusConnection(connectionName).send(message.createReply(QVariant::fromValue(value)));
+            });
+        return {};
     }
     QDBusVariant Read(const QString& group, const QString& key, const QDBusMessage& message) {
         // Read wraps the value in one more variant.
@@ -63,6 +80,8 @@ private:
 // The settings as the portal's other process.
 class PortalOnItsOwnThread : public FakePortal<SettingsPortal> {
 public:
+    PortalOnItsOwnThread(const std::function<void(SettingsPortal&)>& setUp, const QString& busAddress)
+        : FakePortal(QStringLiteral("fake-portal"), setUp, busAddress) {}
     explicit PortalOnItsOwnThread(QVariantMap values, bool readOneMissing = false)
         : FakePortal(QStringLiteral("fake-portal"), [&](SettingsPortal& p) {
               p.values = values;

@@ -3,6 +3,7 @@
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 
 namespace {
 const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -12,8 +13,6 @@ const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
 const QString interfaceGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString animationsKey = QStringLiteral("enable-animations");
-// Start-up waits at most this long for a slow portal; a missing one answers at once.
-constexpr int readTimeoutMs = 1500;
 
 // Portal values arrive wrapped in one or two variants (Read wraps twice, ReadOne once).
 QVariant unwrap(QVariant v) {
@@ -44,33 +43,47 @@ SystemAppearance::SystemAppearance(QDBusConnection bus, QObject* parent) : QObje
     if (!m_bus.connect(QString(), path, interface, QStringLiteral("SettingChanged"), this,
                        SLOT(onSettingChanged(QDBusMessage))))
         qWarning("Cannot follow the desktop's appearance: %s", qPrintable(m_bus.lastError().message()));
-    if (auto v = read(appearanceGroup, colorSchemeKey)) applyColorScheme(*v);
-    if (!m_motionOverridden)
-        if (auto v = read(interfaceGroup, animationsKey)) applyAnimations(*v);
+    // Asked, never awaited: a portal that starts with the session may answer seconds later, and the
+    // window is drawn light meanwhile and turns dark when the answer comes.
+    read(appearanceGroup, colorSchemeKey, QStringLiteral("ReadOne"));
+    if (!m_motionOverridden) read(interfaceGroup, animationsKey, QStringLiteral("ReadOne"));
 }
 
-std::optional<QVariant> SystemAppearance::read(const QString& group, const QString& key) const {
-    for (const QString& method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
-        call << group << key;
-        const QDBusMessage reply = m_bus.call(call, QDBus::Block, readTimeoutMs);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-            return unwrap(reply.arguments().first());
-        // Older portals lack ReadOne; anything else (no portal, no such setting) ends the attempt.
-        if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
-            return std::nullopt;
-    }
-    return std::nullopt;
+void SystemAppearance::read(const QString& group, const QString& key, const QString& method) {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+    call << group << key;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, group, key, method](QDBusPendingCallWatcher* answer) {
+                answer->deleteLater();
+                const QDBusMessage reply = answer->reply();
+                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+                    // A change signalled since the read was asked is newer than its answer.
+                    if (m_changed.contains(group + QLatin1Char('/') + key)) return;
+                    apply(group, key, unwrap(reply.arguments().first()));
+                    return;
+                }
+                // Older portals lack ReadOne; anything else (no portal, no such setting, no bus any more)
+                // leaves what is shown.
+                if (method == QLatin1String("ReadOne") &&
+                    reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+                    read(group, key, QStringLiteral("Read"));
+            });
+}
+
+void SystemAppearance::apply(const QString& group, const QString& key, const QVariant& value) {
+    if (group == appearanceGroup && key == colorSchemeKey)
+        applyColorScheme(value);
+    else if (group == interfaceGroup && key == animationsKey && !m_motionOverridden)
+        applyAnimations(value);
 }
 
 void SystemAppearance::onSettingChanged(const QDBusMessage& message) {
     const QVariantList args = message.arguments();
     if (args.size() < 3) return;
     const QString group = args.at(0).toString(), key = args.at(1).toString();
-    if (group == appearanceGroup && key == colorSchemeKey)
-        applyColorScheme(unwrap(args.at(2)));
-    else if (group == interfaceGroup && key == animationsKey && !m_motionOverridden)
-        applyAnimations(unwrap(args.at(2)));
+    m_changed.insert(group + QLatin1Char('/') + key);
+    apply(group, key, unwrap(args.at(2)));
 }
 
 void SystemAppearance::applyColorScheme(const QVariant& value) {

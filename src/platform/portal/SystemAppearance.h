@@ -3,10 +3,12 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
+#include <QSet>
 #include <optional>
 
-// Whether the desktop is in dark mode, and whether it asks for reduced motion, read from the XDG desktop
-// portal's Settings interface when made and followed through its SettingChanged signal. With no portal (a
+// Whether the desktop is in dark mode, and whether it asks for reduced motion, asked of the XDG desktop
+// portal's Settings interface when made, taken whenever its answer comes, and followed through its
+// SettingChanged signal. Nothing here waits for the portal. With no portal (a
 // bare X session, CI) the desktop reads as light with full motion. VELTO_REDUCE_MOTION=1/0 overrides the
 // motion setting, so tests and users without a portal can choose it.
 class SystemAppearance : public QObject {
@@ -29,7 +31,8 @@ private slots:
     void onSettingChanged(const QDBusMessage& message);
 
 private:
-    std::optional<QVariant> read(const QString& group, const QString& key) const;
+    void read(const QString& group, const QString& key, const QString& method);
+    void apply(const QString& group, const QString& key, const QVariant& value);
     void applyColorScheme(const QVariant& value);
     void applyAnimations(const QVariant& value);
 
@@ -37,4 +40,6 @@ private:
     bool m_isDark = false;
     bool m_reduceMotion = false;
     bool m_motionOverridden = false;
+    // The settings the portal has signalled a change of: an answer to an earlier read is older.
+    QSet<QString> m_changed;
 };
