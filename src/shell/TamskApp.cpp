@@ -8,11 +8,13 @@
 #include "OpenedItems.h"
 #include "artwork/AllocatorArenas.h"
 #include "artwork/ArtworkCache.h"
+#include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/JsonFile.h"
 #include "core/LoadableModules.h"
 #include "library/AppData.h"
 #include "library/ArtistImageStore.h"
+#include "library/LibraryEdits.h"
 #include "library/LibraryStore.h"
 #include "library/PlayerMusic.h"
 #include "library/PlaylistStore.h"
@@ -24,12 +26,16 @@
 #include "platform/mpris/MprisService.h"
 #include "platform/portal/SystemAppearance.h"
 #include "platform/session/ApplicationService.h"
+#include "platform/session/DataFolderLock.h"
+#include "platform/session/LocalHandOver.h"
 #include "platform/tags/TagReader.h"
 #include "playback/LastFMStore.h"
 #include "playback/Player.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -51,26 +57,27 @@ QSize largestScreenPixels() {
     return largest;
 }
 
-// Hands `items` to the VELTO that holds `busName` and waits for its answer on a loop of its own (this start
-// has no other work), saying so on the terminal when the answer is slow. A quit signal (Ctrl+C, logout) ends
-// the wait; the call stays with the running VELTO.
-struct HandOverResult {
-    HandOverCall::Outcome outcome;
-    QString why;
-};
-HandOverResult handTo(const QString& busName, const QList<QUrl>& items, QuitSignals* quitSignals) {
-    HandOverCall call(busName, items);
-    if (!call.isFinished()) {
-        QEventLoop loop;
-        QObject::connect(&call, &HandOverCall::finished, &loop, &QEventLoop::quit);
-        QObject::connect(quitSignals, &QuitSignals::received, &loop, &QEventLoop::quit);
-        QTimer::singleShot(TamskApp::busyNoteMs, &loop, [] {
-            std::fputs("VELTO is running but has not answered yet; waiting for it to take the files.\n",
-                       stderr);
-        });
-        loop.exec();
-    }
-    return {call.outcome(), call.why()};
+// Waits on a loop of its own (this start has no other work) until `finished` comes or a quit signal
+// (Ctrl+C, logout) ends the wait, saying once on the terminal when the answer is slow. True when the wait
+// was ended by a quit.
+template <typename Call> bool waitFor(Call& call, bool finished, QuitSignals* quitSignals, bool& noted) {
+    if (finished) return false;
+    bool quit = false;
+    QEventLoop loop;
+    QObject::connect(&call, &Call::finished, &loop, &QEventLoop::quit);
+    QObject::connect(quitSignals, &QuitSignals::received, &loop, [&] {
+        quit = true;
+        loop.quit();
+    });
+    QTimer note;
+    note.setSingleShot(true);
+    QObject::connect(&note, &QTimer::timeout, &loop, [&noted] {
+        if (std::exchange(noted, true)) return;
+        std::fputs("VELTO is running but has not answered yet; waiting for it to take the files.\n", stderr);
+    });
+    note.start(TamskApp::busyNoteMs);
+    loop.exec();
+    return quit;
 }
 
 } // namespace
@@ -85,19 +92,29 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
     // file write: the quit signals come before anything touches a file.
     m_quitSignals = new QuitSignals(this);
 
-    // The media-controls name on the session bus is the lock that keeps one VELTO per session. It is taken
-    // before anything else, so that a second start touches no file.
+    // The data folder's lock keeps one VELTO per data folder, bus or no bus. It is taken before anything
+    // else, so that a second start touches no file: it hands its files to the running one and ends.
     m_nowPlaying = std::make_unique<NowPlayingCenter>();
     m_mpris = std::make_unique<MprisService>(*m_nowPlaying);
     // The desktop's Quit ends the program as a quit signal does, also while the GUI thread is busy.
     m_mpris->setQuitAtOnce(&QuitSignals::request);
-    // On the bus before the name, so that a second start that sees the name can hand its files over.
     m_application = std::make_unique<ApplicationService>();
-    m_application->publish();
-    if (!takeBusName(handed)) {
+    m_application->setDataFolder(DataFolder::path());
+    if (!takeDataFolder(handed)) {
         m_handedOver = true;
         return;
     }
+    // Only this VELTO writes here now: what a write cut short left behind is no one's.
+    const QDateTime started = QDateTime::currentDateTime();
+    for (const auto& [folder, suffix] : {std::pair{DataFolder::path(), QStringLiteral(".json")},
+                                         std::pair{DataFolder::configPath(), QStringLiteral(".json")},
+                                         std::pair{LibraryEdits::coverFolder(), QStringLiteral(".jpg")},
+                                         std::pair{ArtistImageStore::folder(), QStringLiteral(".jpg")}})
+        JsonFile::removeInterruptedWrites(folder, suffix, started);
+    // On the bus before the name is asked for, so that a second start that finds the name can hand its
+    // files over. Neither waits for the bus.
+    m_application->publish();
+    m_mpris->start();
 
     m_defaults = std::make_unique<Defaults>();
     AppData::moveFromTamsk(*m_defaults);
@@ -110,6 +127,8 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
     // Queued: the caller gets its answer at once, before the window is loaded or the import starts.
     connect(m_application.get(), &ApplicationService::openRequested, this, &TamskApp::open,
             Qt::QueuedConnection);
+    connect(m_local.get(), &LocalHandOverServer::activateRequested, this, [this] { showMainWindow(); });
+    connect(m_local.get(), &LocalHandOverServer::openRequested, this, &TamskApp::open, Qt::QueuedConnection);
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.addImportPath(LoadableModules::folder());
 
@@ -139,57 +158,75 @@ void TamskApp::saveNow() {
     JsonFile::waitForWrites();
 }
 
-bool TamskApp::takeBusName(const QList<QUrl>& handed) {
-    // A first VELTO that is still starting (reading its library, loading its window) answers late. Ask
-    // again for a while; whatever the answer, this start never runs stores of its own while the name is
-    // held, because two of them would write the same settings, log and library files. Only a name that
-    // was given up meanwhile is taken.
+bool TamskApp::takeDataFolder(const QList<QUrl>& handed) {
+    m_lock = std::make_unique<DataFolderLock>(DataFolder::path());
+    m_local = std::make_unique<LocalHandOverServer>();
+    // A first VELTO that is still starting may not listen yet, or may be ending: ask again for a while.
+    // Whatever happens, this start never runs stores of its own while another holds the lock, because two
+    // of them would write the same settings, log and library files. Only a lock that was let go meanwhile
+    // (its VELTO ended) is taken, and with it the first one's place.
     QDeadlineTimer deadline(handOverWaitMs);
+    bool noted = false;
     while (true) {
-        if (m_mpris->start() != MprisService::Start::nameTaken) return true;
-        if (handed.isEmpty()) {
-            if (MprisService::raiseRunning(m_mpris->busName(), raiseAttemptMs) || deadline.hasExpired())
-                return false;
-        } else {
-            // Files are handed over once, and the answer is awaited for as long as the running VELTO is
-            // there: asking again could copy them twice, and giving up early would call a failure what it
-            // still does.
-            const HandOverResult result = handTo(m_mpris->busName(), handed, m_quitSignals);
-            switch (result.outcome) {
-            case HandOverCall::Outcome::taken:
-                return false;
-            case HandOverCall::Outcome::handed:
-                m_handOverText = QStringLiteral("VELTO has not answered yet. The files are handed to it: it "
-                                                "copies them once it answers.\n");
-                return false;
-            case HandOverCall::Outcome::gone:
-                // It quit before it read them: its name is free, or soon will be, for this start to take
-                // with the files.
-                deadline.setRemainingTime(handOverWaitMs);
-                break;
-            case HandOverCall::Outcome::absent:
-                // The name was given up since it was found taken: the next round takes it, unless it keeps
-                // changing hands.
-                if (deadline.hasExpired()) {
-                    m_handOverFailed = true;
-                    m_handOverText = QStringLiteral("VELTO could not be reached; nothing was copied.\n");
-                    return false;
-                }
-                break;
-            case HandOverCall::Outcome::refused:
-                // What holds the name does not take files (yet): ask again until the wait is over.
-                if (deadline.hasExpired()) {
-                    m_handOverFailed = true;
-                    m_handOverText = QStringLiteral("VELTO is running but did not take the files (%1); "
-                                                    "nothing was copied.\n")
-                                         .arg(result.why);
-                    return false;
-                }
-                break;
-            }
+        switch (m_lock->take()) {
+        case DataFolderLock::Take::held:
+            m_local->listen(m_lock->handOverSocket());
+            return true;
+        case DataFolderLock::Take::unavailable:
+            qWarning() << "cannot lock the data folder" << m_lock->folder()
+                       << "; a second VELTO started now would not find this one";
+            return true;
+        case DataFolderLock::Take::busy:
+            break;
         }
-        QThread::msleep(100);
+        // Files are handed over once, and the answer is awaited for as long as the running VELTO is there:
+        // asking again could copy them twice, and giving up early would call a failure what it still does.
+        // The bus goes first, where there is one; the data folder's socket reaches the running VELTO
+        // without it.
+        {
+            HandOverCall call(m_mpris->busName(), handed, m_lock->folder());
+            if (waitFor(call, call.isFinished(), m_quitSignals, noted)) return handedAndLeft(handed);
+            if (call.outcome() == HandOverCall::Outcome::taken) return false;
+        }
+        {
+            LocalHandOverCall call(m_lock->handOverSocket(), handed);
+            if (waitFor(call, call.outcome() != LocalHandOverCall::Outcome::waiting, m_quitSignals, noted))
+                return handedAndLeft(handed);
+            if (call.outcome() == LocalHandOverCall::Outcome::taken) return false;
+        }
+        if (deadline.hasExpired()) {
+            m_handOverFailed = true;
+            m_handOverText =
+                handed.isEmpty()
+                    ? QStringLiteral("VELTO is already running but could not be reached.\n")
+                    : QStringLiteral("VELTO is already running but could not be reached; nothing "
+                                     "was copied.\n");
+            return false;
+        }
+        // A pause the quit signals can end.
+        QEventLoop pause;
+        QTimer::singleShot(100, &pause, &QEventLoop::quit);
+        bool quit = false;
+        connect(m_quitSignals, &QuitSignals::received, &pause, [&] {
+            quit = true;
+            pause.quit();
+        });
+        pause.exec();
+        if (quit) {
+            m_handOverFailed = true;
+            m_handOverText = handed.isEmpty() ? QString() : QStringLiteral("Nothing was copied.\n");
+            return false;
+        }
     }
+}
+
+bool TamskApp::handedAndLeft(const QList<QUrl>& handed) {
+    // Told to stop waiting: the files are with the running VELTO, which copies them once it reads them.
+    if (!handed.isEmpty())
+        m_handOverText =
+            QStringLiteral("VELTO has not answered yet. The files are handed to it: it copies them "
+                           "once it answers.\n");
+    return false;
 }
 
 void TamskApp::open(const QList<QUrl>& items) {
@@ -202,12 +239,13 @@ void TamskApp::open(const QList<QUrl>& items) {
         return;
     }
     if (store.loaded()) {
-        store.bringIn(split.local);
+        store.bringIn(split.local, MusicImport::Source::handed);
         return;
     }
     // The import skips the songs the library knows; before its cache is read it would know none.
     connect(
-        &store, &LibraryStore::loadedChanged, this, [&store, local = split.local] { store.bringIn(local); },
+        &store, &LibraryStore::loadedChanged, this,
+        [&store, local = split.local] { store.bringIn(local, MusicImport::Source::handed); },
         Qt::SingleShotConnection);
 }
 

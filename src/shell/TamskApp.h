@@ -15,6 +15,8 @@ class ApplicationService;
 class ArtistImageStore;
 class ArtworkCache;
 class CommandTable;
+class DataFolderLock;
+class LocalHandOverServer;
 class Defaults;
 class LastFMStore;
 class LibraryStore;
@@ -31,8 +33,8 @@ class SystemAppearance;
 
 // The application object: moves the former data folder first, then owns the long-lived stores and the
 // windows. No store exists before the move has finished; each store is made at the first read of its slot
-// and lives until the program ends. Only one VELTO runs per desktop session: a second start hands over to
-// the first (which brings its window forward and takes the files the second was given) and makes nothing.
+// and lives until the program ends. Only one VELTO runs per data folder: a second start hands over to the
+// first (which brings its window forward and takes the files the second was given) and makes nothing.
 class TamskApp : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +45,7 @@ public:
                       QObject* parent = nullptr);
     ~TamskApp() override;
 
-    // True when another VELTO holds the session's name: it has been asked to show itself (and given the
+    // True when another VELTO keeps the data folder: it has been asked to show itself (and given the
     // files) and this one should end without making anything.
     bool handedOver() const { return m_handedOver; }
     // True when this start was given files and the running VELTO did not take them: nothing was copied.
@@ -51,11 +53,9 @@ public:
     // What a start that handed over tells its caller, when anything: why the files were not taken, or that
     // they wait for the running VELTO to answer.
     QString handOverText() const { return m_handOverText; }
-    // How long a second start keeps asking the first to show itself, and how long each ask may take. Files
-    // are handed once and their answer awaited for as long as the running VELTO is there; only what
-    // refuses them is asked again this long.
+    // How long a second start keeps trying to reach a first it cannot reach (one still starting, that does
+    // not listen yet). Once reached, the answer is awaited for as long as the running VELTO is there.
     static constexpr int handOverWaitMs = 6000;
-    static constexpr int raiseAttemptMs = 2000;
     // After this long without an answer, a second start given files says that it waits.
     static constexpr int busyNoteMs = 2000;
 
@@ -99,7 +99,9 @@ public:
 
 private:
     QQuickWindow* window(const QString& id) const;
-    bool takeBusName(const QList<QUrl>& handed);
+    // True when this start holds the data folder; else it has handed `handed` over (or said why not).
+    bool takeDataFolder(const QList<QUrl>& handed);
+    bool handedAndLeft(const QList<QUrl>& handed);
     void installStores();
 
     bool m_handedOver = false;
@@ -109,6 +111,8 @@ private:
     std::unique_ptr<NowPlayingCenter> m_nowPlaying;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<ApplicationService> m_application;
+    std::unique_ptr<DataFolderLock> m_lock;
+    std::unique_ptr<LocalHandOverServer> m_local;
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<SystemAppearance> m_appearance;
     // Declared before the engine so that the engine, its windows and its image providers go first.

@@ -1,6 +1,8 @@
 #include "core/BuildName.h"
+#include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "library/LibraryStore.h"
+#include "platform/session/DataFolderLock.h"
 #include "settings/AboutSettings.h"
 #include "shell/OpenedItems.h"
 #include "shell/TamskApp.h"
@@ -93,10 +95,12 @@ TEST(HandOver, ASecondStartHandsItsFilesToTheRunningOne) {
               0);
     EXPECT_TRUE(status.waitFor("added 0 songs, 1 already here")) << status.texts.join(" | ").toStdString();
 
-    // A song already inside the music folder is not copied again.
+    // A song already inside the music folder is not copied again, and is said to be here: nothing was
+    // dropped, and the song the user asked for is in the collection.
     status.texts.clear();
     EXPECT_EQ(secondStart({home.filed("tone.mp3")}, home.home.path()), 0);
-    EXPECT_TRUE(status.waitFor("no songs in what you dropped")) << status.texts.join(" | ").toStdString();
+    EXPECT_TRUE(status.waitFor("added 0 songs, 1 already here")) << status.texts.join(" | ").toStdString();
+    EXPECT_FALSE(status.texts.contains("no songs in what you dropped"));
 
     // A folder brings every song in it.
     status.texts.clear();
@@ -133,37 +137,58 @@ TEST(HandOver, TheFirstStartImportsItsArguments) {
     EXPECT_EQ(velto.exitCode(), 0);
 }
 
-// What holds VELTO's name but takes no files (here: a connection with no object) is asked again for a
-// while; then the second start says why nothing was copied, and fails.
-TEST(HandOver, FilesNobodyTookAreAFailure) {
+// What holds VELTO's name on the bus but keeps no VELTO's data folder (here: a connection with no object)
+// keeps no start from its own: the data folder is free, so this start is the running VELTO, and copies the
+// song itself.
+TEST(HandOver, ANameHeldByAnotherProgramKeepsNoStartOut) {
     ASSERT_TRUE(usePrivateBus());
     Home home;
     QDBusConnection owner = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "objectless-first");
     ASSERT_TRUE(owner.registerService("org.mpris.MediaPlayer2.velto"));
-    QProcess second;
-    second.setProcessEnvironment(programEnvironment());
-    second.start(veltoProgram, {home.elsewhere + "/tone.mp3"});
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitCode(), 1);
-    const QByteArray said = second.readAllStandardError();
-    EXPECT_TRUE(said.contains("did not take the files (")) << said.toStdString();
-    EXPECT_TRUE(said.contains("nothing was copied")) << said.toStdString();
+    QProcess velto;
+    velto.setProcessEnvironment(programEnvironment());
+    velto.start(veltoProgram, {home.elsewhere + "/tone.mp3"});
+    ASSERT_TRUE(velto.waitForStarted(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.mp3")); }, 30000))
+        << velto.readAllStandardError().toStdString();
+    EXPECT_EQ(velto.state(), QProcess::Running);
+    ::kill(pid_t(velto.processId()), SIGTERM);
+    ASSERT_TRUE(velto.waitForFinished(10000));
+    EXPECT_EQ(velto.exitCode(), 0);
     owner.unregisterService("org.mpris.MediaPlayer2.velto");
     QDBusConnection::disconnectFromBus("objectless-first");
 }
 
-// A first VELTO in a process of its own, on the test's bus and in its home, that the test can stop (as a
-// busy or hung one would be) and let go on.
+// A first VELTO in a process of its own, in the test's home, that the test can stop (as a busy or hung one
+// would be) and let go on. It runs on `env`'s bus, or on none; it is up once it listens for hand-overs and,
+// on a bus, holds VELTO's name there.
+QProcessEnvironment withoutBus() {
+    QProcessEnvironment env = programEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velto-test-bus");
+    return env;
+}
+QProcessEnvironment onBus(const QByteArray& address) {
+    QProcessEnvironment env = programEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address));
+    return env;
+}
+QString handOverSocket() {
+    return DataFolderLock(DataFolder::path()).handOverSocket();
+}
+
 struct FirstProcess {
     QProcess process;
-    explicit FirstProcess(const QString& folder) {
-        process.setProcessEnvironment(programEnvironment());
+    explicit FirstProcess(const QString& folder, const QProcessEnvironment& env = programEnvironment(),
+                          QDBusConnection bus = QDBusConnection::sessionBus()) {
+        process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
         process.start(veltoProgram, {});
         EXPECT_TRUE(process.waitForStarted(5000));
-        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(handOverSocket()); }, 30000));
+        if (!bus.isConnected()) return;
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return bus->isServiceRegistered("org.mpris.MediaPlayer2.velto").value(); }, 30000));
+            [&] { return bus.interface()->isServiceRegistered("org.mpris.MediaPlayer2.velto").value(); },
+            30000));
     }
     ~FirstProcess() {
         if (process.state() == QProcess::NotRunning) return;
@@ -179,9 +204,10 @@ struct FirstProcess {
 struct WaitingSecond {
     QProcess process;
     QByteArray said;
-    WaitingSecond(FirstProcess& first, const QString& song) {
+    WaitingSecond(FirstProcess& first, const QString& song,
+                  const QProcessEnvironment& env = programEnvironment()) {
         first.signal(SIGSTOP);
-        process.setProcessEnvironment(programEnvironment());
+        process.setProcessEnvironment(env);
         process.start(veltoProgram, {song});
         EXPECT_TRUE(process.waitForStarted(5000));
     }
@@ -260,6 +286,131 @@ TEST(HandOver, WhenTheFirstDiesTheSecondTakesItsPlace) {
     ::kill(pid_t(second.process.processId()), SIGTERM);
     ASSERT_TRUE(second.finishes());
     EXPECT_EQ(second.process.exitCode(), 0) << second.said.toStdString();
+}
+
+// A start that ends at once and says what happened.
+struct Start {
+    int status = -1;
+    QByteArray said;
+    Start(const QProcessEnvironment& env, const QStringList& arguments) {
+        QProcess velto;
+        velto.setProcessEnvironment(env);
+        velto.start(veltoProgram, arguments);
+        EXPECT_TRUE(velto.waitForStarted(5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return velto.state() == QProcess::NotRunning; }, 30000));
+        said = velto.readAllStandardError();
+        status = velto.exitCode();
+    }
+};
+
+// Without a session bus (a remote or minimal session), a second start still finds the VELTO that keeps the
+// data folder: it hands its song over through the folder's socket, or asks it to come forward, and ends.
+TEST(HandOver, WithoutABusTheSecondStartHandsOverAllTheSame) {
+    Home home;
+    FirstProcess first(home.home.path(), withoutBus(), QDBusConnection(QStringLiteral("no-bus")));
+    const Start withSong(withoutBus(), {home.elsewhere + "/tone.mp3"});
+    EXPECT_EQ(withSong.status, 0) << withSong.said.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.mp3")); }, 30000));
+    const Start bare(withoutBus(), {});
+    EXPECT_EQ(bare.status, 0) << bare.said.toStdString();
+    EXPECT_EQ(first.process.state(), QProcess::Running);
+}
+
+// A VELTO that died (killed, crashed) leaves its lock and socket files behind; they hold nothing, and the
+// next start is the running VELTO.
+TEST(HandOver, WhatADeadFirstLeftBlocksNoStart) {
+    Home home;
+    {
+        FirstProcess first(home.home.path(), withoutBus(), QDBusConnection(QStringLiteral("no-bus")));
+        first.signal(SIGKILL);
+        ASSERT_TRUE(first.process.waitForFinished(10000));
+    }
+    ASSERT_TRUE(QFileInfo::exists(DataFolder::path() + ".lock"));
+    ASSERT_TRUE(QFileInfo::exists(handOverSocket()));
+    QProcess next;
+    next.setProcessEnvironment(withoutBus());
+    next.start(veltoProgram, {home.elsewhere + "/tone.mp3"});
+    ASSERT_TRUE(next.waitForStarted(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.mp3")); }, 30000))
+        << next.readAllStandardError().toStdString();
+    EXPECT_EQ(next.state(), QProcess::Running);
+    ::kill(pid_t(next.processId()), SIGTERM);
+    ASSERT_TRUE(next.waitForFinished(10000));
+    EXPECT_EQ(next.exitCode(), 0);
+}
+
+// Two starts at once (a double click, two files opened together) make one VELTO, which copies both songs;
+// the other start ends with success.
+TEST(HandOver, TwoStartsAtOnceMakeOneVelto) {
+    Home home;
+    QProcess starts[2];
+    const QString songs[2] = {home.elsewhere + "/tone.mp3", home.elsewhere + "/tone.flac"};
+    for (int i = 0; i < 2; ++i) {
+        starts[i].setProcessEnvironment(withoutBus());
+        starts[i].start(veltoProgram, {songs[i]});
+    }
+    for (QProcess& start : starts)
+        ASSERT_TRUE(start.waitForStarted(5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QFileInfo::exists(home.filed("tone.mp3")) && QFileInfo::exists(home.filed("tone.flac"));
+        },
+        30000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return starts[0].state() == QProcess::NotRunning || starts[1].state() == QProcess::NotRunning;
+        },
+        30000));
+    QProcess& ended = starts[0].state() == QProcess::NotRunning ? starts[0] : starts[1];
+    QProcess& running = &ended == &starts[0] ? starts[1] : starts[0];
+    EXPECT_EQ(ended.exitCode(), 0) << ended.readAllStandardError().toStdString();
+    EXPECT_EQ(running.state(), QProcess::Running);
+    ::kill(pid_t(running.processId()), SIGTERM);
+    ASSERT_TRUE(running.waitForFinished(10000));
+}
+
+// The bus going away while a second start waits for the first's answer ends that wait: the second hands
+// the song over through the data folder's socket once the first goes on, and ends. It neither hangs nor
+// starts a second VELTO beside the first.
+TEST(HandOver, ABusThatGoesAwayEndsTheWait) {
+    Home home;
+    PrivateBus dying(/*asSession=*/false);
+    ASSERT_TRUE(dying.ok());
+    QDBusConnection watching =
+        QDBusConnection::connectToBus(QString::fromUtf8(dying.address()), QStringLiteral("dying-bus"));
+    FirstProcess first(home.home.path(), onBus(dying.address()), watching);
+    WaitingSecond second(first, home.elsewhere + "/tone.mp3", onBus(dying.address()));
+    ASSERT_TRUE(second.saysItWaits()) << second.said.toStdString();
+    dying.end();
+    QTest::qWait(1000);
+    first.signal(SIGCONT);
+    ASSERT_TRUE(second.finishes()) << second.said.toStdString();
+    EXPECT_EQ(second.process.exitCode(), 0) << second.said.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.mp3")); }, 30000));
+    EXPECT_EQ(first.process.state(), QProcess::Running);
+    QDBusConnection::disconnectFromBus(QStringLiteral("dying-bus"));
+}
+
+// A start removes what its own writes left when they were cut short (the program killed during a save), in
+// its data and settings folders, and nothing of the user's that merely looks like it.
+TEST(HandOver, AStartRemovesWhatInterruptedWritesLeft) {
+    ASSERT_TRUE(usePrivateBus());
+    Home home;
+    const QStringList leftovers{DataFolder::file("playlists.json.qz7ki4"),
+                                DataFolder::configPath() + "/defaults.json.bxeokk"};
+    const QStringList kept{home.music + "/notes.json.qz7ki4", DataFolder::file("playlists.json.qz7ki")};
+    for (const QString& path : leftovers + kept) {
+        TestHome::writeFile(path, "{\"cut");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    }
+    TamskApp app;
+    ASSERT_FALSE(app.handedOver());
+    for (const QString& path : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
 
 // The about section names what the program declared of itself, and "?" for what it did not.

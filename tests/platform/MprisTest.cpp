@@ -44,7 +44,8 @@ struct MprisRig : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(ownBus);
-        ASSERT_EQ(service.start(), MprisService::Start::published);
+        ASSERT_TRUE(service.start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.name() == MprisService::Name::owned; }, 10000));
         client = std::make_unique<BusClient>(name);
     }
 
@@ -409,7 +410,8 @@ TEST(Mpris, QuitIsHeardWhileTheServicesThreadIsBusy) {
     MprisService service(center, name);
     std::atomic<bool> heard{false};
     service.setQuitAtOnce([&] { heard = true; });
-    ASSERT_EQ(service.start(), MprisService::Start::published);
+    ASSERT_TRUE(service.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.name() == MprisService::Name::owned; }, 10000));
     BusClient client(name);
     client.sync(); // the connection delivers calls once the event loop has turned
     QSignalSpy requested(&service, &MprisService::quitRequested);
@@ -424,34 +426,34 @@ TEST(Mpris, QuitIsHeardWhileTheServicesThreadIsBusy) {
     EXPECT_TRUE(requested.wait(5000));
 }
 
-TEST(Mpris, ASecondOwnerFindsTheNameTakenAndRaisesTheFirst) {
+// The name is asked for without waiting: the answer comes on the event loop. A second owner finds it taken
+// and leaves the first one's; the first, gone, leaves it free for the next.
+TEST(Mpris, TheNameIsAskedForWithoutWaitingAndASecondFindsItTaken) {
     ASSERT_TRUE(usePrivateBus());
     const QString name = uniqueBusName();
-    EXPECT_FALSE(MprisService::raiseRunning(name, 1000)); // nobody there yet
-
-    // The first answers on a connection of its own, as another process would.
-    const QString firstConnection = QStringLiteral("first-velto");
     NowPlayingCenter center;
-    MprisService first(center, name,
-                       QDBusConnection::connectToBus(QDBusConnection::SessionBus, firstConnection));
-    ASSERT_EQ(first.start(), MprisService::Start::published);
-    QSignalSpy raised(&first, &MprisService::raiseRequested);
+    auto first = std::make_unique<MprisService>(center, name);
+    ASSERT_TRUE(first->start());
+    EXPECT_EQ(first->name(), MprisService::Name::asked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->name() == MprisService::Name::owned; }, 10000));
 
-    // The second start runs on another connection, as another process would.
+    // The second runs on another connection, as another process would.
     const QString connection = QStringLiteral("second-velto");
     {
         NowPlayingCenter otherCenter;
         MprisService second(otherCenter, name,
                             QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection));
-        EXPECT_EQ(second.start(), MprisService::Start::nameTaken);
+        ASSERT_TRUE(second.start());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return second.name() == MprisService::Name::taken; }, 10000));
     }
+    first.reset();
     QDBusConnection::disconnectFromBus(connection);
+    MprisService next(center, name);
+    ASSERT_TRUE(next.start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return next.name() == MprisService::Name::owned; }, 10000));
 
-    // The ask waits for the answer, which the first gives on its own thread: here, this one.
-    std::future<bool> asked =
-        std::async(std::launch::async, [&] { return MprisService::raiseRunning(name, 3000); });
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
-    EXPECT_TRUE(asked.get());
-    EXPECT_TRUE(raised.size() == 1 || raised.wait(3000));
+    // No bus: nothing to ask.
+    MprisService none(center, name, QDBusConnection(QStringLiteral("not-connected")));
+    EXPECT_FALSE(none.start());
+    EXPECT_EQ(none.name(), MprisService::Name::noBus);
 }

@@ -139,7 +139,8 @@ struct PlayerOnBus : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(ownBus);
-        ASSERT_EQ(service.start(), MprisService::Start::published);
+        ASSERT_TRUE(service.start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.name() == MprisService::Name::owned; }, 10000));
         client = std::make_unique<BusClient>(name);
     }
     // Commands run on the player's turn after the answer, once the service has gathered what came in the

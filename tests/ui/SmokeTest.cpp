@@ -372,62 +372,33 @@ TEST(UiSmoke, ASecondStartHandsOverToTheFirst) {
         [&] { return !bus->isServiceRegistered("org.mpris.MediaPlayer2.velto").value(); }, processLimitMs));
 }
 
+#include "core/DataFolder.h"
 #include "library/LibraryStore.h"
 #include "platform/mpris/MprisService.h"
+#include "platform/session/DataFolderLock.h"
 
-#include <QDBusAbstractAdaptor>
 #include <QDeadlineTimer>
 #include <QMimeData>
 #include <QThread>
-#include <atomic>
 
-namespace {
-// A first VELTO that is still busy starting: it holds the name but answers Raise only after `delayMs`.
-class SlowFirst : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
-public:
-    explicit SlowFirst(int delayMs) : m_delayMs(delayMs) {}
-    std::atomic<int> raises{0};
-public slots:
-    void Raise() {
-        QThread::msleep(m_delayMs);
-        ++raises;
-    }
-
-private:
-    int m_delayMs;
-};
-} // namespace
-
-// The session's name is the lock: while a first VELTO holds it, a second start never makes stores of its
-// own, however late the first answers.
-TEST(UiSmoke, ASecondStartNeverRunsBesideALateFirst) {
+// The data folder's lock keeps one VELTO per data folder: while a first holds it, a second start never makes
+// stores of its own, even when the first cannot be reached (no bus, and stopped before it listened); it
+// says so, and fails.
+TEST(UiSmoke, ASecondStartNeverRunsBesideAFirstItCannotReach) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
-    QThread thread;
-    SlowFirst first(TamskApp::raiseAttemptMs + 2000);
-    first.moveToThread(&thread);
-    thread.start();
-    QDBusConnection owner = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "slow-first");
-    ASSERT_TRUE(owner.registerObject(MprisService::objectPath, &first, QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(owner.registerService(MprisService::defaultBusName));
-
+    DataFolderLock first(DataFolder::path());
+    ASSERT_EQ(first.take(), DataFolderLock::Take::held);
     {
         TamskApp second;
         EXPECT_TRUE(second.handedOver());
+        EXPECT_TRUE(second.handOverFailed());
+        EXPECT_TRUE(second.handOverText().contains("VELTO is already running"))
+            << second.handOverText().toStdString();
     }
     // Nothing of the second start's own was written.
     EXPECT_FALSE(QFileInfo::exists(Defaults::standardPath()));
-    EXPECT_FALSE(QFileInfo::exists(home.dataHome() + "/VELTO"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.raises > 0; }, processLimitMs))
-        << "the first was asked to show itself";
-
-    owner.unregisterService(MprisService::defaultBusName);
-    owner.unregisterObject(MprisService::objectPath);
-    QDBusConnection::disconnectFromBus("slow-first");
-    thread.quit();
-    thread.wait();
+    EXPECT_FALSE(QFileInfo::exists(DataFolder::path()));
 }
 
 // Add Music… and Choose Music Folder… open their choosers (the program's own, drawn in QML where no desktop
@@ -544,8 +515,6 @@ TEST(UiSmoke, MiniWindowIsCaptured) {
     // The panel's background is the view's near-black, not the window's own black.
     EXPECT_EQ(QColor(shot.pixel(4, shot.height() - 4)), QColor(18, 18, 18));
 }
-
-#include "SmokeTest.moc"
 
 #include "library/LibraryStore.h"
 #include "library/PlaylistStore.h"

@@ -6,6 +6,8 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDebug>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -57,8 +59,19 @@ MprisService::MprisService(NowPlayingCenter& center, QString busName, QDBusConne
     connect(&m_center, &NowPlayingCenter::stateChanged, this, &MprisService::noteChange);
 }
 
+namespace {
+QDBusMessage busCall(const QString& method) {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                          QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), method);
+}
+} // namespace
+
 MprisService::~MprisService() {
-    if (m_ownsName) m_bus.unregisterService(m_busName);
+    // Sent, not awaited: a quit never waits on the bus, and the bus frees the name anyway when the
+    // connection closes. A service made after this one on the same connection asks after this is read.
+    if (m_name == Name::owned || m_name == Name::asked)
+        m_bus.send(busCall(QStringLiteral("ReleaseName")) << m_busName);
     if (m_objectRegistered) m_bus.unregisterObject(objectPath);
     // No call reaches the router now; the ones it handed on are dropped with this object.
     m_routerThread.quit();
@@ -66,8 +79,11 @@ MprisService::~MprisService() {
     delete m_router;
 }
 
-MprisService::Start MprisService::start() {
-    if (!m_bus.isConnected()) return Start::noBus;
+bool MprisService::start() {
+    if (!m_bus.isConnected()) {
+        m_name = Name::noBus;
+        return false;
+    }
     if (!m_objectRegistered) {
         if (!m_router) {
             m_router = new MprisRouter(this, m_quitAtOnce);
@@ -75,27 +91,35 @@ MprisService::Start MprisService::start() {
             m_routerThread.setObjectName(QStringLiteral("MPRIS calls"));
             m_routerThread.start();
         }
+        // Only this connection's own table: no message goes to the bus.
         m_objectRegistered = m_bus.registerVirtualObject(objectPath, m_router);
         if (!m_objectRegistered) {
             qWarning() << "media controls: cannot publish" << objectPath;
-            return Start::noBus;
+            return false;
         }
     }
-    if (!m_ownsName) {
-        // Not queued: a second VELTO must learn at once that the name is held, and hand over to its owner.
-        m_ownsName = m_bus.registerService(m_busName);
-        if (!m_ownsName) return Start::nameTaken;
-    }
-    return Start::published;
-}
-
-bool MprisService::raiseRunning(const QString& busName, int timeoutMs) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return false;
-    const QDBusReply<bool> held = bus.interface()->isServiceRegistered(busName);
-    if (!held.isValid() || !held.value()) return false;
-    const QDBusMessage call = QDBusMessage::createMethodCall(busName, objectPath, rootInterface, "Raise");
-    return bus.call(call, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;
+    if (m_name == Name::asked || m_name == Name::owned) return true;
+    // Not queued: a VELTO that holds the name keeps it, and the desktop goes on talking to that one.
+    constexpr uint doNotQueue = 0x4;
+    constexpr uint primaryOwner = 1, alreadyOwner = 4;
+    m_name = Name::asked;
+    auto* watcher = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(busCall(QStringLiteral("RequestName")) << m_busName << doNotQueue), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
+        answer->deleteLater();
+        const QDBusPendingReply<uint> reply = *answer;
+        if (reply.isError()) {
+            m_name = m_bus.isConnected() ? Name::taken : Name::noBus;
+            if (m_bus.isConnected())
+                qWarning() << "media controls: cannot take" << m_busName << reply.error();
+        } else {
+            const uint result = reply.value();
+            m_name = result == primaryOwner || result == alreadyOwner ? Name::owned : Name::taken;
+        }
+        if (m_name == Name::taken) qInfo() << "media controls: another program holds" << m_busName;
+        emit nameChanged();
+    });
+    return true;
 }
 
 QDBusObjectPath MprisService::trackId(quint64 item) {

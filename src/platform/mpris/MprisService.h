@@ -36,7 +36,14 @@ public:
     // desktop is told that playback jumped.
     static constexpr double seekTolerance = 0.5;
 
-    enum class Start { published, nameTaken, noBus };
+    // Where the well-known name stands.
+    enum class Name {
+        unasked,
+        asked, // asked for, no answer yet
+        owned, // this service holds it: the desktop finds it
+        taken, // another program holds it (a VELTO that keeps another data folder)
+        noBus, // there is no bus, or it went away before it answered
+    };
 
     // `busName` is the well-known name to own; tests give each service a name of its own. The service lives
     // on the session bus, or on `bus` when given.
@@ -45,14 +52,12 @@ public:
     MprisService(NowPlayingCenter& center, QString busName, QDBusConnection bus, QObject* parent = nullptr);
     ~MprisService() override;
 
-    // Puts the objects on the session bus, then takes the name, so a desktop that sees the name appear finds
-    // everything in place. `nameTaken` means another program (a running VELTO) owns it.
-    Start start();
+    // Puts the objects on the bus, then asks for the name, so a desktop that sees the name appear finds
+    // everything in place. Nothing waits for the bus: the answer comes later (nameChanged). False when there
+    // is no bus.
+    bool start();
+    Name name() const { return m_name; }
     const QString& busName() const { return m_busName; }
-
-    // Asks the program owning `busName` to bring its window forward; true when it answered. This is how a
-    // second start of VELTO hands over to the first.
-    static bool raiseRunning(const QString& busName = defaultBusName, int timeoutMs = 3000);
 
     // The object path naming one load of the player.
     static QDBusObjectPath trackId(quint64 item);
@@ -90,6 +95,7 @@ signals:
     // Root interface requests: the application shows its window, or quits.
     void raiseRequested();
     void quitRequested();
+    void nameChanged();
 
 private:
     void noteChange();
@@ -108,8 +114,8 @@ private:
     std::function<void()> m_quitAtOnce;
     QThread m_routerThread;
     MprisRouter* m_router = nullptr;
-    bool m_ownsName = false;
     QObject* m_rootAdaptor = nullptr;
+    Name m_name = Name::unasked;
     MprisPlayerAdaptor* m_playerAdaptor = nullptr;
     // What the desktop was last told, to send only what changed.
     NowPlayingCenter::State m_published;

@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingReply>
 #include <QDebug>
 #include <limits>
 
@@ -32,58 +33,91 @@ QUrl ApplicationService::fromBus(const QString& text) {
     return QUrl::fromEncoded(text.toUtf8(), QUrl::StrictMode);
 }
 
-HandOverCall::HandOverCall(const QString& busName, const QList<QUrl>& items, QObject* parent)
-    : QObject(parent), m_bus(QDBusConnection::sessionBus()) {
-    const QDBusReply<QString> owner =
-        m_bus.isConnected() ? m_bus.interface()->serviceOwner(busName) : QDBusReply<QString>();
-    if (!owner.isValid() || owner.value().isEmpty()) {
+bool ApplicationService::isForThisOne(const QVariantMap& platformData) const {
+    const QString named = platformData.value(dataFolderKey).toString();
+    return named.isEmpty() || m_dataFolder.isEmpty() || named == m_dataFolder;
+}
+
+namespace {
+// How often a wait looks whether its bus is still there: a bus that went away may leave a call unanswered
+// for good.
+constexpr int busLookMs = 250;
+} // namespace
+
+HandOverCall::HandOverCall(const QString& busName, const QList<QUrl>& items, const QString& dataFolder,
+                           QDBusConnection bus, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)) {
+    if (!m_bus.isConnected()) {
         m_outcome = Outcome::absent;
         m_finished = true;
         return;
     }
-    m_owner = owner.value();
-    QStringList uris;
-    uris.reserve(items.size());
+    m_uris.reserve(items.size());
     for (const QUrl& item : items)
-        uris.append(ApplicationService::toBus(item));
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        m_owner, ApplicationService::objectPath, ApplicationService::interfaceName, QStringLiteral("Open"));
-    call << uris << QVariantMap();
-    // No time limit of its own: the bus ends the call with an error when the other side leaves.
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, std::numeric_limits<int>::max()), this);
-    if (watcher->isFinished()) {
-        answered(watcher);
+        m_uris.append(ApplicationService::toBus(item));
+    m_platformData.insert(ApplicationService::dataFolderKey, dataFolder);
+    auto* look = new QTimer(this);
+    connect(look, &QTimer::timeout, this, [this] {
+        if (!m_bus.isConnected()) finish(Outcome::gone);
+    });
+    look->start(busLookMs);
+    const QDBusMessage ask =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                       QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"))
+        << busName;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, &HandOverCall::ownerFound);
+}
+
+void HandOverCall::ownerFound(QDBusPendingCallWatcher* watcher) {
+    watcher->deleteLater();
+    if (m_finished) return;
+    const QDBusPendingReply<QString> owner = *watcher;
+    if (owner.isError()) {
+        finish(owner.error().name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
+                   ? Outcome::absent
+                   : Outcome::gone);
         return;
     }
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, &HandOverCall::answered);
+    m_owner = owner.value();
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        m_owner, ApplicationService::objectPath, ApplicationService::interfaceName,
+        m_uris.isEmpty() ? QStringLiteral("Activate") : QStringLiteral("Open"));
+    if (!m_uris.isEmpty()) call << m_uris;
+    call << m_platformData;
+    // No time limit of its own: the bus ends the call with an error when the other side leaves.
+    auto* answer = new QDBusPendingCallWatcher(m_bus.asyncCall(call, std::numeric_limits<int>::max()), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this, &HandOverCall::answered);
 }
 
 void HandOverCall::answered(QDBusPendingCallWatcher* watcher) {
     watcher->deleteLater();
-    m_finished = true;
+    if (m_finished) return;
     if (!watcher->isError()) {
-        m_outcome = Outcome::taken;
-        emit finished();
+        finish(Outcome::taken);
         return;
     }
     const QDBusError error = watcher->error();
     switch (error.type()) {
     case QDBusError::NoReply:
     case QDBusError::Timeout:
-    case QDBusError::TimedOut: {
-        // The bus gives up on a call whose receiver left, or (were it ever set to) one that waited too long:
-        // in that case the call still waits in the receiver's queue.
-        const QDBusReply<bool> stillThere = m_bus.interface()->isServiceRegistered(m_owner);
-        m_outcome = stillThere.isValid() && stillThere.value() ? Outcome::handed : Outcome::gone;
-        break;
-    }
+    case QDBusError::TimedOut:
     case QDBusError::ServiceUnknown:
-        m_outcome = Outcome::gone;
+    case QDBusError::Disconnected:
+        // It left the bus without answering, or the bus itself went.
+        finish(Outcome::gone);
         break;
     default:
-        m_outcome = Outcome::refused;
         m_why = error.message().isEmpty() ? error.name() : error.message();
+        finish(Outcome::refused);
         break;
     }
+}
+
+void HandOverCall::finish(Outcome outcome) {
+    if (m_finished) return;
+    m_finished = true;
+    m_outcome = outcome;
     emit finished();
 }
