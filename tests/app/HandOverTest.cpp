@@ -137,6 +137,21 @@ TEST(HandOver, TheFirstStartImportsItsArguments) {
     EXPECT_EQ(velto.exitCode(), 0);
 }
 
+// A start given a song that finds no VELTO running on its data folder: it is the running VELTO, copies the
+// song itself, and ends cleanly when told to.
+void runsAndCopiesTheSong(const Home& home, const QProcessEnvironment& env) {
+    QProcess velto;
+    velto.setProcessEnvironment(env);
+    velto.start(veltoProgram, {home.elsewhere + "/tone.mp3"});
+    ASSERT_TRUE(velto.waitForStarted(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.mp3")); }, 30000))
+        << velto.readAllStandardError().toStdString();
+    EXPECT_EQ(velto.state(), QProcess::Running) << "it is the running VELTO";
+    ::kill(pid_t(velto.processId()), SIGTERM);
+    ASSERT_TRUE(velto.waitForFinished(10000));
+    EXPECT_EQ(velto.exitCode(), 0);
+}
+
 // What holds VELTO's name on the bus but keeps no VELTO's data folder (here: a connection with no object)
 // keeps no start from its own: the data folder is free, so this start is the running VELTO, and copies the
 // song itself.
@@ -145,16 +160,7 @@ TEST(HandOver, ANameHeldByAnotherProgramKeepsNoStartOut) {
     Home home;
     QDBusConnection owner = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "objectless-first");
     ASSERT_TRUE(owner.registerService("org.mpris.MediaPlayer2.velto"));
-    QProcess velto;
-    velto.setProcessEnvironment(programEnvironment());
-    velto.start(veltoProgram, {home.elsewhere + "/tone.mp3"});
-    ASSERT_TRUE(velto.waitForStarted(5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.mp3")); }, 30000))
-        << velto.readAllStandardError().toStdString();
-    EXPECT_EQ(velto.state(), QProcess::Running);
-    ::kill(pid_t(velto.processId()), SIGTERM);
-    ASSERT_TRUE(velto.waitForFinished(10000));
-    EXPECT_EQ(velto.exitCode(), 0);
+    runsAndCopiesTheSong(home, programEnvironment());
     owner.unregisterService("org.mpris.MediaPlayer2.velto");
     QDBusConnection::disconnectFromBus("objectless-first");
 }
@@ -327,16 +333,7 @@ TEST(HandOver, WhatADeadFirstLeftBlocksNoStart) {
     }
     ASSERT_TRUE(QFileInfo::exists(DataFolder::path() + ".lock"));
     ASSERT_TRUE(QFileInfo::exists(handOverSocket()));
-    QProcess next;
-    next.setProcessEnvironment(withoutBus());
-    next.start(veltoProgram, {home.elsewhere + "/tone.mp3"});
-    ASSERT_TRUE(next.waitForStarted(5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.mp3")); }, 30000))
-        << next.readAllStandardError().toStdString();
-    EXPECT_EQ(next.state(), QProcess::Running);
-    ::kill(pid_t(next.processId()), SIGTERM);
-    ASSERT_TRUE(next.waitForFinished(10000));
-    EXPECT_EQ(next.exitCode(), 0);
+    runsAndCopiesTheSong(home, withoutBus());
 }
 
 // Two starts at once (a double click, two files opened together) make one VELTO, which copies both songs;
