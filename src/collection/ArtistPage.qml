@@ -101,12 +101,23 @@ Item {
     function revealAlbum(id: string) {
         const cell = cellOf(grid, id)
         pendingReveal = cell ? "" : id
-        if (!cell) return
-        const top = cell.mapToItem(flick.contentItem, 0, 0).y
-        const target = motion.revealOffset(top, top + cell.height, flick.contentY, flick.height)
+        if (cell) reveal(cell)
+    }
+    function reveal(item: Item) {
+        const top = item.mapToItem(flick.contentItem, 0, 0).y
+        const target = motion.revealOffset(top, top + item.height, flick.contentY, flick.height)
         if (Math.abs(target - flick.contentY) < 0.5) return
         scrollTo.to = target
         scrollTo.restart()
+    }
+    // What the keyboard focus moves onto (a similar artist's tile, the album sort) is scrolled into view.
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const focus = page.Window.activeFocusItem
+            for (let up = focus; up; up = up.parent)
+                if (up === flick.contentItem) return page.reveal(focus)
+        }
     }
     // The grid's cell of an album, found among the grid's rows; null when it has none.
     function cellOf(item: Item, id: string): Item {

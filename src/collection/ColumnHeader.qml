@@ -53,6 +53,12 @@ Row {
         Accessible.name: ColumnText.sortButtonName(header.sort)
         // A button's press for assistive technology, offered once (a handler would add a second).
         function accessiblePressAction() { header.sortClicked() }
+        // A stop of Tab; Return and Space step the sort as a click does.
+        activeFocusOnTab: visible
+        Keys.onReturnPressed: header.sortClicked()
+        Keys.onEnterPressed: header.sortClicked()
+        Keys.onSpacePressed: header.sortClicked()
+        FocusMark { shown: sortButton.activeFocus; outset: 2 }
 
         Row {
             id: sortRow

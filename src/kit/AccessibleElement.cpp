@@ -1,10 +1,12 @@
 #include "AccessibleElement.h"
 
+#include "DropMenu.h"
 #include "RightClickCatcher.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QtMath>
@@ -237,7 +239,7 @@ public:
         state.offscreen = state.invisible;
         state.disabled = !i->isEnabled();
         state.focusable = i->activeFocusOnTab();
-        state.focused = i->hasActiveFocus();
+        state.focused = i->hasActiveFocus() && !AccessibleElement::menuOpen(i);
         // What the view says of itself (a model card is selected, a switch checked) and what the button is.
         const QObject* attached = attachedOf(i);
         const auto said = [attached](const char* name) {
@@ -390,8 +392,21 @@ QString AccessibleElement::nameOf(QQuickItem* item) {
     return {};
 }
 
+bool AccessibleElement::menuOpen(const QQuickItem* item) {
+    QQmlEngine* engine = qmlEngine(item);
+    DropMenu* menus = engine ? DropMenu::of(engine) : nullptr;
+    return menus && menus->isOpen();
+}
+
 void AccessibleElement::componentComplete() {
     QQuickItem::componentComplete();
+    // The focus a menu took comes back to the element that held it when the menu closes.
+    if (QQmlEngine* engine = qmlEngine(this))
+        connect(DropMenu::of(engine), &DropMenu::openChanged, this, [this] {
+            if (!m_cursor && !hasActiveFocus()) return;
+            stateChanged();
+            if (focusedForAssistive()) notify(QAccessible::Focus);
+        });
     // Qt Quick lists an item among its parent's accessible children only once the item has accessible
     // properties of its own; giving it its role makes them.
     if (QQmlContext* context = qmlContext(this))
@@ -441,10 +456,14 @@ void AccessibleElement::setValue(const QString& value) {
     if (m_value == value) return;
     m_value = value;
     emit valueChanged();
-    if (QAccessible::isActive() && isComponentComplete() && m_role != QAccessible::Slider) {
-        QAccessibleValueChangeEvent event(this, value);
-        QAccessible::updateAccessibility(&event);
-    }
+    // A value change is told only of an element with a value interface: without one the bridge has
+    // nothing to send it through (and says so on the console each time).
+    if (QAccessible::isActive() && isComponentComplete() && m_role != QAccessible::Slider)
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(this);
+            face && face->valueInterface()) {
+            QAccessibleValueChangeEvent event(this, value);
+            QAccessible::updateAccessibility(&event);
+        }
 }
 
 void AccessibleElement::setRole(int role) {
@@ -643,6 +662,8 @@ bool cursorWithin(QQuickItem* under) {
 
 bool AccessibleElement::focusedForAssistive() const {
     if (!window()) return false;
+    // An open menu has the reader's focus on its lit row; the element that opened it gets it back after.
+    if (menuOpen(this)) return false;
     // The window's own content item holds the focus when nothing in it does.
     const QQuickItem* focus = window()->activeFocusItem();
     if (!focus || focus == window()->contentItem()) return false;

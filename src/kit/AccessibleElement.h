@@ -98,6 +98,8 @@ public:
     // Shown on screen: visible, not fully transparent, and not scrolled out of a clipping view.
     bool onScreen() const { return onScreen(this); }
     static bool onScreen(const QQuickItem* item);
+    // A menu of the program that made `item` is open: its lit row, not `item`, has a reader's focus.
+    static bool menuOpen(const QQuickItem* item);
 
     // Puts the factory in place once Qt Quick's is (idempotent; called as elements join windows).
     static void installFactory();

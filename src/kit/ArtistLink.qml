@@ -9,6 +9,9 @@ Text {
     property string name
     property string artist: name
     property color restColor: Theme.secondary
+    // A stop of Tab where the link stands alone (not inside a row or tile that is one itself); Return
+    // opens it then.
+    property bool tabStop: false
     readonly property bool hovered: hover.hovered
     readonly property string showText: "Show " + artist
 
@@ -57,6 +60,10 @@ Text {
         accessibleDescription: link.showText
         actions: [showAction]
         onPressed: link.open()
+        activeFocusOnTab: link.tabStop
+        Keys.onReturnPressed: link.open()
+        Keys.onEnterPressed: link.open()
+        FocusMark { shown: parent.activeFocus; outset: 2 }
         HoverAction {
             id: showAction
             label: link.showText

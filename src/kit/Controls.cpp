@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "shell/look/ColorMath.h"
 #include "shell/look/Theme.h"
 
 #include <QFont>
@@ -15,6 +16,10 @@ QSizeF Controls::circleHitSize(double size) {
 
 double Controls::ringWidth(double size) {
     return size > 30 ? 2 : 1.5;
+}
+
+QColor Controls::ringOn(const QColor& wanted, const QColor& under, const QColor& otherwise) {
+    return ColorMath::contrast(wanted, under) >= ringContrast ? wanted : otherwise;
 }
 
 CircleLook Controls::circleLook(bool filled, bool hovered, const QVariant& isOn, const QColor& primary,

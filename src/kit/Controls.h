@@ -86,6 +86,11 @@ public:
     Q_INVOKABLE static QSizeF circleHitSize(double size);
     // The ring is a little bolder on big buttons.
     Q_INVOKABLE static double ringWidth(double size);
+    // A cursor or focus ring must stand out from what lies under it by this contrast at least.
+    static constexpr double ringContrast = 3;
+    // The ring in `wanted` where it stands out from `under` (the page around the tile), else in `otherwise`:
+    // a white ring on a light page is drawn in the page's text colour.
+    Q_INVOKABLE static QColor ringOn(const QColor& wanted, const QColor& under, const QColor& otherwise);
     // `isOn` is undefined for a plain action button, else true or false. `on` is the accent's text colour.
     Q_INVOKABLE static CircleLook circleLook(bool filled, bool hovered, const QVariant& isOn,
                                              const QColor& primary, const QColor& inverse, const QColor& on);

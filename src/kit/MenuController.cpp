@@ -16,6 +16,17 @@ MenuController::MenuController(DropMenuPage page, QRectF anchorRect, bool atPoin
     if (m_byKeyboard && !m_levels.empty()) key(Qt::Key_Down);
 }
 
+void MenuController::refocus() {
+    // One row at a time: the lit row of the deepest level that lights one (a sub-page's row, not the row
+    // of its parent that opened it).
+    bool found = false;
+    for (auto it = m_levels.rbegin(); it != m_levels.rend(); ++it) {
+        const std::optional<int> lit = (*it)->lit();
+        (*it)->setFocused(found ? std::nullopt : lit);
+        found = found || lit.has_value();
+    }
+}
+
 MenuController::~MenuController() {
     close();
 }
@@ -34,6 +45,8 @@ void MenuController::open(DropMenuPage page, std::optional<int> row) {
     };
     if (row) m_levels.back()->setOpened(row);
     m_levels.push_back(level);
+    connect(level, &MenuLevel::litChanged, this, &MenuController::refocus);
+    refocus();
     place(level, row, false);
 
     // It slides in from where it came from: a sub-page from its parent's side, the top page from its anchor.
@@ -243,6 +256,7 @@ void MenuController::closeBelow(int depth) {
             level->deleteLater();
     }
     if (depth >= 0 && depth < int(m_levels.size())) m_levels[size_t(depth)]->setOpened(std::nullopt);
+    refocus();
 }
 
 void MenuController::close() {

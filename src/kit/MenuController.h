@@ -83,6 +83,8 @@ private:
     void openFurther(int row, MenuLevel* level);
     void closeBelow(int depth);
     void light(MenuLevel* level, std::optional<int> row, bool byKeyboard);
+    // Gives a screen reader's focus to one row of all the levels.
+    void refocus();
     bool hostAlive() const { return !m_hostObject.isNull(); }
 
     std::vector<MenuLevel*> m_levels;

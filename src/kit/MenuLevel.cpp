@@ -53,6 +53,12 @@ void MenuLevel::setLit(std::optional<int> row) {
     emit litChanged();
 }
 
+void MenuLevel::setFocused(std::optional<int> row) {
+    if (m_focused == row) return;
+    m_focused = row;
+    emit focusedChanged();
+}
+
 void MenuLevel::setOpened(std::optional<int> row) {
     if (row && (*row < 0 || *row >= rows())) row.reset();
     if (m_opened == row) return;

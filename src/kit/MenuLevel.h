@@ -19,6 +19,8 @@ class MenuLevel : public QAbstractListModel {
     QML_UNCREATABLE("made by the menu controller")
     Q_PROPERTY(int lit READ litValue NOTIFY litChanged)
     Q_PROPERTY(int opened READ openedValue NOTIFY openedChanged)
+    // The row a screen reader is told holds the focus; -1 on every level but the one it is on.
+    Q_PROPERTY(int focused READ focusedValue NOTIFY focusedChanged)
     Q_PROPERTY(double height READ height NOTIFY heightChanged)
     Q_PROPERTY(QRectF frame READ frame NOTIFY frameChanged)
     Q_PROPERTY(double contentHeight READ contentHeight CONSTANT)
@@ -75,6 +77,9 @@ public:
     std::optional<int> opened() const { return m_opened; }
     void setOpened(std::optional<int> row);
     int litValue() const { return m_lit.value_or(-1); }
+    std::optional<int> focused() const { return m_focused; }
+    void setFocused(std::optional<int> row);
+    int focusedValue() const { return m_focused.value_or(-1); }
     int openedValue() const { return m_opened.value_or(-1); }
 
     double height() const { return m_height; }
@@ -123,6 +128,7 @@ public:
 
 signals:
     void litChanged();
+    void focusedChanged();
     void openedChanged();
     void heightChanged();
     void frameChanged();
@@ -146,6 +152,7 @@ private:
     std::vector<int> m_rowEntry;
     double m_contentHeight = 0;
     std::optional<int> m_lit;
+    std::optional<int> m_focused;
     std::optional<int> m_opened;
     double m_height;
     QRectF m_frame;

@@ -135,8 +135,11 @@ Item {
         Accessible.checkable: checked
         Accessible.checked: checked
         Accessible.selected: checked
-        Accessible.focused: highlighted
+        // A panel on its way out has no focus to give.
+        readonly property bool focused: isRow && !panel.closing && panel.level.focused === row
+        Accessible.focused: focused
         Accessible.onPressAction: if (isRow) panel.level.choose(row)
+        ReaderFocus { focused: entry.focused }
 
         Rectangle {
             visible: entry.kind === MenuLevel.Divider

@@ -51,9 +51,11 @@ Rectangle {
         property real shade
         width: size
         height: size
-        focusPolicy: Qt.NoFocus
+        // A stop of Tab: the window has no frame, so these are the keyboard's only way to close it or go back.
+        focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
         contentItem: Item {}
+        FocusMark { shown: round.visualFocus; round: true; outset: 0; z: 1 }
         background: Rectangle {
             radius: width / 2
             color: Qt.rgba(0, 0, 0, round.shade)

@@ -225,6 +225,12 @@ double NowPlayingController::queueHeight(double pageHeight) {
 }
 
 bool NowPlayingController::key(int key, int modifiers) {
+    // Tab and Shift+Tab move the focus through the controls: they show them, and the focus chain moves on.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+        !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+        wake();
+        return false;
+    }
     if (modifiers & ~Qt::KeypadModifier) return false;
     if (key == Qt::Key_Escape) {
         back();

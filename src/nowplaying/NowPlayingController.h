@@ -128,7 +128,8 @@ public:
     Q_INVOKABLE void wake();
     // The pointer moved over the page: it shows again, and so do the controls.
     Q_INVOKABLE void pointerMoved();
-    // The page's keys; true when one was taken. A key with a modifier is left to the menus' shortcuts.
+    // The page's keys; true when one was taken. A key with a modifier is left to the menus' shortcuts. Tab
+    // and Shift+Tab show the controls and are left to the focus chain, which then walks them.
     Q_INVOKABLE bool key(int key, int modifiers);
     Q_INVOKABLE void toggleQueue();
     Q_INVOKABLE static double queueHeight(double pageHeight);

@@ -123,6 +123,7 @@ Row {
                             artist: parent.song ? parent.song.albumArtist : ""
                             font { family: "Inter"; pixelSize: 28; weight: Font.Bold; capitalization: Font.AllUppercase }
                             restColor: "white"
+                            tabStop: true
                         }
                     }
                 }
@@ -189,6 +190,7 @@ Row {
                     implicitHeight: like.implicitHeight
                     LikeButton {
                         id: like
+                        objectName: "like"
                         song: parent.song ? parent.song.path : ""
                         size: 32
                         frameHeight: 32

@@ -46,6 +46,13 @@ Item {
         onDoubleTapped: controller.toggleFullScreen(page)
     }
 
+    // The keyboard focus stays on the control the user chose: the lines of the song block are made anew
+    // with each song, and the controls hide. Tab and Shift+Tab show the controls before the focus moves.
+    FocusKeeper {
+        objectName: "focusKeeper"
+        onTabbing: (key, modifiers) => controller.key(key, modifiers)
+    }
+
     // The page's keys, asked after any focused control and before the window's own.
     KeyLayer {
         kind: KeyLayer.Page
@@ -153,7 +160,8 @@ Item {
         opacity: controller.controlsShown ? 1 : 0
         enabled: controller.controlsShown
         // Faded out, they are not drawn: the seek bar would otherwise ask for every frame while music plays.
-        visible: opacity > 0
+        // Shown again, they are at once in the focus chain, so that the Tab that wakes them reaches them.
+        visible: controller.controlsShown || opacity > 0
         Behavior on opacity {
             NumberAnimation { duration: 400; easing.type: Easing.InOutQuad }
         }
@@ -260,6 +268,7 @@ Item {
                     }
                 }
                 VolumeReadout {
+                    objectName: "volume"
                     anchors.horizontalCenter: parent.horizontalCenter
                     color: page.Theme.primary
                 }

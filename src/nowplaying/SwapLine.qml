@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Velto.Kit
 import Velto.Shell
 
 // One line of the song block that is replaced whenever its identity changes: the old line slides 40 px to
@@ -35,11 +36,18 @@ Item {
             property var song
             implicitWidth: loader.implicitWidth
             implicitHeight: loader.implicitHeight
-            Loader {
-                id: loader
+            // A line on its way out is still drawn but no longer read: a reader meets one like button,
+            // the current song's.
+            AccessibleGroup {
                 width: parent.width
-                sourceComponent: swap.content
-                onLoaded: item.song = Qt.binding(() => line.song)
+                height: loader.height
+                concealed: !line.enabled
+                Loader {
+                    id: loader
+                    width: parent.width
+                    sourceComponent: swap.content
+                    onLoaded: item.song = Qt.binding(() => line.song)
+                }
             }
             StaggerIn { index: swap.beat }
         }

@@ -2,6 +2,7 @@
 
 #include "SmartDJWashes.h"
 #include "shell/artwork/ArtworkCache.h"
+#include "shell/artwork/ArtworkImageProvider.h"
 #include "shell/artwork/CoverPicture.h"
 #include "shell/artwork/FutureImageResponse.h"
 
@@ -101,12 +102,15 @@ void DJMark::paint(QPainter* painter) {
 }
 
 QQuickImageResponse* WashImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
+    // A wash of a picture that cannot be read fails as a cover does, with the words the engine's warnings
+    // leave out: an artist without a picture is an everyday case, drawn as the tint alone.
+    const QString miss = QLatin1String(ArtworkImageProvider::failure);
     // "<RRGGBB>/<the artwork provider's id>"
     const qsizetype slash = id.indexOf(QLatin1Char('/'));
     const QColor tint(QLatin1Char('#') + id.left(slash));
     const auto request = slash > 0 ? ArtworkCache::parseId(id.mid(slash + 1)) : std::nullopt;
     if (!tint.isValid() || !request || request->kind != ArtworkCache::Request::Kind::cover)
-        return new FutureImageResponse(QtFuture::makeReadyFuture(QImage()), QStringLiteral("no picture"));
+        return new FutureImageResponse(QtFuture::makeReadyFuture(QImage()), miss);
     const QSize size = requestedSize;
     return new FutureImageResponse(m_cache.image(request->urls.first(), size)
                                        .then(&m_cache.pool(),
@@ -114,7 +118,7 @@ QQuickImageResponse* WashImageProvider::requestImageResponse(const QString& id, 
                                                  return SmartDJWash::wash(
                                                      CoverPicture::scaledToCover(p, size), tint);
                                              }),
-                                   QStringLiteral("no picture"));
+                                   miss);
 }
 
 QString SmartDJLook::washSource(const QString& artist, const QString& address, const QColor& tint, int) {

@@ -164,7 +164,7 @@ AccessibleElement {
         anchors.margins: -4
         color: "transparent"
         border.width: 4
-        border.color: "white"
+        border.color: Controls.ringOn("white", tile.Theme.base, tile.Theme.primary)
         opacity: tile.lit ? 1 : 0
         visible: opacity > 0
         Behavior on opacity {

@@ -18,6 +18,10 @@ Window {
     visible: true
     color: "black"
 
+    // The window's key chain, for what it gives every window: Return presses the focused button. The layer
+    // itself takes no key.
+    KeyLayer { kind: KeyLayer.Page }
+
     Item {
         id: content
         objectName: "miniContent"

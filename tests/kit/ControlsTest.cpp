@@ -3,6 +3,8 @@
 #include "kit/DropMenu.h"
 #include "kit/HelpText.h"
 #include "kit/HoverHint.h"
+#include "shell/look/ColorMath.h"
+#include "shell/look/Theme.h"
 
 #include <QCoreApplication>
 #include <QDragMoveEvent>
@@ -25,6 +27,22 @@ TEST(CircleButton, HitFrameAndRing) {
     EXPECT_EQ(Controls::circleHitSize(40), QSizeF(40, 44));
     EXPECT_EQ(Controls::ringWidth(30), 1.5);
     EXPECT_EQ(Controls::ringWidth(30.5), 2);
+}
+
+// A ring keeps its colour where it stands out from the page by 3:1 at least, in both appearances; else it
+// takes the page's text colour, which always does.
+TEST(CircleButton, ARingStandsOutFromThePageInBothAppearances) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QColor base = Theme::baseColor.resolve(dark);
+        const QColor text = Theme::primaryColor.resolve(dark);
+        const QColor ring = Controls::ringOn(Qt::white, base, text);
+        EXPECT_GE(ColorMath::contrast(ring, base), Controls::ringContrast);
+        EXPECT_EQ(ring, dark ? QColor(Qt::white) : text);
+    }
+    // The cut-off itself: a grey of exactly 3:1 on white is kept.
+    EXPECT_EQ(Controls::ringOn(QColor(148, 148, 148), Qt::white, Qt::black), QColor(148, 148, 148));
+    EXPECT_EQ(Controls::ringOn(QColor(150, 150, 150), Qt::white, Qt::black), QColor(Qt::black));
 }
 
 TEST(CircleButton, LookByFilledAndHovered) {

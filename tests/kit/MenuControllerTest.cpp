@@ -63,10 +63,14 @@ TEST(MenuController, LeavingAnOpenRowClosesItsSubPageUnlessThePointerReachesIt) 
     EXPECT_EQ(r.host.dismissed, std::vector<int>{1});
 }
 
+// The arrows walk the rows and into sub-pages; a screen reader's focus is on one row at a time, the lit row
+// of the deepest level, never also on the row that opened it.
 TEST(MenuController, ArrowsWrapAndWalkIntoSubPages) {
     Rig r;
+    EXPECT_EQ(r.level(0)->focused(), std::nullopt);
     r.menu->key(Qt::Key_Down);
     EXPECT_EQ(r.level(0)->lit(), 0);
+    EXPECT_EQ(r.level(0)->focused(), 0);
     r.level(0)->setLit(std::nullopt);
     r.menu->key(Qt::Key_Up);
     EXPECT_EQ(r.level(0)->lit(), 2);
@@ -81,9 +85,16 @@ TEST(MenuController, ArrowsWrapAndWalkIntoSubPages) {
     EXPECT_TRUE(r.menu->key(Qt::Key_Right));
     ASSERT_EQ(r.menu->levels().size(), 2u);
     EXPECT_EQ(r.level(1)->lit(), 0);
+    EXPECT_EQ(r.level(1)->focused(), 0);
+    EXPECT_EQ(r.level(0)->lit(), 0);
+    EXPECT_EQ(r.level(0)->focused(), std::nullopt);
+    r.menu->key(Qt::Key_Down);
+    EXPECT_EQ(r.level(1)->focused(), 1);
+    EXPECT_EQ(r.level(0)->focused(), std::nullopt);
     r.menu->key(Qt::Key_Left);
     EXPECT_EQ(r.menu->levels().size(), 1u);
     EXPECT_EQ(r.level(0)->lit(), 0);
+    EXPECT_EQ(r.level(0)->focused(), 0);
     EXPECT_FALSE(r.menu->isClosed());
     r.menu->key(Qt::Key_Escape);
     EXPECT_TRUE(r.menu->isClosed());

@@ -181,6 +181,20 @@ TEST(NowPlaying, KeysActThenWake) {
     EXPECT_DOUBLE_EQ(r.rig->volume(), 0.5);
     EXPECT_FALSE(r.page.key(Qt::Key_A, 0));
 
+    // Tab and Shift+Tab show the controls they are about to walk, and leave the walk to the focus chain.
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Tab, 0}, std::pair{Qt::Key_Backtab, int(Qt::ShiftModifier)}}) {
+        r.playing({r.dawn1});
+        r.time.advance(r.time.now + 3);
+        ASSERT_FALSE(r.page.controlsShown());
+        EXPECT_FALSE(r.page.key(key, modifiers));
+        EXPECT_TRUE(r.page.controlsShown()) << key;
+    }
+    r.time.advance(r.time.now + 3);
+    ASSERT_FALSE(r.page.controlsShown());
+    EXPECT_FALSE(r.page.key(Qt::Key_Tab, Qt::ControlModifier));
+    EXPECT_FALSE(r.page.controlsShown());
+
     // Escape steps back, without waking.
     r.app.go(Nav::Page::collection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.app.page() == Nav::Page::collection; }));

@@ -813,7 +813,7 @@ TEST(KeyboardWindow, TabReachesMixviewsTilesAndExitTheSimilarArtistsAndTheCover)
     p.settle();
     const QString artist = p.app.library().artists().first().name;
 
-    // Now Playing: the cover is the first stop, with the keyboard's mark; Like comes after it.
+    // Now Playing: the cover is the first stop, with the keyboard's mark; Like comes after the artist.
     p.app.player().play(p.app.library().albums().first().songs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
     p.app.player().toggle();
@@ -837,6 +837,10 @@ TEST(KeyboardWindow, TabReachesMixviewsTilesAndExitTheSimilarArtistsAndTheCover)
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->objectName(), QStringLiteral("cover"));
     EXPECT_TRUE(cover->property("visualFocus").toBool());
+    // The artist's link comes between them.
+    p.key(Qt::Key_Tab);
+    ASSERT_NE(p.window->activeFocusItem(), nullptr);
+    EXPECT_EQ(p.window->activeFocusItem()->objectName(), QStringLiteral("artistLinkElement"));
     p.key(Qt::Key_Tab);
     ASSERT_NE(p.window->activeFocusItem(), nullptr);
     EXPECT_TRUE(QString::fromLatin1(p.window->activeFocusItem()->metaObject()->className())

@@ -104,3 +104,42 @@ TEST(MiniWindow, TheButtonBringsBackTheMainWindowHoweverItWasPutAway) {
         main->showNormal();
     }
 }
+
+// The window has no frame: Tab reaches its close button, its way back to the full window and the transport,
+// each with the keyboard's mark; Return goes back to the full window and Space closes the small one.
+TEST(MiniWindow, EveryButtonIsAStopOfTab) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    ASSERT_TRUE(app.showMiniWindow());
+    QQuickWindow* mini = app.miniWindow();
+    mini->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mini));
+    QStringList walked;
+    const auto tabTo = [&](const QString& name) -> QQuickItem* {
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(mini, Qt::Key_Tab);
+            QQuickItem* focus = mini->activeFocusItem();
+            if (!focus) continue;
+            walked.append(focus->objectName());
+            if (focus->objectName() == name) return focus;
+        }
+        return nullptr;
+    };
+    for (const char* name : {"miniClose", "miniFullWindow", "previous", "playPause", "next"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* button = tabTo(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << walked.join(", ").toStdString();
+        EXPECT_TRUE(button->property("visualFocus").toBool());
+    }
+
+    ASSERT_NE(tabTo("miniFullWindow"), nullptr);
+    QTest::keyClick(mini, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.mainWindow() && app.mainWindow()->isVisible(); }, 5000));
+    EXPECT_TRUE(mini->isVisible());
+    mini->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mini));
+    ASSERT_NE(tabTo("miniClose"), nullptr);
+    QTest::keyClick(mini, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mini->isVisible(); }, 5000));
+}

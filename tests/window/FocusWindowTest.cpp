@@ -1,0 +1,381 @@
+// Where the keyboard focus goes and what a screen reader is told of it, in the whole program's window
+// driven by keys alone: the focus stays with what the user chose while the pages redraw.
+#include "kit/DropMenu.h"
+#include "kit/MenuController.h"
+#include "kit/MenuLevel.h"
+#include "playback/Player.h"
+#include "shell/AppModel.h"
+#include "shell/TamskApp.h"
+#include "support/SampleProgram.h"
+
+#include <QAccessible>
+#include <QDBusConnection>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+bool within(const QQuickItem* item, const QQuickItem* ancestor) {
+    for (; item; item = item->parentItem())
+        if (item == ancestor) return true;
+    return false;
+}
+
+// Shown as drawn: the item and every item above it visible and enabled.
+bool usable(const QQuickItem* item) {
+    for (; item; item = item->parentItem())
+        if (!item->isVisible() || !item->isEnabled()) return false;
+    return true;
+}
+
+void walk(QAccessibleInterface* from, QList<QAccessibleInterface*>& out) {
+    if (!from) return;
+    out.append(from);
+    for (int i = 0; i < from->childCount(); ++i)
+        walk(from->child(i), out);
+}
+
+QList<QAccessibleInterface*> accessibleTree(QQuickWindow* window) {
+    QList<QAccessibleInterface*> all;
+    walk(QAccessible::queryAccessibleInterface(window), all);
+    return all;
+}
+
+// What a screen reader's session offers: the accessibility bus, named on the session bus. Qt's bridge
+// connects to the bus it names (the test's own session bus) and only then reports accessibility active and
+// hands events on.
+class AccessibilityBus : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.a11y.Bus")
+public slots:
+    QString GetAddress() { return QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")); }
+};
+
+// A reader listening: the focus events the bridge is handed, by the object they name, in order.
+struct Reader {
+    static inline QList<QPointer<QObject>> focus;
+    QAccessible::UpdateHandler previous = nullptr;
+    Reader() {
+        static AccessibilityBus bus;
+        static const bool offered = [] {
+            QDBusConnection session = QDBusConnection::sessionBus();
+            return session.registerObject(QStringLiteral("/org/a11y/bus"), &bus,
+                                          QDBusConnection::ExportAllSlots) &&
+                   session.registerService(QStringLiteral("org.a11y.Bus"));
+        }();
+        EXPECT_TRUE(offered);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+        focus.clear();
+        previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::Focus) focus.append(event->object());
+        });
+    }
+    ~Reader() { QAccessible::installUpdateHandler(previous); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    static QAccessibleInterface* last() {
+        return focus.isEmpty() || !focus.last() ? nullptr
+                                                : QAccessible::queryAccessibleInterface(focus.last());
+    }
+};
+
+struct Program : SampleProgram {
+    Program() : SampleProgram(Window::active) {}
+    QQuickItem* item(const QString& name) const { return namedItem(window->contentItem(), name); }
+    QQuickItem* focus() const { return window->activeFocusItem(); }
+    QString focusName() const { return focus() ? focus()->objectName() : QStringLiteral("(none)"); }
+    // Presses Tab and waits for the focus to move; the item that has it after.
+    QQuickItem* tab(Qt::Key key = Qt::Key_Tab) {
+        QQuickItem* before = focus();
+        QTest::keyClick(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focus() != before; }, 5000)) << focusName().toStdString();
+        return focus();
+    }
+};
+
+// Now Playing over an album that plays round and round (its songs last a second each).
+struct NowPlaying : Program {
+    QQuickItem* page = nullptr;
+    QObject* controller = nullptr;
+    NowPlaying() {
+        app.player().setRepeatAll(true);
+        app.player().play(app.library().albums().first().songs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, 5000));
+        app.app().go(Nav::Page::nowPlaying);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (page = item("nowPlayingView")) != nullptr; }, 10000));
+        if (page) controller = page->property("controller").value<QObject*>();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return within(focus(), page) || within(page, focus()); }, 5000));
+    }
+    bool controlsShown() const { return controller->property("controlsShown").toBool(); }
+    // Tabs until the focus is on the page's control named `name`.
+    QQuickItem* tabTo(const QString& name, int most = 40) {
+        for (int i = 0; i < most; ++i)
+            if (QQuickItem* now = tab(); now && now->objectName() == name && within(now, page)) return now;
+        return nullptr;
+    }
+};
+} // namespace
+
+// Tab on Now Playing shows the controls and walks every one of them in reading order, the song block
+// first; each is a button or slider a reader can work; the focus never rests on a hidden control, and a
+// song change or a quiet spell leaves it with the control the user chose.
+TEST(FocusWindow, NowPlayingKeepsTheFocusOnTheChosenControl) {
+    NowPlaying p;
+    ASSERT_NE(p.controller, nullptr);
+
+    // A whole round of Tab from the page, the controls hidden before it begins.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, 10000));
+    QStringList walked;
+    QQuickItem* first = nullptr;
+    for (int i = 0; i < 60; ++i) {
+        QQuickItem* now = p.tab();
+        ASSERT_NE(now, nullptr);
+        if (now == first) break;
+        if (!first) first = now;
+        EXPECT_TRUE(usable(now)) << "focus on a hidden control: " << now->objectName().toStdString();
+        walked.append(now->objectName());
+        if (!within(now, p.page)) continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(now);
+        ASSERT_NE(face, nullptr) << now->objectName().toStdString();
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << now->objectName().toStdString();
+        ASSERT_NE(face->actionInterface(), nullptr) << now->objectName().toStdString();
+        EXPECT_FALSE(face->actionInterface()->actionNames().isEmpty()) << now->objectName().toStdString();
+    }
+    const QStringList expected = {"cover",   "artistLinkElement", "like",     "backButton", "upNext",
+                                  "repeat",  "shuffle",           "previous", "playPause",  "next",
+                                  "mixview", "miniPlayer",        "volume"};
+    for (const QString& name : expected)
+        EXPECT_TRUE(walked.contains(name))
+            << name.toStdString() << " not in " << walked.join(", ").toStdString();
+    for (int i = 1; i < expected.size(); ++i)
+        EXPECT_LT(walked.indexOf(expected[i - 1]), walked.indexOf(expected[i]))
+            << walked.join(", ").toStdString();
+    EXPECT_TRUE(p.controlsShown());
+
+    // On Like, the song changes: the new song's Like has the focus, with the keyboard's mark, and a reader
+    // meets one Like, not the leaving one beside it.
+    QQuickItem* like = p.tabTo(QStringLiteral("like"));
+    ASSERT_NE(like, nullptr);
+    const QPointer<QQuickItem> old(like);
+    p.app.player().next(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return p.focus() && p.focus() != old.data() && p.focusName() == "like"; }, 5000))
+        << p.focusName().toStdString();
+    EXPECT_TRUE(p.focus()->property("visualFocus").toBool());
+    // Every Like of the page in the reader's tree, shown or not: the line on its way out is not there.
+    const auto likes = [&] {
+        int n = 0;
+        for (QAccessibleInterface* face : accessibleTree(p.window)) {
+            auto* item = qobject_cast<QQuickItem*>(face->object());
+            if (item && within(item, p.page) && item->objectName() == QLatin1String("like")) ++n;
+        }
+        return n;
+    };
+    // While the old line is still on its way out.
+    if (old) {
+        EXPECT_EQ(likes(), 1);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !old; }, 5000));
+    EXPECT_EQ(likes(), 1);
+
+    // On Repeat, the controls hide: the focus leaves it for the page, and the next Tab shows them and goes
+    // on from Repeat.
+    ASSERT_NE(p.tabTo(QStringLiteral("repeat")), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return usable(p.focus()); }, 2000)) << p.focusName().toStdString();
+    EXPECT_NE(p.focusName(), QStringLiteral("repeat"));
+    QQuickItem* after = p.tab();
+    EXPECT_TRUE(p.controlsShown());
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->objectName(), QStringLiteral("shuffle"));
+}
+
+// Every row a menu lights, by the keys or the pointer, is a focus event on that row; while the menu is open
+// its lit row is the one element a reader finds focused, not also the album that opened it. Closed, the
+// focus is back on the album.
+TEST(FocusWindow, EachLitMenuRowIsTheOneFocusedElement) {
+    Reader reader;
+    Program p;
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    ASSERT_NE(menus, nullptr);
+    p.app.app().go(Nav::Page::collection);
+    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return p.item("albumGrid") && within(p.focus(), p.item("albumGrid")); }, 10000))
+        << p.focusName().toStdString();
+    Reader::focus.clear();
+    QTest::keyClick(p.window, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Reader::last() != nullptr; }, 5000));
+    QPointer<QObject> album = Reader::focus.last();
+
+    const auto litTitle = [&] {
+        const MenuLevel* level = menus->open() ? menus->open()->levels().back() : nullptr;
+        return level && level->lit() ? level->item(*level->lit()).title : QString();
+    };
+    // The elements read as focused: rows, tiles and buttons; the views around the keyboard's focus (the
+    // page, the grid) say they hold it as Qt's items all do.
+    const auto focused = [&] {
+        QList<QAccessibleInterface*> out;
+        for (QAccessibleInterface* face : accessibleTree(p.window))
+            if (face->childCount() == 0 && face->state().focused && !face->state().invisible)
+                out.append(face);
+        return out;
+    };
+    const auto heard = [&](const char* where) {
+        SCOPED_TRACE(where);
+        QString wanted;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                wanted = litTitle();
+                QAccessibleInterface* face = Reader::last();
+                return !wanted.isEmpty() && face && face->role() == QAccessible::MenuItem &&
+                       face->text(QAccessible::Name) == wanted;
+            },
+            5000))
+            << "lit " << wanted.toStdString() << ", heard "
+            << (Reader::last() ? Reader::last()->text(QAccessible::Name).toStdString() : "nothing");
+        const QList<QAccessibleInterface*> now = focused();
+        ASSERT_EQ(now.size(), 1) << [&] {
+            std::string names;
+            for (QAccessibleInterface* face : now)
+                names += face->text(QAccessible::Name).toStdString() + " (" +
+                         (face->object() ? face->object()->metaObject()->className() : "?") + " " +
+                         (face->object() ? face->object()->objectName().toStdString() : "") + "); ";
+            return names;
+        }();
+        EXPECT_EQ(now.first()->text(QAccessible::Name), wanted);
+    };
+
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool fromAlbum;
+    };
+    const Case cases[] = {
+        {"Menu key", Qt::Key_Menu, Qt::NoModifier, true},
+        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, true},
+        {"F10", Qt::Key_F10, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reader::focus.clear();
+        QTest::keyClick(p.window, c.key, c.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 5000));
+        heard("opened");
+        QTest::keyClick(p.window, Qt::Key_Down);
+        heard("down");
+        QTest::keyClick(p.window, Qt::Key_Down);
+        heard("down again");
+        Reader::focus.clear();
+        QTest::keyClick(p.window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 5000));
+        if (!c.fromAlbum) continue;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !Reader::focus.isEmpty() && Reader::focus.last() == album; }, 5000));
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(album)->state().focused);
+    }
+}
+
+// The artist page by Tab in a window of the least height: the album sort is a stop that Return steps on,
+// and every stop (the similar artists' tiles far down the page) is scrolled into view as it takes the focus.
+TEST(FocusWindow, TheArtistPageShowsEachStopOfTab) {
+    Program p;
+    p.window->resize(1040, 700);
+    QString related;
+    for (const Artist& a : p.app.library().artists()) {
+        p.app.app().showArtist(a.name);
+        QQuickItem* row = nullptr;
+        if (QTest::qWaitFor(
+                [&] { return (row = p.item("similarArtists")) && row->property("count").toInt() > 0; },
+                3000)) {
+            related = a.name;
+            break;
+        }
+    }
+    ASSERT_FALSE(related.isEmpty()) << "no artist of the sample library has similar artists";
+    QQuickItem* scroll = p.item("artistScroll");
+    ASSERT_NE(scroll, nullptr);
+    const QRectF view(scroll->mapToScene(QPointF(0, 0)), scroll->size());
+    // Down the page, what fits in the view shows whole, and what does not (a list longer than the window)
+    // covers it.
+    const auto shown = [&](QQuickItem* item) {
+        const double top = item->mapToScene(QPointF(0, 0)).y(), bottom = top + item->height();
+        return item->height() <= view.height() ? top >= view.top() - 0.5 && bottom <= view.bottom() + 0.5
+                                               : top <= view.top() + 0.5 && bottom >= view.bottom() - 0.5;
+    };
+
+    QStringList walked;
+    bool sorted = false, similar = false;
+    for (int i = 0; i < 80 && !similar; ++i) {
+        QQuickItem* now = p.tab();
+        if (!now || !within(now, scroll)) continue;
+        walked.append(now->objectName());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(now); }, 3000))
+            << now->metaObject()->className() << " " << now->objectName().toStdString() << " at "
+            << now->mapToScene(QPointF(0, 0)).y() << ", " << now->height() << " high in " << view.top() << "–"
+            << view.bottom();
+        if (now->objectName() == QLatin1String("sortButton") && !sorted) {
+            sorted = true;
+            QObject* section = nullptr;
+            for (QQuickItem* up = now; up && !section; up = up->parentItem())
+                if (QObject* s = up->property("section").value<QObject*>(); s && s->inherits("ArtistSection"))
+                    section = s;
+            ASSERT_NE(section, nullptr);
+            const QString before = section->property("albumSortLabel").toString();
+            QTest::keyClick(p.window, Qt::Key_Return);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return section->property("albumSortLabel").toString() != before; }, 3000));
+        }
+        similar = within(now, p.item("similarArtists"));
+    }
+    EXPECT_TRUE(sorted) << walked.join(", ").toStdString();
+    EXPECT_TRUE(similar) << walked.join(", ").toStdString();
+}
+
+namespace {
+// The warnings a run prints, as they are printed.
+QStringList printed;
+QtMessageHandler before = nullptr;
+void keep(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg) printed.append(text);
+    if (before) before(type, context, text);
+}
+} // namespace
+
+// A start and a few songs played with a reader listening print none of the warnings that used to come every
+// time: a Smart DJ tile's missing wash, a value change told of a row without a value.
+TEST(FocusWindow, NormalUsePrintsNoWarnings) {
+    printed.clear();
+    before = qInstallMessageHandler(keep);
+    {
+        Reader reader;
+        Program p;
+        p.app.app().toggleSmartDJ(p.app.library().artists().first().name);
+        p.app.player().setRepeatAll(true);
+        int changes = 0;
+        QObject::connect(&p.app.player(), &Player::indexChanged, [&] { ++changes; });
+        p.app.player().play(p.app.library().albums().first().songs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+        // Up Next open, then the songs list shown, each while three songs change.
+        const auto songsChange = [&] {
+            const int from = changes;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return changes >= from + 3; }, 20000));
+        };
+        QMetaObject::invokeMethod(p.item("upNext"), "clicked");
+        songsChange();
+        QTest::keyClick(p.window, Qt::Key_Escape);
+        p.app.app().go(Nav::Page::collection);
+        p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::songs);
+        songsChange();
+    }
+    qInstallMessageHandler(before);
+    for (const QString& line : printed)
+        EXPECT_FALSE(line.contains(QLatin1String("no picture")) ||
+                     line.contains(QLatin1String("no ValueInterface")))
+            << line.toStdString();
+}
+
+#include "FocusWindowTest.moc"
