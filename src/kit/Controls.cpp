@@ -118,10 +118,18 @@ double Controls::textHeight(const QString& text, double size, double width) {
     return height;
 }
 
+namespace {
+constexpr double narrowestHelp = 420;
+}
+
+bool Controls::controlBelow(double rowWidth, double controlWidth) {
+    return rowWidth > 0 && rowWidth - std::max(0.0, controlWidth) - 24 < narrowestHelp;
+}
+
 double Controls::helpWidth(double rowWidth, double controlWidth) {
-    constexpr double narrowest = 420;
-    if (!(rowWidth > 0)) return narrowest;
-    return std::max(narrowest, rowWidth - std::max(0.0, controlWidth) - 24);
+    if (!(rowWidth > 0)) return narrowestHelp;
+    if (controlBelow(rowWidth, controlWidth)) return rowWidth;
+    return rowWidth - std::max(0.0, controlWidth) - 24;
 }
 
 double Controls::balancedWidth(const QString& text, double size, double maxWidth) {

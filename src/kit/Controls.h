@@ -124,10 +124,13 @@ public:
     Q_INVOKABLE static double balancedWidth(const QString& text, double size, double maxWidth);
     // The height of the paragraph laid out at `width`.
     static double textHeight(const QString& text, double size, double width);
+    // Whether a settings row's control goes under its title and help rather than beside them: when the
+    // room beside it (less the 24 before it) is narrower than a help's narrowest, 420. A help never runs
+    // under a control that is too wide for the row (the Last.fm key field in a small window).
+    Q_INVOKABLE static bool controlBelow(double rowWidth, double controlWidth);
     // The widest a settings row's help may be: the room the row leaves beside its trailing control and the
-    // 24 before it, so that a wide row does not fold its help into a narrow column; never below 420 (a
-    // narrow row's help reaches under the control's side, as it always did), and 420 before the row has a
-    // width.
+    // 24 before it, so that a wide row does not fold its help into a narrow column; the whole row where the
+    // control goes under it, and 420 before the row has a width.
     Q_INVOKABLE static double helpWidth(double rowWidth, double controlWidth);
     // The transport's middle button.
     Q_INVOKABLE static QString playSymbol(bool playing) {

@@ -16,8 +16,6 @@ Item {
     property bool fades: false
     // Room below the rows; the pane scrolls through it.
     property real bottomRoom: 20
-    // The scroll bar stays when there is nothing to scroll.
-    property bool barAlwaysShown: false
     readonly property real shownWidth: Math.min(760, scroller.width - 40)
     readonly property int selection: page.section
 
@@ -50,8 +48,10 @@ Item {
             contentHeight: (shown.current ? shown.current.height : 0) + frame.bottomRoom
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            // Shown, not only while scrolling, wherever the rows overflow the pane; a section that fits has
+            // none (a bar the pane's height would read as scrolled nowhere, 0 of 0).
             ScrollBar.vertical: ScrollBar {
-                policy: frame.barAlwaysShown || scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
             Exchange {

@@ -3,7 +3,7 @@ import Velto.Kit
 import Velto.Shell
 
 // One row of a settings page: the title, its help and an optional status on the left, the control at the
-// trailing end, a hairline along the top.
+// trailing end (or under them, where the row has no room for both), a hairline along the top.
 Item {
     id: row
     property string title
@@ -13,8 +13,11 @@ Item {
     // The trailing control.
     default property alias trailing: slot.data
 
+    readonly property bool controlBelow: Controls.controlBelow(width, slot.implicitWidth)
+
     implicitWidth: column.implicitWidth + 24 + slot.implicitWidth
-    implicitHeight: Math.max(column.implicitHeight, slot.implicitHeight) + 2 * 16
+    implicitHeight: (controlBelow ? column.implicitHeight + 12 + slot.implicitHeight
+                                  : Math.max(column.implicitHeight, slot.implicitHeight)) + 2 * 16
 
     Rectangle {
         width: row.width
@@ -23,7 +26,8 @@ Item {
     }
     Column {
         id: column
-        anchors.verticalCenter: parent.verticalCenter
+        objectName: "rowText"
+        y: row.controlBelow ? 16 : (row.height - height) / 2
         spacing: 4
         Text {
             text: row.title
@@ -35,7 +39,7 @@ Item {
         BalancedText {
             text: row.help
             size: 12
-            maxWidth: Controls.helpWidth(row.width, slot.width)
+            maxWidth: Controls.helpWidth(row.width, slot.implicitWidth)
             color: row.Theme.secondary
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -55,8 +59,9 @@ Item {
     }
     Item {
         id: slot
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
+        objectName: "rowControl"
+        x: row.controlBelow ? 0 : row.width - width
+        y: row.controlBelow ? column.y + column.height + 12 : (row.height - height) / 2
         implicitWidth: childrenRect.width
         implicitHeight: childrenRect.height
         width: implicitWidth

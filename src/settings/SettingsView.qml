@@ -33,6 +33,5 @@ Item {
         rowsFolder: Qt.resolvedUrl(".")
         fades: true
         bottomRoom: 30
-        barAlwaysShown: true
     }
 }

@@ -74,6 +74,16 @@ QVariantList PageTable::headerButtons(PageRow::Place place) {
 QVariantList PageTable::pages() {
     QVariantList out;
     for (const PageRow& r : rows())
-        out.append(QVariantMap{{QStringLiteral("page"), int(r.page)}, {QStringLiteral("view"), r.view}});
+        out.append(QVariantMap{{QStringLiteral("page"), int(r.page)},
+                               {QStringLiteral("view"), r.view},
+                               {QStringLiteral("name"), readName(r.page)}});
     return out;
+}
+
+QString PageTable::readName(Page page) {
+    const PageRow& r = row(page);
+    QString title = r.commandTitle;
+    if (title.isEmpty() && r.headerButton && *r.headerButton != page) return readName(*r.headerButton);
+    if (title.endsWith(QChar(0x2026))) title.chop(1);
+    return title;
 }

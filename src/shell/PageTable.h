@@ -43,7 +43,7 @@ class PageTable : public QObject {
     // The header's buttons on each side, in row order: [{title, page}].
     Q_PROPERTY(QVariantList leadingButtons READ leadingButtons CONSTANT)
     Q_PROPERTY(QVariantList trailingButtons READ trailingButtons CONSTANT)
-    // Every page with the view that draws it in the page area: [{page, view}].
+    // Every page with the view that draws it in the page area and its name: [{page, view, name}].
     Q_PROPERTY(QVariantList pages READ pages CONSTANT)
 
 public:
@@ -58,5 +58,9 @@ public:
     static QVariantList headerButtons(PageRow::Place place);
     static QVariantList leadingButtons() { return headerButtons(PageRow::Place::leading); }
     static QVariantList trailingButtons() { return headerButtons(PageRow::Place::trailing); }
+    // Every page with the view that draws it and the name a screen reader reads for it: [{page, view, name}].
     static QVariantList pages();
+    // A page's name for a screen reader: its menu command's title (without the ellipsis of a command that
+    // asks more), else that of the page whose header button stands for it ("My Player" for its settings).
+    static QString readName(Page page);
 };

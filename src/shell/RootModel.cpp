@@ -52,6 +52,9 @@ void RootModel::updateScheme() {
 void RootModel::dressControls(QQuickWindow* window) {
     if (!window) return;
     ControlsPalette::dress(window, m_dark);
+    // Asked again as each of Qt's dialogs is first made in the window; it follows the scheme once.
+    if (window->property("_velto_dressed").toBool()) return;
+    window->setProperty("_velto_dressed", true);
     connect(this, &RootModel::darkChanged, window,
             [this, window] { ControlsPalette::dress(window, m_dark); });
 }

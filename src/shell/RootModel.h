@@ -72,7 +72,8 @@ public:
     // Space on the chrome: play or pause unless a text field is being edited (then the key is not taken).
     Q_INVOKABLE bool space(bool editingText);
     Q_INVOKABLE void escape();
-    // Keeps the palette of Qt's own controls in `window` (its fallback file dialogs) in the window's scheme.
+    // Keeps the palette of Qt's own controls in `window` (its fallback file dialogs) in the window's scheme;
+    // asked again once a dialog has been made, for what it holds.
     Q_INVOKABLE void dressControls(QQuickWindow* window);
 
     // The text the accent follows: accent, model, finish and the playing artwork's path, space-separated.

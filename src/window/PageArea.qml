@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Velto.Kit
 import Velto.Shell
 
 // The page area: the page the navigation model names, sliding in from the right when going deeper and from
@@ -40,7 +41,7 @@ StackView {
     readonly property var table: {
         const rows = []
         for (const row of PageTable.pages)
-            rows.push({ page: row.page, view: area.viewNamed(row.view) })
+            rows.push({ page: row.page, view: area.viewNamed(row.view), name: row.name })
         return rows
     }
 
@@ -49,12 +50,19 @@ StackView {
             if (table[i].page === page) return table[i].view
         return ""
     }
+    function nameOf(page: int): string {
+        for (let i = 0; i < table.length; ++i)
+            if (table[i].page === page) return table[i].name
+        return ""
+    }
 
     clip: true
-    Component.onCompleted: push(pageSlot, { page: area.page, view: area.viewFor(area.page) }, StackView.Immediate)
+    Component.onCompleted: push(pageSlot, { page: area.page, view: area.viewFor(area.page), name: area.nameOf(area.page) },
+                                StackView.Immediate)
     onPageChanged: {
+        settled.hold()
         slide = Motion.page(forward, Motion.reduceMotion)
-        replace(pageSlot, { page: area.page, view: area.viewFor(area.page) })
+        replace(pageSlot, { page: area.page, view: area.viewFor(area.page), name: area.nameOf(area.page) })
     }
 
     // A slot is told its page and view when it is made. The page takes the keyboard focus as it is shown,
@@ -65,7 +73,11 @@ StackView {
             id: slot
             property int page: -1
             property string view: ""
+            property string name: ""
             objectName: "page-" + page
+            // Read by the page's name: what a reader is told holds the focus where nothing named inside does.
+            Accessible.role: Accessible.Pane
+            Accessible.name: name
             Loader {
                 objectName: "pageView"
                 anchors.fill: parent
@@ -75,6 +87,12 @@ StackView {
         }
     }
     onCurrentItemChanged: if (currentItem) currentItem.forceActiveFocus()
+    // The page takes the keys at once, and a screen reader hears where the focus is once the page is in
+    // place: one focus event, on the element that holds it.
+    SettledFocus {
+        id: settled
+        moving: area.busy
+    }
     FocusOnPress {
         anchors.fill: parent
         target: area.currentItem

@@ -288,11 +288,16 @@ Item {
         acceptLabel: Stores.choosers.chooseFolderButton()
         onAccepted: Stores.library.useFolder(selectedFolder)
     }
+    // Qt's dialog is made as it first opens: it is dressed in the window's scheme then.
+    function openDialog(dialog) {
+        dialog.open()
+        rootView.root.dressControls(rootView.Window.window)
+    }
     Connections {
         target: Stores.choosers
         function onAddMusicRequested() { menuStrip.askAddMusic() }
-        function onChooserFallback(folder) { if (folder) addFolder.open(); else addFiles.open() }
-        function onChooseFolderRequested() { chooseFolder.open() }
+        function onChooserFallback(folder) { rootView.openDialog(folder ? addFolder : addFiles) }
+        function onChooseFolderRequested() { rootView.openDialog(chooseFolder) }
     }
 
     Component.onCompleted: {

@@ -206,8 +206,19 @@ TEST(BalancedText, Widths) {
     EXPECT_EQ(
         Controls::textHeight(help, 12, Controls::balancedWidth(help, 12, Controls::helpWidth(760, 120))),
         oneLine);
-    EXPECT_EQ(Controls::helpWidth(500, 200), 420);
     EXPECT_EQ(Controls::helpWidth(0, 120), 420);
+    // A control that leaves less than 420 beside it goes under the help, which then takes the whole row:
+    // no help runs under a control.
+    struct Case {
+        double row, control;
+        bool below;
+        double help;
+    };
+    for (const Case& c : {Case{760, 120, false, 616}, Case{564, 120, false, 420}, Case{563, 120, true, 563},
+                          Case{500, 200, true, 500}, Case{600, 420, true, 600}}) {
+        EXPECT_EQ(Controls::controlBelow(c.row, c.control), c.below) << c.row << " " << c.control;
+        EXPECT_EQ(Controls::helpWidth(c.row, c.control), c.help) << c.row << " " << c.control;
+    }
 }
 
 class HoverHintWait : public testing::Test {

@@ -52,6 +52,19 @@ TEST(FrameRules, HeaderSelectsThePageButtonOfThePage) {
 }
 
 // A page is one row of the page table: every page has exactly one, and whatever a row names is there.
+// Each page is read by a name of its own words, without a menu's ellipsis; a page without a command of its
+// own is read as the page it belongs to.
+TEST(PageTable, EveryPageHasANameToBeReadBy) {
+    const struct {
+        Page page;
+        const char* name;
+    } cases[] = {{Page::quickplay, "Quickplay"},     {Page::collection, "Collection"},
+                 {Page::playerSummary, "My Player"}, {Page::playerSettings, "My Player"},
+                 {Page::settings, "Settings"},       {Page::nowPlaying, "Now Playing"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PageTable::readName(c.page), QLatin1String(c.name)) << c.name;
+}
+
 TEST(PageTable, EveryPageHasOneRow) {
     const QMetaEnum pages = QMetaEnum::fromType<Nav::Page>();
     QSet<int> seen;

@@ -2,6 +2,7 @@
 #include "shell/AppModel.h"
 #include "shell/MusicChoosers.h"
 #include "shell/TamskApp.h"
+#include "shell/look/ColorMath.h"
 #include "shell/look/Theme.h"
 #include "support/PrivateBus.h"
 #include "support/ShowQml.h"
@@ -423,6 +424,112 @@ TEST(UiSmoke, TheFileChoosersOpenAndCancel) {
         EXPECT_EQ(rejected.size(), 1) << name;
     }
     EXPECT_EQ(app.library().folder().path(), folder);
+}
+
+// The program's own chooser, opened as the menus open it, is readable in both appearances: the names on its
+// path bar stand out from the bar, which in the dark used to stay white under white names.
+TEST(UiSmoke, TheFallbackChooserIsReadableInBothAppearances) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    ASSERT_TRUE(app.showMainWindow());
+    QQuickWindow* window = app.mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QObject* dialog = window->findChild<QObject*>("addFilesDialog");
+    ASSERT_NE(dialog, nullptr);
+    for (const char* appearance : {"dark", "light", "dark"}) {
+        SCOPED_TRACE(appearance);
+        app.defaults().set("appearance", appearance);
+        emit app.choosers().chooserFallback(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000));
+        QObject* bar = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QObject* object : window->findChildren<QObject*>())
+                    if (object->inherits("QQuickFolderBreadcrumbBar")) bar = object;
+                return bar != nullptr;
+            },
+            5000));
+        auto* background = bar->property("background").value<QObject*>();
+        ASSERT_NE(background, nullptr);
+        QObject* palette = bar->property("palette").value<QObject*>();
+        ASSERT_NE(palette, nullptr);
+        const QColor under = background->property("color").value<QColor>();
+        const QColor names = palette->property("buttonText").value<QColor>();
+        EXPECT_GE(ColorMath::contrast(under, names), 4.5)
+            << under.name().toStdString() << " under " << names.name().toStdString();
+        ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000));
+    }
+}
+
+// The settings page in a window of the least size, section by section: no row's title or help runs under its
+// control (the Last.fm key field leaves its help no room beside it), and a section that fits its pane has no
+// scroll bar.
+TEST(UiSmoke, SettingsRowsKeepClearOfTheirControlsAtTheLeastSize) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    ASSERT_TRUE(app.showMainWindow());
+    QQuickWindow* window = app.mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->resize(1040, 700);
+    app.app().go(Nav::Page::settings);
+    // Items made by repeaters and loaders are found through the item tree.
+    const std::function<void(QQuickItem*, QList<QQuickItem*>&)> collect = [&](QQuickItem* in,
+                                                                              QList<QQuickItem*>& out) {
+        for (QQuickItem* child : in->childItems()) {
+            out.append(child);
+            collect(child, out);
+        }
+    };
+    const auto named = [&](const char* name) -> QQuickItem* {
+        QList<QQuickItem*> all;
+        collect(window->contentItem(), all);
+        for (QQuickItem* item : all)
+            if (item->objectName() == QLatin1String(name)) return item;
+        return nullptr;
+    };
+    QQuickItem* scroll = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (scroll = named("sectionScroll")) != nullptr; }, 10000));
+    QObject* controller = nullptr;
+    for (QQuickItem* up = scroll; up && !controller; up = up->parentItem())
+        if (QObject* c = up->property("page").value<QObject*>(); c && c->inherits("SettingsController"))
+            controller = c;
+    ASSERT_NE(controller, nullptr);
+    QQuickItem* bar = nullptr;
+    for (QQuickItem* child : scroll->childItems())
+        if (child->inherits("QQuickScrollBar")) bar = child;
+    ASSERT_NE(bar, nullptr);
+    const auto sceneRect = [](const QQuickItem* item) {
+        return QRectF(item->mapToScene(QPointF(0, 0)), item->size());
+    };
+    const int sections = int(controller->property("sections").toList().size());
+    ASSERT_GT(sections, 3);
+    for (int section = 0; section < sections; ++section) {
+        SCOPED_TRACE(section);
+        controller->setProperty("section", section);
+        // The rows laid out: each text beside or above its control, never over it.
+        const auto overlaps = [&] {
+            QStringList out;
+            QList<QQuickItem*> all;
+            collect(scroll, all);
+            for (QQuickItem* text : all) {
+                if (text->objectName() != QLatin1String("rowText") || !text->isVisible()) continue;
+                const QQuickItem* control = nullptr;
+                for (QQuickItem* sibling : text->parentItem()->childItems())
+                    if (sibling->objectName() == QLatin1String("rowControl")) control = sibling;
+                if (control && control->width() > 0 && sceneRect(text).intersects(sceneRect(control)))
+                    out.append(text->parentItem()->property("title").toString());
+            }
+            return out;
+        };
+        QStringList overlapping;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (overlapping = overlaps()).isEmpty(); }, 3000))
+            << overlapping.join(", ").toStdString();
+        const bool fits = scroll->property("contentHeight").toDouble() <= scroll->height();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() == !fits; }, 3000)) << "fits " << fits;
+    }
 }
 
 // A SIGTERM at any moment of the start, also while the settings are first written, ends the program

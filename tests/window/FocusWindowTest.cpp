@@ -56,6 +56,8 @@ public slots:
 // A reader listening: the focus events the bridge is handed, by the object they name, in order.
 struct Reader {
     static inline QList<QPointer<QObject>> focus;
+    // Where each focused element was as its event came.
+    static inline QList<QRect> where;
     QAccessible::UpdateHandler previous = nullptr;
     Reader() {
         static AccessibilityBus bus;
@@ -67,12 +69,19 @@ struct Reader {
         }();
         EXPECT_TRUE(offered);
         EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
-        focus.clear();
+        clear();
         previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-            if (event->type() == QAccessible::Focus) focus.append(event->object());
+            if (event->type() != QAccessible::Focus) return;
+            focus.append(event->object());
+            QAccessibleInterface* face = event->accessibleInterface();
+            where.append(face ? face->rect() : QRect());
         });
     }
     ~Reader() { QAccessible::installUpdateHandler(previous); }
+    static void clear() {
+        focus.clear();
+        where.clear();
+    }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
     static QAccessibleInterface* last() {
@@ -376,6 +385,46 @@ TEST(FocusWindow, NormalUsePrintsNoWarnings) {
         EXPECT_FALSE(line.contains(QLatin1String("no picture")) ||
                      line.contains(QLatin1String("no ValueInterface")))
             << line.toStdString();
+}
+
+// A page change, by its shortcut, is one focus event for a reader, once the page is in place: on a named
+// element of the new page (not the sliding area around it), where it then stands.
+TEST(FocusWindow, APageChangeIsOneFocusEventOnANamedElementAtRest) {
+    Reader reader;
+    Program p;
+    QQuickItem* area = p.item("pageArea");
+    ASSERT_NE(area, nullptr);
+    const auto settled = [&] { return !area->property("busy").toBool(); };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 10000));
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Nav::Page page;
+    };
+    const Case cases[] = {
+        {"Ctrl+2", Qt::Key_2, Nav::Page::collection},
+        {"Ctrl+3", Qt::Key_3, Nav::Page::playerSummary},
+        {"Ctrl+Comma", Qt::Key_Comma, Nav::Page::settings},
+        {"Ctrl+1", Qt::Key_1, Nav::Page::quickplay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reader::clear();
+        QTest::keyClick(p.window, c.key, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().page() == c.page; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Reader::focus.isEmpty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(settled, 10000));
+        // No second one follows.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return Reader::focus.size() > 1; }, 1000)) << Reader::focus.size();
+        ASSERT_FALSE(Reader::focus.isEmpty());
+        ASSERT_TRUE(Reader::focus.first());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Reader::focus.first());
+        ASSERT_NE(face, nullptr);
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << face->role();
+        auto* item = qobject_cast<QQuickItem*>(Reader::focus.first());
+        EXPECT_TRUE(item && item != area && within(item, area));
+        EXPECT_EQ(Reader::where.first(), face->rect()) << face->text(QAccessible::Name).toStdString();
+    }
 }
 
 #include "FocusWindowTest.moc"

@@ -28,6 +28,10 @@ QList<std::pair<const char*, QColor>> colours(bool dark) {
     };
 }
 
+QColor pathBarColour(bool dark) {
+    return dark ? Theme::baseColor.resolve(true) : QColor(Qt::white);
+}
+
 namespace {
 QObject* paletteOf(QObject* object) {
     return object->property("palette").value<QObject*>();
@@ -61,6 +65,14 @@ void dress(QQuickWindow* window, bool dark) {
             property.write(palette, value);
     }
     window->setProperty(lightKey, light);
+
+    // The path bar of Qt's own file and folder dialogs draws its background in a colour it never sets (a
+    // rectangle's white), under names written in the palette's button text: white on white in the dark
+    // scheme. It takes the colour its names stand out on.
+    for (QObject* object : window->findChildren<QObject*>())
+        if (object->inherits("QQuickFolderBreadcrumbBar"))
+            if (QObject* background = object->property("background").value<QObject*>())
+                background->setProperty("color", pathBarColour(dark));
 }
 
 } // namespace ControlsPalette

@@ -13,6 +13,8 @@ class QQuickWindow;
 namespace ControlsPalette {
 // The roles set for a scheme, by their names in Qt Quick's palette; none for the light scheme.
 QList<std::pair<const char*, QColor>> colours(bool dark);
+// The background of the path bar of Qt's file and folder dialogs in a scheme.
+QColor pathBarColour(bool dark);
 // Sets them on the window's palette, or, for the light scheme, puts back Qt's own where they were set.
 void dress(QQuickWindow* window, bool dark);
 } // namespace ControlsPalette

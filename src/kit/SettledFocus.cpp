@@ -1,0 +1,117 @@
+#include "SettledFocus.h"
+
+#include "AccessibleElement.h"
+
+#include <QAccessible>
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace {
+// Every view that holds its focus events now, and the handler that was there before ours (none: the
+// platform's bridge).
+QList<QPointer<SettledFocus>> holders;
+QAccessible::UpdateHandler before = nullptr;
+bool installed = false;
+
+// An item that assistive technology reads as an element of its own with a name.
+bool named(QQuickItem* item) {
+    if (auto* element = qobject_cast<AccessibleElement*>(item)) return !element->name().isEmpty();
+    for (QObject* child : item->children())
+        if (child->inherits("QQuickAccessibleAttached"))
+            return !child->property("ignored").toBool() && !child->property("name").toString().isEmpty();
+    return false;
+}
+} // namespace
+
+SettledFocus::SettledFocus(QQuickItem* parent) : QQuickItem(parent) {}
+
+SettledFocus::~SettledFocus() {
+    holders.removeAll(this);
+}
+
+QQuickItem* SettledFocus::view() const {
+    return m_view ? m_view.data() : parentItem();
+}
+
+void SettledFocus::setView(QQuickItem* view) {
+    if (m_view == view) return;
+    m_view = view;
+    emit viewChanged();
+}
+
+void SettledFocus::setMoving(bool moving) {
+    if (m_moving == moving) return;
+    m_moving = moving;
+    emit movingChanged();
+    if (moving)
+        m_moved = m_holding;
+    else if (m_holding && m_moved)
+        release();
+}
+
+void SettledFocus::hold() {
+    if (!installed) {
+        // Ours sees every event first and hands on what it does not hold.
+        before = QAccessible::installUpdateHandler(&SettledFocus::filter);
+        installed = true;
+    }
+    m_holding = true;
+    m_moved = m_moving;
+    if (!holders.contains(this)) holders.append(this);
+    // A change that does not move the view (a page shown at once) settles on the next turn.
+    QTimer::singleShot(0, this, [this] {
+        if (m_holding && !m_moving) release();
+    });
+}
+
+void SettledFocus::release() {
+    m_holding = false;
+    m_moved = false;
+    holders.removeAll(this);
+    if (!QAccessible::isActive() || !window()) return;
+    if (QObject* element = focusElement(window())) {
+        QAccessibleEvent focus(element, QAccessible::Focus);
+        pass(&focus);
+    }
+}
+
+QObject* SettledFocus::focusElement(QQuickWindow* window) {
+    QQuickItem* focus = window ? window->activeFocusItem() : nullptr;
+    if (!focus) return nullptr;
+    if (AccessibleElement* cursor = CursorMenuKey::cursorElement(focus)) return cursor;
+    for (QQuickItem* item = focus; item && item != window->contentItem(); item = item->parentItem())
+        if (named(item)) return item;
+    return nullptr;
+}
+
+bool SettledFocus::holds(const QAccessibleEvent& event) const {
+    if (!m_holding || event.type() != QAccessible::Focus) return false;
+    const QQuickItem* view = this->view();
+    for (auto* item = qobject_cast<QQuickItem*>(event.object()); item; item = item->parentItem())
+        if (item == view) return true;
+    return false;
+}
+
+void SettledFocus::filter(QAccessibleEvent* event) {
+    for (const QPointer<SettledFocus>& holder : std::as_const(holders))
+        if (holder && holder->holds(*event)) return;
+    pass(event);
+}
+
+void SettledFocus::pass(QAccessibleEvent* event) {
+    // A handler put in place after ours (a test's) is the one that hears events now.
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(nullptr);
+    if (current && current != &SettledFocus::filter) {
+        QAccessible::installUpdateHandler(current);
+        current(event);
+        return;
+    }
+    if (before) {
+        QAccessible::installUpdateHandler(current);
+        before(event);
+        return;
+    }
+    // The platform's bridge takes what no handler takes: ours stands aside for this one event.
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(current);
+}

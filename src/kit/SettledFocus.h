@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class QAccessibleEvent;
+
+// Tells a screen reader where the keyboard focus is once a view has come to rest. A page that slides in takes
+// the focus as it starts to move, and each item on the way (the sliding area, a list not yet in place) would
+// be announced where it stood at that moment. From `hold()` until the view stops `moving`, the focus events
+// of what lies inside the view are held back; then one goes to the element that holds the focus: the cursor's
+// tile or row in the focused list, else the focused control, else the nearest named element around it.
+class SettledFocus : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // The view whose focus events wait: the item's parent unless set.
+    Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(bool moving READ moving WRITE setMoving NOTIFY movingChanged)
+public:
+    explicit SettledFocus(QQuickItem* parent = nullptr);
+    ~SettledFocus() override;
+
+    QQuickItem* view() const;
+    void setView(QQuickItem* view);
+    bool moving() const { return m_moving; }
+    void setMoving(bool moving);
+    bool holding() const { return m_holding; }
+
+    // The view is about to move: its focus events wait until it has come to rest.
+    Q_INVOKABLE void hold();
+    // The element a reader is told has the focus in `window` now; none when nothing named holds it.
+    static QObject* focusElement(QQuickWindow* window);
+
+signals:
+    void viewChanged();
+    void movingChanged();
+
+private:
+    void release();
+    bool holds(const QAccessibleEvent& event) const;
+    static void filter(QAccessibleEvent* event);
+    static void pass(QAccessibleEvent* event);
+
+    QPointer<QQuickItem> m_view;
+    bool m_moving = false;
+    bool m_holding = false;
+    // The move has begun since the hold: its end releases the hold.
+    bool m_moved = false;
+};
