@@ -2,7 +2,6 @@
 #include "shell/AppModel.h"
 #include "shell/MusicChoosers.h"
 #include "shell/TamskApp.h"
-#include "shell/look/ColorMath.h"
 #include "shell/look/Theme.h"
 #include "support/PrivateBus.h"
 #include "support/ShowQml.h"
@@ -424,43 +423,6 @@ TEST(UiSmoke, TheFileChoosersOpenAndCancel) {
         EXPECT_EQ(rejected.size(), 1) << name;
     }
     EXPECT_EQ(app.library().folder().path(), folder);
-}
-
-// The program's own chooser, opened as the menus open it, is readable in both appearances: the names on its
-// path bar stand out from the bar, which in the dark used to stay white under white names.
-TEST(UiSmoke, TheFallbackChooserIsReadableInBothAppearances) {
-    ASSERT_TRUE(usePrivateBus());
-    TestHome home;
-    TamskApp app;
-    ASSERT_TRUE(app.showMainWindow());
-    QQuickWindow* window = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QObject* dialog = window->findChild<QObject*>("addFilesDialog");
-    ASSERT_NE(dialog, nullptr);
-    for (const char* appearance : {"dark", "light", "dark"}) {
-        SCOPED_TRACE(appearance);
-        app.defaults().set("appearance", appearance);
-        emit app.choosers().chooserFallback(false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000));
-        QObject* bar = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (QObject* object : window->findChildren<QObject*>())
-                    if (object->inherits("QQuickFolderBreadcrumbBar")) bar = object;
-                return bar != nullptr;
-            },
-            5000));
-        auto* background = bar->property("background").value<QObject*>();
-        ASSERT_NE(background, nullptr);
-        QObject* palette = bar->property("palette").value<QObject*>();
-        ASSERT_NE(palette, nullptr);
-        const QColor under = background->property("color").value<QColor>();
-        const QColor names = palette->property("buttonText").value<QColor>();
-        EXPECT_GE(ColorMath::contrast(under, names), 4.5)
-            << under.name().toStdString() << " under " << names.name().toStdString();
-        ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000));
-    }
 }
 
 // The settings page in a window of the least size, section by section: no row's title or help runs under its

@@ -70,9 +70,27 @@ void dress(QQuickWindow* window, bool dark) {
     // rectangle's white), under names written in the palette's button text: white on white in the dark
     // scheme. It takes the colour its names stand out on.
     for (QObject* object : window->findChildren<QObject*>())
-        if (object->inherits("QQuickFolderBreadcrumbBar"))
-            if (QObject* background = object->property("background").value<QObject*>())
-                background->setProperty("color", pathBarColour(dark));
+        if (object->inherits("QQuickFolderBreadcrumbBar")) PathBarColour::of(*object).setDark(dark);
 }
 
 } // namespace ControlsPalette
+
+PathBarColour::PathBarColour(QObject& bar) : QObject(&bar), m_bar(bar) {
+    // The control's own signal, by name: its class is not public.
+    QObject::connect(&bar, SIGNAL(backgroundChanged()), this, SLOT(apply()));
+}
+
+PathBarColour& PathBarColour::of(QObject& bar) {
+    if (auto* watch = bar.findChild<PathBarColour*>(QString(), Qt::FindDirectChildrenOnly)) return *watch;
+    return *new PathBarColour(bar);
+}
+
+void PathBarColour::setDark(bool dark) {
+    m_dark = dark;
+    apply();
+}
+
+void PathBarColour::apply() {
+    if (QObject* background = m_bar.property("background").value<QObject*>())
+        background->setProperty("color", ControlsPalette::pathBarColour(m_dark));
+}

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <utility>
 
 class QQuickWindow;
@@ -18,3 +19,21 @@ QColor pathBarColour(bool dark);
 // Sets them on the window's palette, or, for the light scheme, puts back Qt's own where they were set.
 void dress(QQuickWindow* window, bool dark);
 } // namespace ControlsPalette
+
+// Keeps the path bar of one of Qt's dialogs in its scheme's colour, also when the bar's background is made
+// after the dialog opened (the dialog's parts can be made a moment later on a busy machine).
+class PathBarColour : public QObject {
+    Q_OBJECT
+public:
+    // The watch of `bar`, made with it on first use.
+    static PathBarColour& of(QObject& bar);
+    void setDark(bool dark);
+
+public slots:
+    void apply();
+
+private:
+    explicit PathBarColour(QObject& bar);
+    QObject& m_bar;
+    bool m_dark = false;
+};
