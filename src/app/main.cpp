@@ -92,8 +92,7 @@ constexpr int quitLimitMs = 300;
 int main(int argc, char* argv[]) {
     // Logout, `kill` and Ctrl+C end the program at any moment from here on, also while it is still starting:
     // within half a second, whatever the GUI thread is busy with.
-    QuitSignals::install();
-    QuitSignals::endWithin(quitLimitMs);
+    QuitSignals::installEndingWithin(quitLimitMs);
     // Under a file-size limit (ulimit -f) a write past it would end the program, and with it whatever was
     // not saved yet; ignored, the write fails instead and is held and told like one on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);

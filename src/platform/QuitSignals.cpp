@@ -93,9 +93,9 @@ void QuitSignals::install() {
     });
 }
 
-void QuitSignals::endWithin(int milliseconds) {
-    install();
+void QuitSignals::installEndingWithin(int milliseconds) {
     endLimitMs = milliseconds;
+    install();
 }
 
 void QuitSignals::saving() {

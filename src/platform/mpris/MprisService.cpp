@@ -24,8 +24,6 @@ public:
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         if (message.type() != QDBusMessage::MethodCallMessage) return false;
-        // Introspection is QtDBus's, from introspect() above.
-        if (message.interface() == QLatin1String("org.freedesktop.DBus.Introspectable")) return false;
         if (m_quitAtOnce && message.member() == QLatin1String("Quit") &&
             (message.interface().isEmpty() || message.interface() == MprisService::rootInterface))
             m_quitAtOnce();
@@ -333,8 +331,22 @@ QObject* MprisService::adaptorFor(const QString& interface) const {
 
 void MprisService::answer(const QDBusMessage& message, const QDBusConnection& connection) {
     QDBusConnection bus(connection);
-    const bool ofProperties = message.interface() == QLatin1String("org.freedesktop.DBus.Properties");
-    const QDBusMessage reply = ofProperties ? properties(message) : callMethod(message);
+    const QString interface = message.interface();
+    QDBusMessage reply;
+    if (interface == QLatin1String("org.freedesktop.DBus.Properties")) {
+        reply = properties(message);
+    } else if (interface == QLatin1String("org.freedesktop.DBus.Introspectable")) {
+        // Answered here, like every other call, so that its answer comes after what this thread did first.
+        reply = message.member() == QLatin1String("Introspect")
+                    ? message.createReply(
+                          QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object "
+                                         "Introspection 1.0//EN\"\n \"http://www.freedesktop.org/"
+                                         "standards/dbus/1.0/introspect.dtd\">\n<node>\n") +
+                          introspection() + QStringLiteral("</node>\n"))
+                    : message.createErrorReply(QDBusError::UnknownMethod, message.member());
+    } else {
+        reply = callMethod(message);
+    }
     if (message.isReplyRequired()) bus.send(reply);
 }
 
@@ -425,7 +437,31 @@ QDBusMessage MprisService::callMethod(const QDBusMessage& message) const {
 }
 
 QString MprisService::introspection() {
-    return QStringLiteral(R"(<interface name="org.mpris.MediaPlayer2">
+    return QStringLiteral(R"(<interface name="org.freedesktop.DBus.Introspectable">
+  <method name="Introspect"><arg name="xml_data" type="s" direction="out"/></method>
+</interface>
+<interface name="org.freedesktop.DBus.Properties">
+  <method name="Get">
+    <arg name="interface_name" type="s" direction="in"/>
+    <arg name="property_name" type="s" direction="in"/>
+    <arg name="value" type="v" direction="out"/>
+  </method>
+  <method name="Set">
+    <arg name="interface_name" type="s" direction="in"/>
+    <arg name="property_name" type="s" direction="in"/>
+    <arg name="value" type="v" direction="in"/>
+  </method>
+  <method name="GetAll">
+    <arg name="interface_name" type="s" direction="in"/>
+    <arg name="values" type="a{sv}" direction="out"/>
+  </method>
+  <signal name="PropertiesChanged">
+    <arg name="interface_name" type="s"/>
+    <arg name="changed_properties" type="a{sv}"/>
+    <arg name="invalidated_properties" type="as"/>
+  </signal>
+</interface>
+<interface name="org.mpris.MediaPlayer2">
   <method name="Raise"/>
   <method name="Quit"/>
   <property name="CanQuit" type="b" access="read"/>
