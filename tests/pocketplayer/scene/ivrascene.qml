@@ -69,10 +69,14 @@ TestCase {
         return 255 * (c.r + c.g + c.b) / 3
     }
 
+    // The window has drawn what was changed before the call. Each wait asks for a frame of its own: waiting
+    // only for the frame a change schedules ran to its limit whenever the change needed none. Twice, as a
+    // frame already under way when the call comes may have begun before the change.
     function settle(holder) {
-        waitForRendering(holder)
-        wait(50)
-        waitForRendering(holder)
+        for (let round = 0; round < 2; ++round) {
+            holder.Window.window.update()
+            verify(waitForRendering(holder, 30000), "the window draws")
+        }
     }
 
     function test_a_firstFrame() {
