@@ -590,60 +590,69 @@ TEST(UiSmoke, MiniWindowIsCaptured) {
 #include "shell/AppModel.h"
 #include "shell/MusicChoosers.h"
 
-// Opens every page (and every section of the collection) over a small library, light and dark, and saves
-// each as page-<name>[-dark].png: the pictures to hold against the pages' measures.
-TEST(UiSmoke, EveryPageIsCaptured) {
-    ASSERT_TRUE(usePrivateBus());
+namespace {
+// The whole program over a small library, for pictures of its pages: each picture is taken light and dark
+// and saved as page-<name>[-dark].png, the pictures to hold against the pages' measures. One program for
+// each group of pages, so that each case stays well inside its time on a busy machine.
+struct PageShots {
+    bool bus = usePrivateBus();
     TestHome home;
-    const QString music = home.folder("Music");
-    TestHome::copyTree(fixturePath("sample-library"), music);
     TamskApp app;
-    ASSERT_TRUE(app.showMainWindow());
-    QQuickWindow* window = app.mainWindow();
-    ASSERT_NE(window, nullptr);
-    app.library().useFolder(QUrl::fromLocalFile(music));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000))
-        << app.library().songs().size();
-    // One playlist of the user's, so the playlists section shows its own rows above the automatic ones.
-    QList<Song> mix = app.library().albums().first().songs;
-    mix.append(app.library().albums().last().songs.first());
-    app.playlists().create(QStringLiteral("road trip"), mix);
-
-    const QString folder =
+    QQuickWindow* window = nullptr;
+    QString folder =
         qEnvironmentVariable("VELTO_SCREENSHOTS", QStringLiteral(VELTO_BUILD_DIR "/screenshots"));
-    QDir().mkpath(folder);
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    std::unique_ptr<QSignalSpy> swapped;
+
+    PageShots() {
+        EXPECT_TRUE(bus);
+        const QString music = home.folder("Music");
+        TestHome::copyTree(fixturePath("sample-library"), music);
+        EXPECT_TRUE(app.showMainWindow());
+        window = app.mainWindow();
+        EXPECT_NE(window, nullptr);
+        app.library().useFolder(QUrl::fromLocalFile(music));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 60000))
+            << app.library().songs().size();
+        // One playlist of the user's, so the playlists section shows its own rows above the automatic ones.
+        QList<Song> mix = app.library().albums().first().songs;
+        mix.append(app.library().albums().last().songs.first());
+        app.playlists().create(QStringLiteral("road trip"), mix);
+        QDir().mkpath(folder);
+        swapped = std::make_unique<QSignalSpy>(window, &QQuickWindow::frameSwapped);
+    }
+    ~PageShots() { app.defaults().set("appearance", "light"); }
+
     // A page that is made when it opens, and fades in, is captured once it is fully there. Items made by
     // loaders and repeaters are found through the item tree, which their object parents need not follow.
-    const std::function<const QQuickItem*(const QQuickItem*, const QString&)> find =
-        [&](const QQuickItem* in, const QString& name) -> const QQuickItem* {
+    static const QQuickItem* find(const QQuickItem* in, const QString& name) {
         if (in->objectName() == name) return in;
         for (const QQuickItem* child : in->childItems())
             if (const QQuickItem* found = find(child, name)) return found;
         return nullptr;
-    };
+    }
+    const QQuickItem* find(const QString& name) const { return find(window->contentItem(), name); }
     // An entrance still plays somewhere on screen: a view fading or sliding in, or waiting for its turn.
     // (An effect is an invisible child of the item it moves.)
-    const std::function<bool(const QQuickItem*)> entering = [&](const QQuickItem* in) -> bool {
+    static bool entering(const QQuickItem* in) {
         if (in->objectName() == QLatin1String("entranceEffect")) return in->property("running").toBool();
         if (!in->isVisible()) return false;
         for (const QQuickItem* child : in->childItems())
             if (entering(child)) return true;
         return false;
-    };
+    }
     // `settled`, when given, is waited for before each picture: what the page still animates.
-    const auto capture = [&](const QString& name, const std::function<bool()>& settled = {}) {
+    void capture(const QString& name, const std::function<bool()>& settled = {}) {
         for (const char* scheme : {"light", "dark"}) {
             app.defaults().set("appearance", QString::fromLatin1(scheme));
-            swapped.clear();
+            swapped->clear();
             window->update();
             // A sanitized build's first frame of a page on a busy machine can take more than ten seconds.
-            ASSERT_TRUE(swapped.wait(30000)) << name.toStdString();
+            ASSERT_TRUE(swapped->wait(30000)) << name.toStdString();
             QTest::qWait(700); // the page slide and the fades
             // A slow first frame (a 3-D scene on a software renderer) stretches the slide past that: the
             // animations advance by frames drawn, not by the clock.
-            const QQuickItem* area = find(window->contentItem(), QStringLiteral("pageArea"));
+            const QQuickItem* area = find(QStringLiteral("pageArea"));
             EXPECT_TRUE(area && QTest::qWaitFor([&] { return !area->property("busy").toBool(); }, 30000))
                 << name.toStdString();
             // The tiles and cells that come one after another have all come (the last of a row of
@@ -653,9 +662,9 @@ TEST(UiSmoke, EveryPageIsCaptured) {
             if (settled) {
                 EXPECT_TRUE(QTest::qWaitFor(settled, 30000)) << name.toStdString();
             }
-            swapped.clear();
+            swapped->clear();
             window->update();
-            EXPECT_TRUE(swapped.wait(30000)) << name.toStdString();
+            EXPECT_TRUE(swapped->wait(30000)) << name.toStdString();
             const QImage image = window->grabWindow();
             ASSERT_FALSE(image.isNull());
             if (qstrcmp(scheme, "light") == 0) {
@@ -666,122 +675,136 @@ TEST(UiSmoke, EveryPageIsCaptured) {
                 QString::fromLatin1(scheme) == "dark" ? QStringLiteral("-dark") : QString();
             EXPECT_TRUE(image.save(folder + "/page-" + name + suffix + ".png")) << name.toStdString();
         }
-    };
-    const auto shown = [&](const char* name) {
+    }
+    void shown(const char* name) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                const QQuickItem* item = find(window->contentItem(), QLatin1String(name));
+                const QQuickItem* item = find(QLatin1String(name));
                 return item && item->isVisible() && item->opacity() == 1;
             },
             30000))
             << name;
-    };
+    }
     // The window has stopped drawing: the pages' cross-fade is over and the 3-D player stands still. A new
     // scene's first frame can hold the render thread for a second on a software renderer, and animations
     // only advance with frames, so the window is quiet once a frame it was asked for has been drawn and no
     // other follows.
-    const auto quiet = [&] {
-        swapped.clear();
+    bool quiet() {
+        swapped->clear();
         window->update();
-        if (!swapped.wait(30000)) return false;
-        swapped.clear();
-        return !swapped.wait(400);
-    };
+        if (!swapped->wait(30000)) return false;
+        swapped->clear();
+        return !swapped->wait(400);
+    }
+};
+} // namespace
+
+// The start page and every section of the collection, and an artist's page.
+TEST(UiSmoke, TheStartPageAndTheCollectionAreCaptured) {
+    PageShots p;
+    ASSERT_FALSE(HasFailure());
+    p.app.app().go(Nav::Page::quickplay);
+    p.capture(QLatin1String(QMetaEnum::fromType<Nav::Page>().valueToKey(int(Nav::Page::quickplay))));
+    p.app.app().go(Nav::Page::collection);
+    const QMetaEnum sections = QMetaEnum::fromType<Nav::CollectionTamsk>();
+    for (int k = 0; k < sections.keyCount(); ++k) {
+        p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk(sections.value(k)));
+        p.capture(QStringLiteral("collection-") + QLatin1String(sections.key(k)));
+    }
+    p.app.app().show(QStringLiteral("Mira Solenne"), std::nullopt);
+    p.shown("artistPage");
+    p.capture(QStringLiteral("collection-artist-page"));
+    // Its blurred backdrop is drawn by shaders of the collection's own, not the graphics effects module.
+    EXPECT_EQ(mapped(QStringLiteral("Qt5Compat")), QStringList());
+    p.app.app().show(std::nullopt, std::nullopt);
+}
+
+// Every other page, each as it is first opened, and My Player with a player chosen.
+TEST(UiSmoke, EveryOtherPageIsCaptured) {
+    PageShots p;
+    ASSERT_FALSE(HasFailure());
     const QMetaEnum pages = QMetaEnum::fromType<Nav::Page>();
     for (int i = 0; i < pages.keyCount(); ++i) {
         const auto page = Nav::Page(pages.value(i));
+        if (page == Nav::Page::quickplay || page == Nav::Page::collection) continue;
         // Now Playing with a song playing, so it has a song block, a tint and a wall to show.
-        if (page == Nav::Page::nowPlaying) app.player().play(app.library().albums().first().songs);
-        app.app().go(page);
-        if (page == Nav::Page::collection) {
-            const QMetaEnum sections = QMetaEnum::fromType<Nav::CollectionTamsk>();
-            for (int k = 0; k < sections.keyCount(); ++k) {
-                app.app().setCollectionTamskAnimated(Nav::CollectionTamsk(sections.value(k)));
-                capture(QStringLiteral("collection-") + QLatin1String(sections.key(k)));
-            }
-            app.app().show(QStringLiteral("Mira Solenne"), std::nullopt);
-            shown("artistPage");
-            capture(QStringLiteral("collection-artist-page"));
-            // Its blurred backdrop is drawn by shaders of the collection's own, not the graphics effects
-            // module.
-            EXPECT_EQ(mapped(QStringLiteral("Qt5Compat")), QStringList());
-            app.app().show(std::nullopt, std::nullopt);
-        } else {
-            if (page == Nav::Page::nowPlaying) {
-                shown("nowPlayingView");
-                // The sample songs last a second: paused, the song block holds still for the picture. The
-                // wall's entrance sweep and its first ripple are over after four seconds.
-                EXPECT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, 30000));
-                app.player().toggle();
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !app.player().isPlaying(); }, 30000));
-                QTest::qWait(4000);
-                // The controls are pictured once the controller shows them and their fade is over.
-                const QQuickItem* view = find(window->contentItem(), QStringLiteral("nowPlayingView"));
-                ASSERT_NE(view, nullptr);
-                const QObject* controller = view->property("controller").value<QObject*>();
-                ASSERT_NE(controller, nullptr);
-                capture(QLatin1String(pages.key(i)), [&] {
-                    const QQuickItem* controls = find(window->contentItem(), QStringLiteral("controls"));
-                    return controller->property("controlsShown").toBool() && controls &&
-                           controls->opacity() == 1;
-                });
-                app.app().back();
-                continue;
-            }
-            const bool player = page == Nav::Page::playerSummary || page == Nav::Page::playerSettings;
-            capture(QLatin1String(pages.key(i)),
-                    player ? std::function<bool()>(quiet) : std::function<bool()>());
+        if (page == Nav::Page::nowPlaying) p.app.player().play(p.app.library().albums().first().songs);
+        p.app.app().go(page);
+        if (page == Nav::Page::nowPlaying) {
+            p.shown("nowPlayingView");
+            // The sample songs last a second: paused, the song block holds still for the picture. The
+            // wall's entrance sweep and its first ripple are over after four seconds.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 30000));
+            p.app.player().toggle();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 30000));
+            QTest::qWait(4000);
+            // The controls are pictured once the controller shows them and their fade is over.
+            const QQuickItem* view = p.find(QStringLiteral("nowPlayingView"));
+            ASSERT_NE(view, nullptr);
+            const QObject* controller = view->property("controller").value<QObject*>();
+            ASSERT_NE(controller, nullptr);
+            p.capture(QLatin1String(pages.key(i)), [&] {
+                const QQuickItem* controls = p.find(QStringLiteral("controls"));
+                return controller->property("controlsShown").toBool() && controls && controls->opacity() == 1;
+            });
+            // Now Playing covers the whole window and leaves through Back.
+            p.app.app().back();
+            continue;
         }
-        // Now Playing covers the whole window and leaves through Back.
-        if (page == Nav::Page::nowPlaying) app.app().back();
+        const bool player = page == Nav::Page::playerSummary || page == Nav::Page::playerSettings;
+        p.capture(QLatin1String(pages.key(i)),
+                  player ? std::function<bool()>([&] { return p.quiet(); }) : std::function<bool()>());
     }
     // My Player with a player chosen: where the picture is in 3-D, its scene is loaded.
-    app.app().setSamplePlayer(true);
-    app.app().go(Nav::Page::playerSummary);
-    shown("summaryDevice");
-    const QQuickItem* device = find(window->contentItem(), QStringLiteral("summaryDevice"));
+    p.app.app().setSamplePlayer(true);
+    p.app.app().go(Nav::Page::playerSummary);
+    p.shown("summaryDevice");
+    const QQuickItem* device = p.find(QStringLiteral("summaryDevice"));
     ASSERT_NE(device, nullptr);
     if (device->property("threeD").toBool()) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                const QQuickItem* scene = find(device, QStringLiteral("deviceScene"));
+                const QQuickItem* scene = PageShots::find(device, QStringLiteral("deviceScene"));
                 return scene && !scene->childItems().isEmpty();
             },
             30000))
             << "the 3-D scene is shown";
     }
-    capture(QStringLiteral("playerSummary-sample"), quiet);
-    app.app().setSamplePlayer(false);
+    p.capture(QStringLiteral("playerSummary-sample"), [&] { return p.quiet(); });
+    p.app.app().setSamplePlayer(false);
+}
 
-    // Mixview over the last page, centred on the first artist.
-    ASSERT_FALSE(app.library().artists().isEmpty());
-    app.app().openMixview(MixSeed::artist(app.library().artists().first().name));
-    capture(QStringLiteral("mixview"));
+// Mixview, and what floats over the pages: the Up Next panel, the question of "Add Music…" under File, and
+// the confirmation before a playlist is deleted.
+TEST(UiSmoke, MixviewAndWhatFloatsOverThePagesAreCaptured) {
+    PageShots p;
+    ASSERT_FALSE(HasFailure());
+    // Mixview over the start page, centred on the first artist.
+    ASSERT_FALSE(p.app.library().artists().isEmpty());
+    p.app.app().openMixview(MixSeed::artist(p.app.library().artists().first().name));
+    p.capture(QStringLiteral("mixview"));
     // Its tiles and cards cast shadows of the look's own: no view loads the graphics effects module.
     EXPECT_EQ(mapped(QStringLiteral("Qt5Compat")), QStringList());
-    app.app().closeMixview();
+    p.app.app().closeMixview();
 
-    // What floats over the pages: the Up Next panel, the question of "Add Music…" under File, and the
-    // confirmation before a playlist is deleted.
-    app.app().go(Nav::Page::quickplay);
-    const QQuickItem* upNext = find(window->contentItem(), QStringLiteral("upNext"));
+    p.app.app().go(Nav::Page::quickplay);
+    const QQuickItem* upNext = p.find(QStringLiteral("upNext"));
     ASSERT_NE(upNext, nullptr);
-    QTest::mouseClick(window, Qt::LeftButton, {},
+    QTest::mouseClick(p.window, Qt::LeftButton, {},
                       upNext->mapToScene(QPointF(upNext->width() / 2, upNext->height() / 2)).toPoint());
-    capture(QStringLiteral("upnext"));
-    QTest::keyClick(window, Qt::Key_Escape);
-    app.choosers().addMusic();
-    capture(QStringLiteral("addmusic"));
-    QTest::keyClick(window, Qt::Key_Escape);
-    app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);
-    app.app().go(Nav::Page::collection);
-    shown("playlistBrowser");
-    QObject* confirm = window->findChild<QObject*>(QStringLiteral("deletePlaylistDialog"));
+    p.capture(QStringLiteral("upnext"));
+    QTest::keyClick(p.window, Qt::Key_Escape);
+    p.app.choosers().addMusic();
+    p.capture(QStringLiteral("addmusic"));
+    QTest::keyClick(p.window, Qt::Key_Escape);
+    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);
+    p.app.app().go(Nav::Page::collection);
+    p.shown("playlistBrowser");
+    QObject* confirm = p.window->findChild<QObject*>(QStringLiteral("deletePlaylistDialog"));
     ASSERT_NE(confirm, nullptr);
     QMetaObject::invokeMethod(confirm, "open");
-    capture(QStringLiteral("delete-playlist"));
+    p.capture(QStringLiteral("delete-playlist"));
     QMetaObject::invokeMethod(confirm, "close");
-    app.defaults().set("appearance", "light");
 }
 
 #include <QElapsedTimer>
