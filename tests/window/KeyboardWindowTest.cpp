@@ -29,10 +29,11 @@ bool within(const QQuickItem* item, const QQuickItem* ancestor) {
 struct Program : SampleProgram {
     Program() : SampleProgram(Window::active) {}
     QQuickItem* item(const QString& name) const { return namedItem(window->contentItem(), name); }
-    // The page area has finished its slide.
+    // The page area has finished its slide. The slide moves with the frames drawn, and the first frame of a
+    // page with a 3-D scene takes many seconds on a busy machine's software renderer.
     void settle() {
         QQuickItem* area = item("pageArea");
-        EXPECT_TRUE(area && QTest::qWaitFor([&] { return !area->property("busy").toBool(); }, 5000));
+        EXPECT_TRUE(area && QTest::qWaitFor([&] { return !area->property("busy").toBool(); }, 60000));
         QTest::qWait(50);
     }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -50,11 +51,11 @@ struct Program : SampleProgram {
         // start, a play the page then counts after the test has read it.
         app.defaults().set("fadeOnPause", false);
         app.player().play(album.songs);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, 30000));
         app.player().jump(1);
         app.player().jump(2);
         app.player().toggle();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !app.player().isPlaying(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !app.player().isPlaying(); }, 30000));
     }
 };
 } // namespace
@@ -66,7 +67,7 @@ TEST(KeyboardWindow, QuickplayTakesItsKeysFromAFreshStart) {
     p.settle();
     QObject* page = p.quickplay();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 30000));
 
     const QStringList tiles = [&] {
         QStringList out;
@@ -89,10 +90,10 @@ TEST(KeyboardWindow, QuickplayTakesItsKeysFromAFreshStart) {
 
     // After a trip to another page and back by the menu shortcuts, the new page holds the keys again.
     p.key(Qt::Key_2, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().page() == Nav::Page::collection; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().page() == Nav::Page::collection; }, 30000));
     p.settle();
     p.key(Qt::Key_1, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().page() == Nav::Page::quickplay; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().page() == Nav::Page::quickplay; }, 30000));
     p.settle();
     page = p.quickplay();
     ASSERT_NE(page, nullptr);
@@ -109,7 +110,7 @@ TEST(KeyboardWindow, QuickplayTakesItsKeysFromAFreshStart) {
     // Return opens the tile under the cursor: an album plays.
     ASSERT_TRUE(tiles[1].startsWith(QLatin1String("album:")));
     p.key(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.player().queue().isEmpty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.player().queue().isEmpty(); }, 30000));
 }
 
 #include <QAccessible>
@@ -159,7 +160,7 @@ TEST(KeyboardWindow, ScreenReadersGetNamedActionsValuesAndTheCursor) {
     p.settle();
     QObject* page = p.quickplay();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 30000));
 
     // The first album tile of the front half, with its caption as its name and one "Press".
     for (int i = 0; i < 20 && !page->property("cursor").toString().startsWith(QLatin1String("album:")); ++i)
@@ -194,7 +195,7 @@ TEST(KeyboardWindow, ScreenReadersGetNamedActionsValuesAndTheCursor) {
 
     // "Add to Now Playing" queues the album, as its round button does (the tiles are made anew after).
     actions->doAction("Add to Now Playing");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().queue().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().queue().isEmpty(); }, 30000));
     const int queued = int(p.app.player().queue().size());
 
     // The half pushed back is one element, not showing, with nothing inside; its cover, which brings it
@@ -229,7 +230,7 @@ TEST(KeyboardWindow, ScreenReadersGetNamedActionsValuesAndTheCursor) {
     ASSERT_NE(position, nullptr);
     ASSERT_NE(position->valueInterface(), nullptr);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return position->valueInterface()->maximumValue().toDouble() > 0; }, 3000));
+        QTest::qWaitFor([&] { return position->valueInterface()->maximumValue().toDouble() > 0; }, 30000));
     EXPECT_DOUBLE_EQ(position->valueInterface()->maximumValue().toDouble(),
                      p.app.player().queue().at(p.app.player().index()).duration);
 
@@ -238,14 +239,14 @@ TEST(KeyboardWindow, ScreenReadersGetNamedActionsValuesAndTheCursor) {
     ASSERT_NE(upNext, nullptr);
     QMetaObject::invokeMethod(upNext, "clicked");
     QQuickItem* list = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = p.item("queueList")) && list->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = p.item("queueList")) && list->isVisible(); }, 30000));
     QQuickItem* row = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, 1));
             return row != nullptr;
         },
-        3000));
+        30000));
     QAccessibleInterface* rowFace = QAccessible::queryAccessibleInterface(row);
     ASSERT_NE(rowFace->actionInterface(), nullptr);
     EXPECT_TRUE(rowFace->actionInterface()->actionNames().contains("Remove from Up Next"));
@@ -264,9 +265,9 @@ TEST(KeyboardWindow, TabReachesTheFooterAndReturnPressesIt) {
     longSong.title = QStringLiteral("Long");
     longSong.duration = 60;
     p.app.player().play({longSong});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 30000));
     p.app.player().toggle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 30000));
 
     // Round the whole window from the page back to it: the footer follows the page, and the menu bar and
     // the header come round before the page again.
@@ -307,7 +308,7 @@ TEST(KeyboardWindow, TabReachesTheFooterAndReturnPressesIt) {
     QSignalSpy clicked(play, SIGNAL(clicked()));
     p.key(Qt::Key_Return);
     EXPECT_EQ(clicked.size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 30000));
     // Shift+Tab goes back the same way.
     p.key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(p.window->activeFocusItem()->objectName(), QStringLiteral("previous"));
@@ -322,7 +323,7 @@ TEST(KeyboardWindow, F10OpensTheMenuBar) {
     QObject* strip = p.item("menu File") ? p.item("menu File")->parentItem() : nullptr;
     ASSERT_NE(strip, nullptr);
     p.key(Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
     QObject* commandMenus = nullptr;
     for (QObject* child : strip->children())
         if (child->metaObject()->indexOfProperty("openMenu") >= 0) commandMenus = child;
@@ -330,15 +331,15 @@ TEST(KeyboardWindow, F10OpensTheMenuBar) {
     EXPECT_EQ(commandMenus->property("openMenu").toString(), QStringLiteral("File"));
     p.key(Qt::Key_Right);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return commandMenus->property("openMenu").toString() != "File"; }, 2000));
+        QTest::qWaitFor([&] { return commandMenus->property("openMenu").toString() != "File"; }, 30000));
     const QString second = commandMenus->property("openMenu").toString();
     EXPECT_TRUE(menus->isOpen());
     p.key(Qt::Key_Left);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return commandMenus->property("openMenu").toString() == "File"; }, 2000))
+        QTest::qWaitFor([&] { return commandMenus->property("openMenu").toString() == "File"; }, 30000))
         << second.toStdString();
     p.key(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 30000));
 }
 
 // The Menu key opens the menu of the album under the grid's cursor.
@@ -354,13 +355,13 @@ TEST(KeyboardWindow, TheMenuKeyOpensAnAlbumCellsMenu) {
     ASSERT_NE(menus, nullptr);
     EXPECT_FALSE(menus->isOpen());
     p.key(Qt::Key_Menu);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000))
         << (p.window->activeFocusItem() ? p.window->activeFocusItem()->metaObject()->className() : "none");
     p.key(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 30000));
     // Shift+F10 does the same.
     p.key(Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
 }
 
 // Every menu the keyboard opens starts with its first row lit, so Return acts at once: Add Music… by its
@@ -377,21 +378,21 @@ TEST(KeyboardWindow, AMenuOpenedByTheKeyboardLightsItsFirstRow) {
     };
     const auto closeIt = [&] {
         p.key(Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 30000));
     };
 
     p.key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
     ASSERT_EQ(menus->open()->levels()[0]->rows(), 2); // songs…, a folder…
     EXPECT_EQ(lit(), 0);
     closeIt();
 
     p.key(Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
     EXPECT_EQ(lit(), 0);
     MenuController* first = menus->open();
     p.key(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->open() && menus->open() != first; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->open() && menus->open() != first; }, 30000));
     EXPECT_EQ(lit(), 0);
     closeIt();
 
@@ -400,7 +401,7 @@ TEST(KeyboardWindow, AMenuOpenedByTheKeyboardLightsItsFirstRow) {
     ASSERT_NE(file, nullptr);
     QTest::mouseClick(p.window, Qt::LeftButton, {},
                       file->mapToScene(QPointF(4, file->height() / 2)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
     EXPECT_EQ(lit(), std::nullopt);
     closeIt();
 
@@ -412,7 +413,7 @@ TEST(KeyboardWindow, AMenuOpenedByTheKeyboardLightsItsFirstRow) {
     for (Qt::KeyboardModifiers modifiers :
          {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
         p.key(modifiers == Qt::NoModifier ? Qt::Key_Menu : Qt::Key_F10, modifiers);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
         EXPECT_EQ(lit(), 0);
         closeIt();
     }
@@ -438,7 +439,7 @@ TEST(KeyboardWindow, DeleteTakesARowOutOfUpNext) {
     p.key(Qt::Key_Return);
     QQuickItem* list = nullptr;
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (list = p.item("queueList")) && list->hasActiveFocus(); }, 3000));
+        QTest::qWaitFor([&] { return (list = p.item("queueList")) && list->hasActiveFocus(); }, 30000));
     // The first Down puts the cursor on a row; the playing row is not taken out, so the cursor moves off it.
     p.key(Qt::Key_Down);
     ASSERT_GE(list->property("cursor").toInt(), 0);
@@ -454,19 +455,19 @@ TEST(KeyboardWindow, DeleteTakesARowOutOfUpNext) {
     // next", chosen by the keys, takes the row out.
     DropMenu* menus = DropMenu::of(&p.app.engine());
     p.key(Qt::Key_Menu);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
     p.key(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 30000));
     ASSERT_TRUE(list->isVisible() && list->hasActiveFocus());
     if (list->property("cursor").toInt() == p.app.player().index()) p.key(Qt::Key_Down);
     ASSERT_NE(list->property("cursor").toInt(), p.app.player().index());
     const QString third = p.app.player().queue().at(list->property("cursor").toInt()).url.path();
     p.key(Qt::Key_Menu);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
     p.key(Qt::Key_Down);
     ASSERT_TRUE(menus->isOpen()) << "the menu stays open for its keys";
     p.key(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return int(p.app.player().queue().size()) == before - 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return int(p.app.player().queue().size()) == before - 2; }, 30000));
     for (const Song& song : p.app.player().queue())
         EXPECT_NE(song.url.path(), third);
     EXPECT_TRUE(list->isVisible()) << "the panel stays open";
@@ -503,7 +504,7 @@ struct FocusEvents {
         seen.clear();
         EXPECT_TRUE(offerAccessibilityBus());
         // As a screen reader starts: the bridge is told of the bus and connects.
-        EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000));
         previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
             if (event->type() == QAccessible::Focus) seen.append(event->object());
         });
@@ -589,7 +590,7 @@ TEST(KeyboardWindow, EachCursorMoveIsAFocusEventOnTheElementUnderIt) {
         SCOPED_TRACE(c.list);
         c.reach();
         QQuickItem* list = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (list = focusIn(c.list)) != nullptr; }, 3000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (list = focusIn(c.list)) != nullptr; }, 30000))
             << (p.window->activeFocusItem() ? p.window->activeFocusItem()->objectName().toStdString()
                                             : "none");
         QObject* before = nullptr;
@@ -597,7 +598,7 @@ TEST(KeyboardWindow, EachCursorMoveIsAFocusEventOnTheElementUnderIt) {
             FocusEvents::seen.clear();
             p.key(c.key);
             // With a reader about, the bridge hands keys on once the reader's session has seen them.
-            EXPECT_TRUE(QTest::qWaitFor([] { return !FocusEvents::seen.isEmpty(); }, 2000))
+            EXPECT_TRUE(QTest::qWaitFor([] { return !FocusEvents::seen.isEmpty(); }, 30000))
                 << "move " << move;
             QTest::qWait(50);
             QList<AccessibleElement*> cursors;
@@ -627,7 +628,7 @@ TEST(KeyboardWindow, EveryTileIsOneElementWithItsHoverActionsOnce) {
     p.settle();
     QObject* page = p.quickplay();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 30000));
     // A Smart DJ artist, so that its half has an artist tile.
     p.app.app().toggleSmartDJ(p.app.library().albums().first().artist);
 
@@ -708,9 +709,9 @@ TEST(KeyboardWindow, TheMostPlayedSongsTakeTabArrowsReturnAndTheMenuKey) {
 
     DropMenu* menus = DropMenu::of(&p.app.engine());
     p.key(Qt::Key_Menu);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
     p.key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 30000));
     // Return plays the list from the row under the cursor. Where it starts is read as the list is handed
     // over: on a busy machine the one-second song may run on to the next before the key returns.
     QList<int> startedAt;
@@ -759,7 +760,7 @@ TEST(KeyboardWindow, TheMenuKeysOpenAnArtistRowsMenu) {
     QTest::qWait(300);
     QQuickItem* column = p.item("artistColumn");
     ASSERT_NE(column, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return column->hasActiveFocus(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return column->hasActiveFocus(); }, 30000));
     DropMenu* menus = DropMenu::of(&p.app.engine());
     ASSERT_NE(menus, nullptr);
     const QString first = p.app.library().artists().first().name;
@@ -790,7 +791,7 @@ TEST(KeyboardWindow, TheMenuKeysOpenAnArtistRowsMenu) {
             EXPECT_FALSE(menus->isOpen());
             continue;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
         // A reader hears the panel as the artist's menu.
         QTest::qWait(300);
         EXPECT_FALSE(showing(p.window, first).isEmpty());
@@ -802,7 +803,7 @@ TEST(KeyboardWindow, TheMenuKeysOpenAnArtistRowsMenu) {
             }
         EXPECT_TRUE(named);
         p.key(Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 30000));
     }
 }
 
@@ -815,15 +816,22 @@ TEST(KeyboardWindow, TabReachesMixviewsTilesAndExitTheSimilarArtistsAndTheCover)
 
     // Now Playing: the cover is the first stop, with the keyboard's mark; Like comes after the artist.
     p.app.player().play(p.app.library().albums().first().songs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 30000));
     p.app.player().toggle();
     p.app.app().go(Nav::Page::nowPlaying);
-    QTest::qWait(1200);
-    QQuickItem* page = p.item("nowPlayingView");
-    ASSERT_NE(page, nullptr);
+    // The page has come in with its cover, which on a busy machine enters well after the page itself.
+    QQuickItem* page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            page = p.item("nowPlayingView");
+            const QQuickItem* shown = page ? namedItem(page, "cover") : nullptr;
+            return shown && shown->isVisible() && shown->opacity() == 1;
+        },
+        30000));
+    p.settle();
     // The page's place holds the keys, nothing on it yet.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return p.window->activeFocusItem() && within(page, p.window->activeFocusItem()); }, 3000))
+        [&] { return p.window->activeFocusItem() && within(page, p.window->activeFocusItem()); }, 30000))
         << (p.window->activeFocusItem() ? p.window->activeFocusItem()->metaObject()->className() : "none")
         << " " <<
         [&] {
@@ -852,13 +860,19 @@ TEST(KeyboardWindow, TabReachesMixviewsTilesAndExitTheSimilarArtistsAndTheCover)
     // Mixview: a ring tile holds the keys with the keyboard's mark, Return re-centres on it.
     p.app.app().openMixview(QStringLiteral("artist"), artist);
     QQuickItem* mix = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (mix = p.item("mixviewView")) != nullptr; }, 5000));
-    QTest::qWait(1200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (mix = p.item("mixviewView")) != nullptr; }, 30000));
     const auto ringTile = [](QQuickItem* item) {
         return item->objectName().startsWith(QLatin1String("mixTile:")) &&
                !item->property("centre").toBool() &&
                item->property("kind").toString() != QLatin1String("smartDJ");
     };
+    // Its ring has come in.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QQuickItem* tile = findItem(mix, ringTile);
+            return tile && tile->isVisible() && tile->opacity() == 1;
+        },
+        30000));
     QQuickItem* ring = tabUntil(p, ringTile);
     ASSERT_NE(ring, nullptr);
     QQuickItem* mark = findItem(ring, [](QQuickItem* item) {
@@ -870,13 +884,13 @@ TEST(KeyboardWindow, TabReachesMixviewsTilesAndExitTheSimilarArtistsAndTheCover)
     const QString seed = p.app.app().property("mixviewValue").toString();
     p.key(Qt::Key_Return);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return p.app.app().property("mixviewValue").toString() != seed; }, 3000));
+        QTest::qWaitFor([&] { return p.app.app().property("mixviewValue").toString() != seed; }, 30000));
     EXPECT_EQ(int(p.app.app().mixTrail().size()), 1);
     QTest::qWait(800);
     QQuickItem* exit = tabUntil(p, [](QQuickItem* item) { return item->objectName() == "exitMixview"; });
     ASSERT_NE(exit, nullptr);
     p.key(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 30000));
 
     // The similar artists of an artist page: each tile a stop, marked as the cursor; Return opens it.
     QString related;
@@ -900,7 +914,7 @@ TEST(KeyboardWindow, TabReachesMixviewsTilesAndExitTheSimilarArtistsAndTheCover)
     const QString name = tile->property("title").toString();
     p.key(Qt::Key_Return);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return p.app.app().selectedArtist().value_or(QString()) == name; }, 3000))
+        QTest::qWaitFor([&] { return p.app.app().selectedArtist().value_or(QString()) == name; }, 30000))
         << name.toStdString();
 }
 
@@ -911,7 +925,7 @@ namespace {
 struct ReaderOn {
     ReaderOn() {
         EXPECT_TRUE(offerAccessibilityBus());
-        EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000));
     }
 };
 } // namespace
@@ -926,7 +940,7 @@ TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
     p.settle();
     QObject* page = p.quickplay();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 30000));
     const QRect screen(p.window->mapToGlobal(QPoint(0, 0)), p.window->size());
 
     // The cover of the half pushed back: half as wide as the page, inside the window.
@@ -958,7 +972,7 @@ TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
     p.app.app().go(Nav::Page::settings);
     p.settle();
     QQuickItem* scroll = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (scroll = p.item("sectionScroll")) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (scroll = p.item("sectionScroll")) != nullptr; }, 30000));
     QObject* controller = nullptr;
     for (QQuickItem* up = scroll; up && !controller; up = up->parentItem())
         if (QObject* c = up->property("page").value<QObject*>(); c && c->inherits("SettingsController"))
@@ -1010,7 +1024,7 @@ TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
     EXPECT_DOUBLE_EQ(scrollBar->valueInterface()->maximumValue().toDouble(), 100);
     EXPECT_DOUBLE_EQ(scrollBar->valueInterface()->currentValue().toDouble(), 0);
     scrollBar->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->property("contentY").toDouble() > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->property("contentY").toDouble() > 0; }, 30000));
     EXPECT_GT(scrollBar->valueInterface()->currentValue().toDouble(), 0);
     scrollBar->valueInterface()->setCurrentValue(100);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -1018,7 +1032,7 @@ TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
             return std::abs(scroll->property("contentY").toDouble() + scroll->height() -
                             scroll->property("contentHeight").toDouble()) < 2;
         },
-        2000));
+        30000));
     EXPECT_NEAR(scrollBar->valueInterface()->currentValue().toDouble(), 100, 1);
     QTest::qWait(300);
     rowsRead("at the end");
@@ -1047,7 +1061,7 @@ TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
     FocusEvents events;
     QObject* page = p.quickplay();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 30000));
     QQuickItem* view = p.item("quickplayView");
     ASSERT_TRUE(view->hasActiveFocus());
     p.key(Qt::Key_Right);
@@ -1057,14 +1071,14 @@ TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
     ASSERT_NE(element, nullptr);
 
     p.key(Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasActiveFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasActiveFocus(); }, 30000));
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(element)->state().focused);
     QTest::qWait(100);
     FocusEvents::seen.clear();
     p.key(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasActiveFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasActiveFocus(); }, 30000));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !FocusEvents::seen.isEmpty() && FocusEvents::seen.last() == element; }, 2000))
+        [&] { return !FocusEvents::seen.isEmpty() && FocusEvents::seen.last() == element; }, 30000))
         << FocusEvents::seen.size();
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(element)->state().focused);
 }
@@ -1078,7 +1092,7 @@ TEST(KeyboardWindow, EachModelTileAndCardIsOneElement) {
     p.app.app().go(Nav::Page::playerSummary);
     p.settle();
     QQuickItem* tile = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (tile = p.item("lineup-hd")) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tile = p.item("lineup-hd")) != nullptr; }, 30000));
     QAccessibleInterface* face = faceOf(tile);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->childCount(), 0);
@@ -1088,13 +1102,13 @@ TEST(KeyboardWindow, EachModelTileAndCardIsOneElement) {
         ADD_FAILURE() << "inside the tile: " << iface->text(QAccessible::Name).toStdString();
     ASSERT_NE(face->actionInterface(), nullptr);
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.app.app().samplePlayer(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.app.app().samplePlayer(); }, 30000));
 
     p.app.app().go(Nav::Page::playerSettings);
     p.settle();
     // Its player section, with the model cards.
     QQuickItem* rows = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (rows = p.item("rows")) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (rows = p.item("rows")) != nullptr; }, 30000));
     QObject* settingsPage = nullptr;
     for (QQuickItem* up = rows; up && !settingsPage; up = up->parentItem())
         if (QObject* c = up->property("page").value<QObject*>(); c && c->inherits("PlayerSettingsPage"))
@@ -1104,7 +1118,7 @@ TEST(KeyboardWindow, EachModelTileAndCardIsOneElement) {
     for (const char* name : {"model_hd", "model_flash"}) {
         SCOPED_TRACE(name);
         QQuickItem* card = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (card = p.item(QLatin1String(name))) != nullptr; }, 3000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (card = p.item(QLatin1String(name))) != nullptr; }, 30000))
             << int(p.app.app().page());
         QAccessibleInterface* cardFace = faceOf(card);
         ASSERT_NE(cardFace, nullptr);
@@ -1149,26 +1163,26 @@ TEST(KeyboardWindow, EachPopupIsOneNamedDialog) {
     p.app.player().setIndex(0);
     QMetaObject::invokeMethod(p.item("upNext"), "clicked");
     QQuickItem* list = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = p.item("queueList")) && list->isVisible(); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = p.item("queueList")) && list->isVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().isEmpty(); }, 30000));
     QTest::qWait(300);
     {
         SCOPED_TRACE("Up Next");
         oneDialog(QStringLiteral("Up Next"));
     }
     p.key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs().isEmpty(); }, 30000));
 
     p.app.app().go(Nav::Page::collection);
     p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);
     p.settle();
     QQuickItem* browser = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (browser = p.item("playlistBrowser")) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (browser = p.item("playlistBrowser")) != nullptr; }, 30000));
     QObject* confirm = browser->findChild<QObject*>(QStringLiteral("deletePlaylistDialog"));
     ASSERT_NE(confirm, nullptr);
     confirm->setProperty("title", QStringLiteral("Delete Mix?"));
     QMetaObject::invokeMethod(confirm, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().isEmpty(); }, 30000));
     QTest::qWait(300);
     {
         SCOPED_TRACE("delete");

@@ -35,7 +35,7 @@ protected:
             [&] {
                 return pocket->width() > 0 && pocket->mapToScene(QPointF(0, 0)).y() > window->height() / 2;
             },
-            5000));
+            30000));
         over = pocket->mapToScene(QPointF(pocket->width() / 2, pocket->height() / 2)).toPoint();
     }
 

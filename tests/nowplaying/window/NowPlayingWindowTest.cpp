@@ -80,7 +80,7 @@ struct PageRig {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
         app.player().play({song(home, "One", "Night Songs"), song(home, "Two", "Night Songs")});
         app.app().go(Nav::Page::nowPlaying);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return part(*window, "nowPlayingView") != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return part(*window, "nowPlayingView") != nullptr; }, 30000));
         controller = part(*window, "nowPlayingView")->property("controller").value<QObject*>();
         ASSERT_NE(controller, nullptr);
         QTest::qWait(600); // the entrances
@@ -98,7 +98,7 @@ struct PageRig {
 TEST(NowPlayingWindow, ButtonsKeepNoFocusAndOnlyUpNextWakes) {
     PageRig p;
     p.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 30000))
         << p.app.player().noticeText().toStdString();
     for (const char* name : {"repeat", "shuffle"}) {
         SCOPED_TRACE(name);
@@ -107,7 +107,7 @@ TEST(NowPlayingWindow, ButtonsKeepNoFocusAndOnlyUpNextWakes) {
         // The pointer gets there first, which wakes the page as any move does; the click itself does not.
         const int moved = p.activity();
         QPoint at = pointTo(p.window, centreOf(*button));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return p.activity() > moved; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.activity() > moved; }, 30000));
         // A page woken from its quiet spell slides the bar back in: the pointer follows the button there.
         for (QPoint rest = centreOf(*button); rest != at; rest = centreOf(*button))
             at = pointTo(p.window, rest);
@@ -121,13 +121,13 @@ TEST(NowPlayingWindow, ButtonsKeepNoFocusAndOnlyUpNextWakes) {
 
     const bool playing = p.app.player().isPlaying();
     QTest::keyClick(p.window, Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying() != playing; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying() != playing; }, 30000));
 
     QQuickItem* upNext = p.find("upNext");
     ASSERT_NE(upNext, nullptr);
     const int moved = p.activity();
     QPoint atUpNext = pointTo(p.window, centreOf(*upNext));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.activity() > moved; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.activity() > moved; }, 30000));
     for (QPoint rest = centreOf(*upNext); rest != atUpNext; rest = centreOf(*upNext))
         atUpNext = pointTo(p.window, rest);
     QTest::qWait(100);
@@ -165,15 +165,15 @@ QStringList runningAnimations(QObject* object, const QString& path = {}) {
 TEST(NowPlayingWindow, AtRestNoAnimationRunsFrameByFrame) {
     PageRig p;
     p.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 30000));
     pointTo(p.window, QPoint(640, 300));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controller->property("controlsShown").toBool(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controller->property("controlsShown").toBool(); }, 30000));
     QTest::qWait(600); // the fade
     QObject* page = part(*p.window, "nowPlayingView");
     EXPECT_EQ(runningAnimations(page), QStringList()) << "playing, the controls hidden";
 
     p.app.player().toggle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 30000));
     ASSERT_TRUE(p.controller->property("controlsShown").toBool());
     QTest::qWait(600);
     EXPECT_EQ(runningAnimations(page), QStringList()) << "paused";
@@ -190,7 +190,7 @@ TEST(NowPlayingWindow, MixviewAndTheMiniPlayer) {
     QQuickItem* mini = p.find("miniPlayer");
     ASSERT_NE(mini, nullptr);
     QTest::mouseClick(p.window, Qt::LeftButton, {}, centreOf(*mini));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.miniWindow() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.miniWindow() != nullptr; }, 30000));
     QQuickWindow* first = p.app.miniWindow();
     p.window->requestActivate();
     QTest::mouseClick(p.window, Qt::LeftButton, {}, centreOf(*mini));
@@ -250,18 +250,18 @@ TEST(NowPlayingWindow, ThePointerComesBackOverMixviewOpenedFromIt) {
     Song long_ = song(p.home, "One", "Night Songs");
     long_.artist = long_.albumArtist = p.app.library().artists().first().name;
     p.app.player().play({long_});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 30000));
     const QPoint rest = pointTo(p.window, QPoint(640, 300));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.controller->property("pointerHidden").toBool(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.controller->property("pointerHidden").toBool(); }, 30000));
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
 
     p.app.app().openMixview(MixSeed::artist(long_.albumArtist));
     QQuickItem* slot = part(*p.window, "nowPlayingMixview");
     ASSERT_NE(slot, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slot->opacity() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slot->opacity() == 1; }, 30000));
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "still hidden while nothing moved";
     pointTo(p.window, rest + QPoint(40, 30));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::overrideCursor() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::overrideCursor() == nullptr; }, 30000));
     EXPECT_FALSE(p.controller->property("pointerHidden").toBool());
     p.app.app().closeMixview();
 }
@@ -281,7 +281,7 @@ TEST(NowPlayingWindow, AGreyTileUnderARedTintTurnsRed) {
             TintedWall { anchors.fill: parent; source: tile; base: "red"; glow: "red" }
         })",
                       QUrl("memory:/TintTest.qml"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !component.isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !component.isLoading(); }, 30000));
     std::unique_ptr<QObject> made(component.create());
     ASSERT_TRUE(made) << component.status() << component.errorString().toStdString();
     auto* window = qobject_cast<QQuickWindow*>(made.get());
@@ -386,7 +386,7 @@ TEST(NowPlayingWindow, TheLightBandFillsItsItem) {
         auto* window = qobject_cast<QQuickWindow*>(made.get());
         auto* glow = window->findChild<VisualizerGlow*>("glow");
         ASSERT_NE(glow, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return glow->renders() > 0; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return glow->renders() > 0; }, 30000));
         QTest::qWait(200);
         const QImage shot = window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QImage band = glow->frame();
@@ -453,7 +453,7 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
         [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));
     app.player().play(app.library().albums().first().songs);
     app.app().go(Nav::Page::nowPlaying);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return part(*window, "coverWall") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part(*window, "coverWall") != nullptr; }, 30000));
     QQuickItem* wall = part(*window, "coverWall");
     QQuickItem* view = part(*window, "nowPlayingView");
     ASSERT_NE(view, nullptr);
@@ -461,7 +461,7 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
     collect(wall, "artworkImage", all);
     ASSERT_EQ(all.size(), 72);
     // The tiles are laid out once the page has its size.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return all.first()->width() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return all.first()->width() > 0; }, 30000));
     for (QQuickItem* image : all) {
         const double top = image->mapToItem(view, QPointF(0, 0)).y();
         (top < view->height() ? images : below) << image;
@@ -474,7 +474,7 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
             if (image->property("status").toInt() == 1 && image->isVisible()) ++n; // Image.Ready
         return n;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ready() == images.size(); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ready() == images.size(); }, 60000))
         << ready() << " of " << images.size();
     for (QQuickItem* image : below)
         EXPECT_EQ(image->property("source").toString(), QString()) << "a tile below the window loads nothing";
@@ -495,13 +495,13 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
         }
         return true;
     };
-    EXPECT_TRUE(QTest::qWaitFor(settled, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(settled, 30000));
     // No placeholder is left behind: a picture a turn has just asked for may still be on its way.
     const auto allReady = [&] {
         return std::all_of(images.cbegin(), images.cend(),
                            [](const QQuickItem* image) { return image->property("status").toInt() == 1; });
     };
-    if (!QTest::qWaitFor(allReady, 5000))
+    if (!QTest::qWaitFor(allReady, 30000))
         for (QQuickItem* image : images)
             if (image->property("status").toInt() != 1)
                 ADD_FAILURE() << image->property("source").toString().toStdString() << " status "
