@@ -154,7 +154,8 @@ struct Program {
         relations.reset();
         if (!shared) return;
         player->setStores(library.get(), lastFM.get());
-        relations = std::make_unique<RelatedArtists>(*library, *player, *lastFM);
+        relations =
+            std::make_unique<RelatedArtists>(*library, player->log(), player->likesAndCounts(), *lastFM);
         player->setRelations(relations.get());
     }
 };

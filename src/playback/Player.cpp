@@ -1,13 +1,15 @@
 // The player's queue and transport: what plays, moving through the queue, the engine's reports and the
-// watch on songs that make no progress. The views' commands and the desktop's controls have files of their
-// own; likes and counts, volume and fades, and Smart DJ are parts of their own.
+// watch on songs that make no progress; then the views' commands, and the desktop's controls and the end of
+// the program. Likes and counts, volume and fades, and Smart DJ are parts of their own.
 #include "Player.h"
 
 #include "PlayerKeys.h"
 #include "core/Clock.h"
 #include "core/Defaults.h"
+#include "library/LibraryStore.h"
 #include "platform/gst/MediaBackend.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -21,7 +23,7 @@ Player::Player(Defaults& defaults, MediaBackend& backend, Random random, QString
       m_smartDJ([this](qsizetype bound) { return m_random(bound); }, [this] { return taste(); },
                 [this](const QList<Song>& mix, const QString& artist) { play(mix, 0, artist); },
                 [this](const LibraryStore& library, const LastFMStore& lastFM) {
-                    return std::make_unique<RelatedArtists>(library, *this, lastFM);
+                    return std::make_unique<RelatedArtists>(library, m_log, m_likesAndCounts, lastFM);
                 }) {
     if (!m_random)
         m_random = [](qsizetype bound) {
@@ -513,4 +515,178 @@ void Player::setNotice(std::optional<Notice> notice) {
 QString Player::describe(const QList<Song>& songs) {
     if (songs.size() == 1) return QChar(0x201C) + songs.first().title + QChar(0x201D);
     return QString::number(songs.size()) + QStringLiteral(" songs");
+}
+
+// The player's commands as the views call them: songs as values or as paths, artists as values or names,
+// looked up in the stores the application hands over.
+
+void Player::setStores(const LibraryStore* library, const LastFMStore* lastFM) {
+    m_library = library;
+    m_lastFM = lastFM;
+    m_smartDJ.setCollection(library);
+}
+
+std::optional<Song> Player::resolved(const QVariant& item) const {
+    if (item.metaType() == QMetaType::fromType<Song>()) {
+        Song song = item.value<Song>();
+        if (!song.isValid()) return std::nullopt;
+        return song;
+    }
+    if (!m_library || !item.canConvert<QString>()) return std::nullopt;
+    return m_library->song(item.toString());
+}
+
+QList<Song> Player::resolved(const QVariantList& items) const {
+    QList<Song> songs;
+    songs.reserve(items.size());
+    for (const QVariant& item : items)
+        if (std::optional<Song> song = resolved(item)) songs.append(std::move(*song));
+    return songs;
+}
+
+void Player::play(const QVariantList& songs, int from) {
+    play(resolved(songs), from);
+}
+
+void Player::playNext(const QVariantList& songs) {
+    playNext(resolved(songs));
+}
+
+void Player::enqueue(const QVariantList& songs) {
+    enqueue(resolved(songs));
+}
+
+void Player::smartDJ(const QVariant& artist, MixStarted started) {
+    if (!m_library || !m_lastFM) return;
+    std::optional<Artist> found = artist.metaType() == QMetaType::fromType<Artist>()
+                                      ? m_library->artist(artist.value<Artist>().name)
+                                      : m_library->artist(artist.toString());
+    if (found) smartDJ(*found, *m_library, *m_lastFM, std::move(started));
+}
+
+bool Player::isLiked(const QVariant& song) const {
+    return isLiked(resolved(song));
+}
+
+void Player::toggleLike(const QVariant& song) {
+    toggleLike(resolved(song));
+}
+
+int Player::plays(const QVariant& song) const {
+    return plays(resolved(song));
+}
+
+QVariantList Player::upNextSongs(int limit) const {
+    QVariantList out;
+    const qsizetype first = qsizetype(m_index) + 1;
+    qsizetype end = m_queue.size();
+    if (limit >= 0) end = std::min(end, first + limit);
+    for (qsizetype i = first; i < end; ++i)
+        out.append(QVariant::fromValue(m_queue[i]));
+    return out;
+}
+
+QVariant Player::currentValue() const {
+    const std::optional<Song> song = current();
+    return song ? QVariant::fromValue(*song) : QVariant();
+}
+
+void Player::noticeCurrent() {
+    std::optional<Song> now = current();
+    if (now == m_announcedCurrent) return;
+    m_announcedCurrent = std::move(now);
+    emit currentChanged();
+}
+
+// How the player meets the rest of the system: the desktop's media controls and now-playing display, and
+// the end of the program.
+
+void Player::observeQuit() {
+    // Quitting, logging out and SIGTERM/SIGINT all end the event loop this way: the song that plays then
+    // gets its listen written like any song the player leaves.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &Player::finishListening);
+}
+
+void Player::connectSystemControls(NowPlayingCenter& center) {
+    m_nowPlaying = &center;
+    center.setLivePosition([player = QPointer<Player>(this)] { return player ? player->liveTime() : NAN; });
+    // The desktop is answered at once; the command runs afterwards, on the player's own turn.
+    connect(&center, &NowPlayingCenter::command, this, &Player::runCommand, Qt::QueuedConnection);
+    connect(&center, &NowPlayingCenter::changePosition, this, &Player::seek, Qt::QueuedConnection);
+    connect(&center, &NowPlayingCenter::changeVolume, this, &Player::setVolume, Qt::QueuedConnection);
+    connect(&center, &NowPlayingCenter::changeRepeat, this, &Player::setRepeatAll, Qt::QueuedConnection);
+    connect(&center, &NowPlayingCenter::changeShuffle, this, &Player::setShuffle, Qt::QueuedConnection);
+
+    // Which commands would do something follows the queue, not only the song.
+    for (auto changed : {&Player::queueChanged, &Player::indexChanged, &Player::repeatAllChanged,
+                         &Player::smartDJArtistChanged, &Player::volumeChanged, &Player::shuffleChanged})
+        connect(this, changed, this, [this] { publishNowPlaying(false); });
+    // A song that turns out unplayable stops without a pause: the desktop must not go on showing it playing.
+    connect(this, &Player::isPlayingChanged, this, [this] {
+        if (m_nowPlaying && m_nowPlaying->state().info && m_nowPlaying->state().playing != m_isPlaying)
+            publishNowPlaying(true);
+    });
+    publishNowPlaying(true);
+}
+
+void Player::runCommand(NowPlayingCenter::Command command) {
+    switch (command) {
+    case NowPlayingCenter::Command::togglePlayPause:
+        toggle();
+        break;
+    case NowPlayingCenter::Command::play:
+        if (!m_isPlaying) toggle();
+        break;
+    case NowPlayingCenter::Command::pause:
+        if (m_isPlaying) toggle();
+        break;
+    case NowPlayingCenter::Command::nextTrack:
+        next(false);
+        break;
+    case NowPlayingCenter::Command::previousTrack:
+        previous();
+        break;
+    case NowPlayingCenter::Command::stop:
+        stop();
+        break;
+    }
+}
+
+NowPlayingCenter::Abilities Player::abilities() const {
+    NowPlayingCenter::Abilities can;
+    if (!current()) return can;
+    can.play = can.pause = can.seek = true;
+    // Previous always does something: it restarts the song or goes back one.
+    can.previous = true;
+    can.next = m_index + 1 < m_queue.size() || m_repeatAll || m_smartDJ.hasMix();
+    return can;
+}
+
+void Player::updateNowPlaying() {
+    emit nowPlayingChanged();
+    publishNowPlaying(true);
+}
+
+void Player::publishNowPlaying(bool withSong) {
+    if (!m_nowPlaying) return;
+    NowPlayingCenter::State state = m_nowPlaying->state();
+    if (withSong) {
+        if (const std::optional<Song> song = current()) {
+            // The song's own artist, also on a compilation whose album artist differs.
+            state.info = NowPlayingInfo{song->title,    song->artist, song->album,
+                                        song->duration, m_position,   m_isPlaying ? 1.0 : 0.0,
+                                        m_generation};
+            state.playing = m_isPlaying;
+        } else {
+            // Nothing to show; the playing state is left as it was.
+            state.info.reset();
+        }
+    }
+    state.stopped = m_stopped && current().has_value();
+    state.abilities = abilities();
+    state.volume = m_loudness.volume();
+    state.repeat = m_repeatAll;
+    state.shuffle = m_shuffle;
+    m_nowPlaying->setState(std::move(state));
 }

@@ -207,6 +207,7 @@ public:
     void toggleLike(const std::optional<Song>& song) { m_likesAndCounts.toggleLike(song); }
     int like(const QList<Song>& songs) { return m_likesAndCounts.like(songs); }
     const QHash<QString, int>& playCounts() const { return m_likesAndCounts.playCounts(); }
+    const LikesAndCounts& likesAndCounts() const { return m_likesAndCounts; }
     int plays(const std::optional<Song>& song) const { return m_likesAndCounts.plays(song); }
     const QStringList& historyPaths() const { return m_likesAndCounts.historyPaths(); }
     // Empties the history and, with it, the listening log.

@@ -2,19 +2,20 @@
 #include "core/HandOff.h"
 
 #include "LastFMStore.h"
-#include "Player.h"
+#include "LikesAndCounts.h"
+#include "ListeningLog.h"
 #include "library/LibraryStore.h"
 
 #include <QPointer>
 #include <QVariantMap>
 #include <utility>
 
-RelatedArtists::RelatedArtists(const LibraryStore& library, const Player& player, const LastFMStore& lastFM,
-                               QObject* parent)
-    : QObject(parent), m_library(library), m_player(player), m_lastFM(lastFM) {
+RelatedArtists::RelatedArtists(const LibraryStore& library, const ListeningLog& log,
+                               const LikesAndCounts& counts, const LastFMStore& lastFM, QObject* parent)
+    : QObject(parent), m_library(library), m_log(log), m_counts(counts), m_lastFM(lastFM) {
     m_pool.setMaxThreadCount(1);
     connect(&library, &LibraryStore::artistsChanged, this, &RelatedArtists::invalidate);
-    connect(&player, &Player::playCountsChanged, this, &RelatedArtists::invalidate);
+    connect(&counts, &LikesAndCounts::playCountsChanged, this, &RelatedArtists::invalidate);
     connect(&lastFM, &LastFMStore::artistsChanged, this, &RelatedArtists::invalidate);
 }
 
@@ -37,8 +38,8 @@ void RelatedArtists::startBuild() {
     // The inputs are implicitly shared values: copying them here is cheap, and the worker reads its own
     // copies while the stores go on changing theirs.
     QList<Artist> artists = m_library.artists();
-    QList<Listen> listens = m_player.log().listens();
-    QHash<QString, int> playCounts = m_player.playCounts();
+    QList<Listen> listens = m_log.listens();
+    QHash<QString, int> playCounts = m_counts.playCounts();
     LastFMArtists lastFM = m_lastFM.artists();
     const quint64 generation = m_generation;
     m_pool.start(handOff([this, generation, artists = std::move(artists), listens = std::move(listens),

@@ -12,7 +12,8 @@
 
 class LastFMStore;
 class LibraryStore;
-class Player;
+class LikesAndCounts;
+class ListeningLog;
 
 // The artist relations as the views and Smart DJ ask for them (`Stores.relations.related("Björk", 8)`):
 // built from the collection, the listening and the Last.fm cache. Building takes a noticeable part of a
@@ -29,8 +30,9 @@ class RelatedArtists : public QObject {
 public:
     using Ready = std::function<void(std::shared_ptr<const ArtistRelations>)>;
 
-    RelatedArtists(const LibraryStore& library, const Player& player, const LastFMStore& lastFM,
-                   QObject* parent = nullptr);
+    // The listening is the player's log and its play counts.
+    RelatedArtists(const LibraryStore& library, const ListeningLog& log, const LikesAndCounts& counts,
+                   const LastFMStore& lastFM, QObject* parent = nullptr);
     ~RelatedArtists() override;
 
     // The closest artists of the collection, best first, each as { name, score, reason }.
@@ -57,7 +59,8 @@ private:
     void published(quint64 generation, std::shared_ptr<const ArtistRelations> relations);
 
     const LibraryStore& m_library;
-    const Player& m_player;
+    const ListeningLog& m_log;
+    const LikesAndCounts& m_counts;
     const LastFMStore& m_lastFM;
     std::shared_ptr<const ArtistRelations> m_relations;
     // Each change of the inputs moves the generation on; a set is ready when built from the newest.

@@ -350,7 +350,8 @@ void TamskApp::installStores() {
     m_stores->defaults = m_defaults.get();
     // The views hand the player songs by path and artists by name: it looks them up here.
     m_player->setStores(m_library.get(), m_lastFM.get());
-    m_stores->relations = new RelatedArtists(*m_library, *m_player, *m_lastFM, m_stores);
+    m_stores->relations =
+        new RelatedArtists(*m_library, m_player->log(), m_player->likesAndCounts(), *m_lastFM, m_stores);
     m_player->setRelations(m_stores->relations);
     m_stores->windows = new WindowOpener(
         [this](const QString& id) {

@@ -389,7 +389,7 @@ TEST(SimilarArtists, LooksUpAgainOnlyWhenTheKeyChanges) {
     songs[1].genre = QStringLiteral("shoegaze");
     songs[2].genre = QStringLiteral("polka");
     ArtistsRig rig(songs);
-    RelatedArtists relations(*rig.library, *rig.player, rig.lastFM);
+    RelatedArtists relations(*rig.library, rig.player->log(), rig.player->likesAndCounts(), rig.lastFM);
     ArtistSimilar similar;
     QSignalSpy lists(&similar, &ArtistSimilar::listChanged);
     similar.setRelations(&relations);
@@ -427,7 +427,7 @@ TEST(SimilarArtists, LooksUpAgainOnlyWhenTheKeyChanges) {
 
 TEST(SimilarArtists, AnArtistAloneInTheLibraryHasNone) {
     ArtistsRig rig({track("Ann", "A", "a1"), track("Ann", "B", "b1")});
-    RelatedArtists relations(*rig.library, *rig.player, rig.lastFM);
+    RelatedArtists relations(*rig.library, rig.player->log(), rig.player->likesAndCounts(), rig.lastFM);
     ArtistSimilar similar;
     QSignalSpy lists(&similar, &ArtistSimilar::listChanged);
     similar.setRelations(&relations);
@@ -444,7 +444,7 @@ TEST(SimilarArtists, AResultForAnEarlierArtistIsDropped) {
     songs[0].genre = QStringLiteral("dub");
     songs[1].genre = QStringLiteral("dub");
     ArtistsRig rig(songs);
-    RelatedArtists relations(*rig.library, *rig.player, rig.lastFM);
+    RelatedArtists relations(*rig.library, rig.player->log(), rig.player->likesAndCounts(), rig.lastFM);
     ArtistSimilar similar;
     similar.setRelations(&relations);
     similar.setLibrary(rig.library.get());

@@ -97,7 +97,8 @@ struct MixviewRig {
         connection.pause = [](double, std::function<void()> resume) { resume(); };
         lastFM = std::make_unique<LastFMStore>(defaults, connection);
         pictures = std::make_unique<ArtistImageStore>();
-        relations = std::make_unique<RelatedArtists>(*library, *player, *lastFM);
+        relations =
+            std::make_unique<RelatedArtists>(*library, player->log(), player->likesAndCounts(), *lastFM);
         player->setStores(library.get(), lastFM.get());
         player->setRelations(relations.get());
         app = std::make_unique<AppModel>(defaults);

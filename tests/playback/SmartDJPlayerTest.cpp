@@ -164,7 +164,7 @@ QStringList relatedNames(RelatedArtists& relations, const QString& artist) {
 // build; the set then arrives in one step, equal to one built in place.
 TEST(SmartDJPlayer, ViewRelationsArriveFromAWorkerInOneStep) {
     MixRig mix(fourArtists);
-    RelatedArtists relations(mix.library, *mix.rig, mix.lastFM);
+    RelatedArtists relations(mix.library, mix.rig->log(), mix.rig->likesAndCounts(), mix.lastFM);
     QSignalSpy changed(&relations, &RelatedArtists::changed);
     EXPECT_FALSE(relations.ready());
     EXPECT_TRUE(relations.related("Centre", 10).isEmpty());
@@ -193,7 +193,7 @@ TEST(SmartDJPlayer, ViewRelationsArriveFromAWorkerInOneStep) {
 // Smart DJ started from a view waits for the worker's relations and then mixes as it would in place.
 TEST(SmartDJPlayer, AMixFromAViewWaitsForTheRelations) {
     MixRig mix(fourArtists);
-    RelatedArtists relations(mix.library, *mix.rig, mix.lastFM);
+    RelatedArtists relations(mix.library, mix.rig->log(), mix.rig->likesAndCounts(), mix.lastFM);
     mix.rig->setStores(&mix.library, &mix.lastFM);
     mix.rig->setRelations(&relations);
     mix.rig->smartDJ(QVariant(QString("Centre")));
