@@ -91,6 +91,19 @@ struct PageRig {
         return part(*window, "nowPlayingView")->findChild<QQuickItem*>(QString::fromLatin1(name));
     }
 };
+
+QStringList runningAnimations(QObject* object, const QString& path = {});
+
+// Waits until nothing under the controls moves (their entrance, a wake's fade, a hover), then puts the
+// pointer on `button` where it now rests. On a loaded machine the entrance can outlast any fixed wait, and
+// two readings of a moving button's place may agree only because no frame came between them: a click
+// aimed then lands beside the button.
+QPoint restOn(PageRig& p, QQuickItem& button) {
+    QQuickItem* controls = p.find("controls");
+    const bool still = QTest::qWaitFor([&] { return runningAnimations(controls).isEmpty(); }, 30000);
+    EXPECT_TRUE(still) << runningAnimations(controls).join(u", ").toStdString();
+    return pointTo(p.window, centreOf(button));
+}
 } // namespace
 
 // The bar's buttons keep no keyboard focus: Space after a click on Repeat still plays and pauses. Only Up
@@ -111,6 +124,7 @@ TEST(NowPlayingWindow, ButtonsKeepNoFocusAndOnlyUpNextWakes) {
         // A page woken from its quiet spell slides the bar back in: the pointer follows the button there.
         for (QPoint rest = centreOf(*button); rest != at; rest = centreOf(*button))
             at = pointTo(p.window, rest);
+        at = restOn(p, *button);
         QTest::qWait(100);
         const int before = p.activity();
         QTest::mouseClick(p.window, Qt::LeftButton, {}, at);
@@ -130,6 +144,7 @@ TEST(NowPlayingWindow, ButtonsKeepNoFocusAndOnlyUpNextWakes) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return p.activity() > moved; }, 30000));
     for (QPoint rest = centreOf(*upNext); rest != atUpNext; rest = centreOf(*upNext))
         atUpNext = pointTo(p.window, rest);
+    atUpNext = restOn(p, *upNext);
     QTest::qWait(100);
     const int before = p.activity();
     QTest::mouseClick(p.window, Qt::LeftButton, {}, atUpNext);
@@ -143,7 +158,7 @@ TEST(NowPlayingWindow, ButtonsKeepNoFocusAndOnlyUpNextWakes) {
 namespace {
 // The Qt Quick animations running under `item` (frame animations included), outside the cover wall, whose
 // flips come and go on their own schedule.
-QStringList runningAnimations(QObject* object, const QString& path = {}) {
+QStringList runningAnimations(QObject* object, const QString& path) {
     QStringList out;
     const QString here = path + u'/' + object->metaObject()->className() +
                          (object->objectName().isEmpty() ? QString() : u'(' + object->objectName() + u')');
