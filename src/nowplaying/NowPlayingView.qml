@@ -25,7 +25,7 @@ Item {
         windows: Stores.windows
         reduceMotion: Motion.reduceMotion
         // The page's farthest corner from the point the wall is scaled about.
-        wallReach: Math.hypot(wall.width * 0.6, Math.max(wall.height * 0.4, page.height - wall.height * 0.4))
+        wallReach: Math.hypot(covers.width * 0.6, Math.max(covers.height * 0.4, page.height - covers.height * 0.4))
     }
     Component.onCompleted: controller.start()
 
@@ -72,13 +72,11 @@ Item {
         }
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: Qt.rgba(10 / 255, 10 / 255, 10 / 255, 1)
-    }
-
-    // The wall: the covers made grey, washed in the two colours and lit from the top right, composited
-    // as one picture and then drifted between 1 and 1.08 around (0.6, 0.4).
+    // The wall: the covers made grey, washed in the two colours and lit from the top right, composited as
+    // one picture and then drifted between 1 and 1.08 around (0.6, 0.4), on the page's dark ground and under
+    // the shadow in the lower left that carries the song block. The washed picture is drawn only when a tile
+    // or the tint changes; a drift step draws it once more, moved, in a single pass with the ground and the
+    // shadow. Only the wall's top left part, as large as the page, can show at any scale of the drift.
     Item {
         id: wallGroup
         objectName: "wallGroup"
@@ -92,29 +90,27 @@ Item {
             albumArtist: controller.albumArtist
         }
         TintedWall {
-            id: wall
-            objectName: "wall"
-            width: covers.width
-            height: covers.height
+            id: tinted
+            objectName: "tinted"
+            width: Math.min(page.width, covers.width)
+            height: Math.min(page.height, covers.height)
+            region: Qt.rect(0, 0, width, height)
             source: covers
             base: tint.base
             glow: tint.glow
             glowRadius: page.width * 0.6
-            transform: Scale {
-                origin.x: wall.width * 0.6
-                origin.y: wall.height * 0.4
-                // The controller moves the drift on in steps of its own.
-                xScale: controller.wallScale
-                yScale: controller.wallScale
-            }
         }
-
-        // The shadow in the lower left that carries the song block.
-        BlackShade {
+        WallPicture {
+            id: wall
+            objectName: "wall"
             anchors.fill: parent
-            from: Qt.point(0, height)
-            to: Qt.point(width * 0.7, height * 0.3)
-            alphas: Qt.vector3d(0.78, 0.2, 0)
+            source: tinted
+            // The controller moves the drift on in steps of its own.
+            origin: Qt.point(covers.width * 0.6, covers.height * 0.4)
+            drift: controller.wallScale
+            shadeFrom: Qt.point(0, height)
+            shadeTo: Qt.point(width * 0.7, height * 0.3)
+            shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
         }
 
         Loader {

@@ -16,8 +16,11 @@ layout(std140, binding = 0) uniform buf {
     vec4 light;
     float lightOpacity;
     float lightRadius;
-    // The picture's size in pixels, for the gradients' geometry.
+    // The whole picture's size in points, for the gradients' geometry, and the part of it drawn: from
+    // `offset`, `extent` large.
     vec2 size;
+    vec2 offset;
+    vec2 extent;
 };
 layout(binding = 1) uniform sampler2D picture;
 
@@ -45,7 +48,7 @@ void main() {
     vec3 grey = vec3(lum(p.rgb));
 
     // The wash, in the colour mode: its hue and saturation, the grey's luminosity.
-    vec2 px = qt_TexCoord0 * size;
+    vec2 px = offset + qt_TexCoord0 * extent;
     vec2 along = vec2(size.x, -size.y);
     float t = clamp(dot(px - vec2(0.0, size.y), along) / max(dot(along, along), 1.0), 0.0, 1.0);
     vec3 wash = mix(washFrom.rgb, washTo.rgb, t);

@@ -345,32 +345,64 @@ TEST(NowPlayingWindow, TheTextsShadowIsSoftAndFallsBelow) {
     EXPECT_NEAR(grey(10, 10), 128, 1);
 }
 
-// The shade that carries the song block darkens the lower left: 0.78 black in the corner, 0.2 half way along
-// its line, clear from the line's end on, and even across the line.
-TEST(NowPlayingWindow, TheShadeFadesAlongItsLine) {
+// The wall as the page shows it: its picture laid on the page's ground, drifted about its origin, and
+// darkened by the shade that carries the song block: 0.78 black in the corner, 0.2 half way along its line,
+// clear from the line's end on, and even across the line.
+TEST(NowPlayingWindow, TheWallPictureDriftsOnTheGroundUnderTheShade) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
+    // The picture: white on its right half, nothing on its left; the ground is red.
     std::unique_ptr<QObject> made = showQml(app, R"(
         import QtQuick
         import Velto.NowPlaying
         Window {
-            width: 200; height: 200; visible: true; color: "white"
-            BlackShade {
+            width: 200; height: 200; visible: true; color: "blue"
+            Item {
+                id: picture
+                width: 200; height: 200
+                Rectangle { x: 100; width: 100; height: 200; color: "white" }
+            }
+            WallPicture {
+                objectName: "wall"
                 anchors.fill: parent
-                from: Qt.point(0, 200)
-                to: Qt.point(200, 0)
-                alphas: Qt.vector3d(0.78, 0.2, 0)
+                source: picture
+                ground: "red"
+                origin: Qt.point(50, 100)
+                shadeFrom: Qt.point(0, 200)
+                shadeTo: Qt.point(200, 0)
             }
         })");
     ASSERT_TRUE(made);
-    const QImage shot = qobject_cast<QQuickWindow*>(made.get())->grabWindow();
-    const auto grey = [&](int x, int y) { return qRed(shot.pixel(x, y)); };
-    EXPECT_NEAR(grey(0, 199), 255 * (1 - 0.78), 4) << "the corner";
-    EXPECT_NEAR(grey(100, 100), 255 * (1 - 0.2), 4) << "half way";
-    EXPECT_NEAR(grey(0, 0), 255 * (1 - 0.2), 4) << "across the line, as half way";
-    EXPECT_NEAR(grey(50, 150), 255 * (1 - 0.49), 4) << "a quarter of the way";
-    EXPECT_NEAR(grey(199, 0), 255, 3) << "the end";
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    QQuickItem* wall = window->findChild<QQuickItem*>("wall");
+    ASSERT_NE(wall, nullptr);
+    const auto shot = [&] {
+        QTest::qWait(50);
+        return window->grabWindow();
+    };
+
+    // At rest and unshaded: the picture where it stands, the ground where it has nothing.
+    QImage at = shot();
+    EXPECT_EQ(at.pixel(60, 100), qRgb(255, 0, 0)) << "the ground";
+    EXPECT_EQ(at.pixel(140, 100), qRgb(255, 255, 255)) << "the picture";
+    // Drifted to twice its size about (50, 100): its edge at x = 100 now shows at 150.
+    wall->setProperty("drift", 2.0);
+    at = shot();
+    EXPECT_EQ(at.pixel(140, 100), qRgb(255, 0, 0));
+    EXPECT_EQ(at.pixel(160, 100), qRgb(255, 255, 255));
+    EXPECT_EQ(at.pixel(55, 100), qRgb(255, 0, 0)) << "the origin stays put";
+
+    wall->setProperty("drift", 1.0);
+    wall->setProperty("shadeAlphas", QVector3D(0.78f, 0.2f, 0));
+    at = shot();
+    // Ground and picture alike are full red: the red that is left is what the shade lets through.
+    const auto red = [&](int x, int y) { return qRed(at.pixel(x, y)); };
+    EXPECT_NEAR(red(0, 199), 255 * (1 - 0.78), 4) << "the corner";
+    EXPECT_NEAR(red(50, 150), 255 * (1 - 0.49), 4) << "a quarter of the way";
+    EXPECT_NEAR(red(101, 99), 255 * (1 - 0.2), 4) << "half way";
+    EXPECT_NEAR(red(199, 199), 255 * (1 - 0.2), 4) << "across the line, as half way";
+    EXPECT_NEAR(red(199, 0), 255, 3) << "the end";
 }
 
 // The light band is drawn at half a pixel a point and scaled up on screen: what the window shows is the
