@@ -412,8 +412,10 @@ TEST(FocusWindow, APageChangeIsOneFocusEventOnANamedElementAtRest) {
         Reader::clear();
         QTest::keyClick(p.window, c.key, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().page() == c.page; }, 5000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Reader::focus.isEmpty(); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor(settled, 10000));
+        // A first visit (My Player builds its scene) can take seconds on a busy machine: the event comes
+        // once the page is in place, so it is waited for as long as the slide.
+        ASSERT_TRUE(QTest::qWaitFor(settled, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Reader::focus.isEmpty(); }, 10000));
         // No second one follows.
         EXPECT_FALSE(QTest::qWaitFor([&] { return Reader::focus.size() > 1; }, 1000)) << Reader::focus.size();
         ASSERT_FALSE(Reader::focus.isEmpty());
