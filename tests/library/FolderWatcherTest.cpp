@@ -1,5 +1,6 @@
 #include "library/FolderWatcher.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QTest>
@@ -73,13 +74,13 @@ TEST(FolderWatcher, OneNoticePerBatchAndNothingAfterDrop) {
     ASSERT_TRUE(watcher);
 
     QDir().mkpath(root + "/Empty");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return n.count == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return n.count == 1; }, soonMs));
 
     QDir().mkpath(root + "/Later/Sub");
     quiet();
     n.count = 0;
     TestHome::writeFile(root + "/Later/Sub/track.MP3", "x");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return n.count == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return n.count == 1; }, soonMs));
 
     quiet();
     n.count = 0;
@@ -88,7 +89,7 @@ TEST(FolderWatcher, OneNoticePerBatchAndNothingAfterDrop) {
     // shows that no second one follows.
     for (int i = 0; i < 100; ++i)
         TestHome::writeFile(root + QString("/Later/%1.flac").arg(i), "x");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return n.count >= 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return n.count >= 1; }, soonMs));
     quiet();
     EXPECT_EQ(n.count, 1);
 

@@ -2,6 +2,7 @@
 #include "library/LibraryCache.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +58,7 @@ TEST(LibraryCacheFile, ReadsOnAWorkerAndHandsTheCollectionOver) {
         released = true;
     }
     cv.notify_all();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.has_value(); }, soonMs));
     EXPECT_EQ(arrivedOn, qApp->thread());
     ASSERT_TRUE(loaded->collection);
     EXPECT_EQ(loaded->rawSize, 3);
@@ -89,7 +90,7 @@ TEST(LibraryCacheFile, MissingOrBrokenFileGivesNoSongs) {
         std::optional<LibraryCacheFile::Loaded> loaded;
         LibraryCacheFile file;
         file.load({}, [&](LibraryCacheFile::Loaded l) { loaded = std::move(l); });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.has_value(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.has_value(); }, soonMs));
         EXPECT_EQ(loaded->collection.has_value(), t.songs);
         if (t.songs) {
             EXPECT_EQ(loaded->collection->songs, QList<Song>{song});

@@ -2,6 +2,7 @@
 #include "library/DerivedCollection.h"
 #include "library/LibraryScanner.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -96,7 +97,7 @@ TEST(LibraryImporter, TellsEachStepAndAsksForAScanAtTheEnd) {
         QSignalSpy imported(&importer, &LibraryImporter::imported);
         importer.bringIn({FileUrl::fromPath(c.item)}, music, c.known);
         EXPECT_EQ(importer.status(), looking);
-        ASSERT_TRUE(imported.wait(8000));
+        ASSERT_TRUE(imported.wait(soonMs));
         EXPECT_EQ(log.texts, c.texts);
         EXPECT_EQ(importer.status(), c.texts.last());
         QObject::disconnect(&importer, &LibraryImporter::statusChanged, &importer, nullptr);
@@ -121,16 +122,16 @@ TEST(LibraryImporter, ASecondImportRunsWhileTheFirstWaits) {
     QSignalSpy imported(&importer, &LibraryImporter::imported);
     importer.bringIn({FileUrl::fromPath(held.path)}, music, {});
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return importer.status() == QStringLiteral("copying 1 of 1 songs"); }, 8000));
+        QTest::qWaitFor([&] { return importer.status() == QStringLiteral("copying 1 of 1 songs"); }, soonMs));
     importer.bringIn({FileUrl::fromPath(drop)}, music, {});
-    ASSERT_TRUE(imported.wait(8000));
+    ASSERT_TRUE(imported.wait(soonMs));
     EXPECT_EQ(importer.status(), QStringLiteral("added 2 songs"));
 
     // The first ends two seconds after the second: the second's end text going,
     // two seconds later, leaves the first's shown.
     QTest::qWait(2000);
     held.letGo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return imported.size() == 2; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return imported.size() == 2; }, soonMs));
     EXPECT_EQ(importer.status(), QStringLiteral("added 1 song"));
     QTest::qWait(3000);
     EXPECT_EQ(importer.status(), QStringLiteral("added 1 song"));
@@ -147,8 +148,8 @@ TEST(LibraryImporter, GoingAwayDoesNotWaitForAStuckImport) {
     ASSERT_TRUE(held.held);
     auto importer = std::make_unique<LibraryImporter>();
     importer->bringIn({FileUrl::fromPath(held.path)}, music, {});
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return importer->status() == QStringLiteral("copying 1 of 1 songs"); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return importer->status() == QStringLiteral("copying 1 of 1 songs"); },
+                                soonMs));
 
     QElapsedTimer going;
     going.start();

@@ -5,6 +5,7 @@
 #include "library/LibraryCacheFile.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -87,11 +88,11 @@ private:
 
 // The cache is read on a worker; the collection arrives a moment after the store is made.
 bool storeLoaded(const LibraryStore& store) {
-    return QTest::qWaitFor([&] { return store.loaded(); }, 10000);
+    return QTest::qWaitFor([&] { return store.loaded(); }, soonMs);
 }
 
 bool waitIdle(const LibraryStore& store) {
-    return QTest::qWaitFor([&] { return !store.scanning(); }, 10000);
+    return QTest::qWaitFor([&] { return !store.scanning(); }, soonMs);
 }
 
 QList<Song> cachedSongs() {
@@ -285,13 +286,13 @@ TEST(LibraryStore, RequestsDuringAScanMakeExactlyOneMore) {
 
     scanner.hold();
     store.scan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.waiting(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.waiting(); }, soonMs));
     store.scan();
     store.scan();
     store.scan();
     EXPECT_EQ(scanner.calls().size(), 1);
     scanner.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() == 4; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() == 4; }, soonMs));
     QTest::qWait(100);
     EXPECT_EQ(scanner.calls().size(), 2);
     EXPECT_EQ(states, QList<bool>({true, false, true, false}));
@@ -400,14 +401,14 @@ TEST(LibraryStore, ChoosingAFolder) {
     // Chosen while a scan of the old folder runs: that scan publishes, then the new folder is scanned.
     scanner.hold();
     store.scan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.waiting(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.waiting(); }, soonMs));
     store.useFolder(QUrl::fromLocalFile(newFolder + "/"));
     EXPECT_TRUE(store.songs().isEmpty()); // emptied at once
     EXPECT_EQ(store.folder().path(), newFolder);
     EXPECT_EQ(folderChanged.size(), 1);
     EXPECT_EQ(defaults.stringValue("libraryFolder"), newFolder);
     scanner.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.calls().size() == 3 && !store.scanning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.calls().size() == 3 && !store.scanning(); }, soonMs));
     EXPECT_EQ(scanner.calls()[1].folder, oldFolder);
     EXPECT_EQ(scanner.calls()[2].folder, newFolder);
     EXPECT_EQ(sortedTitles(store.songs()), QStringList{"b"});
@@ -476,7 +477,7 @@ TEST(LibraryStore, WatchedFolderPicksUpNewSongsAndTheSwitchStopsIt) {
 
     QDir().mkpath(music + "/New Artist");
     ASSERT_TRUE(QFile::copy(fixturePath("tone.flac"), music + "/New Artist/song.flac"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().size() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().size() == 1; }, soonMs));
 
     // Switched off, the store holds no watcher at all: nothing is left that could start a scan (a dropped
     // watcher says nothing more, as the watcher's own tests show), so no wall-clock wait is needed here.
@@ -503,7 +504,7 @@ TEST(LibraryStore, BringInCopiesWithStatusThenScans) {
                      [&] { statuses.append(store.importStatusText()); });
     store.bringIn(QList<QUrl>{QUrl::fromLocalFile(drop), QUrl("https://example.com/song.mp3")});
     EXPECT_EQ(store.importStatusText(), "looking at what you dropped");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().size() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().size() == 1; }, soonMs));
     EXPECT_TRUE(QFileInfo::exists(music + "/Test Artist/Test Album/dropped.flac"));
     EXPECT_EQ(statuses, (QStringList{"looking at what you dropped", "copying 1 of 1 songs", "added 1 song"}));
     // The end text goes by itself.
@@ -513,7 +514,7 @@ TEST(LibraryStore, BringInCopiesWithStatusThenScans) {
     // The same song again is already here.
     store.bringIn(QList<QUrl>{QUrl::fromLocalFile(drop)});
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return store.importStatusText() == "added 0 songs, 1 already here"; }, 8000));
+        QTest::qWaitFor([&] { return store.importStatusText() == "added 0 songs, 1 already here"; }, soonMs));
 }
 
 TEST(LibraryStore, ScanNamesTheFilesThatChangedSinceTheLastOne) {
@@ -592,7 +593,7 @@ TEST(LibraryStore, CacheArrivesInOneStepAfterASlowRead) {
         EXPECT_EQ(s.artists, 2);
     }
     // The scan that waited starts from the cached songs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scanner.calls().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scanner.calls().isEmpty(); }, soonMs));
     EXPECT_EQ(scanner.calls().first().known.size(), 2);
 }
 
@@ -683,7 +684,7 @@ TEST(LibraryStore, EditDuringAScanIsKept) {
     ASSERT_TRUE(storeLoaded(store));
     scanner.hold();
     store.scan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.waiting(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.waiting(); }, soonMs));
     store.editor().rename(song, "Renamed");
     scanner.release();
     ASSERT_TRUE(waitIdle(store));
@@ -708,14 +709,14 @@ TEST(LibraryStore, MissingFolderIsScannedWhenItComesBack) {
 
     QDir().mkpath(music + "/Band");
     ASSERT_TRUE(QFile::copy(fixturePath("tone.flac"), music + "/Band/song.flac"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().size() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().size() == 1; }, soonMs));
     EXPECT_TRUE(store.isWatching());
 
     // Unplugged (moved away), the collection empties and the cache stays; plugged in again, it is back.
     const QByteArray cache = TestHome::readFile(LibraryCacheFile::path());
     ASSERT_TRUE(QDir().rename(music, home.path() + "/Away"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().isEmpty() && !store.scanning(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().isEmpty() && !store.scanning(); }, soonMs));
     EXPECT_EQ(TestHome::readFile(LibraryCacheFile::path()), cache);
     ASSERT_TRUE(QDir().rename(home.path() + "/Away", music));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().size() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.songs().size() == 1; }, soonMs));
 }

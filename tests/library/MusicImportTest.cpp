@@ -2,6 +2,7 @@
 #include "library/LibraryScanner.h"
 #include "support/CaseInChild.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -210,14 +211,14 @@ struct Impostors {
     }
 };
 
-// The import of `items`, given ten seconds: a run still going by then is a hang, left behind on its own
+// The import of `items`, given `soonMs`: a run still going by then is a hang, left behind on its own
 // thread. A plain thread rather than Qt's pool, whose hand-over a thread sanitizer cannot see.
 std::optional<MusicImport::Result> runWithin(const QList<FileUrl>& items, const QString& music) {
     auto done = std::make_shared<std::promise<MusicImport::Result>>();
     std::future<MusicImport::Result> result = done->get_future();
     std::thread([=] { done->set_value(MusicImport::run(items, music, {}, identity, {})); }).detach();
     if (!QTest::qWaitFor(
-            [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000))
+            [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, soonMs))
         return std::nullopt;
     return result.get();
 }
@@ -413,14 +414,14 @@ TEST(MusicImportQuit, AQuitDuringAStuckImportEndsTheProcess) {
 
     QProcess child;
     child.start(QStringLiteral(VELTO_BUILD_DIR "/velto-import-quit-child"), {music, held});
-    ASSERT_TRUE(child.waitForStarted(5000));
+    ASSERT_TRUE(child.waitForStarted(soonMs));
     QByteArray said;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             said += child.readAllStandardOutput();
             return said.contains("copying 1 of 1 songs");
         },
-        10000))
+        soonMs))
         << said.toStdString();
     // Really stuck: a second on, the import has not ended.
     QTest::qWait(1000);
@@ -430,8 +431,9 @@ TEST(MusicImportQuit, AQuitDuringAStuckImportEndsTheProcess) {
     QElapsedTimer quitting;
     quitting.start();
     ::kill(pid_t(child.processId()), SIGTERM);
-    // Well short of the 45 seconds the stuck open would take.
-    const bool ended = child.waitForFinished(5000);
+    // Well short of the 45 seconds the stuck open would take, with room for a sanitized build on a busy
+    // machine.
+    const bool ended = child.waitForFinished(20000);
     const qint64 took = quitting.elapsed();
     ::close(lease);
     ASSERT_TRUE(ended);

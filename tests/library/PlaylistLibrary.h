@@ -4,6 +4,7 @@
 #include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "support/Songs.h"
+#include "support/Waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 
 // The cache is read on a worker; the collection arrives a moment after the store is made.
 inline bool waitLoaded(const LibraryStore& store) {
-    return QTest::qWaitFor([&] { return store.loaded(); }, 10000);
+    return QTest::qWaitFor([&] { return store.loaded(); }, soonMs);
 }
 
 // A library store that starts from a cache holding `songs` and never finds anything when it scans: the

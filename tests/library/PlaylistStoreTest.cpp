@@ -3,6 +3,7 @@
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,7 +169,7 @@ TEST(PlaylistStore, EditsMadeDuringAWriteReachTheFileAfterIt) {
         return p.value("name").toString() == "q" &&
                p.value("paths").toArray() == QJsonArray::fromStringList(namedPaths({"b", "c", "d"}));
     };
-    EXPECT_TRUE(QTest::qWaitFor(written, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(written, soonMs));
 }
 
 struct PlaceCase {

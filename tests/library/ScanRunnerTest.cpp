@@ -2,6 +2,7 @@
 #include "library/LibraryCache.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -122,13 +123,13 @@ TEST(ScanRunner, RequestsDuringAScanMakeExactlyOneMoreFromTheStateItStartsIn) {
     scan.hold();
     runner.request();
     EXPECT_TRUE(runner.scanning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scan.waiting(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scan.waiting(); }, soonMs));
     folder = "/music/new";
     for (int i = 0; i < 3; ++i)
         runner.request();
     EXPECT_EQ(scan.folders().size(), 1);
     scan.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() == 4; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() == 4; }, soonMs));
     QTest::qWait(100);
     EXPECT_EQ(scan.folders(), (QStringList{"/music/old", "/music/new"}));
     EXPECT_EQ(published, scan.folders());
@@ -161,7 +162,7 @@ TEST(ScanRunner, ResultComesBackOnTheOwnersThreadAfterItsProgress) {
     QObject::connect(&runner, &ScanRunner::scanningChanged,
                      [&] { on(QString("scanning: %1").arg(runner.scanning())); });
     runner.request();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.scanning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.scanning(); }, soonMs));
 
     // Reports made together reach the owner as one, the newest; all of them before the result.
     const QStringList progress = events.filter("progress");
@@ -210,7 +211,7 @@ TEST(ScanRunner, HandsProgressBackAFewTimesASecond) {
     } handBacks;
     runner.installEventFilter(&handBacks);
     runner.request();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.scanning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.scanning(); }, soonMs));
 
     // One second of reports: at 0, 0.25, 0.5, 0.75 and 1 s, and the result's.
     EXPECT_GE(handBacks.calls, 4);
@@ -260,7 +261,7 @@ TEST(ScanRunner, WorksOutWhatTheScanChanged) {
                            },
                            [&](ScanResult& r) { result = std::move(r); }, [](ScanResult&) {}});
         runner.request();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.scanning(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.scanning(); }, soonMs));
         ASSERT_TRUE(result);
         EXPECT_EQ(result->unchanged, t.unchanged);
         EXPECT_EQ(result->known.size(), 2);
@@ -292,7 +293,7 @@ TEST(ScanRunner, DestructionDuringAScanStopsItAndWaits) {
                                             [&](ScanResult&) { ++taken; }, [&](ScanResult&) { ++taken; }});
         scan.hold();
         runner.request();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scan.waiting(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scan.waiting(); }, soonMs));
     }
     EXPECT_TRUE(scan.returned());
     EXPECT_TRUE(scan.sawStop());

@@ -1,6 +1,7 @@
 #include "platform/portal/FileChooser.h"
 #include "support/FakeFileChooser.h"
 #include "support/PrivateBus.h"
+#include "support/Waits.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -50,7 +51,7 @@ TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
         PortalFileChooser chooser;
         QSignalSpy chosen(&chooser, &PortalFileChooser::chosen);
         ASSERT_TRUE(chooser.open(songsRequest()));
-        ASSERT_TRUE(chosen.wait(5000));
+        ASSERT_TRUE(chosen.wait(soonMs));
         EXPECT_EQ(chosen.first().first().value<QList<QUrl>>(),
                   (QList<QUrl>{QUrl::fromLocalFile("/home/u/Music in/a.mp3"),
                                QUrl::fromLocalFile("/home/u/b.flac")}));
@@ -74,7 +75,7 @@ TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
         folder.folder = true;
         folder.currentFolder = QStringLiteral("/home/u/Müsic");
         ASSERT_TRUE(chooser.open(folder));
-        ASSERT_TRUE(chosen.wait(5000));
+        ASSERT_TRUE(chosen.wait(soonMs));
         EXPECT_EQ(chosen.first().first().value<QList<QUrl>>(),
                   QList<QUrl>{QUrl::fromLocalFile("/home/u/Albums")});
         const QVariantMap options = portal.read([](FakeChooser& p) { return p.options; });
@@ -84,7 +85,7 @@ TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
 
         portal.read([](FakeChooser& p) { return p.answer = 1; });
         ASSERT_TRUE(chooser.open(songsRequest()));
-        ASSERT_TRUE(dismissed.wait(5000));
+        ASSERT_TRUE(dismissed.wait(soonMs));
         EXPECT_EQ(chosen.size(), 1);
     }
 

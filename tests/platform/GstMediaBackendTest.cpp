@@ -1,5 +1,6 @@
 #include "platform/gst/GstMediaBackend.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,15 +29,15 @@ TEST_P(EveryFormat, PlaysSeeksAndEnds) {
     QSignalSpy failed(&engine, &MediaBackend::failed);
     const quint64 generation = engine.load(fixturePath(GetParam()));
     engine.play();
-    ASSERT_TRUE(ready.wait(5000)) << GetParam();
+    ASSERT_TRUE(ready.wait(soonMs)) << GetParam();
     EXPECT_EQ(ready.first().first().toULongLong(), generation);
-    ASSERT_TRUE(waitFor([&] { return engine.position() > 0.2; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return engine.position() > 0.2; }, soonMs));
 
     engine.seekExact(1.5);
     EXPECT_EQ(engine.position(), 1.5); // the target until the seek has landed
-    ASSERT_TRUE(waitFor([&] { return engine.position() > 1.55; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return engine.position() > 1.55; }, soonMs));
     EXPECT_LT(engine.position(), 1.9);
-    ASSERT_TRUE(ended.wait(3000));
+    ASSERT_TRUE(ended.wait(soonMs));
     EXPECT_EQ(ended.first().first().toULongLong(), generation);
     EXPECT_FALSE(engine.isRunning());
     EXPECT_TRUE(failed.isEmpty());
@@ -50,8 +51,8 @@ TEST(GstMediaBackend, SeekBeforeTheItemIsReadyWaitsForIt) {
     engine.load(fixturePath("tone.flac"));
     engine.seekExact(1.2);
     engine.play();
-    ASSERT_TRUE(ready.wait(5000));
-    ASSERT_TRUE(waitFor([&] { return engine.position() > 1.25; }, 2000));
+    ASSERT_TRUE(ready.wait(soonMs));
+    ASSERT_TRUE(waitFor([&] { return engine.position() > 1.25; }, soonMs));
     EXPECT_LT(engine.position(), 1.7);
 }
 
@@ -60,7 +61,7 @@ TEST(GstMediaBackend, FastSeekLandsNearTheTarget) {
     QSignalSpy ready(&engine, &MediaBackend::ready);
     engine.load(fixturePath("tone.mp3"));
     engine.pause();
-    ASSERT_TRUE(ready.wait(5000));
+    ASSERT_TRUE(ready.wait(soonMs));
     engine.seekFast(1.0);
     QTest::qWait(300);
     EXPECT_NEAR(engine.position(), 1.0, 0.4);
@@ -72,11 +73,11 @@ TEST(GstMediaBackend, EndOfTheReplacedItemIsNotReported) {
     engine.load(fixturePath("tone.wav"));
     engine.play();
     engine.seekExact(1.95);
-    ASSERT_TRUE(waitFor([&] { return engine.position() > 1.96; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return engine.position() > 1.96; }, soonMs));
     // Its end of stream is posted, and waits in the event queue, when the next song replaces it.
     QThread::msleep(300);
     const quint64 second = engine.load(fixturePath("tone.ogg"));
-    ASSERT_TRUE(ended.wait(4000));
+    ASSERT_TRUE(ended.wait(soonMs));
     ASSERT_EQ(ended.size(), 1);
     EXPECT_EQ(ended.first().first().toULongLong(), second);
 }
@@ -86,7 +87,7 @@ TEST(GstMediaBackend, PauseStopsTheClockAndResetFreesTheItem) {
     QSignalSpy ready(&engine, &MediaBackend::ready);
     engine.load(fixturePath("tone.ogg"));
     engine.play();
-    ASSERT_TRUE(ready.wait(5000));
+    ASSERT_TRUE(ready.wait(soonMs));
     QTest::qWait(300);
     engine.pause();
     EXPECT_FALSE(engine.isRunning());
@@ -99,7 +100,7 @@ TEST(GstMediaBackend, PauseStopsTheClockAndResetFreesTheItem) {
     EXPECT_TRUE(std::isnan(engine.position()));
     // Playing again opens the same file from its start.
     engine.play();
-    ASSERT_TRUE(waitFor([&] { return engine.position() > 0.1; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return engine.position() > 0.1; }, soonMs));
     EXPECT_LT(engine.position(), 1.0);
 }
 
@@ -113,7 +114,7 @@ TEST_P(BrokenFile, FailsInsteadOfHanging) {
                                                                        : fixturePath(GetParam());
     const quint64 generation = engine.load(path);
     engine.play();
-    ASSERT_TRUE(failed.wait(5000)) << GetParam();
+    ASSERT_TRUE(failed.wait(soonMs)) << GetParam();
     EXPECT_EQ(failed.first().first().toULongLong(), generation);
     EXPECT_FALSE(failed.first().at(1).toString().isEmpty());
     EXPECT_FALSE(engine.isRunning());
@@ -142,7 +143,7 @@ TEST(GstMediaBackend, NoOutputDeviceIsReportedAndPlaybackGoesOn) {
     QSignalSpy ready(&engine, &MediaBackend::ready);
     engine.load(fixturePath("tone.wav"));
     engine.play();
-    ASSERT_TRUE(ready.wait(5000));
+    ASSERT_TRUE(ready.wait(soonMs));
     EXPECT_EQ(unavailable.size(), 1);
     EXPECT_TRUE(engine.isRunning());
     qunsetenv("PULSE_SERVER");

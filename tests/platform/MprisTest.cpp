@@ -1,6 +1,7 @@
 #include "platform/mpris/MprisService.h"
 #include "support/BusClient.h"
 #include "support/PrivateBus.h"
+#include "support/Waits.h"
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
@@ -45,7 +46,7 @@ struct MprisRig : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(ownBus);
         ASSERT_TRUE(service.start());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return service.name() == MprisService::Name::owned; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.name() == MprisService::Name::owned; }, soonMs));
         client = std::make_unique<BusClient>(name);
     }
 
@@ -141,7 +142,7 @@ TEST_F(MprisRig, CommandsReachTheCenter) {
         SCOPED_TRACE(method.toStdString());
         commands.clear();
         EXPECT_EQ(client->player(method).type(), QDBusMessage::ReplyMessage);
-        ASSERT_TRUE(!commands.isEmpty() || commands.wait(2000));
+        ASSERT_TRUE(!commands.isEmpty() || commands.wait(soonMs));
         ASSERT_EQ(commands.size(), 1);
         EXPECT_EQ(commands.first().first().value<Command>(), expected);
     }
@@ -309,7 +310,7 @@ TEST_F(MprisRig, RelativeSeeksVolumeAndRateMapOntoTheCenter) {
     EXPECT_DOUBLE_EQ(volumes[2].first().toDouble(), 0.0);
 
     EXPECT_TRUE(client->setProperty(player, "Rate", 0.0));
-    ASSERT_TRUE(!commands.isEmpty() || commands.wait(2000));
+    ASSERT_TRUE(!commands.isEmpty() || commands.wait(soonMs));
     ASSERT_EQ(commands.size(), 1);
     EXPECT_EQ(commands.last().first().value<Command>(), Command::pause);
     EXPECT_EQ(client->playerProperty("Rate").toDouble(), 1.0);
@@ -394,7 +395,8 @@ TEST_F(MprisRig, AFloodOfCallsIsFoldedIntoWhatItAmountsTo) {
     for (int i = 0; i < calls; ++i)
         client->connection().asyncCall(call);
     // An odd number of toggles: it ends paused.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client->playerProperty("PlaybackStatus") == "Paused"; }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return client->playerProperty("PlaybackStatus") == "Paused"; }, soonMs));
     client->sync();
     EXPECT_EQ(center.state().playing, false);
     EXPECT_LT(asked, calls / 10);
@@ -411,19 +413,19 @@ TEST(Mpris, QuitIsHeardWhileTheServicesThreadIsBusy) {
     std::atomic<bool> heard{false};
     service.setQuitAtOnce([&] { heard = true; });
     ASSERT_TRUE(service.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.name() == MprisService::Name::owned; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.name() == MprisService::Name::owned; }, soonMs));
     BusClient client(name);
     client.sync(); // the connection delivers calls once the event loop has turned
     QSignalSpy requested(&service, &MprisService::quitRequested);
     client.connection().asyncCall(
         QDBusMessage::createMethodCall(name, MprisService::objectPath, MprisService::rootInterface, "Quit"));
     // Busy: no event of this thread is handled meanwhile.
-    QDeadlineTimer busy(5000);
+    QDeadlineTimer busy(soonMs);
     while (!heard && !busy.hasExpired())
         QThread::msleep(5);
     EXPECT_TRUE(heard);
     EXPECT_TRUE(requested.isEmpty());
-    EXPECT_TRUE(requested.wait(5000));
+    EXPECT_TRUE(requested.wait(soonMs));
 }
 
 // The name is asked for without waiting: the answer comes on the event loop. A second owner finds it taken
@@ -435,7 +437,7 @@ TEST(Mpris, TheNameIsAskedForWithoutWaitingAndASecondFindsItTaken) {
     auto first = std::make_unique<MprisService>(center, name);
     ASSERT_TRUE(first->start());
     EXPECT_EQ(first->name(), MprisService::Name::asked);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->name() == MprisService::Name::owned; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->name() == MprisService::Name::owned; }, soonMs));
 
     // The second runs on another connection, as another process would.
     const QString connection = QStringLiteral("second-velto");
@@ -444,13 +446,13 @@ TEST(Mpris, TheNameIsAskedForWithoutWaitingAndASecondFindsItTaken) {
         MprisService second(otherCenter, name,
                             QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection));
         ASSERT_TRUE(second.start());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return second.name() == MprisService::Name::taken; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return second.name() == MprisService::Name::taken; }, soonMs));
     }
     first.reset();
     QDBusConnection::disconnectFromBus(connection);
     MprisService next(center, name);
     ASSERT_TRUE(next.start());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return next.name() == MprisService::Name::owned; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return next.name() == MprisService::Name::owned; }, soonMs));
 
     // No bus: nothing to ask.
     MprisService none(center, name, QDBusConnection(QStringLiteral("not-connected")));

@@ -1,5 +1,6 @@
 #include "platform/watch/RecursiveWatcher.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,15 @@ struct WatchRecorder {
                          });
     }
     bool waitFor(const QString& path) {
-        return QTest::qWaitFor([&] { return paths.contains(path); }, 3000);
+        return QTest::qWaitFor([&] { return paths.contains(path); }, soonMs);
+    }
+    bool waitForEither(const QString& one, const QString& other) {
+        return QTest::qWaitFor([&] { return paths.contains(one) || paths.contains(other); }, soonMs);
     }
 };
 
 bool waitWalked(const RecursiveWatcher& w) {
-    return QTest::qWaitFor([&] { return w.treeWatched(); }, 5000);
+    return QTest::qWaitFor([&] { return w.treeWatched(); }, soonMs);
 }
 } // namespace
 
@@ -87,7 +91,7 @@ TEST(RecursiveWatcher, FollowsLinksOnceEach) {
     EXPECT_EQ(watcher.watchCount(), 3); // root, A and the linked album
     WatchRecorder rec(watcher);
     TestHome::writeFile(outside + "/new.mp3", "x");
-    EXPECT_TRUE(rec.waitFor(root + "/A/Again/new.mp3") || rec.waitFor(root + "/Linked/new.mp3"))
+    EXPECT_TRUE(rec.waitForEither(root + "/A/Again/new.mp3", root + "/Linked/new.mp3"))
         << rec.paths.join('\n').toStdString();
 }
 
@@ -143,7 +147,7 @@ TEST(RecursiveWatcher, WalksAgainAfterAnOverflow) {
         TestHome::writeFile(root + QString("/A/%1.txt").arg(i), "");
     QDir().mkpath(root + "/A/Late");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overflows.count() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overflows.count() > 0; }, soonMs));
     ASSERT_TRUE(waitWalked(watcher));
     EXPECT_EQ(watcher.watchCount(), 3);
     WatchRecorder rec(watcher);

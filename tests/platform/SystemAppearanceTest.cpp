@@ -1,6 +1,7 @@
 #include "platform/portal/SystemAppearance.h"
 #include "support/PrivateBus.h"
 #include "support/SettingsPortal.h"
+#include "support/Waits.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -36,20 +37,20 @@ static void readsThePortalAtStartAndFollowsItLive() {
                                  {desktop + "/enable-animations", false}});
     ASSERT_TRUE(portal.registered);
     SystemAppearance a;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark() && a.reduceMotion(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark() && a.reduceMotion(); }, soonMs));
 
     QSignalSpy darkChanged(&a, &SystemAppearance::isDarkChanged);
     portal.change(appearance, QStringLiteral("color-scheme"), QVariant::fromValue(uint(2))); // prefer light
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.isDark(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.isDark(); }, soonMs));
     portal.change(appearance, QStringLiteral("color-scheme"), QVariant::fromValue(uint(0))); // no preference
     portal.change(appearance, QStringLiteral("other-key"), QVariant::fromValue(uint(1)));
     portal.change(appearance, QStringLiteral("color-scheme"), QVariant::fromValue(uint(1)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark(); }, soonMs));
     // Light → (light again: no news) → dark: two notices, not three.
     EXPECT_EQ(darkChanged.count(), 2);
 
     portal.change(desktop, QStringLiteral("enable-animations"), true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.reduceMotion(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.reduceMotion(); }, soonMs));
 }
 
 static void olderPortalAndTheMotionOverride() {
@@ -60,7 +61,7 @@ static void olderPortalAndTheMotionOverride() {
     qputenv(SystemAppearance::reduceMotionVariable, "1");
     SystemAppearance a;
     qunsetenv(SystemAppearance::reduceMotionVariable);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark(); }, 5000)); // through Read
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark(); }, soonMs)); // through Read
     EXPECT_TRUE(a.reduceMotion());
     // The override also outlasts the desktop's changes.
     portal.change(desktop, QStringLiteral("enable-animations"), false);
@@ -85,8 +86,8 @@ static void aLateAnswerIsTakenWhenItComes() {
     EXPECT_EQ(portal.read([](SettingsPortal& p) { return p.answered; }), 0) << "it waited for the portal";
     EXPECT_FALSE(a.isDark());
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return portal.read([](SettingsPortal& p) { return p.asked; }) == 2; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark() && a.reduceMotion(); }, 15000));
+        QTest::qWaitFor([&] { return portal.read([](SettingsPortal& p) { return p.asked; }) == 2; }, soonMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark() && a.reduceMotion(); }, soonMs));
 }
 
 TEST(SystemAppearance, FollowsTheDesktopPortal) {
@@ -125,9 +126,9 @@ TEST(SystemAppearance, ABusThatGoesAwayEndsTheRead) {
     {
         SystemAppearance a(bus);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return portal->read([](SettingsPortal& p) { return p.asked; }) > 0; }, 5000));
+            [&] { return portal->read([](SettingsPortal& p) { return p.asked; }) > 0; }, soonMs));
         dying.end();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !bus.isConnected(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !bus.isConnected(); }, soonMs));
         QTest::qWait(200);
         EXPECT_FALSE(a.isDark());
     }

@@ -11,6 +11,7 @@
 #include "support/CaseInChild.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -80,7 +81,7 @@ struct LastFMRun {
     }
     void lookUp(const QString& artist) {
         store->refresh({artist}, false);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !store->status().startsWith(u"looking up"); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !store->status().startsWith(u"looking up"); }, soonMs));
     }
 };
 

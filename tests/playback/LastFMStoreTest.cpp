@@ -4,6 +4,7 @@
 #include "core/JsonFile.h"
 #include "support/Printers.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,7 @@ protected:
 
     // The run has ended when its status is no longer a progress text.
     static bool finish(LastFMStore& store) {
-        return QTest::qWaitFor([&] { return !store.status().startsWith(u"looking up"); }, 10000);
+        return QTest::qWaitFor([&] { return !store.status().startsWith(u"looking up"); }, soonMs);
     }
 
     QStringList requestedArtists(const QString& method = QStringLiteral("artist.getSimilar")) const {
@@ -316,7 +317,7 @@ TEST_F(LastFMStoreTest, ForgetThrowsEverythingAwayAndNoLateAnswerBringsItBack) {
     // The late answer is a failure: a run that still listened would report it and save the cache.
     answers = [](const LastFMFakeServer::Request&) { return Response::held("<html>busy</html>"); };
     store->refresh({"B"}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, soonMs));
     store->forget();
 
     EXPECT_TRUE(store->key().isEmpty());
@@ -339,7 +340,7 @@ TEST_F(LastFMStoreTest, ANewRunStartedInTheOldRunsPauseKeepsItsOwnStatus) {
     holdPauses = true;
     auto store = makeStore();
     store->refresh({"Old"}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heldPauses.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heldPauses.size() == 1; }, soonMs));
 
     answers = [](const LastFMFakeServer::Request&) { return Response::json(R"({"error":26})", 403); };
     store->refresh({"New"}, true);

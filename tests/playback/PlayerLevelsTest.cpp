@@ -2,6 +2,7 @@
 #include "platform/gst/GstMediaBackend.h"
 #include "playback/Player.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QTest>
 #include <array>
@@ -42,15 +43,15 @@ TEST(PlayerLevels, FollowTheSongThatPlays) {
     Bands b{};
 
     player.play({toneSong(QStringLiteral("tone.flac"))}); // 523 Hz
-    QTRY_VERIFY_WITH_TIMEOUT(levels->levels(-1, 0.5, b), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(levels->levels(-1, 0.5, b), soonMs);
     const int flacBand = bandOf(523);
-    QTRY_VERIFY_WITH_TIMEOUT(levels->levels(-1, 1.0, b) && b[size_t(flacBand)] > 0.9f, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(levels->levels(-1, 1.0, b) && b[size_t(flacBand)] > 0.9f, soonMs);
 
     // The next song's frames replace the first song's, including those of the same media times.
     player.play({toneSong(QStringLiteral("tone.wav"))}); // 880 Hz
     const int wavBand = bandOf(880);
     ASSERT_GE(wavBand - flacBand, 3);
-    QTRY_VERIFY_WITH_TIMEOUT(levels->levels(-1, 1.0, b) && b[size_t(wavBand)] > 0.9f, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(levels->levels(-1, 1.0, b) && b[size_t(wavBand)] > 0.9f, soonMs);
     EXPECT_EQ(b[size_t(flacBand)], 0.0f);
     EXPECT_EQ(&player.levels(), levels);
 }

@@ -2,6 +2,7 @@
 #include "platform/gst/GstMediaBackend.h"
 #include "playback/Player.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QTest>
@@ -40,7 +41,7 @@ TEST(PlayerPlayback, SongsPlayToTheirEndAndTheNextStarts) {
     // Each song is sought close to its end as soon as it is loaded, before the engine is ready for it.
     QObject::connect(&player, &Player::historyPathsChanged, [&] { player.seek(1.6); });
     player.play(queue, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, soonMs));
     EXPECT_EQ(player.index(), 4);
     EXPECT_EQ(player.position(), 0);
     EXPECT_FALSE(player.notice()) << player.noticeText().toStdString();
@@ -62,14 +63,14 @@ TEST(PlayerPlayback, MissingFileIsReportedAndNothingClaimsToPlay) {
     Song missing = fileSong(home.path() + "/gone.mp3");
     missing.title = QStringLiteral("Gone");
     player.play({missing, fileSong(fixturePath("tone.ogg"))}, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.isPlaying(); }, soonMs));
     EXPECT_EQ(player.noticeText(), QStringLiteral("couldn't play \u201CGone\u201D"));
     EXPECT_EQ(player.index(), 0);
     EXPECT_EQ(player.plays(missing), 1);
 
     // The user moves on and the next song plays.
     player.next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > 0.3; }, soonMs));
     EXPECT_TRUE(player.isPlaying());
 }
 

@@ -1,4 +1,5 @@
 #include "PlayerRig.h"
+#include "support/Waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -295,7 +296,7 @@ TEST(PlayerTransport, PauseResumeAndSeek) {
     p->toggle();
     EXPECT_TRUE(p->isPlaying());
     EXPECT_TRUE(p.backend.isRunning());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.backend.volume() == 0.4f; }, 2000)); // after the fade-in
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.backend.volume() == 0.4f; }, soonMs)); // after the fade-in
 
     QSignalSpy nowPlaying(p.player.get(), &Player::nowPlayingChanged);
     p->seek(30);
@@ -312,7 +313,7 @@ TEST(PlayerTransport, PositionFollowsTheEngineWhilePlaying) {
     PlayerRig p;
     p->play(songs(1), 0);
     p.backend.setPosition(1.5);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p->position() == 1.5; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->position() == 1.5; }, soonMs));
     p->toggle();
     p.backend.setPosition(9);
     QTest::qWait(400);
@@ -369,7 +370,7 @@ struct StallRig : PlayerRig {
         backend.setPosition(position);
         pass(milliseconds);
         QSignalSpy moved(player.get(), &Player::positionChanged);
-        return moved.wait(2000);
+        return moved.wait(soonMs);
     }
     // Lets the observer look at least once more.
     static void look() { QTest::qWait(300); }
@@ -387,7 +388,7 @@ TEST(PlayerTransport, SongWhoseTimeStandsStillIsUnplayable) {
     EXPECT_EQ(p.backend.resets, 0);
     // Standing still while playing: reset and reported.
     p.pass(5001);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isPlaying(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isPlaying(); }, soonMs));
     EXPECT_EQ(p.backend.resets, 1);
     EXPECT_EQ(p->noticeText(), QStringLiteral("couldn't play \u201CS0\u201D"));
     EXPECT_FALSE(p->isObserving());
@@ -395,7 +396,7 @@ TEST(PlayerTransport, SongWhoseTimeStandsStillIsUnplayable) {
     // A paused song that has started does not stand still in that sense, and costs nothing.
     QSignalSpy started(&p.backend, &MediaBackend::ready);
     p->next(false);
-    ASSERT_TRUE(started.wait(2000));
+    ASSERT_TRUE(started.wait(soonMs));
     p->toggle();
     EXPECT_FALSE(p->isObserving());
     p.pass(60'000);
@@ -433,7 +434,7 @@ TEST(PlayerTransport, AStallIsToldWithinTheLimitOfTheStart) {
         QTest::qWait(600); // two turns of the observer
         EXPECT_TRUE(p->isPlaying()) << "told after standing still " << c.quietOkMs << " ms";
         p.pass(std::max<qint64>(1, c.toldByMs - p.now));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isPlaying(); }, 2000)) << "not told by " << c.toldByMs;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isPlaying(); }, soonMs)) << "not told by " << c.toldByMs;
         EXPECT_EQ(p.backend.resets, 1);
         EXPECT_EQ(p->noticeText(), QStringLiteral("couldn't play \u201CS0\u201D"));
     }
@@ -473,7 +474,7 @@ TEST(PlayerTransport, ASongAtItsEndWaitsForItsEndNotForAStall) {
             p.backend.finish();
         } else {
             p.pass(600);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return p->index() == 1; }, 2000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return p->index() == 1; }, soonMs));
         }
         EXPECT_EQ(p->index(), 1);
         EXPECT_TRUE(p->isPlaying());
@@ -534,7 +535,7 @@ TEST(PlayerTransport, SongPausedBeforeItStartsIsStillWatched) {
     EXPECT_FALSE(p->isPlaying());
     EXPECT_TRUE(p->isObserving());
     p.pass(5001);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.backend.resets == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.backend.resets == 1; }, soonMs));
     EXPECT_EQ(p->noticeText(), QStringLiteral("couldn't play \u201CS0\u201D"));
     EXPECT_FALSE(p->isObserving());
 
@@ -550,7 +551,7 @@ TEST(PlayerTransport, SongPausedBeforeItStartsIsStillWatched) {
     p->toggle();
     EXPECT_TRUE(p->isObserving());
     QSignalSpy started(&p.backend, &MediaBackend::ready);
-    ASSERT_TRUE(started.wait(2000));
+    ASSERT_TRUE(started.wait(soonMs));
     EXPECT_FALSE(p->isObserving());
     p.pass(60'000);
     EXPECT_EQ(p.backend.resets, 1);

@@ -3,6 +3,7 @@
 #include "platform/mpris/MprisService.h"
 #include "support/BusClient.h"
 #include "support/PrivateBus.h"
+#include "support/Waits.h"
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
@@ -50,7 +51,7 @@ TEST(PlayerSystem, NowPlayingShowsTheSongAndTheLastUpdatesTime) {
 
     // The quarter-second updates move the position, not what the desktop was told.
     p.backend.setPosition(1.5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p->position() == 1.5; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->position() == 1.5; }, soonMs));
     EXPECT_EQ(p.info()->elapsed, 0);
     p->toggle();
     EXPECT_EQ(p.info()->elapsed, 1.5);
@@ -140,7 +141,7 @@ struct PlayerOnBus : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(ownBus);
         ASSERT_TRUE(service.start());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return service.name() == MprisService::Name::owned; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.name() == MprisService::Name::owned; }, soonMs));
         client = std::make_unique<BusClient>(name);
     }
     // Commands run on the player's turn after the answer, once the service has gathered what came in the
@@ -178,7 +179,7 @@ TEST_F(PlayerOnBus, PlayPauseNextAndSetPositionMoveThePlayer) {
     EXPECT_EQ(p.backend.seeks.last(), (FakeMediaBackend::Seek{61.5, true}));
     p.backend.setPosition(61.5);
     EXPECT_EQ(client->playerProperty("Position").toLongLong(), 61'500'000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !client->seeks.isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !client->seeks.isEmpty(); }, soonMs));
     EXPECT_EQ(client->seeks.value(0), 61'500'000);
 
     // Aimed at the song before, or past the end of this one: ignored.
@@ -305,7 +306,7 @@ TEST_F(PlayerOnBus, AThousandQuickPlayPausesLeaveAConsistentState) {
 
     // An even number of toggles: playing, with the last fade-in done and no pause fade left behind.
     EXPECT_TRUE(p->isPlaying());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.backend.volume() == 0.7f; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.backend.volume() == 0.7f; }, soonMs));
     QTest::qWait(400);
     EXPECT_TRUE(p.backend.isRunning());
     EXPECT_FLOAT_EQ(p.backend.volume(), 0.7f);
@@ -320,11 +321,12 @@ TEST(PlayerQuit, ASignalWritesTheListenOfThePlayingSong) {
         TestHome home;
         QProcess child;
         child.start(QStringLiteral(VELTO_BUILD_DIR "/velto-quit-child"), {fixturePath("long.ogg"), "60"});
-        ASSERT_TRUE(child.waitForStarted(5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return child.readAllStandardOutput().contains("playing"); }, 20000))
+        ASSERT_TRUE(child.waitForStarted(soonMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return child.readAllStandardOutput().contains("playing"); }, soonMs))
             << child.readAllStandardError().toStdString();
         ::kill(pid_t(child.processId()), signal);
-        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_TRUE(child.waitForFinished(soonMs));
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0);
 

@@ -1,5 +1,6 @@
 #include "PlayerRig.h"
 #include "SteppedFadeClock.h"
+#include "support/Waits.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -220,10 +221,10 @@ TEST(PlayerVolume, FadesRunOnTheEventLoopClock) {
     p->play(songs(1), 0);
     p->toggle();
     EXPECT_TRUE(p.backend.isRunning());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.backend.isRunning(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.backend.isRunning(); }, soonMs));
     EXPECT_FLOAT_EQ(p.backend.volume(), 0.7f);
     p->toggle();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.backend.volume() == 0.7f; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.backend.volume() == 0.7f; }, soonMs));
     // A player that goes away mid-fade takes its fade with it.
     p->toggle();
     p.player.reset();

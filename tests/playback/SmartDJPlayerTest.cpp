@@ -3,6 +3,7 @@
 #include "library/LibraryStore.h"
 #include "playback/LastFMStore.h"
 #include "support/Printers.h"
+#include "support/Waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,7 +24,7 @@ struct MixRig {
                                         const LibraryScanner::Progress&) { return all; }) {
         library.useFolder(QUrl::fromLocalFile(rig.home.folder("music")));
         // A scan asked for while the cache is still being read starts once it is in.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return library.loaded() && !library.scanning(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return library.loaded() && !library.scanning(); }, soonMs));
     }
 
     static QList<Song> songsOf(const QList<Artist>& artists) {
@@ -39,7 +40,7 @@ struct MixRig {
     // own worker) and the mix, if any, plays.
     void smartDJ(const Artist& artist) {
         rig->smartDJ(artist, library, lastFM);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rig->relations() && rig->relations()->ready(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rig->relations() && rig->relations()->ready(); }, soonMs));
     }
     void smartDJ(const QString& name) { smartDJ(artist(name)); }
 
@@ -168,7 +169,7 @@ TEST(SmartDJPlayer, ViewRelationsArriveFromAWorkerInOneStep) {
     QSignalSpy changed(&relations, &RelatedArtists::changed);
     EXPECT_FALSE(relations.ready());
     EXPECT_TRUE(relations.related("Centre", 10).isEmpty());
-    ASSERT_TRUE(changed.wait(5000));
+    ASSERT_TRUE(changed.wait(soonMs));
     ASSERT_TRUE(relations.ready());
 
     const ArtistRelations inPlace(mix.library.artists(), {}, {}, mix.lastFM.artists());
@@ -182,11 +183,11 @@ TEST(SmartDJPlayer, ViewRelationsArriveFromAWorkerInOneStep) {
     // artist, and the one published meanwhile is answered from until then.
     mix.all.append(fixtures::artist("E", 20).songs());
     mix.library.scan();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !mix.library.scanning() && mix.library.artists().size() == 5; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mix.library.scanning() && mix.library.artists().size() == 5; },
+                                soonMs));
     EXPECT_FALSE(relations.ready());
     EXPECT_EQ(relatedNames(relations, "Centre"), expected);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return relations.ready(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relations.ready(); }, soonMs));
     EXPECT_TRUE(relatedNames(relations, "Centre").contains("E"));
 }
 
@@ -197,7 +198,7 @@ TEST(SmartDJPlayer, AMixFromAViewWaitsForTheRelations) {
     mix.rig->setStores(&mix.library, &mix.lastFM);
     mix.rig->setRelations(&relations);
     mix.rig->smartDJ(QVariant(QString("Centre")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mix.rig->queue().size() == 60; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mix.rig->queue().size() == 60; }, soonMs));
     EXPECT_EQ(mix.rig->smartDJArtist(), "Centre");
 
     MixRig inPlace(fourArtists);
@@ -216,7 +217,7 @@ TEST(SmartDJPlayer, TheCallerNeverBuildsTheRelations) {
     mix.rig->smartDJ(mix.artist("Centre"), mix.library, mix.lastFM);
     EXPECT_TRUE(mix.rig->queue().isEmpty());
     EXPECT_FALSE(mix.rig->smartDJArtist());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mix.rig->queue().size() == 60; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mix.rig->queue().size() == 60; }, soonMs));
     EXPECT_EQ(mix.rig->smartDJArtist(), "Centre");
 
     MixRig inPlace(fourArtists);
@@ -229,7 +230,7 @@ TEST(SmartDJPlayer, TheCallerNeverBuildsTheRelations) {
     MixRig twice(fourArtists);
     twice.smartDJ("B");
     twice.rig->play(twice.all.mid(0, 2), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return twice.rig->relations()->ready(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return twice.rig->relations()->ready(); }, soonMs));
     twice.rig->smartDJ(twice.artist("C"), twice.library, twice.lastFM);
     EXPECT_EQ(twice.rig->smartDJArtist(), "C");
 }
@@ -246,7 +247,7 @@ TEST(SmartDJPlayer, TellsTheNewestRequestWhenItsMixPlays) {
     mix.rig->smartDJ(mix.artist("B"), mix.library, mix.lastFM, tell("B"));
     mix.rig->smartDJ(mix.artist("C"), mix.library, mix.lastFM, tell("C"));
     EXPECT_TRUE(told.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, soonMs));
     EXPECT_EQ(told, QStringList{"C:C"});
 
     // A list played while the mix waits for its relations (built again: a play was counted) wins.
@@ -256,7 +257,7 @@ TEST(SmartDJPlayer, TellsTheNewestRequestWhenItsMixPlays) {
     ASSERT_FALSE(mix.rig->relations()->ready());
     mix.rig->smartDJ(mix.artist("D"), mix.library, mix.lastFM, tell("D"));
     mix.rig->play(ordinary, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mix.rig->relations()->ready(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mix.rig->relations()->ready(); }, soonMs));
     QCoreApplication::processEvents();
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(mix.rig->queue(), ordinary);
@@ -267,7 +268,7 @@ TEST(SmartDJPlayer, TellsTheNewestRequestWhenItsMixPlays) {
 
     MixRig empty({});
     empty.rig->smartDJ(Artist{"Ghost", {}}, empty.library, empty.lastFM, [] { ADD_FAILURE() << "no mix"; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return empty.rig->relations()->ready(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return empty.rig->relations()->ready(); }, soonMs));
     QCoreApplication::processEvents();
     EXPECT_TRUE(empty.rig->queue().isEmpty());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Waits.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QList>
@@ -27,7 +29,7 @@ public:
     // A method call and its reply. A call that gets no answer in `timeoutMs` fails the running test: a
     // service that hangs must never pass for one that answered with an error.
     QDBusMessage call(const QString& interface, const QString& method, const QVariantList& args = {});
-    int timeoutMs = 5000;
+    int timeoutMs = soonMs;
     // A player method; the reply (an error reply too) is returned.
     QDBusMessage player(const QString& method, const QVariantList& args = {}) {
         return call(QStringLiteral("org.mpris.MediaPlayer2.Player"), method, args);
@@ -43,7 +45,7 @@ public:
     QList<Change> changes;
     QList<qlonglong> seeks;
     // Waits until at least `count` PropertiesChanged signals have come.
-    bool waitForChanges(qsizetype count, int timeoutMs = 5000);
+    bool waitForChanges(qsizetype count, int timeoutMs = soonMs);
     // Lets signals already sent arrive: a round trip to the service after them.
     void sync();
 

@@ -7,6 +7,7 @@
 #include "platform/gst/FakeMediaBackend.h"
 #include "playback/Player.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ public:
                 std::lock_guard lock(m_diskLock);
                 return m_onDisk;
             });
-        EXPECT_TRUE(QTest::qWaitFor([this] { return library->loaded(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return library->loaded(); }, soonMs));
     }
     void startPlayer(LastFMStore* lastFM = nullptr) {
         player = std::make_unique<Player>(defaults, backend);
@@ -53,6 +54,6 @@ public:
     void rescan(const QList<Song>& songs) {
         setOnDisk(songs);
         library->scan();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !library->scanning(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !library->scanning(); }, soonMs));
     }
 };

@@ -2,6 +2,7 @@
 // user flings through it, through the same image provider and responses the QML engine uses.
 #include "ArtworkSupport.h"
 #include "shell/artwork/ArtworkImageProvider.h"
+#include "support/Waits.h"
 
 #include <QQuickTextureFactory>
 #include <QSignalSpy>
@@ -22,7 +23,7 @@ QImage answerOf(QQuickImageResponse& response) {
     return texture ? texture->image() : QImage();
 }
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+bool waitFor(const std::function<bool()>& done, int ms = soonMs) {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -54,7 +55,7 @@ TEST(ArtworkSizes, APictureIsDecodedAndKeptAtTheSizeItIsDrawn) {
         std::unique_ptr<QQuickImageResponse> response(
             provider.requestImageResponse(idOf(cache, song), c.drawn));
         QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
-        ASSERT_TRUE(finished.wait(5000)) << c.what;
+        ASSERT_TRUE(finished.wait(soonMs)) << c.what;
         const QImage answered = answerOf(*response);
         EXPECT_EQ(answered.size(), c.kept) << c.what;
         // What the view draws is what the cache keeps, and the budget counts exactly that.
@@ -149,7 +150,7 @@ TEST(ArtworkLoads, ACancelledRequestIsAnsweredAtOnceAndNeverDecodes) {
         provider.requestImageResponse(idOf(cache, song[2]), {100, 100}));
     QSignalSpy wantedDone(wanted.get(), &QQuickImageResponse::finished);
     songs.gate.open();
-    ASSERT_TRUE(wantedDone.wait(5000));
+    ASSERT_TRUE(wantedDone.wait(soonMs));
     EXPECT_FALSE(answerOf(*wanted).isNull());
 
     // The running load read its bytes but did not decode them; the queued one was not even read.
