@@ -1,6 +1,7 @@
 #include "core/Defaults.h"
 #include "shell/TamskApp.h"
 #include "support/PrivateBus.h"
+#include "support/ShownWindow.h"
 #include "support/TestHome.h"
 
 #include <QQuickWindow>
@@ -20,9 +21,8 @@ TEST(MainWindow, OpensWithinTheRoomOfItsScreen) {
     defaults.set("libraryFolder", home.folder("Music"));
     defaults.flush();
     TamskApp app;
-    ASSERT_TRUE(app.showMainWindow());
-    QQuickWindow* window = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
+    QQuickWindow* window = shownMainWindow(app);
+    ASSERT_NE(window, nullptr);
     const QRect room = window->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
     EXPECT_TRUE(room.contains(frame))

@@ -3,6 +3,7 @@
 #include "library/LibraryStore.h"
 #include "shell/TamskApp.h"
 #include "support/PrivateBus.h"
+#include "support/ShownWindow.h"
 #include "support/TestHome.h"
 
 #include <QQuickItem>
@@ -31,11 +32,17 @@ inline QQuickItem* namedItem(QQuickItem* under, const QString& name) {
     return findItem(under, [&](QQuickItem* item) { return item->objectName() == name; });
 }
 
+// Whether `item` is `ancestor` or lies inside it.
+inline bool within(const QQuickItem* item, const QQuickItem* ancestor) {
+    for (; item; item = item->parentItem())
+        if (item == ancestor) return true;
+    return false;
+}
+
 // The whole program as a user starts it, in a home of the test's own over the sample library: its window
 // shown and all 48 songs scanned in.
 struct SampleProgram {
-    // Exposed is enough to look and click; keys need the window active.
-    enum class Window { exposed, active };
+    using Window = Shown;
 
     // The program takes its bus name when it is made.
     bool bus = usePrivateBus();
@@ -49,14 +56,7 @@ struct SampleProgram {
         TestHome::copyTree(fixturePath("sample-library"), music);
         EXPECT_TRUE(app.showMainWindow());
         window = app.mainWindow();
-        // The first frame loads the start page's QML, which a sanitized build on a busy machine takes more
-        // than Qt's default five seconds to do; a window that is there returns at once.
-        if (wait == Window::active) {
-            window->requestActivate();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(window, 30000));
-        } else {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
-        }
+        waitShown(window, wait, "main");
         app.library().useFolder(QUrl::fromLocalFile(music));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));

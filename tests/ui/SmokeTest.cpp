@@ -5,6 +5,7 @@
 #include "shell/look/Theme.h"
 #include "support/PrivateBus.h"
 #include "support/ShowQml.h"
+#include "support/ShownWindow.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -407,9 +408,8 @@ TEST(UiSmoke, TheFileChoosersOpenAndCancel) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    ASSERT_TRUE(app.showMainWindow());
-    QQuickWindow* window = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
+    QQuickWindow* window = shownMainWindow(app);
+    ASSERT_NE(window, nullptr);
     const QString folder = app.library().folder().path();
     for (const char* name : {"addFilesDialog", "addFolderDialog", "chooseFolderDialog"}) {
         QObject* dialog = window->findChild<QObject*>(name);
@@ -432,9 +432,8 @@ TEST(UiSmoke, SettingsRowsKeepClearOfTheirControlsAtTheLeastSize) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    ASSERT_TRUE(app.showMainWindow());
-    QQuickWindow* window = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QQuickWindow* window = shownMainWindow(app);
+    ASSERT_NE(window, nullptr);
     window->resize(1040, 700);
     app.app().go(Nav::Page::settings);
     // Items made by repeaters and loaders are found through the item tree.
@@ -525,9 +524,8 @@ TEST(UiSmoke, OnlyDragsOfFilesAreTaken) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    ASSERT_TRUE(app.showMainWindow());
-    QQuickWindow* window = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
+    QQuickWindow* window = shownMainWindow(app);
+    ASSERT_NE(window, nullptr);
 
     struct Case {
         const char* name;
@@ -570,9 +568,8 @@ TEST(UiSmoke, MiniWindowIsCaptured) {
     song.album = "Night Songs";
     song.duration = 245;
     app.player().play({song});
-    ASSERT_TRUE(app.showMiniWindow());
-    QQuickWindow* mini = app.miniWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini, 30000));
+    QQuickWindow* mini = shownMiniWindow(app);
+    ASSERT_NE(mini, nullptr);
     EXPECT_EQ(mini->width(), 340);
     QTest::qWait(500);
     const QImage shot = mini->grabWindow();

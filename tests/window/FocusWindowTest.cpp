@@ -7,9 +7,9 @@
 #include "shell/AppModel.h"
 #include "shell/TamskApp.h"
 #include "support/SampleProgram.h"
+#include "support/ScreenReader.h"
 
 #include <QAccessible>
-#include <QDBusConnection>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -17,41 +17,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool within(const QQuickItem* item, const QQuickItem* ancestor) {
-    for (; item; item = item->parentItem())
-        if (item == ancestor) return true;
-    return false;
-}
-
 // Shown as drawn: the item and every item above it visible and enabled.
 bool usable(const QQuickItem* item) {
     for (; item; item = item->parentItem())
         if (!item->isVisible() || !item->isEnabled()) return false;
     return true;
 }
-
-void walk(QAccessibleInterface* from, QList<QAccessibleInterface*>& out) {
-    if (!from) return;
-    out.append(from);
-    for (int i = 0; i < from->childCount(); ++i)
-        walk(from->child(i), out);
-}
-
-QList<QAccessibleInterface*> accessibleTree(QQuickWindow* window) {
-    QList<QAccessibleInterface*> all;
-    walk(QAccessible::queryAccessibleInterface(window), all);
-    return all;
-}
-
-// What a screen reader's session offers: the accessibility bus, named on the session bus. Qt's bridge
-// connects to the bus it names (the test's own session bus) and only then reports accessibility active and
-// hands events on.
-class AccessibilityBus : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.a11y.Bus")
-public slots:
-    QString GetAddress() { return QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")); }
-};
 
 // A reader listening: the focus events the bridge is handed, by the object they name, in order.
 struct Reader {
@@ -60,15 +31,8 @@ struct Reader {
     static inline QList<QRect> where;
     QAccessible::UpdateHandler previous = nullptr;
     Reader() {
-        static AccessibilityBus bus;
-        static const bool offered = [] {
-            QDBusConnection session = QDBusConnection::sessionBus();
-            return session.registerObject(QStringLiteral("/org/a11y/bus"), &bus,
-                                          QDBusConnection::ExportAllSlots) &&
-                   session.registerService(QStringLiteral("org.a11y.Bus"));
-        }();
-        EXPECT_TRUE(offered);
-        EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+        EXPECT_TRUE(offerAccessibilityBus());
+        EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000));
         clear();
         previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
             if (event->type() != QAccessible::Focus) return;
@@ -428,5 +392,3 @@ TEST(FocusWindow, APageChangeIsOneFocusEventOnANamedElementAtRest) {
         EXPECT_EQ(Reader::where.first(), face->rect()) << face->text(QAccessible::Name).toStdString();
     }
 }
-
-#include "FocusWindowTest.moc"

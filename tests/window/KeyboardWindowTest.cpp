@@ -8,6 +8,7 @@
 #include "shell/AppModel.h"
 #include "shell/TamskApp.h"
 #include "support/SampleProgram.h"
+#include "support/ScreenReader.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -19,12 +20,6 @@
 // The whole program driven by the keyboard alone, as a user who uses no mouse meets it: a fresh start over
 // the sample library, then only key presses.
 namespace {
-bool within(const QQuickItem* item, const QQuickItem* ancestor) {
-    for (; item; item = item->parentItem())
-        if (item == ancestor) return true;
-    return false;
-}
-
 // Keys go to the active window only.
 struct Program : SampleProgram {
     Program() : SampleProgram(Window::active) {}
@@ -114,25 +109,9 @@ TEST(KeyboardWindow, QuickplayTakesItsKeysFromAFreshStart) {
 }
 
 #include <QAccessible>
-#include <QDBusConnection>
 #include <QPointer>
 
 namespace {
-// Every interface of the accessible tree under `from`, depth first.
-void walk(QAccessibleInterface* from, QList<QAccessibleInterface*>& out) {
-    if (!from) return;
-    out.append(from);
-    for (int i = 0; i < from->childCount(); ++i)
-        walk(from->child(i), out);
-}
-
-// Every element a reader finds in the window, depth first.
-QList<QAccessibleInterface*> accessibleTree(QQuickWindow* window) {
-    QList<QAccessibleInterface*> all;
-    walk(QAccessible::queryAccessibleInterface(window), all);
-    return all;
-}
-
 // The elements of the window's tree whose items lie inside `item`, not counting `item`'s own. Found by the
 // items rather than under `item`'s element, so that what is read in the wrong place is found too.
 QList<QAccessibleInterface*> accessibleUnder(QQuickWindow* window, const QQuickItem* item) {
@@ -474,28 +453,6 @@ TEST(KeyboardWindow, DeleteTakesARowOutOfUpNext) {
 }
 
 namespace {
-// What a screen reader's session offers: the accessibility bus, named on the session bus. Qt's bridge looks
-// for it, connects to the bus it names (here the session bus itself) and only then reports accessibility
-// active and hands events on; the test's bus has none of its own.
-class AccessibilityBus : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.a11y.Bus")
-public slots:
-    QString GetAddress() { return QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")); }
-};
-
-// Once a process: the bus stays offered, as a reader's session stays.
-bool offerAccessibilityBus() {
-    static AccessibilityBus bus;
-    static const bool offered = [] {
-        QDBusConnection session = QDBusConnection::sessionBus();
-        return session.registerObject(QStringLiteral("/org/a11y/bus"), &bus,
-                                      QDBusConnection::ExportAllSlots) &&
-               session.registerService(QStringLiteral("org.a11y.Bus"));
-    }();
-    return offered;
-}
-
 // The focus events the bridge is handed, by the object they name, while it is active.
 struct FocusEvents {
     static inline QList<QPointer<QObject>> seen;
@@ -1190,5 +1147,3 @@ TEST(KeyboardWindow, EachPopupIsOneNamedDialog) {
     }
     QMetaObject::invokeMethod(confirm, "close");
 }
-
-#include "KeyboardWindowTest.moc"

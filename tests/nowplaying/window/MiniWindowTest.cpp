@@ -1,6 +1,7 @@
 #include "shell/TamskApp.h"
 #include "shell/WindowOpener.h"
 #include "support/PrivateBus.h"
+#include "support/ShownWindow.h"
 #include "support/TestHome.h"
 
 #include <QQuickItem>
@@ -32,10 +33,8 @@ TEST(MiniWindow, FloatsWithoutAFrameAtTheSizeOfItsView) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    ASSERT_TRUE(app.showMiniWindow());
-    QQuickWindow* mini = app.miniWindow();
+    QQuickWindow* mini = shownMiniWindow(app);
     ASSERT_NE(mini, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini, 30000));
     QTest::qWait(50);
     EXPECT_EQ(mini->title(), "Mini Player");
     EXPECT_TRUE(floats(*mini));
@@ -73,12 +72,10 @@ TEST(MiniWindow, TheButtonBringsBackTheMainWindowHoweverItWasPutAway) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    ASSERT_TRUE(app.showMainWindow());
-    QQuickWindow* main = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, 30000));
-    ASSERT_TRUE(app.showMiniWindow());
-    QQuickWindow* mini = app.miniWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini, 30000));
+    QQuickWindow* main = shownMainWindow(app);
+    ASSERT_NE(main, nullptr);
+    QQuickWindow* mini = shownMiniWindow(app);
+    ASSERT_NE(mini, nullptr);
 
     struct Case {
         const char* name;
@@ -111,10 +108,8 @@ TEST(MiniWindow, EveryButtonIsAStopOfTab) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    ASSERT_TRUE(app.showMiniWindow());
-    QQuickWindow* mini = app.miniWindow();
-    mini->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(mini));
+    QQuickWindow* mini = shownMiniWindow(app, Shown::active);
+    ASSERT_NE(mini, nullptr);
     QStringList walked;
     const auto tabTo = [&](const QString& name) -> QQuickItem* {
         for (int i = 0; i < 12; ++i) {

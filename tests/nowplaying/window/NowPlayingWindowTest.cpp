@@ -9,6 +9,7 @@
 #include "support/Printers.h"
 #include "support/PrivateBus.h"
 #include "support/ShowQml.h"
+#include "support/ShownWindow.h"
 #include "support/TestHome.h"
 
 #include <QCursor>
@@ -75,9 +76,8 @@ struct PageRig {
 
     void open() {
         ASSERT_TRUE(usePrivateBus());
-        ASSERT_TRUE(app.showMainWindow());
-        window = app.mainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
+        window = shownMainWindow(app);
+        ASSERT_NE(window, nullptr);
         app.player().play({song(home, "One", "Night Songs"), song(home, "Two", "Night Songs")});
         app.app().go(Nav::Page::nowPlaying);
         ASSERT_TRUE(QTest::qWaitFor([&] { return part(*window, "nowPlayingView") != nullptr; }, 30000));
@@ -492,9 +492,8 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
     const QString music = home.folder("Music");
     TestHome::copyTree(fixturePath("sample-library"), music);
     TamskApp app;
-    ASSERT_TRUE(app.showMainWindow());
-    QQuickWindow* window = app.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
+    QQuickWindow* window = shownMainWindow(app);
+    ASSERT_NE(window, nullptr);
     app.library().useFolder(QUrl::fromLocalFile(music));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));
