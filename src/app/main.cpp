@@ -128,6 +128,8 @@ int main(int argc, char* argv[]) {
         handed);
     if (app.handedOver()) return endHandedOver(app);
     if (QuitSignals::requested()) endNow(app, 0);
+    // The files are read while the window is being made (the scan's threads yield to this one).
+    app.library().scanAtStart();
     if (!app.showMainWindow()) endNow(app, 1);
     if (QuitSignals::requested()) endNow(app, 0);
     if (!handed.isEmpty()) app.open(handed);

@@ -2,6 +2,7 @@
 
 #include "LibraryCache.h"
 #include "core/Defaults.h"
+#include "core/JsonFile.h"
 #include "core/SettingKeys.h"
 #include "core/Text.h"
 
@@ -44,7 +45,7 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, QObjec
 
 LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheReader cacheReader,
                            QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_cacheFile(std::move(cacheReader)),
+    : QObject(parent), m_defaults(defaults), m_cacheFile(cacheReader),
       m_scans(withoutStop(std::move(scanFunction)),
               {[this] { return scanStart(); }, [this](ScanResult& result) { publishScan(result); },
                [this](ScanResult& result) { settleScan(result); }}) {
@@ -54,10 +55,17 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheR
     m_folder = stored.isEmpty() ? defaultFolder() : FileUrl::fromPath(stored);
 
     // The collection comes from the cache file, read and derived on a worker while the window comes up.
-    m_loading = true;
-    m_cacheFile.load(m_edits, [this, sets = m_sets, folder = m_folder](LibraryCacheFile::Loaded loaded) {
-        adoptCache(std::move(loaded), sets, folder);
-    });
+    // On a first start there is none: the store is loaded (and empty) at once, so that the first scan can
+    // start now rather than wait for the read's answer, which only the event loop brings, after the window
+    // is made.
+    const bool noCache =
+        !cacheReader && !JsonFile::hasUnsaved() && !QFileInfo::exists(LibraryCacheFile::path());
+    if (!noCache) {
+        m_loading = true;
+        m_cacheFile.load(m_edits, [this, sets = m_sets, folder = m_folder](LibraryCacheFile::Loaded loaded) {
+            adoptCache(std::move(loaded), sets, folder);
+        });
+    }
     watch();
 }
 
@@ -84,6 +92,11 @@ void LibraryStore::adoptCache(LibraryCacheFile::Loaded loaded, quint64 sets, con
         m_scanWhenLoaded = false;
         scan();
     }
+}
+
+void LibraryStore::scanAtStart() {
+    if (std::exchange(m_startScanAsked, true)) return;
+    scan();
 }
 
 void LibraryStore::scan() {

@@ -27,8 +27,8 @@ class Defaults;
 // The music library: the collection derived from the last scan (album artists resolved, second copies set
 // aside, the user's edits laid over it), the state of scans, and the music folder. Everything here lives
 // on the GUI thread; a scan reads files on a worker thread and hands its result back before any field
-// changes. Nothing is scanned in the constructor: the collection comes from the cache file at once and the
-// window asks for the first scan when it shows.
+// changes. Nothing is scanned in the constructor: the collection comes from the cache file at once, and the
+// start asks for the first scan (scanAtStart) as soon as the store is made, before the window.
 class LibraryStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -106,6 +106,11 @@ public:
 
     // Starts a scan; while one runs, any number of requests make exactly one more scan after it.
     Q_INVOKABLE void scan();
+    // The scan of the start, which brings the collection up to date with the folder: the first call asks
+    // for a scan, later ones do nothing. The application asks as soon as the store is made, so that the
+    // files are read while the window is still being made; the window's first show asks too, for a store
+    // made otherwise.
+    void scanAtStart();
     // The result of the folder chooser: an empty or non-local URL changes nothing; otherwise the
     // collection is emptied at once, the folder is remembered and scanned.
     Q_INVOKABLE void useFolder(const QUrl& chosen);
@@ -190,6 +195,7 @@ private:
 
     bool m_loading = false;
     bool m_scanWhenLoaded = false;
+    bool m_startScanAsked = false;
     // Counts set() calls: one made while the cache loads (an edit, a new folder) outdates what it built.
     quint64 m_sets = 0;
     bool m_toldWatchLimit = false;

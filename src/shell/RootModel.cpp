@@ -69,7 +69,7 @@ PlayerLook RootModel::chosenPlayer() const {
 }
 
 void RootModel::shown() {
-    m_library.scan();
+    m_library.scanAtStart();
     if (m_following) return;
     m_following = true;
     refreshLastFM();

@@ -63,7 +63,8 @@ public:
     QString dropSentence() const;
     PlayerLook chosenPlayer() const;
 
-    // The window was shown: scan (each time), then follow the artists, the accent key and the songs.
+    // The window was shown: the start's scan unless the start asked for it already; then follow the
+    // artists, the accent key and the songs.
     Q_INVOKABLE void shown();
     // Whether a drag carries files at all: text, or a pick dragged between the pages, is not an import.
     Q_INVOKABLE static bool carriesFiles(const QList<QUrl>& urls);

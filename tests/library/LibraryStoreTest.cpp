@@ -235,6 +235,44 @@ TEST(LibraryStore, ScanPublishesOnTheGuiThreadAndSavesTheRawSongs) {
     EXPECT_EQ(known.value(music + "/x/2.mp3"), found[1]);
 }
 
+// A first start has no cache file: the store is loaded (and empty) as it is made, and the start's scan
+// begins at once, not after an answer from the event loop (which comes only once the window is made). The
+// start's scan is asked for once, however many ask; a cached start's waits for the cached songs.
+TEST(LibraryStore, StartsTheStartsScanAtOnceWithoutACacheAndOnlyOnce) {
+    TestHome home;
+    const QString music = home.folder("Music");
+    Defaults defaults;
+    defaults.set("libraryFolder", music);
+    const QList<Song> found{makeSong(music + "/a.mp3", "Ann", "A")};
+    FakeScanner scanner;
+    scanner.setSongs(music, found);
+    scanner.hold();
+    {
+        LibraryStore store(defaults, scanner.function());
+        EXPECT_TRUE(store.loaded());
+        store.scanAtStart();
+        EXPECT_TRUE(store.scanning());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.waiting(); }, 5000));
+        store.scanAtStart(); // the window's first show, later
+        scanner.release();
+        ASSERT_TRUE(waitIdle(store));
+        QTest::qWait(50);
+        EXPECT_FALSE(store.scanning());
+        EXPECT_EQ(scanner.calls().size(), 1);
+        EXPECT_EQ(cachedSongs(), found);
+    }
+
+    // Now with the cache: the start's scan waits for its songs and reuses them.
+    LibraryStore store(defaults, scanner.function());
+    EXPECT_FALSE(store.loaded());
+    store.scanAtStart();
+    EXPECT_FALSE(store.scanning());
+    ASSERT_TRUE(storeLoaded(store));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.calls().size() == 2; }, 5000));
+    EXPECT_EQ(scanner.calls().last().known.size(), 1);
+    ASSERT_TRUE(waitIdle(store));
+}
+
 TEST(LibraryStore, RescanThatFindsNothingNewPublishesAndWritesNothing) {
     TestHome home;
     const QString music = home.folder("Music");

@@ -88,6 +88,28 @@ TEST(TamskApp, MigratesBeforeAnyStoreAndRemapsTheQueue) {
     EXPECT_EQ(nowPlaying.count(), 1);
 }
 
+// On a first start the files are being read before the main window exists, and so before its first frame:
+// the scan does not wait for the window's making, nor for the event loop after it.
+TEST(TamskApp, FirstStartScansBeforeTheWindowExists) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    const QString music = home.folder("Music");
+    QFile::copy(fixturePath("tone.flac"), music + "/one.flac");
+    TestHome::writeFile(Defaults::standardPath(),
+                        QStringLiteral(R"({"libraryFolder":"%1","watchFolder":false})").arg(music).toUtf8());
+    TamskApp app;
+    std::optional<bool> scanningWhenMade;
+    QObject::connect(&app.engine(), &QQmlApplicationEngine::objectCreated, &app.engine(), [&] {
+        if (!scanningWhenMade) scanningWhenMade = app.library().scanning();
+    });
+    ASSERT_TRUE(app.showMainWindow());
+    ASSERT_TRUE(scanningWhenMade.has_value());
+    EXPECT_TRUE(*scanningWhenMade);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app.library().songs().size() == 1 && !app.library().scanning(); }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(DataFolder::file("library-2.json")));
+}
+
 TEST(TamskApp, SpaceTypesInTextFieldsAndEscapeGoesBack) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
