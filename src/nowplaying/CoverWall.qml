@@ -8,7 +8,15 @@ MosaicLayout {
     id: wall
     // The album artist of the playing song; undefined while nothing plays.
     property var albumArtist
+    // 0: the tiles' turns animate at every frame; otherwise they step on that beat (ms).
+    property int turnStepMs: 0
     readonly property alias model: walls
+    // How many tiles are made, from the first: `tileAt` gives those.
+    property int made: 0
+
+    function tileAt(index: int): FlipTile {
+        return tiles.itemAt(index) as FlipTile
+    }
 
     columns: 12
     spacing: 3
@@ -25,11 +33,15 @@ MosaicLayout {
     }
 
     Repeater {
+        id: tiles
         model: walls
         delegate: FlipTile {
             id: tile
             MosaicLayout.span: tile.span
             flips: !Motion.reduceMotion
+            stepMs: wall.turnStepMs
         }
+        onItemAdded: wall.made = tiles.count
+        onItemRemoved: wall.made = 0
     }
 }

@@ -4,7 +4,8 @@ import Velto.Shell
 import Velto.NowPlaying
 
 // One tile of the cover wall: it fades in once, then turns over like a card whenever it is given another
-// picture. Its decisions are its state's; it draws the shown picture, the angle and the fade.
+// picture. Its decisions are its state's. It draws the tile at rest, into the wall's picture; a turn is drawn
+// above the wall on its own (TurningTile, from `card`), and meanwhile this holds what it showed before.
 Item {
     id: tile
     required property string itemId
@@ -16,12 +17,15 @@ Item {
     // Within what the page shows: a tile below it asks for no picture.
     required property bool seen
     property bool flips: true
+    property int stepMs: 0
+    readonly property FlipTileState card: card
 
     FlipTileState {
         id: card
         flips: tile.flips
         seen: tile.seen
         introDelay: tile.introDelay
+        stepMs: tile.stepMs
         pictureSize: Qt.size(Math.ceil(tile.width * Screen.devicePixelRatio),
                              Math.ceil(tile.height * Screen.devicePixelRatio))
     }
@@ -45,21 +49,10 @@ Item {
         anchors.fill: parent
         kind: "album"
         alignment: Qt.AlignTop
-        url: tile.seen && String(card.shownUrl) !== "" ? card.shownUrl : undefined
-        picture: tile.seen && card.shownPictureOf !== ""
-                 ? ArtworkCache.artistSource(card.shownPictureOf, ArtworkCache.revision) : ""
+        url: tile.seen && String(card.restUrl) !== "" ? card.restUrl : undefined
+        picture: tile.seen && card.restPictureOf !== ""
+                 ? ArtworkCache.artistSource(card.restPictureOf, ArtworkCache.revision) : ""
         opacity: 0
-        transform: Rotation {
-            id: turn
-            origin.x: art.width / 2
-            origin.y: art.height / 2
-            axis { x: tile.axisX ? 1 : 0; y: tile.axisX ? 0 : 1; z: 0 }
-            angle: card.angle
-            Behavior on angle {
-                enabled: card.angleMs > 0
-                NumberAnimation { duration: card.angleMs; easing: card.angleEasing }
-            }
-        }
         states: State {
             when: card.faded
             PropertyChanges { art.opacity: 1 }

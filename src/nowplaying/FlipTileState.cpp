@@ -1,5 +1,7 @@
 #include "FlipTileState.h"
 
+#include "WallBeat.h"
+
 #include "core/Clock.h"
 #include "core/FutureResult.h"
 #include "shell/artwork/ArtworkCache.h"
@@ -7,13 +9,16 @@
 #include <QQmlEngine>
 #include <QTimer>
 
-void CardTurn::turn(std::function<void()> swap) {
+void CardTurn::turn(std::function<void()> swap, std::function<void()> done) {
     m_angle(90, m_inMs, QEasingCurve(QEasingCurve::InQuad));
     // The swap and the way back always follow, whatever happens meanwhile.
-    m_sleep(m_inMs, [this, swap = std::move(swap)] {
+    m_sleep(m_inMs, [this, swap = std::move(swap), done = std::move(done)]() mutable {
         swap();
         m_angle(-90, 0, QEasingCurve(QEasingCurve::Linear));
-        m_sleep(edgeOnMs, [this] { m_angle(0, m_backMs, m_back); });
+        m_sleep(edgeOnMs, [this, done = std::move(done)]() mutable {
+            m_angle(0, m_backMs, m_back);
+            if (done) m_sleep(m_backMs, std::move(done));
+        });
     });
 }
 
@@ -48,14 +53,22 @@ void FlipTileState::setSleep(CardTurn::Sleep sleep) {
             if (auto a = alive.lock(); a && *a) then();
         });
     };
+    // Stepped on the beat, the turn's swap and its end fall on the beats of its last steps: no frame of
+    // their own.
     m_turn = std::make_unique<CardTurn>(
-        m_sleep,
+        [this](int ms, std::function<void()> then) {
+            m_sleep(m_stepMs > 0 ? WallBeat::delayToBeat(m_clock(), ms, m_stepMs) : ms, std::move(then));
+        },
         [this](double degrees, int ms, const QEasingCurve& easing) { setAngle(degrees, ms, easing); },
         turnInMs, turnBackMs);
 }
 
 QUrl FlipTileState::shownUrl() const {
     return m_shown && m_shown->url ? m_shown->url->toUrl() : QUrl();
+}
+
+QUrl FlipTileState::restUrl() const {
+    return m_rest && m_rest->url ? m_rest->url->toUrl() : QUrl();
 }
 
 void FlipTileState::setFlips(bool flips) {
@@ -80,16 +93,64 @@ void FlipTileState::setIntroDelay(double seconds) {
     emit introDelayChanged();
 }
 
+void FlipTileState::setStepMs(int ms) {
+    if (m_stepMs == ms) return;
+    m_stepMs = ms;
+    emit stepMsChanged();
+}
+
 void FlipTileState::setAngle(double degrees, int ms, const QEasingCurve& easing) {
-    m_angle = degrees;
-    m_angleMs = ms;
-    m_angleEasing = easing;
-    emit angleChanged();
+    const quint64 run = ++m_angleRun;
+    if (m_stepMs <= 0 || ms <= 0) {
+        m_angle = degrees;
+        m_angleMs = ms;
+        m_angleEasing = easing;
+        emit angleChanged();
+        return;
+    }
+    stepAngle(run, m_angle, degrees, m_clock(), ms, easing);
+}
+
+// One step of a move the tile makes itself: the angle where the curve is now, then the next step on the
+// beat, until the move's end is past and the angle stands at its target.
+void FlipTileState::stepAngle(quint64 run, double from, double to, double start, int ms,
+                              const QEasingCurve& easing) {
+    if (run != m_angleRun) return;
+    const double now = m_clock();
+    const double progress = std::clamp((now - start) * 1000 / ms, 0.0, 1.0);
+    const double angle = from + (to - from) * easing.valueForProgress(progress);
+    if (angle != m_angle || m_angleMs != 0) {
+        m_angle = angle;
+        m_angleMs = 0;
+        m_angleEasing = easing;
+        emit angleChanged();
+    }
+    if (progress >= 1) return;
+    m_sleep(WallBeat::delayToBeat(now, 1, m_stepMs),
+            [this, run, from, to, start, ms, easing] { stepAngle(run, from, to, start, ms, easing); });
 }
 
 void FlipTileState::show(const std::optional<Item>& item) {
     m_shown = item;
     emit shownChanged();
+    if (!turning()) setRest(m_shown);
+}
+
+void FlipTileState::setRest(const std::optional<Item>& item) {
+    const auto same = [](const std::optional<Item>& a, const std::optional<Item>& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->id == b->id && a->url == b->url && a->pictureOf == b->pictureOf));
+    };
+    if (same(item, m_rest)) return;
+    m_rest = item;
+    emit restChanged();
+}
+
+void FlipTileState::turnEnded() {
+    if (--m_turns > 0) return;
+    // The tile is drawn at rest again, with what it shows now; the view takes the turning tile away.
+    setRest(m_shown);
+    emit turningChanged();
 }
 
 void FlipTileState::read(const Item& item, std::function<void()> done) {
@@ -154,7 +215,9 @@ void FlipTileState::setItem(const QString& id, const QUrl& url, const QString& p
         read(turning, [this, turning] {
             // A later change took over while this one loaded.
             if (m_next != turning.id) return;
-            m_turn->turn([this, turning] { show(turning); });
+            // The view starts drawing the tile on its own before the angle moves.
+            if (m_turns++ == 0) emit turningChanged();
+            m_turn->turn([this, turning] { show(turning); }, [this] { turnEnded(); });
         });
         return;
     }

@@ -16,7 +16,7 @@
 // A card turning over to show something new: it swings edge-on with an ease-in, the picture changes while
 // it cannot be seen (at −90°, so it comes back from the other side), and it swings back with an ease-out.
 // A cover tile of the wall and the Now Playing cover share it. The later change wins: each turn swaps in
-// its own picture, so the last to swap is what stays.
+// its own picture, so the last to swap is what stays. `done` follows once the card is back facing the viewer.
 class CardTurn {
 public:
     using Sleep = std::function<void(int ms, std::function<void()>)>;
@@ -29,7 +29,7 @@ public:
         : m_sleep(std::move(sleep)), m_angle(std::move(angle)), m_inMs(inMs), m_backMs(backMs),
           m_back(std::move(back)) {}
 
-    void turn(std::function<void()> swap);
+    void turn(std::function<void()> swap, std::function<void()> done = {});
 
     // How long the card stays edge-on after the swap, before it turns back.
     static constexpr int edgeOnMs = 16;
@@ -44,12 +44,20 @@ private:
 // One tile of the cover wall: what it shows, its entrance and its turns. The view only binds the shown
 // item, the angle with its animation and the fade; loading goes through the cover cache (or the loader a
 // test gives), so a picture is in the cache before the tile turns back to show it.
+//
+// A tile at rest is drawn into the wall's picture, which costs a picture of the whole page to redraw; a
+// turning tile is drawn on its own above it. So the tile says when it turns, and what it shows at rest
+// (`rest…`) holds still through a turn: the wall's picture is redrawn once, when the turn is over, not
+// for every frame of it.
 class FlipTileState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString shownId READ shownId NOTIFY shownChanged)
     Q_PROPERTY(QUrl shownUrl READ shownUrl NOTIFY shownChanged)
     Q_PROPERTY(QString shownPictureOf READ shownPictureOf NOTIFY shownChanged)
+    Q_PROPERTY(QUrl restUrl READ restUrl NOTIFY restChanged)
+    Q_PROPERTY(QString restPictureOf READ restPictureOf NOTIFY restChanged)
+    Q_PROPERTY(bool turning READ turning NOTIFY turningChanged)
     Q_PROPERTY(double angle READ angle NOTIFY angleChanged)
     Q_PROPERTY(int angleMs READ angleMs NOTIFY angleChanged)
     Q_PROPERTY(QEasingCurve angleEasing READ angleEasing NOTIFY angleChanged)
@@ -63,6 +71,9 @@ class FlipTileState : public QObject {
     // Whether the page shows the tile. A tile it does not show loads nothing: it takes its items without
     // turning, and its entrance waits until it comes into view.
     Q_PROPERTY(bool seen READ seen WRITE setSeen NOTIFY seenChanged)
+    // 0: the view animates the angle at every frame. Otherwise the tile steps the angle itself, on a beat of
+    // that many milliseconds (see WallBeat), and the view only shows each step.
+    Q_PROPERTY(int stepMs READ stepMs WRITE setStepMs NOTIFY stepMsChanged)
 public:
     static constexpr int turnInMs = 220;
     static constexpr int turnBackMs = 340;
@@ -79,6 +90,12 @@ public:
     QString shownId() const { return m_shown ? m_shown->id : QString(); }
     QUrl shownUrl() const;
     QString shownPictureOf() const { return m_shown ? m_shown->pictureOf : QString(); }
+    // What the tile shows when no turn is under way: the shown item, held from a turn's start to its end.
+    QString restId() const { return m_rest ? m_rest->id : QString(); }
+    QUrl restUrl() const;
+    QString restPictureOf() const { return m_rest ? m_rest->pictureOf : QString(); }
+    // From the start of a turn until the tile faces the viewer again.
+    bool turning() const { return m_turns > 0; }
     double angle() const { return m_angle; }
     int angleMs() const { return m_angleMs; }
     QEasingCurve angleEasing() const { return m_angleEasing; }
@@ -93,6 +110,8 @@ public:
     void setPictureSize(const QSizeF& size);
     bool seen() const { return m_seen; }
     void setSeen(bool seen);
+    int stepMs() const { return m_stepMs; }
+    void setStepMs(int ms);
 
     // Tests give their own clock (seconds), loading and sleeping.
     void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
@@ -101,12 +120,15 @@ public:
 
 signals:
     void shownChanged();
+    void restChanged();
+    void turningChanged();
     void angleChanged();
     void fadedChanged();
     void flipsChanged();
     void introDelayChanged();
     void pictureSizeChanged();
     void seenChanged();
+    void stepMsChanged();
 
 private:
     struct Item {
@@ -119,16 +141,23 @@ private:
     void enter();
     void read(const Item& item, std::function<void()> done);
     void show(const std::optional<Item>& item);
+    void setRest(const std::optional<Item>& item);
+    void turnEnded();
     void setAngle(double degrees, int ms, const QEasingCurve& easing);
+    void stepAngle(quint64 run, double from, double to, double start, int ms, const QEasingCurve& easing);
 
     std::optional<Item> m_item; // what the wall wants
     std::optional<Item> m_shown;
+    std::optional<Item> m_rest;
+    int m_turns = 0;               // turns under way
     std::optional<QString> m_next; // the id the latest turn brings in
     bool m_arrived = false;
     bool m_seen = true;
     // Arrived while out of view: the entrance runs once the tile is seen.
     bool m_entranceWaits = false;
     double m_angle = 0;
+    int m_stepMs = 0;
+    quint64 m_angleRun = 0; // a new move of the angle ends the stepping of the one before
     int m_angleMs = 0;
     QEasingCurve m_angleEasing;
     bool m_faded = false;

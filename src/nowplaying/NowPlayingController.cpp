@@ -1,7 +1,10 @@
 #include "NowPlayingController.h"
 
+#include "WallBeat.h"
+
 #include "core/Clock.h"
 #include "core/FutureResult.h"
+#include "shell/SoftwareDrawing.h"
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/look/AccentStore.h"
 
@@ -153,6 +156,28 @@ double NowPlayingController::driftStepAt(double seconds, double reach) {
     return std::clamp(driftStepPoints / pointsPerSecond, driftFastestStep, driftSlowestStep);
 }
 
+void NowPlayingController::watchDrawing(QQuickItem* page) {
+    if (!page) return;
+    if (page->window()) {
+        SoftwareDrawing::whenKnown(page->window(), this,
+                                   [this](bool software) { setSoftwareDrawing(software); });
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(page, &QQuickItem::windowChanged, this, [this, page, once](QQuickWindow* window) {
+        if (!window) return;
+        disconnect(*once);
+        watchDrawing(page);
+    });
+}
+
+void NowPlayingController::setSoftwareDrawing(bool software) {
+    const int ms = software ? WallBeat::softwareStepMs : 0;
+    if (m_motionStepMs == ms) return;
+    m_motionStepMs = ms;
+    emit motionStepMsChanged();
+}
+
 void NowPlayingController::setWallReach(double reach) {
     if (m_wallReach == reach) return;
     m_wallReach = reach;
@@ -172,7 +197,9 @@ void NowPlayingController::driftStep(quint64 chain) {
     }
     if (m_reduceMotion) return;
     std::weak_ptr<bool> alive = m_alive;
-    m_sleep(int(std::lround(driftStepAt(since, m_wallReach) * 1000)), [this, alive, chain] {
+    // Drawn in software, the step waits for the beat the tiles' turns step on, and shares their frame.
+    const int ms = int(std::lround(driftStepAt(since, m_wallReach) * 1000));
+    m_sleep(WallBeat::delayToBeat(m_now(), ms, m_motionStepMs), [this, alive, chain] {
         if (auto a = alive.lock(); !a || !*a) return;
         driftStep(chain);
     });

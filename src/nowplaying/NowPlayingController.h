@@ -56,6 +56,9 @@ class NowPlayingController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double wallScale READ wallScale NOTIFY wallScaleChanged)
     // How far, in points, the wall's farthest corner lies from the point it is scaled about.
     Q_PROPERTY(double wallReach READ wallReach WRITE setWallReach NOTIFY wallReachChanged)
+    // 0 where the window is drawn by a GPU: the wall's tiles turn at every display frame. Where it is drawn
+    // in software, the beat (ms) on which the tiles' turns and the drift step, sharing their frames.
+    Q_PROPERTY(int motionStepMs READ motionStepMs NOTIFY motionStepMsChanged)
 
 public:
     static constexpr int hideAfterMs = 3000;
@@ -121,6 +124,10 @@ public:
     double wallScale() const { return m_wallScale; }
     double wallReach() const { return m_wallReach; }
     void setWallReach(double reach);
+    int motionStepMs() const { return m_motionStepMs; }
+    // Whether the window is drawn in software: found out from the window that shows `page`, or set by tests.
+    Q_INVOKABLE void watchDrawing(QQuickItem* page);
+    void setSoftwareDrawing(bool software);
 
     // The page is on screen: the first quiet spell and the first tint start.
     Q_INVOKABLE void start();
@@ -162,6 +169,7 @@ signals:
     void tintChanged();
     void wallScaleChanged();
     void wallReachChanged();
+    void motionStepMsChanged();
 
 private:
     void update();
@@ -191,6 +199,7 @@ private:
     double m_wallReach = 1000;
     double m_wallScale = 1;
     quint64 m_driftChain = 0;
+    int m_motionStepMs = 0;
     quint64 m_activity = 0;
 
     // The tint belongs to an album; a result for any other album (or for an earlier visit of this one)

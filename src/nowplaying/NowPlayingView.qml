@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Velto.Kit
 import Velto.Quickplay
@@ -27,7 +28,10 @@ Item {
         // The page's farthest corner from the point the wall is scaled about.
         wallReach: Math.hypot(covers.width * 0.6, Math.max(covers.height * 0.4, page.height - covers.height * 0.4))
     }
-    Component.onCompleted: controller.start()
+    Component.onCompleted: {
+        controller.watchDrawing(page)
+        controller.start()
+    }
 
     // Any move of the pointer over the page is a sign of the user, and so is a click that no control
     // takes; a double click makes the window full screen and back.
@@ -88,6 +92,7 @@ Item {
             objectName: "coverWall"
             width: page.width * 1.08
             albumArtist: controller.albumArtist
+            turnStepMs: controller.motionStepMs
         }
         TintedWall {
             id: tinted
@@ -111,6 +116,34 @@ Item {
             shadeFrom: Qt.point(0, height)
             shadeTo: Qt.point(width * 0.7, height * 0.3)
             shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
+        }
+        // The tiles that are turning, each drawn on its own over its place in the wall's picture, which
+        // meanwhile holds still; drifted with the wall.
+        Item {
+            objectName: "turningTiles"
+            width: covers.width
+            height: covers.height
+            transform: Scale {
+                origin.x: wall.origin.x
+                origin.y: wall.origin.y
+                xScale: wall.drift
+                yScale: wall.drift
+            }
+            Repeater {
+                model: covers.made
+                delegate: Loader {
+                    id: slot
+                    required property int index
+                    readonly property FlipTile tile: covers.made > slot.index ? covers.tileAt(slot.index) : null
+                    active: slot.tile !== null && slot.tile.card.turning
+                    sourceComponent: TurningTile {
+                        tile: slot.tile
+                        wall: covers
+                        wash: tinted
+                        picture: wall
+                    }
+                }
+            }
         }
 
         Loader {

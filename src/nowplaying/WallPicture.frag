@@ -1,8 +1,10 @@
 #version 440
 // The washed wall as the page shows it, in one pass: the picture drifted (scaled by `drift` about `origin`),
 // laid on the page's ground and darkened in the lower left by the shade that carries the song block. The
-// result is opaque, so nothing under it is drawn.
-layout(location = 0) in vec2 qt_TexCoord0;
+// result is opaque, so nothing under it is drawn. Where the picture is read and where a pixel lies along
+// the shade's line come from the vertex shader (WallPicture.vert).
+layout(location = 0) in vec2 pictureAt;
+layout(location = 1) in float shadeAt;
 layout(location = 0) out vec4 fragColor;
 
 layout(std140, binding = 0) uniform buf {
@@ -24,13 +26,9 @@ layout(std140, binding = 0) uniform buf {
 layout(binding = 1) uniform sampler2D picture;
 
 void main() {
-    vec2 q = qt_TexCoord0 * pageSize;
-    vec2 p = origin + (q - origin) / drift;
-    vec4 c = texture(picture, p / pictureSize);
+    vec4 c = texture(picture, pictureAt);
     vec3 col = c.rgb + ground.rgb * (1.0 - c.a);
-
-    vec2 line = shadeTo - shadeFrom;
-    float t = clamp(dot(q - shadeFrom, line) / max(dot(line, line), 1e-6), 0.0, 1.0);
-    float a = t < 0.5 ? mix(shadeAlphas.x, shadeAlphas.y, t * 2.0) : mix(shadeAlphas.y, shadeAlphas.z, t * 2.0 - 1.0);
+    float t = clamp(shadeAt, 0.0, 1.0) * 2.0;
+    float a = t < 1.0 ? mix(shadeAlphas.x, shadeAlphas.y, t) : mix(shadeAlphas.y, shadeAlphas.z, t - 1.0);
     fragColor = vec4(col * (1.0 - a), 1.0) * qt_Opacity;
 }

@@ -19,6 +19,7 @@ ShaderEffect {
     readonly property size pictureSize: Qt.size(view.source.width, view.source.height)
 
     blending: false
+    vertexShader: Qt.resolvedUrl("WallPicture.vert.qsb")
     fragmentShader: Qt.resolvedUrl("WallPicture.frag.qsb")
 
     ShaderEffectSource {

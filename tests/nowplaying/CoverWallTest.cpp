@@ -10,6 +10,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -324,8 +325,10 @@ TEST(FlipTile, TurnsSwapUnseenAndTheLaterChangeWins) {
     rig.tile.setItem("album:c", coverC, {});
     rig.finishLoad(1); // b loaded, but c is next: b never turns
     EXPECT_TRUE(angles.isEmpty());
+    EXPECT_FALSE(rig.tile.turning());
     rig.finishLoad(2);
     EXPECT_EQ(angles, QList<double>{90});
+    EXPECT_TRUE(rig.tile.turning());
     EXPECT_EQ(rig.tile.shownId(), "album:a") << "the old picture while it turns away";
     rig.runUntil(0.22);
     EXPECT_EQ(rig.tile.shownId(), "album:c");
@@ -333,6 +336,18 @@ TEST(FlipTile, TurnsSwapUnseenAndTheLaterChangeWins) {
     rig.runUntil(0.3);
     EXPECT_EQ(angles, (QList<double>{90, -90, 0}));
     EXPECT_EQ(rig.tile.angleMs(), FlipTileState::turnBackMs);
+    // At rest the tile is drawn into the wall's picture: what it shows there holds still until the card
+    // faces the viewer again, 0.22 + 0.016 + 0.34 s after the turn began, and then changes once.
+    QSignalSpy rests(&rig.tile, &FlipTileState::restChanged);
+    EXPECT_EQ(rig.tile.restId(), "album:a");
+    rig.runUntil(0.57);
+    EXPECT_TRUE(rig.tile.turning());
+    EXPECT_EQ(rig.tile.restId(), "album:a");
+    rig.runUntil(0.58);
+    EXPECT_FALSE(rig.tile.turning());
+    EXPECT_EQ(rig.tile.restId(), "album:c");
+    EXPECT_EQ(rig.tile.restUrl(), coverC);
+    EXPECT_EQ(rests.size(), 1);
 
     // A picture has nothing to load: it turns at once.
     rig.tile.setItem("picture:X", {}, "X");
@@ -345,7 +360,64 @@ TEST(FlipTile, TurnsSwapUnseenAndTheLaterChangeWins) {
     still.finishLoad(0);
     still.tile.setItem("album:b", coverB, {});
     EXPECT_EQ(still.tile.shownId(), "album:b");
+    EXPECT_EQ(still.tile.restId(), "album:b") << "a swap without a turn shows at rest at once";
+    EXPECT_FALSE(still.tile.turning());
     EXPECT_EQ(still.tile.angle(), 0);
+}
+
+// Where the window is drawn in software the tile steps its turn itself, on the wall's beat: every angle it
+// shows is set at a beat (a multiple of 50 ms of the clock) and taken without animation, the card still
+// swings toward edge-on with the old picture, swaps there (unseen, at -90) and swings back with the new one,
+// and the turn ends on the beat of its last step.
+TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
+    TileRig rig;
+    rig.now = 10.013; // between beats
+    rig.tile.setStepMs(50);
+    rig.tile.setItem("album:a", coverA, {});
+    rig.finishLoad(0);
+    struct Step {
+        double at;
+        double angle;
+        QString shown;
+    };
+    QList<Step> steps;
+    QObject::connect(&rig.tile, &FlipTileState::angleChanged, [&] {
+        EXPECT_EQ(rig.tile.angleMs(), 0) << "no animation in the view";
+        steps.append({rig.now, rig.tile.angle(), rig.tile.shownId()});
+    });
+    double endedAt = -1;
+    QObject::connect(&rig.tile, &FlipTileState::turningChanged, [&] {
+        if (!rig.tile.turning()) endedAt = rig.now;
+    });
+    rig.tile.setItem("album:b", coverB, {});
+    rig.finishLoad(1);
+    rig.runUntil(12);
+    ASSERT_GE(steps.size(), 8);
+    for (const Step& s : steps) {
+        const double ms = s.at * 1000;
+        EXPECT_NEAR(ms, 50 * std::round(ms / 50), 1e-3) << s.at << " s is off the beat";
+    }
+    // Out to edge-on with the old picture, the swap, then back with the new one to 0.
+    int i = 0;
+    for (; i < steps.size() && steps[i].angle > 0; ++i) {
+        EXPECT_EQ(steps[i].shown, "album:a");
+        if (i > 0) {
+            EXPECT_GT(steps[i].angle, steps[i - 1].angle);
+        }
+    }
+    ASSERT_GT(i, 3) << "several steps on the way out";
+    EXPECT_GE(steps[i - 1].angle, 60) << "near edge-on before the swap";
+    ASSERT_LT(i, steps.size());
+    EXPECT_EQ(steps[i].angle, -90);
+    EXPECT_EQ(steps[i].shown, "album:b");
+    const int swap = i;
+    for (++i; i < steps.size(); ++i) {
+        EXPECT_GT(steps[i].angle, steps[i - 1].angle);
+    }
+    EXPECT_EQ(steps.last().angle, 0);
+    EXPECT_GT(steps.size() - swap, 5) << "several steps on the way back";
+    EXPECT_NEAR(endedAt, steps.last().at, 1e-9) << "the turn ends with its last step";
+    EXPECT_EQ(rig.tile.restId(), "album:b");
 }
 
 // A tile the page does not show loads nothing: it takes its items without turning, and its entrance (the

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -259,6 +260,27 @@ TEST(NowPlaying, TheWallDriftsForAsLongAsThePageIsShown) {
     EXPECT_NEAR(r.page.wallScale(), 1.04, 1e-9); // 700 s: halfway back from 1.08 at 680 s
     r.time.advance(720);
     EXPECT_NEAR(r.page.wallScale(), 1.0, step);
+}
+
+// Where the window is drawn in software, the drift steps on the beat the tiles' turns step on (every step at
+// a multiple of 50 ms of the clock), so that the two share frames; it still keeps up with its curve. Drawn by
+// a GPU there is no beat.
+TEST(NowPlaying, DrawnInSoftwareTheDriftStepsOnTheWallsBeat) {
+    NowPlayingRig r;
+    r.rig->setQueue({r.dawn1});
+    r.page.setNow([&r] { return r.time.now + 1000.013; });
+    r.page.setWallReach(900);
+    EXPECT_EQ(r.page.motionStepMs(), 0);
+    r.page.setSoftwareDrawing(true);
+    EXPECT_EQ(r.page.motionStepMs(), 50);
+    r.page.start();
+    QList<double> at;
+    QObject::connect(&r.page, &NowPlayingController::wallScaleChanged, [&] { at << r.time.now + 1000.013; });
+    r.time.advance(30);
+    ASSERT_GT(at.size(), 30);
+    for (double t : at)
+        EXPECT_NEAR(t * 1000, 50 * std::round(t * 1000 / 50), 1e-3) << t << " s is off the beat";
+    EXPECT_NEAR(r.page.wallScale(), NowPlayingController::driftAt(30), 0.5 / 900 * 1.2);
 }
 
 TEST(NowPlaying, TheUpNextPanelHeight) {

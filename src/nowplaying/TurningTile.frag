@@ -1,0 +1,90 @@
+#version 440
+// A turning tile of the wall, drawn above the wall's picture: the card (its picture of the tile's place,
+// with a margin round it) made grey, washed and lit where the wall's wash and light fall there, then laid on
+// the ground and shaded where the drift puts it on the page. Within the tile's own place the result is
+// opaque, and stands in for what the wall's picture holds there; in the margin, where the card reaches over
+// its neighbours as it swings toward the viewer, only the card is laid over them.
+layout(location = 0) in vec2 qt_TexCoord0;
+layout(location = 0) out vec4 fragColor;
+
+layout(std140, binding = 0) uniform buf {
+    mat4 qt_Matrix;
+    float qt_Opacity;
+    vec4 washFrom;
+    vec4 washTo;
+    float washOpacity;
+    vec4 light;
+    float lightOpacity;
+    float lightRadius;
+    // The whole wall's size in points, and this picture's place in it: from `offset`, `extent` large.
+    vec2 wallSize;
+    vec2 offset;
+    vec2 extent;
+    // The tile's own place within this picture (x, y, width, height), in points.
+    vec4 cell;
+    // The drift, the ground and the shade, as the wall's picture has them (see WallPicture.frag).
+    vec2 origin;
+    float drift;
+    vec4 ground;
+    vec2 shadeFrom;
+    vec2 shadeTo;
+    vec3 shadeAlphas;
+};
+layout(binding = 1) uniform sampler2D face;
+
+const vec3 weights = vec3(0.3, 0.59, 0.11);
+
+float lum(vec3 c) {
+    return dot(c, weights);
+}
+
+vec3 withLum(vec3 c, float l) {
+    c += l - lum(c);
+    float m = lum(c);
+    float lo = min(min(c.r, c.g), c.b);
+    float hi = max(max(c.r, c.g), c.b);
+    if (lo < 0.0) c = m + (c - m) * m / max(m - lo, 1e-5);
+    if (hi > 1.0) c = m + (c - m) * (1.0 - m) / max(hi - m, 1e-5);
+    return c;
+}
+
+// The wall's grey, wash and light for the premultiplied colour `p` at the wall point `px`, as TintedWall.frag
+// makes them.
+vec4 tinted(vec4 p, vec2 px) {
+    float a = p.a;
+    vec3 grey = vec3(lum(p.rgb));
+    vec2 along = vec2(wallSize.x, -wallSize.y);
+    float t = clamp(dot(px - vec2(0.0, wallSize.y), along) / max(dot(along, along), 1.0), 0.0, 1.0);
+    vec3 wash = mix(washFrom.rgb, washTo.rgb, t);
+    vec3 greyStraight = a > 0.0 ? grey / a : vec3(0.0);
+    vec3 washed = withLum(wash, lum(greyStraight));
+    float s = washOpacity;
+    vec3 c1 = s * (1.0 - a) * wash + s * a * washed + (1.0 - s) * grey;
+    float a1 = s + a * (1.0 - s);
+    float g = lightOpacity * clamp(1.0 - length(px - vec2(wallSize.x, 0.0)) / max(lightRadius, 1.0), 0.0, 1.0);
+    vec3 c2 = g * (1.0 - a1) * light.rgb + g * (c1 + a1 * light.rgb - c1 * light.rgb) + (1.0 - g) * c1;
+    float a2 = g + a1 * (1.0 - g);
+    return vec4(c2, a2);
+}
+
+void main() {
+    vec4 p = texture(face, qt_TexCoord0);
+    vec2 local = qt_TexCoord0 * extent;
+    vec2 px = offset + local;
+
+    vec2 q = origin + drift * (px - origin);
+    vec2 line = shadeTo - shadeFrom;
+    float st = clamp(dot(q - shadeFrom, line) / max(dot(line, line), 1e-6), 0.0, 1.0);
+    float shade = st < 0.5 ? mix(shadeAlphas.x, shadeAlphas.y, st * 2.0) : mix(shadeAlphas.y, shadeAlphas.z, st * 2.0 - 1.0);
+
+    bool inCell = all(greaterThanEqual(local, cell.xy)) && all(lessThan(local, cell.xy + cell.zw));
+    if (inCell) {
+        vec4 c = tinted(p, px);
+        fragColor = vec4((c.rgb + ground.rgb * (1.0 - c.a)) * (1.0 - shade), 1.0) * qt_Opacity;
+    } else if (p.a > 0.0) {
+        vec4 c = tinted(vec4(p.rgb / p.a, 1.0), px);
+        fragColor = vec4(c.rgb * (1.0 - shade), 1.0) * p.a * qt_Opacity;
+    } else {
+        fragColor = vec4(0.0);
+    }
+}

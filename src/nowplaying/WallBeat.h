@@ -1,0 +1,24 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+// Where the window is drawn in software, every frame is a picture of the whole window made on the CPU.
+// What moves on the Now Playing wall (the drift, a tile's turn) then steps on one shared beat of the
+// monotonic clock rather than at every display frame, so that moves due at the same moment share a frame.
+namespace WallBeat {
+
+// A turn steps 20 times a second there: it still reads as a card swinging over, in four or five steps
+// each way, and shares its frames with the light band's, drawn as often.
+constexpr int softwareStepMs = 50;
+
+// Milliseconds from `now` (seconds) to the first beat of `beatMs` that lies at least `atLeastMs` ahead;
+// just `atLeastMs` when there is no beat.
+inline int delayToBeat(double now, int atLeastMs, int beatMs) {
+    if (beatMs <= 0) return std::max(atLeastMs, 0);
+    const double due = now * 1000 + std::max(atLeastMs, 1);
+    const double beat = std::ceil(due / beatMs - 1e-9) * beatMs;
+    return std::max(int(std::lround(beat - now * 1000)), 1);
+}
+
+} // namespace WallBeat
