@@ -44,8 +44,13 @@ Item {
         smooth: true
     }
 
-    // Second pass: blurred down, coloured and moved, with the layer over it.
+    // Second pass: blurred down, coloured and moved, with the layer over it; drawn into a texture of its
+    // own whenever the layer changes, and shown from there. The blur reads many texels a pixel: drawn at
+    // every frame of the window it cost more than the page's whole wall where the window is drawn in
+    // software, for a shadow that changes only with the texts.
     ShaderEffect {
+        id: down
+        visible: false
         x: -shadow.pad
         y: -shadow.pad
         width: shadow.outer.width
@@ -60,5 +65,14 @@ Item {
         readonly property color shade: shadow.color
         readonly property point offset: Qt.point(shadow.dx, shadow.dy)
         fragmentShader: Qt.resolvedUrl("SoftShadowDown.frag.qsb")
+    }
+    ShaderEffectSource {
+        x: -shadow.pad
+        y: -shadow.pad
+        width: shadow.outer.width
+        height: shadow.outer.height
+        sourceItem: down
+        hideSource: true
+        smooth: true
     }
 }
