@@ -33,6 +33,7 @@
 #include "playback/Player.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -43,6 +44,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -80,6 +82,15 @@ template <typename Call> bool waitFor(Call& call, bool finished, QuitSignals* qu
     return quit;
 }
 
+// The connection on which the desktop reaches this VELTO (its media controls, and a second start handing
+// over), one of its own: QtDBus holds back the calls that come on the process's shared session connection
+// until the GUI thread's event loop first turns, when that thread made it, and the desktop's Quit must be
+// heard while the first window still loads. Each application object has its own (tests make several).
+QString desktopConnectionName() {
+    static std::atomic<int> made{0};
+    return QStringLiteral("velto-desktop-%1").arg(++made);
+}
+
 } // namespace
 
 TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& handed, QObject* parent)
@@ -95,10 +106,12 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
     // The data folder's lock keeps one VELTO per data folder, bus or no bus. It is taken before anything
     // else, so that a second start touches no file: it hands its files to the running one and ends.
     m_nowPlaying = std::make_unique<NowPlayingCenter>();
-    m_mpris = std::make_unique<MprisService>(*m_nowPlaying);
+    m_busName = desktopConnectionName();
+    const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_busName);
+    m_mpris = std::make_unique<MprisService>(*m_nowPlaying, MprisService::defaultBusName, bus);
     // The desktop's Quit ends the program as a quit signal does, also while the GUI thread is busy.
     m_mpris->setQuitAtOnce(&QuitSignals::request);
-    m_application = std::make_unique<ApplicationService>();
+    m_application = std::make_unique<ApplicationService>(bus);
     m_application->setDataFolder(DataFolder::path());
     if (!takeDataFolder(handed)) {
         m_handedOver = true;
@@ -150,7 +163,12 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
     ArtworkCache::quietMisses(m_engine);
 }
 
-TamskApp::~TamskApp() = default;
+TamskApp::~TamskApp() {
+    // Off the bus first, then the connection is closed.
+    m_mpris.reset();
+    m_application.reset();
+    QDBusConnection::disconnectFromBus(m_busName);
+}
 
 void TamskApp::saveNow() {
     if (m_defaults) m_defaults->flush();
@@ -184,7 +202,7 @@ bool TamskApp::takeDataFolder(const QList<QUrl>& handed) {
         // The bus goes first, where there is one; the data folder's socket reaches the running VELTO
         // without it.
         {
-            HandOverCall call(m_mpris->busName(), handed, m_lock->folder());
+            HandOverCall call(m_mpris->busName(), handed, m_lock->folder(), QDBusConnection(m_busName));
             if (waitFor(call, call.isFinished(), m_quitSignals, noted)) return handedAndLeft(handed);
             if (call.outcome() == HandOverCall::Outcome::taken) return false;
         }

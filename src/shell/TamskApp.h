@@ -109,6 +109,7 @@ private:
     QString m_handOverText;
     RootModel::PlayerLookup m_playerLookup;
     std::unique_ptr<NowPlayingCenter> m_nowPlaying;
+    QString m_busName; // the name of this object's own bus connection
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<ApplicationService> m_application;
     std::unique_ptr<DataFolderLock> m_lock;

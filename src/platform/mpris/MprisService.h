@@ -46,7 +46,9 @@ public:
     };
 
     // `busName` is the well-known name to own; tests give each service a name of its own. The service lives
-    // on the session bus, or on `bus` when given.
+    // on the session bus, or on `bus` when given. QtDBus holds back the calls that come on the shared
+    // session connection until the GUI thread's event loop first turns, when that thread made it: a
+    // program that must hear Quit before then gives the service a connection of its own (connectToBus).
     explicit MprisService(NowPlayingCenter& center, QString busName = defaultBusName,
                           QObject* parent = nullptr);
     MprisService(NowPlayingCenter& center, QString busName, QDBusConnection bus, QObject* parent = nullptr);

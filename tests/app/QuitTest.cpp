@@ -1,0 +1,59 @@
+#include "core/Defaults.h"
+#include "platform/mpris/MprisService.h"
+#include "support/PrivateBus.h"
+#include "support/TestHome.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+// Bounds a failure only: each wait ends as soon as the program is there or gone.
+constexpr int processLimitMs = 60000;
+} // namespace
+
+// The desktop's Quit, sent the moment VELTO shows up on the bus, while its first window is still being
+// loaded, ends it from there: no frame is ever drawn, the exit status is 0 and the settings it started with
+// are still there, whole.
+TEST(Quit, TheDesktopsQuitIsHeardWhileTheFirstWindowLoads) {
+    ASSERT_TRUE(usePrivateBus());
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        TestHome home;
+        {
+            Defaults settings;
+            settings.set(QStringLiteral("volume"), 0.42);
+        }
+        QProcess velto;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The program says on its error output when its first frame is on the screen.
+        env.insert("QT_LOGGING_RULES", "velto.startup.info=true");
+        velto.setProcessEnvironment(env);
+        velto.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
+        ASSERT_TRUE(velto.waitForStarted(10000));
+        QDeadlineTimer deadline(processLimitMs);
+        while (!bus->isServiceRegistered(MprisService::defaultBusName).value() && !deadline.hasExpired() &&
+               velto.state() == QProcess::Running)
+            QThread::usleep(200);
+        ASSERT_TRUE(QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(
+            MprisService::defaultBusName, MprisService::objectPath, MprisService::rootInterface, "Quit")));
+        ASSERT_TRUE(velto.waitForFinished(processLimitMs));
+        EXPECT_EQ(velto.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(velto.exitCode(), 0);
+        const QByteArray said = velto.readAllStandardError();
+        EXPECT_FALSE(said.contains("velto.startup window")) << "it drew its window first:\n"
+                                                            << said.toStdString();
+        QFile file(Defaults::standardPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value("volume").toDouble(), 0.42);
+    }
+}
