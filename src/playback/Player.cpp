@@ -613,6 +613,7 @@ void Player::connectSystemControls(NowPlayingCenter& center) {
     center.setLivePosition([player = QPointer<Player>(this)] { return player ? player->liveTime() : NAN; });
     // The desktop is answered at once; the command runs afterwards, on the player's own turn.
     connect(&center, &NowPlayingCenter::command, this, &Player::runCommand, Qt::QueuedConnection);
+    connect(&center, &NowPlayingCenter::steps, this, &Player::runSteps, Qt::QueuedConnection);
     connect(&center, &NowPlayingCenter::changePosition, this, &Player::seek, Qt::QueuedConnection);
     connect(&center, &NowPlayingCenter::changeVolume, this, &Player::setVolume, Qt::QueuedConnection);
     connect(&center, &NowPlayingCenter::changeRepeat, this, &Player::setRepeatAll, Qt::QueuedConnection);
@@ -650,6 +651,43 @@ void Player::runCommand(NowPlayingCenter::Command command) {
     case NowPlayingCenter::Command::stop:
         stop();
         break;
+    }
+}
+
+void Player::runSteps(const QList<NowPlayingCenter::Command>& steps) {
+    if (!current()) return;
+    // Each step as next(false) and previous() would take it, on the index alone: a song passed over is
+    // never started, counted or logged. After any step the song stands at its start.
+    int index = m_index;
+    bool atStart = m_position <= restartThreshold;
+    bool loads = false, restarts = false;
+    for (NowPlayingCenter::Command step : steps) {
+        if (step == NowPlayingCenter::Command::nextTrack) {
+            if (index + 1 >= m_queue.size()) continueMix();
+            if (index + 1 < m_queue.size())
+                ++index;
+            else if (m_repeatAll)
+                index = 0;
+            else
+                continue; // the last song, without repeat: nothing to go to
+            loads = true;
+        } else if (step == NowPlayingCenter::Command::previousTrack) {
+            if (!atStart || index == 0)
+                restarts = true;
+            else {
+                --index;
+                loads = true;
+            }
+        } else {
+            continue;
+        }
+        atStart = true;
+    }
+    if (loads) {
+        setIndex(index);
+        load();
+    } else if (restarts) {
+        restart();
     }
 }
 

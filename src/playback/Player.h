@@ -293,6 +293,9 @@ private:
     // The desktop and the program's end.
     void observeQuit();
     void runCommand(NowPlayingCenter::Command command);
+    // Next and Previous that came together, in their order, taken as one move: the queue ends where the
+    // steps one by one would leave it, and only the song it ends on is started.
+    void runSteps(const QList<NowPlayingCenter::Command>& steps);
     // The desktop's Stop: the song stays current, paused at its start, its listen ended; playing it again
     // starts it anew.
     void stop();

@@ -9,6 +9,7 @@
 #include <QDBusPendingCall>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -119,6 +120,66 @@ TEST(PlayerSystem, CommandsAnswerTheWayTheMediaKeysExpect) {
     emit p.center.changeVolume(0.3);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(p->volume(), 0.3);
+}
+
+// Nexts and Previouses that come together are one move: the queue ends where the same steps taken one by one
+// leave it, and only the song it ends on is started (a restart of the song is no start).
+TEST(PlayerSystem, StepsTakenTogetherEndWhereTheyEndOneByOne) {
+    struct Case {
+        const char* name;
+        int from;
+        double position;
+        bool repeat;
+        const char* steps; // N next, P previous
+    };
+    const Case cases[] = {
+        {"nexts", 2, 0, false, "NNN"},
+        {"previouses near the start", 5, 1, false, "PPP"},
+        {"previouses late in the song: the first restarts it", 5, 10, false, "PPP"},
+        {"back and forth", 3, 0, false, "NPNP"},
+        {"past the last song", 8, 0, false, "NNNN"},
+        {"past the last song with repeat", 8, 0, true, "NNNN"},
+        {"before the first song", 0, 10, false, "PP"},
+        {"a restart then on", 0, 10, false, "PN"},
+        {"a restart alone", 1, 10, false, "P"},
+        {"past the end and back", 9, 0, false, "NNP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemRig one, together;
+        QList<Command> steps;
+        for (SystemRig* p : {&one, &together}) {
+            (*p)->setRepeatAll(c.repeat);
+            (*p)->play(songs(10), c.from);
+            p->backend.setPosition(c.position);
+            (*p)->seek(c.position);
+        }
+        const qsizetype loadsBefore = together.backend.loads.size();
+        const qsizetype seeksBefore = together.backend.seeks.size();
+        for (const char* step = c.steps; *step; ++step) {
+            steps.append(*step == 'N' ? Command::nextTrack : Command::previousTrack);
+            if (*step == 'N')
+                one->next(false);
+            else
+                one->previous();
+        }
+        emit together.center.steps(steps);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(together->index(), one->index());
+        EXPECT_EQ(together->position(), one->position());
+        EXPECT_EQ(together->isPlaying(), one->isPlaying());
+        EXPECT_EQ(together.backend.currentPath(), one.backend.currentPath());
+        EXPECT_EQ(together->queue().size(), one->queue().size());
+        const qsizetype loads = together.backend.loads.size() - loadsBefore;
+        EXPECT_LE(loads, 1);
+        // A move that ends on another song starts it; one that only went back to the start seeks there.
+        if (together->index() != c.from) {
+            EXPECT_EQ(loads, 1);
+        }
+        if (loads == 0 && one->position() != c.position) {
+            EXPECT_EQ(together.backend.seeks.mid(seeksBefore), (QList<FakeMediaBackend::Seek>{{0, true}}));
+        }
+    }
 }
 
 TEST(PlayerSystem, AnUnplayableSongIsNotShownPlaying) {
@@ -313,6 +374,63 @@ TEST_F(PlayerOnBus, AThousandQuickPlayPausesLeaveAConsistentState) {
     EXPECT_EQ(client->playerProperty("PlaybackStatus").toString(), "Playing");
     EXPECT_EQ(p->index(), 0);
     EXPECT_EQ(p->plays(songNumber(0)), 1);
+}
+
+// A flood of Nexts or Previouses (a media key held down, a script) moves the player as far as the calls ask,
+// in one step: only the song it lands on is started, and the desktop's next read is answered.
+TEST_F(PlayerOnBus, AThousandQuickNextsOrPreviousesMoveAsFarInOneStep) {
+    struct Case {
+        const char* name;
+        int from;
+        QList<const char*> methods; // called in turn, a thousand calls in all
+        int to;
+    };
+    const Case cases[] = {
+        {"nexts", 0, {"Next"}, 1000},
+        {"previouses", 1100, {"Previous"}, 100},
+        {"back and forth", 5, {"Next", "Previous"}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p->play(songs(1200), c.from);
+        const qsizetype loads = p.backend.loads.size();
+        QList<QDBusPendingCall> calls;
+        for (int i = 0; i < 1000; ++i) {
+            const QDBusMessage call =
+                QDBusMessage::createMethodCall(name, MprisService::objectPath, MprisService::playerInterface,
+                                               QLatin1String(c.methods[i % c.methods.size()]));
+            calls.append(client->connection().asyncCall(call, 20000));
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return std::all_of(calls.begin(), calls.end(), [](auto& c) { return c.isFinished(); }); },
+            30000));
+        for (const QDBusPendingCall& call : calls)
+            ASSERT_FALSE(call.isError()) << call.error().message().toStdString();
+        settle();
+        EXPECT_EQ(p->index(), c.to);
+        EXPECT_TRUE(p->isPlaying());
+        EXPECT_EQ(p.backend.currentPath(), songNumber(c.to).path());
+        // Started a handful of times at most, however the calls fell into the service's turns.
+        EXPECT_GE(p.backend.loads.size() - loads, 1);
+        EXPECT_LT(p.backend.loads.size() - loads, 1000 / 10);
+        EXPECT_EQ(client->playerProperty("Metadata").toMap().value("xesam:title").toString(),
+                  QStringLiteral("S%1").arg(c.to));
+    }
+}
+
+// A seek that follows a Next in the same turn is meant for the song the Next goes to.
+TEST_F(PlayerOnBus, ASeekRightAfterANextMovesTheNextSong) {
+    p->play(songs(3), 0);
+    const QString player = QStringLiteral("org.mpris.MediaPlayer2.Player");
+    client->connection().asyncCall(
+        QDBusMessage::createMethodCall(name, MprisService::objectPath, player, QStringLiteral("Next")));
+    client->connection().asyncCall(
+        QDBusMessage::createMethodCall(name, MprisService::objectPath, player, QStringLiteral("Seek"))
+        << qlonglong(30'000'000));
+    // This thread, the service's, is busy meanwhile: both calls reach it in one turn.
+    QThread::msleep(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->index() == 1 && p->position() == 30; }, 10000))
+        << "index " << p->index() << ", position " << p->position();
 }
 
 TEST(PlayerQuit, ASignalWritesTheListenOfThePlayingSong) {

@@ -5,9 +5,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusVirtualObject>
 #include <QDebug>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -172,12 +172,12 @@ qlonglong MprisService::position() const {
 void MprisService::command(NowPlayingCenter::Command command) {
     using Command = NowPlayingCenter::Command;
     // Folded as they come: two toggles undo each other, and a play or a pause settles whatever toggles,
-    // plays and pauses came before it. A stop, a next and a previous each stay what they are, in their
-    // turn after what came before them.
+    // plays and pauses came before it. Nexts and previouses are kept in their order and handed on as one
+    // move. A stop stays what it is, in its turn after what came before it.
     const auto settles = [](Command c) {
         return c == Command::togglePlayPause || c == Command::play || c == Command::pause;
     };
-    if (!settles(command)) {
+    if (command == Command::stop) {
         runCommands();
         emit m_center.command(command);
         return;
@@ -196,10 +196,24 @@ void MprisService::command(NowPlayingCenter::Command command) {
 }
 
 void MprisService::runCommands() {
+    using Command = NowPlayingCenter::Command;
     m_commandsDue = false;
-    const QList<NowPlayingCenter::Command> commands = std::exchange(m_commands, {});
-    for (NowPlayingCenter::Command command : commands)
-        emit m_center.command(command);
+    const QList<Command> commands = std::exchange(m_commands, {});
+    const auto moves = [](Command c) { return c == Command::nextTrack || c == Command::previousTrack; };
+    for (qsizetype i = 0; i < commands.size();) {
+        if (!moves(commands[i])) {
+            emit m_center.command(commands[i++]);
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < commands.size() && moves(commands[end]))
+            ++end;
+        if (end - i == 1)
+            emit m_center.command(commands[i]);
+        else
+            emit m_center.steps(commands.mid(i, end - i));
+        i = end;
+    }
 }
 
 void MprisService::seekBy(qlonglong offsetMicroseconds) {
@@ -213,6 +227,7 @@ void MprisService::seekBy(qlonglong offsetMicroseconds) {
         command(NowPlayingCenter::Command::nextTrack);
         return;
     }
+    runCommands();
     emit m_center.changePosition(target);
 }
 
@@ -222,6 +237,7 @@ void MprisService::setPosition(const QDBusObjectPath& track, qlonglong microseco
     // the song is invalid: both are ignored.
     if (!info || track != trackId(info->item)) return;
     if (microsecondsIn < 0 || microsecondsIn > microseconds(info->duration)) return;
+    runCommands();
     emit m_center.changePosition(double(microsecondsIn) / 1e6);
 }
 
@@ -238,13 +254,14 @@ void MprisService::setRate(double rate) {
 void MprisService::setLoopStatus(const QString& status) {
     // "Track" (one song over and over) is not something the player does; it and any other text change
     // nothing, and the desktop keeps reading what the player really does.
-    if (status == QLatin1String("None"))
-        emit m_center.changeRepeat(false);
-    else if (status == QLatin1String("Playlist"))
-        emit m_center.changeRepeat(true);
+    if (status != QLatin1String("None") && status != QLatin1String("Playlist")) return;
+    // Whether a next at the end wraps around depends on it: nexts that came first go first.
+    runCommands();
+    emit m_center.changeRepeat(status == QLatin1String("Playlist"));
 }
 
 void MprisService::setShuffle(bool on) {
+    runCommands();
     emit m_center.changeShuffle(on);
 }
 

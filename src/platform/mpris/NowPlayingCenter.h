@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -69,6 +70,9 @@ signals:
     // From the desktop. Whoever acts on them should do it later on its own thread (a queued connection):
     // the publisher answers the desktop at once, whatever the command leads to.
     void command(NowPlayingCenter::Command command);
+    // Next and Previous that came together (a media key held down, a script), in their order: the player
+    // takes them as one move and starts only the song they lead to.
+    void steps(const QList<NowPlayingCenter::Command>& steps);
     void changePosition(double seconds);
     void changeVolume(double volume);
     void changeRepeat(bool on);
