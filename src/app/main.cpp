@@ -104,7 +104,12 @@ int main(int argc, char* argv[]) {
     // Loading GStreamer's registry overlaps with making the window; the player waits for it when made.
     GstStart::begin();
     QGuiApplication application(argc, argv);
-    if (QuitSignals::requested()) return 0;
+    // Nothing is made yet that holds anything to save; a return would take down the application object
+    // while GStreamer's registry still loads, which can take longer than the quit may.
+    if (QuitSignals::requested()) {
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
     // A loop the user asked for is kept only where the GL can take it.
     RenderLoop::settle(GlRenderer::name);
     QGuiApplication::setApplicationName(QStringLiteral("VELTO"));
