@@ -3,9 +3,10 @@
 // (MPRIS) the moment its name is on the bus and after its first frame. Timed from the request to the end of
 // the process, as a user or the session sees it. Goal: 500 ms in every case.
 //
-// Each case runs the built program VELTO_QUIT_RUNS times (default 5), each in a fresh home, on a session bus
-// of the benchmark's own; VELTO_QUIT_LOAD busy loops (default 0) run beside it the whole time, as on a busy
-// machine. The median and the longest time are printed per case.
+// Each case runs the built program VELTO_QUIT_RUNS times (default 5), each in a fresh home (GStreamer's
+// registry made once and shared, as on a machine that ran it before), on a session bus of the benchmark's
+// own; VELTO_QUIT_LOAD busy loops (default 0) run beside it the whole time, as on a busy machine. The median
+// and the longest time are printed per case.
 #include "platform/mpris/MprisService.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,10 @@ void quitOverTheBus(QProcess&) {
         MprisService::defaultBusName, MprisService::objectPath, MprisService::rootInterface, "Quit"));
 }
 
+// Shared by every run: GStreamer keeps its plugin registry there, which a user's machine has already made
+// (a fresh one is rebuilt by a child process that outlives a quick quit).
+QString sharedCache;
+
 Run runOnce(const Case& c) {
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("Music"));
@@ -104,7 +109,7 @@ Run runOnce(const Case& c) {
     env.insert("HOME", home.path());
     env.insert("XDG_DATA_HOME", home.path() + "/data");
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.insert("XDG_CACHE_HOME", home.path() + "/cache");
+    env.insert("XDG_CACHE_HOME", sharedCache);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QT_LOGGING_RULES", "velto.startup.info=true");
     env.insert("VELTO_AUDIO_SINK", "fakesink");
@@ -148,6 +153,8 @@ int main(int argc, char** argv) {
     }
     qputenv("DBUS_SESSION_BUS_ADDRESS", daemon.readLine().trimmed());
 
+    QTemporaryDir cache;
+    sharedCache = cache.path();
     const int runs = std::max(1, setting("VELTO_QUIT_RUNS", 5));
     const int load = std::max(0, setting("VELTO_QUIT_LOAD", 0));
     std::atomic<bool> stop{false};
@@ -169,6 +176,8 @@ int main(int argc, char** argv) {
                      [](QProcess& velto, QByteArray&) { return onTheBus(velto); }, quitOverTheBus});
     cases.push_back({QStringLiteral("MPRIS Quit, window shown"), windowShown, quitOverTheBus});
 
+    // A first start, not counted, makes the registry.
+    runOnce({QStringLiteral("warm-up"), windowShown, terminate});
     std::printf("quit latency, %d runs per case, %d busy loops beside\n", runs, load);
     int failed = 0;
     for (const Case& c : cases) {
