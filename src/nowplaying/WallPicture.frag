@@ -26,7 +26,9 @@ layout(std140, binding = 0) uniform buf {
 layout(binding = 1) uniform sampler2D picture;
 
 void main() {
-    vec4 c = texture(picture, pictureAt);
+    // Below a wall shorter than the page (a tall, narrow window) lies the bare ground.
+    vec2 inside = step(vec2(0.0), pictureAt) * step(pictureAt, vec2(1.0));
+    vec4 c = texture(picture, pictureAt) * (inside.x * inside.y);
     vec3 col = c.rgb + ground.rgb * (1.0 - c.a);
     float t = clamp(shadeAt, 0.0, 1.0) * 2.0;
     float a = t < 1.0 ? mix(shadeAlphas.x, shadeAlphas.y, t) : mix(shadeAlphas.y, shadeAlphas.z, t - 1.0);

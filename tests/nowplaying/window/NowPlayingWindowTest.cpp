@@ -156,13 +156,15 @@ TEST(NowPlayingWindow, ButtonsKeepNoFocusAndOnlyUpNextWakes) {
 }
 
 namespace {
-// The Qt Quick animations running under `item` (frame animations included), outside the cover wall, whose
-// flips come and go on their own schedule.
+// The Qt Quick animations running under `item` (frame animations included), outside the cover wall and its
+// turning tiles, whose flips come and go on their own schedule.
 QStringList runningAnimations(QObject* object, const QString& path) {
     QStringList out;
     const QString here = path + u'/' + object->metaObject()->className() +
                          (object->objectName().isEmpty() ? QString() : u'(' + object->objectName() + u')');
-    if (object->objectName() == QLatin1String("coverWall")) return out;
+    if (object->objectName() == QLatin1String("coverWall") ||
+        object->objectName() == QLatin1String("turningTiles"))
+        return out;
     const QString type = QString::fromLatin1(object->metaObject()->className());
     if (type.contains(QLatin1String("Animation")) && object->property("running").toBool()) out.append(here);
     for (QObject* child : object->children())
@@ -360,8 +362,9 @@ TEST(NowPlayingWindow, TheWallPictureDriftsOnTheGroundUnderTheShade) {
             width: 200; height: 200; visible: true; color: "blue"
             Item {
                 id: picture
+                objectName: "picture"
                 width: 200; height: 200
-                Rectangle { x: 100; width: 100; height: 200; color: "white" }
+                Rectangle { x: 100; width: 100; height: parent.height; color: "white" }
             }
             WallPicture {
                 objectName: "wall"
@@ -403,6 +406,13 @@ TEST(NowPlayingWindow, TheWallPictureDriftsOnTheGroundUnderTheShade) {
     EXPECT_NEAR(red(101, 99), 255 * (1 - 0.2), 4) << "half way";
     EXPECT_NEAR(red(199, 199), 255 * (1 - 0.2), 4) << "across the line, as half way";
     EXPECT_NEAR(red(199, 0), 255, 3) << "the end";
+
+    // Below a picture shorter than the page lies the bare ground, not the picture's last row drawn out.
+    wall->setProperty("shadeAlphas", QVector3D(0, 0, 0));
+    window->findChild<QQuickItem*>("picture")->setHeight(150);
+    at = shot();
+    EXPECT_EQ(at.pixel(160, 140), qRgb(255, 255, 255));
+    EXPECT_EQ(at.pixel(160, 180), qRgb(255, 0, 0));
 }
 
 // A turning tile is drawn on its own above the wall's picture, which meanwhile holds what the tile showed
