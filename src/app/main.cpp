@@ -26,6 +26,17 @@
 #include <cstdio>
 #include <unistd.h>
 
+// How jemalloc, the program's allocator (src/app/CMakeLists.txt), holds memory; it reads this before the
+// first allocation. Two arenas, as the C library was given (AllocatorArenas): each thread's own cache serves
+// most allocations without a lock, so the scan's readers need no more, and fewer arenas keep less memory
+// scattered. Freed pages go back to the system at once, not after a delay: with a second's delay, a cached
+// start of 100,000 songs still held 5 to 10 MiB of them once it had settled.
+extern "C" {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the name and type jemalloc looks for
+const char* malloc_conf =
+    "narenas:2,background_thread:true,max_background_threads:1,dirty_decay_ms:0,muzzy_decay_ms:0";
+}
+
 namespace {
 
 // Start-up milestones for scripts/bench-startup, on the monotonic clock: the first frame of the main
