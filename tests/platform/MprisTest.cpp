@@ -279,7 +279,12 @@ TEST_F(MprisRig, RelativeSeeksVolumeAndRateMapOntoTheCenter) {
     show(song(1, 20.0));
     center.setLivePosition([] { return 20.0; });
     QSignalSpy moves(&center, &NowPlayingCenter::changePosition);
-    QSignalSpy commands(&center, &NowPlayingCenter::command);
+    // What the center is asked, in order: a next comes alone or, with others of the same turn, in a run of
+    // steps.
+    QList<Command> told;
+    QObject::connect(&center, &NowPlayingCenter::command, &center, [&](Command c) { told.append(c); });
+    QObject::connect(&center, &NowPlayingCenter::steps, &center,
+                     [&](const QList<Command>& steps) { told.append(steps); });
     QSignalSpy volumes(&center, &NowPlayingCenter::changeVolume);
 
     client->player("Seek", {QVariant::fromValue(qlonglong(10'000'000))});
@@ -289,16 +294,17 @@ TEST_F(MprisRig, RelativeSeeksVolumeAndRateMapOntoTheCenter) {
     EXPECT_DOUBLE_EQ(moves[1].first().toDouble(), 0.0); // not before the start
     client->player("Seek", {QVariant::fromValue(qlonglong(400'000'000))});
     EXPECT_EQ(moves.size(), 2);
-    ASSERT_EQ(commands.size(), 1); // past the end is the next song
-    EXPECT_EQ(commands.first().first().value<Command>(), Command::nextTrack);
+    // Past the end is the next song.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, soonMs));
+    EXPECT_EQ(told, QList<Command>{Command::nextTrack});
     // Offsets at the 64-bit limits do not wrap around: the largest is past the end, the smallest the start.
     client->player("Seek", {QVariant::fromValue(std::numeric_limits<qlonglong>::max())});
-    ASSERT_EQ(commands.size(), 2);
-    EXPECT_EQ(commands.last().first().value<Command>(), Command::nextTrack);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told.size() >= 2; }, soonMs));
+    EXPECT_EQ(told, (QList<Command>{Command::nextTrack, Command::nextTrack}));
     client->player("Seek", {QVariant::fromValue(std::numeric_limits<qlonglong>::min())});
     ASSERT_EQ(moves.size(), 3);
     EXPECT_DOUBLE_EQ(moves[2].first().toDouble(), 0.0);
-    commands.clear();
+    told.clear();
 
     const QString player = QStringLiteral("org.mpris.MediaPlayer2.Player");
     EXPECT_TRUE(client->setProperty(player, "Volume", 0.25));
@@ -310,9 +316,8 @@ TEST_F(MprisRig, RelativeSeeksVolumeAndRateMapOntoTheCenter) {
     EXPECT_DOUBLE_EQ(volumes[2].first().toDouble(), 0.0);
 
     EXPECT_TRUE(client->setProperty(player, "Rate", 0.0));
-    ASSERT_TRUE(!commands.isEmpty() || commands.wait(soonMs));
-    ASSERT_EQ(commands.size(), 1);
-    EXPECT_EQ(commands.last().first().value<Command>(), Command::pause);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, soonMs));
+    EXPECT_EQ(told, QList<Command>{Command::pause});
     EXPECT_EQ(client->playerProperty("Rate").toDouble(), 1.0);
 }
 
