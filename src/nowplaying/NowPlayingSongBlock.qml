@@ -43,18 +43,18 @@ Row {
             id: card
             anchors.fill: parent
             objectName: "coverCard"
-            // The card comes in once: it fades in and grows toward the top trailing side.
-            property bool arrived: false
-            opacity: arrived ? 1 : 0
+            // The card comes in once, 0.12 s after it is on screen: it fades in and grows toward the top
+            // trailing side. Its wait is timed on the clock the frames follow, like every entrance of the
+            // page, so it keeps its place among them however long a frame takes.
+            property real arrival: 0
+            property real waited: 0
+            opacity: arrival
             transform: [
                 Scale {
                     origin.x: 0
                     origin.y: card.height
-                    xScale: card.arrived || Motion.reduceMotion ? 1 : 0.94
+                    xScale: Motion.reduceMotion ? 1 : 0.94 + 0.06 * card.arrival
                     yScale: xScale
-                    Behavior on xScale {
-                        NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
-                    }
                 },
                 Rotation {
                     objectName: "coverTurn"
@@ -68,13 +68,21 @@ Row {
                     }
                 }
             ]
-            Behavior on opacity {
-                NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
+            Entrance {
+                showing: card.visible && card.Window.window !== null
+                onPlay: arriving.start()
             }
-            Timer {
-                interval: 120
-                running: true
-                onTriggered: card.arrived = true
+            SequentialAnimation {
+                id: arriving
+                // The wait as an animation of its own: a pause alone would be timed off that clock.
+                NumberAnimation { target: card; property: "waited"; from: 0; to: 1; duration: 120 }
+                NumberAnimation {
+                    target: card
+                    property: "arrival"
+                    to: 1
+                    duration: Motion.enterMs
+                    easing: Motion.enter
+                }
             }
             Rectangle {
                 anchors.fill: parent

@@ -30,6 +30,12 @@ Item {
         target: rootView.app
         function onMixviewChanged() { rootView.focusShown() }
     }
+    // The page area gives the focus to the slot of each new page, Now Playing's empty one too, in the same
+    // turn as Now Playing shows: Now Playing takes it back.
+    Connections {
+        target: pageArea
+        function onCurrentItemChanged() { if (rootView.nowPlaying) rootView.focusShown() }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -143,11 +149,15 @@ Item {
         anchors.fill: parent
         Theme.scheme: Theme.Dark
         opacity: rootView.nowPlaying ? 1 : 0
-        visible: opacity > 0
+        // On screen from the moment it is the page, while still transparent: the page's entrances (the
+        // song block's lines, its cover card, the wall's sweep) run with the cross-fade, as they would if
+        // the page had been there all along, rather than waiting for the page's first drawn frame, which
+        // on a software renderer at a large size comes late.
+        visible: rootView.nowPlaying || opacity > 0
         Behavior on opacity {
             NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
         }
-        // An item that is not shown cannot take the focus: the page takes it once its fade has begun.
+        // An item that is not shown cannot take the focus: the page takes it once it is shown.
         onVisibleChanged: if (visible && rootView.nowPlaying) rootView.focusShown()
         // The page runs under the title band, which lies over it.
         FocusScope {

@@ -8,6 +8,7 @@
 #include "shell/TamskApp.h"
 #include "support/Printers.h"
 #include "support/PrivateBus.h"
+#include "support/SampleProgram.h"
 #include "support/ShowQml.h"
 #include "support/ShownWindow.h"
 #include "support/TestHome.h"
@@ -642,4 +643,77 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
                 ADD_FAILURE() << image->property("source").toString().toStdString() << " status "
                               << image->property("status").toInt() << " size " << image->width() << "x"
                               << image->height();
+}
+
+// At the window's largest size, from the first frame in which Now Playing alone fills the window (its
+// cross-fade over), the page shows what plays: the cover card with its cover and the song's title, not a
+// black page waiting for them. The page's entrances run with the cross-fade, on the clock the frames
+// follow, however long the page's first frames take to draw.
+TEST(NowPlayingWindow, ItsFirstFullFrameShowsTheCoverAndTheTitle) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    const QString music = home.folder("Music");
+    TestHome::copyTree(fixturePath("sample-library"), music);
+    TamskApp app;
+    ASSERT_TRUE(app.showMainWindow());
+    QQuickWindow* window = app.mainWindow();
+    window->resize(1920, 1200);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30000));
+    app.library().useFolder(QUrl::fromLocalFile(music));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));
+    // Paused on its first song (the sample songs last a second), so the block's lines stay while it comes.
+    app.defaults().set("fadeOnPause", false);
+    app.player().play(app.library().albums().first().songs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, 30000));
+    app.player().toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.player().isPlaying(); }, 30000));
+    QTest::qWait(300);
+
+    // The frame itself, taken as it is swapped: no animation moves on between the frame and its picture.
+    QImage shot;
+    QRectF title, card;
+    int coverStatus = -1;
+    QObject frames;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &frames, [&] {
+        QQuickItem* branch = part(*window, "nowPlayingBranch");
+        if (!shot.isNull() || !branch || branch->opacity() < 1) return;
+        QQuickItem* view = namedItem(window->contentItem(), QStringLiteral("nowPlayingView"));
+        QQuickItem* line = view ? namedItem(view, QStringLiteral("titleLine")) : nullptr;
+        QQuickItem* text =
+            line ? findItem(line,
+                            [](QQuickItem* item) {
+                                return qstrcmp(item->metaObject()->className(), "QQuickText") == 0 &&
+                                       item->isVisible();
+                            })
+                 : nullptr;
+        QQuickItem* cardItem = view ? namedItem(view, QStringLiteral("coverCard")) : nullptr;
+        QQuickItem* art = cardItem ? namedItem(cardItem, QStringLiteral("artworkImage")) : nullptr;
+        if (text) title = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        if (cardItem) card = cardItem->mapRectToScene(QRectF(0, 0, cardItem->width(), cardItem->height()));
+        if (art) coverStatus = art->property("status").toInt();
+        shot = window->grabWindow();
+    });
+    QTest::keyClick(window, Qt::Key_0, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shot.isNull(); }, 30000));
+    ASSERT_FALSE(title.isEmpty());
+    ASSERT_FALSE(card.isEmpty());
+    EXPECT_EQ(coverStatus, 1) << "the cover is loaded"; // Image.Ready
+
+    const double scale = shot.width() / double(window->width());
+    const auto bright = [&](const QRectF& area, int above) {
+        int n = 0;
+        const QRect pixels = QRectF(area.topLeft() * scale, area.size() * scale).toRect() & shot.rect();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                if (qGray(shot.pixel(x, y)) > above) ++n;
+        return n;
+    };
+    // The title's letters, light on the dark page.
+    EXPECT_GT(bright(title, 140), 40) << "the title is drawn";
+    // The card's white frame, 5 points wide, down its left side.
+    const QRectF frame(card.left() + 1, card.top() + 10, 3, card.height() - 20);
+    EXPECT_GT(bright(frame, 200), frame.width() * frame.height() * scale * scale * 0.9)
+        << "the card is drawn";
 }
