@@ -32,7 +32,8 @@ constexpr double stretchSeconds = 10;
 
 // One page, one state: the page is shown and left to settle (entrances, the band falling to rest after a
 // pause, the wall's first ripple), then the process's CPU is taken over a stretch.
-void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section, bool playing) {
+void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section, bool playing,
+             double seconds = stretchSeconds) {
     Program& p = program();
     Player& player = p.app().player();
     if (section) p.app().app().setCollectionTamsk(*section, false);
@@ -45,15 +46,15 @@ void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTa
     QTest::qWait(page == Page::nowPlaying ? 5000 : 3000);
     Frames f;
     for (auto _ : state) {
-        f = recordFrames(p.window(), stretchSeconds);
-        state.SetIterationTime(stretchSeconds);
+        f = recordFrames(p.window(), seconds);
+        state.SetIterationTime(seconds);
     }
     state.counters["cpu_percent"] = f.cpuPercent;
     // What one frame of the window costs the process, the drawing on the CPU included: on a busy machine
     // frames are dropped, so the percentage alone says less than this beside the frame rate.
     state.counters["cpu_ms_per_frame"] =
-        f.ms.empty() ? 0 : f.cpuPercent / 100 * stretchSeconds * 1000 / double(f.ms.size());
-    state.counters["frames_per_s"] = double(f.ms.size()) / stretchSeconds;
+        f.ms.empty() ? 0 : f.cpuPercent / 100 * seconds * 1000 / double(f.ms.size());
+    state.counters["frames_per_s"] = double(f.ms.size()) / seconds;
     state.counters["goal_percent"] = playing ? (page == Page::nowPlaying ? 60 : 30) : 5;
 }
 
@@ -62,6 +63,13 @@ void BM_Playing(benchmark::State& state, Nav::Page page, std::optional<Collectio
 }
 void BM_Paused(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section) {
     measure(state, page, section, false);
+}
+
+// Paused on Now Playing for as long as a leg of the wall's drift (40 s): the drift steps as often as its far
+// corner moves half a point, fast in the middle of a leg and slowly at its ends, so ten seconds tell less
+// than the whole. Any 40 s of the drift's cycle move the wall as far as one leg.
+void BM_PausedWholeDriftLeg(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section) {
+    measure(state, page, section, false, 40);
 }
 
 #define PAGE_BENCH(kind, name, page, section)                                                                \
@@ -73,6 +81,7 @@ PAGE_BENCH(BM_Playing, quickplay, Page::quickplay, std::nullopt);
 PAGE_BENCH(BM_Playing, settings, Page::settings, std::nullopt);
 PAGE_BENCH(BM_Playing, now_playing, Page::nowPlaying, std::nullopt);
 PAGE_BENCH(BM_Paused, now_playing, Page::nowPlaying, std::nullopt);
+PAGE_BENCH(BM_PausedWholeDriftLeg, now_playing, Page::nowPlaying, std::nullopt);
 PAGE_BENCH(BM_Paused, albums, Page::collection, CollectionTamsk::albums);
 PAGE_BENCH(BM_Paused, songs, Page::collection, CollectionTamsk::songs);
 PAGE_BENCH(BM_Paused, quickplay, Page::quickplay, std::nullopt);
