@@ -8,6 +8,7 @@
 #include "shell/TamskApp.h"
 #include "support/PrivateBus.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -78,7 +79,7 @@ TEST(HandOver, ASecondStartHandsItsFilesToTheRunningOne) {
     ASSERT_FALSE(app.handedOver());
     ASSERT_TRUE(app.showMainWindow());
     LibraryStore& library = app.library();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return library.loaded() && !library.scanning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library.loaded() && !library.scanning(); }, soonMs));
     StatusLog status(library);
 
     // A path relative to where the second start ran.
@@ -87,7 +88,7 @@ TEST(HandOver, ASecondStartHandsItsFilesToTheRunningOne) {
     EXPECT_EQ(status.texts.first(), "looking at what you dropped");
     EXPECT_TRUE(QFileInfo::exists(home.filed("tone.mp3")));
     EXPECT_TRUE(QFileInfo::exists(home.filed("cover.jpg"))) << "the picture beside it came along";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return library.songs().size() == 1 && !library.scanning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library.songs().size() == 1 && !library.scanning(); }, soonMs));
 
     // The same song again, as a file manager hands it: the library has it now.
     status.texts.clear();

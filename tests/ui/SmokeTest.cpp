@@ -7,6 +7,7 @@
 #include "support/ShowQml.h"
 #include "support/ShownWindow.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -452,7 +453,7 @@ TEST(UiSmoke, SettingsRowsKeepClearOfTheirControlsAtTheLeastSize) {
         return nullptr;
     };
     QQuickItem* scroll = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (scroll = named("sectionScroll")) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (scroll = named("sectionScroll")) != nullptr; }, soonMs));
     QObject* controller = nullptr;
     for (QQuickItem* up = scroll; up && !controller; up = up->parentItem())
         if (QObject* c = up->property("page").value<QObject*>(); c && c->inherits("SettingsController"))
@@ -486,10 +487,10 @@ TEST(UiSmoke, SettingsRowsKeepClearOfTheirControlsAtTheLeastSize) {
             return out;
         };
         QStringList overlapping;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (overlapping = overlaps()).isEmpty(); }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (overlapping = overlaps()).isEmpty(); }, soonMs))
             << overlapping.join(", ").toStdString();
         const bool fits = scroll->property("contentHeight").toDouble() <= scroll->height();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() == !fits; }, 3000)) << "fits " << fits;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() == !fits; }, soonMs)) << "fits " << fits;
     }
 }
 

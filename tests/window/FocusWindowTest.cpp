@@ -8,6 +8,7 @@
 #include "shell/TamskApp.h"
 #include "support/SampleProgram.h"
 #include "support/ScreenReader.h"
+#include "support/Waits.h"
 
 #include <QAccessible>
 #include <QPointer>
@@ -63,7 +64,7 @@ struct Program : SampleProgram {
     QQuickItem* tab(Qt::Key key = Qt::Key_Tab) {
         QQuickItem* before = focus();
         QTest::keyClick(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return focus() != before; }, 5000)) << focusName().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focus() != before; }, soonMs)) << focusName().toStdString();
         return focus();
     }
 };
@@ -75,11 +76,11 @@ struct NowPlaying : Program {
     NowPlaying() {
         app.player().setRepeatAll(true);
         app.player().play(app.library().albums().first().songs);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, soonMs));
         app.app().go(Nav::Page::nowPlaying);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (page = item("nowPlayingView")) != nullptr; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (page = item("nowPlayingView")) != nullptr; }, soonMs));
         if (page) controller = page->property("controller").value<QObject*>();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return within(focus(), page) || within(page, focus()); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return within(focus(), page) || within(page, focus()); }, soonMs));
     }
     bool controlsShown() const { return controller->property("controlsShown").toBool(); }
     // Tabs until the focus is on the page's control named `name`.
@@ -99,7 +100,7 @@ TEST(FocusWindow, NowPlayingKeepsTheFocusOnTheChosenControl) {
     ASSERT_NE(p.controller, nullptr);
 
     // A whole round of Tab from the page, the controls hidden before it begins.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, soonMs));
     QStringList walked;
     QQuickItem* first = nullptr;
     for (int i = 0; i < 60; ++i) {
@@ -134,7 +135,7 @@ TEST(FocusWindow, NowPlayingKeepsTheFocusOnTheChosenControl) {
     const QPointer<QQuickItem> old(like);
     p.app.player().next(false);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return p.focus() && p.focus() != old.data() && p.focusName() == "like"; }, 5000))
+        [&] { return p.focus() && p.focus() != old.data() && p.focusName() == "like"; }, soonMs))
         << p.focusName().toStdString();
     EXPECT_TRUE(p.focus()->property("visualFocus").toBool());
     // Every Like of the page in the reader's tree, shown or not: the line on its way out is not there.
@@ -150,14 +151,14 @@ TEST(FocusWindow, NowPlayingKeepsTheFocusOnTheChosenControl) {
     if (old) {
         EXPECT_EQ(likes(), 1);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !old; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !old; }, soonMs));
     EXPECT_EQ(likes(), 1);
 
     // On Repeat, the controls hide: the focus leaves it for the page, and the next Tab shows them and goes
     // on from Repeat.
     ASSERT_NE(p.tabTo(QStringLiteral("repeat")), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return usable(p.focus()); }, 2000)) << p.focusName().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, soonMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return usable(p.focus()); }, soonMs)) << p.focusName().toStdString();
     EXPECT_NE(p.focusName(), QStringLiteral("repeat"));
     QQuickItem* after = p.tab();
     EXPECT_TRUE(p.controlsShown());
@@ -175,12 +176,12 @@ TEST(FocusWindow, EachLitMenuRowIsTheOneFocusedElement) {
     ASSERT_NE(menus, nullptr);
     p.app.app().go(Nav::Page::collection);
     p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return p.item("albumGrid") && within(p.focus(), p.item("albumGrid")); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.item("albumGrid") && within(p.focus(), p.item("albumGrid")); },
+                                soonMs))
         << p.focusName().toStdString();
     Reader::focus.clear();
     QTest::keyClick(p.window, Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Reader::last() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Reader::last() != nullptr; }, soonMs));
     QPointer<QObject> album = Reader::focus.last();
 
     const auto litTitle = [&] {
@@ -206,7 +207,7 @@ TEST(FocusWindow, EachLitMenuRowIsTheOneFocusedElement) {
                 return !wanted.isEmpty() && face && face->role() == QAccessible::MenuItem &&
                        face->text(QAccessible::Name) == wanted;
             },
-            5000))
+            soonMs))
             << "lit " << wanted.toStdString() << ", heard "
             << (Reader::last() ? Reader::last()->text(QAccessible::Name).toStdString() : "nothing");
         const QList<QAccessibleInterface*> now = focused();
@@ -236,7 +237,7 @@ TEST(FocusWindow, EachLitMenuRowIsTheOneFocusedElement) {
         SCOPED_TRACE(c.what);
         Reader::focus.clear();
         QTest::keyClick(p.window, c.key, c.modifiers);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, soonMs));
         heard("opened");
         QTest::keyClick(p.window, Qt::Key_Down);
         heard("down");
@@ -244,10 +245,10 @@ TEST(FocusWindow, EachLitMenuRowIsTheOneFocusedElement) {
         heard("down again");
         Reader::focus.clear();
         QTest::keyClick(p.window, Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, soonMs));
         if (!c.fromAlbum) continue;
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return !Reader::focus.isEmpty() && Reader::focus.last() == album; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Reader::focus.isEmpty() && Reader::focus.last() == album; },
+                                    soonMs));
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(album)->state().focused);
     }
 }
@@ -286,7 +287,7 @@ TEST(FocusWindow, TheArtistPageShowsEachStopOfTab) {
         QQuickItem* now = p.tab();
         if (!now || !within(now, scroll)) continue;
         walked.append(now->objectName());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(now); }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(now); }, soonMs))
             << now->metaObject()->className() << " " << now->objectName().toStdString() << " at "
             << now->mapToScene(QPointF(0, 0)).y() << ", " << now->height() << " high in " << view.top() << "–"
             << view.bottom();
@@ -300,7 +301,7 @@ TEST(FocusWindow, TheArtistPageShowsEachStopOfTab) {
             const QString before = section->property("albumSortLabel").toString();
             QTest::keyClick(p.window, Qt::Key_Return);
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return section->property("albumSortLabel").toString() != before; }, 3000));
+                [&] { return section->property("albumSortLabel").toString() != before; }, soonMs));
         }
         similar = within(now, p.item("similarArtists"));
     }
@@ -331,11 +332,11 @@ TEST(FocusWindow, NormalUsePrintsNoWarnings) {
         int changes = 0;
         QObject::connect(&p.app.player(), &Player::indexChanged, [&] { ++changes; });
         p.app.player().play(p.app.library().albums().first().songs);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, soonMs));
         // Up Next open, then the songs list shown, each while three songs change.
         const auto songsChange = [&] {
             const int from = changes;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return changes >= from + 3; }, 20000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return changes >= from + 3; }, soonMs));
         };
         QMetaObject::invokeMethod(p.item("upNext"), "clicked");
         songsChange();
@@ -375,11 +376,11 @@ TEST(FocusWindow, APageChangeIsOneFocusEventOnANamedElementAtRest) {
         SCOPED_TRACE(c.what);
         Reader::clear();
         QTest::keyClick(p.window, c.key, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().page() == c.page; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().page() == c.page; }, soonMs));
         // A first visit (My Player builds its scene) can take seconds on a busy machine: the event comes
         // once the page is in place, so it is waited for as long as the slide.
         ASSERT_TRUE(QTest::qWaitFor(settled, 30000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Reader::focus.isEmpty(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Reader::focus.isEmpty(); }, soonMs));
         // No second one follows.
         EXPECT_FALSE(QTest::qWaitFor([&] { return Reader::focus.size() > 1; }, 1000)) << Reader::focus.size();
         ASSERT_FALSE(Reader::focus.isEmpty());

@@ -3,6 +3,7 @@
 #include "playback/Player.h"
 #include "shell/AppModel.h"
 #include "support/SampleProgram.h"
+#include "support/Waits.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -39,7 +40,7 @@ struct BothWindows : SampleProgram {
         Player& player = app.player();
         player.setRepeatAll(true);
         player.play(app.library().songs());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return player.isPlaying(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player.isPlaying(); }, soonMs));
         app.app().go(Nav::Page::nowPlaying);
         EXPECT_TRUE(app.showMiniWindow());
         mini = app.miniWindow();
@@ -55,7 +56,8 @@ struct BothWindows : SampleProgram {
 TEST(TwoWindows, OneThreadDrawsBothWindows) {
     BothWindows p;
     ASSERT_NE(p.mini, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.mainFrames->frames > 2 && p.miniFrames->frames > 2; }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return p.mainFrames->frames > 2 && p.miniFrames->frames > 2; }, soonMs));
     EXPECT_EQ(p.mainFrames->thread.load(), p.miniFrames->thread.load());
 }
 

@@ -3,6 +3,7 @@
 #include "support/PrivateBus.h"
 #include "support/ShownWindow.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -130,11 +131,11 @@ TEST(MiniWindow, EveryButtonIsAStopOfTab) {
 
     ASSERT_NE(tabTo("miniFullWindow"), nullptr);
     QTest::keyClick(mini, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.mainWindow() && app.mainWindow()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.mainWindow() && app.mainWindow()->isVisible(); }, soonMs));
     EXPECT_TRUE(mini->isVisible());
     mini->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(mini));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mini, soonMs));
     ASSERT_NE(tabTo("miniClose"), nullptr);
     QTest::keyClick(mini, Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !mini->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mini->isVisible(); }, soonMs));
 }

@@ -4,6 +4,7 @@
 #include "shell/TamskApp.h"
 #include "support/MotionRig.h"
 #include "support/SampleProgram.h"
+#include "support/Waits.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -41,7 +42,7 @@ struct Program : SampleProgram {
     // Opens Mixview on a seed and lets the tiles bloom out.
     void open(const MixSeed& seed) {
         app.app().openMixview(seed);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tilesOf(*window).size() >= 3; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tilesOf(*window).size() >= 3; }, soonMs));
         QTest::qWait(1200);
     }
     QQuickItem* tile(const std::function<bool(QQuickItem*)>& which) const {
@@ -68,7 +69,7 @@ TEST(MixviewWindow, RecentresInPlacePlaysAndCloses) {
             ring = tile;
     ASSERT_NE(ring, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(ring));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ring->property("centre").toBool(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ring->property("centre").toBool(); }, soonMs));
     EXPECT_EQ(app.app().mixTrail().size(), 1);
     QTest::qWait(1200); // the move
 
@@ -80,20 +81,20 @@ TEST(MixviewWindow, RecentresInPlacePlaysAndCloses) {
     for (QQuickItem* item : parts)
         if (item->objectName() == QLatin1String("mixActions")) actions = item;
     ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return actions->opacity() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return actions->opacity() == 1; }, soonMs));
     ASSERT_FALSE(actions->childItems().isEmpty());
     QQuickItem* play = actions->childItems().first();
     QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(play));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.player().isPlaying(); }, soonMs));
     EXPECT_EQ(app.player().index(), 0);
     QTest::keyClick(window, Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.player().isPlaying(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.player().isPlaying(); }, soonMs));
     EXPECT_TRUE(app.app().mixview().has_value());
 
     // Escape with a trail closes all the same, after the tiles flew home.
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(app.app().mixviewLeaving());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.app().mixview().has_value(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.app().mixview().has_value(); }, soonMs));
     EXPECT_TRUE(app.app().mixTrail().isEmpty());
 }
 
@@ -112,7 +113,7 @@ TEST(MixviewWindow, TheNewCentresCaptionFadesIn) {
     SteppedClock clock;
     clock.install();
     QTest::mouseClick(p.window, Qt::LeftButton, {}, middleOf(ring));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->property("centre").toBool(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->property("centre").toBool(); }, soonMs));
     clock.step(100);
     EXPECT_GT(caption->opacity(), 0.05);
     EXPECT_LT(caption->opacity(), 0.95);
@@ -148,7 +149,7 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
         QTest::mouseMove(window, middleOf(ring));
         QQuickItem* card = partOf(ring, QStringLiteral("mixCard"));
         ASSERT_NE(card, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return card->opacity() == 1; }, 10000)) << leftward;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->opacity() == 1; }, soonMs)) << leftward;
         const QRectF tileAt = sceneRect(ring), cardAt = sceneRect(card);
         if (leftward)
             EXPECT_NEAR(cardAt.right() - 24, tileAt.left(), 0.01);
@@ -173,7 +174,7 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
         const QPointF overlap = leftward ? QPointF(cardAt.right() - 12, tileAt.top() + 4)
                                          : QPointF(cardAt.left() + 12, tileAt.top() + 4);
         QTest::mouseClick(window, Qt::LeftButton, {}, overlap.toPoint());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ring->property("centre").toBool(); }, 10000)) << leftward;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ring->property("centre").toBool(); }, soonMs)) << leftward;
         EXPECT_FALSE(p.app.app().mixviewLeaving());
         p.app.app().back();
         QTest::qWait(1000);
@@ -188,11 +189,11 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
     ASSERT_FALSE(caption->childItems().isEmpty());
     QQuickItem* name = caption->childItems().first();
     QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(centre));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, soonMs));
     EXPECT_EQ(p.app.player().queue().size(), album.songs.size());
     QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(name));
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return p.app.app().mixview() == MixSeed::artist(album.artist); }, 10000));
+        QTest::qWaitFor([&] { return p.app.app().mixview() == MixSeed::artist(album.artist); }, soonMs));
     EXPECT_EQ(p.app.app().mixTrail().size(), 1);
     QTest::qWait(1000);
 
@@ -207,7 +208,7 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
     EXPECT_TRUE(p.app.app().mixview().has_value());
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(int(area.left()) + 8, int(area.bottom()) - 8));
     EXPECT_TRUE(p.app.app().mixviewLeaving());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, soonMs));
 
     // So does "exit mixview".
     p.open(MixSeed::artist(album.artist));
@@ -215,5 +216,5 @@ TEST(MixviewWindow, TilesDrawTheirPartsWhereTheRulesSay) {
     ASSERT_NE(exit, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, {}, middleOf(exit));
     EXPECT_TRUE(p.app.app().mixviewLeaving());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().mixview().has_value(); }, soonMs));
 }
