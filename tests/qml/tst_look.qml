@@ -253,21 +253,16 @@ TestCase {
         ChromeBackdrop { width: 400; height: 260; dark: true; wash: 1; centre: Qt.point(0.3, 0.6) }
     }
 
-    // The backdrop is painted small and scaled up: it must look as the full-size painting does.
-    function test_aBackdropPaintedSmallLooksAsAtFullSize() {
-        const small = createTemporaryObject(backdrop, testCase)
-        compare(small.textureSize, Qt.size(100, 65))
-        waitForRendering(small)
-        const a = grabImage(small)
-        small.destroy()
-        const full = createTemporaryObject(backdrop, testCase)
-        full.textureSize = Qt.size(400, 260)
-        waitForRendering(full)
-        const b = grabImage(full)
+    // The backdrop drawn in the window shows the gradients' colours, the wash and an off-centre centre
+    // included.
+    function test_aBackdropShowsItsGradients() {
+        const drawn = createTemporaryObject(backdrop, testCase)
+        waitForRendering(drawn)
+        const image = grabImage(drawn)
         let worst = 0
         for (let x = 2; x < 398; x += 13) {
             for (let y = 2; y < 258; y += 11) {
-                const p = a.pixel(x, y), q = b.pixel(x, y)
+                const p = image.pixel(x, y), q = drawn.colorAt(Qt.point(x + 0.5, y + 0.5))
                 worst = Math.max(worst, Math.abs(p.r - q.r), Math.abs(p.g - q.g), Math.abs(p.b - q.b))
             }
         }

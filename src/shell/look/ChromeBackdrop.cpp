@@ -3,12 +3,18 @@
 #include "Theme.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 #include <QRadialGradient>
+#include <QSGGeometryNode>
+#include <QSGImageNode>
+#include <QSGRendererInterface>
+#include <QSGVertexColorMaterial>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
-ChromeBackdrop::ChromeBackdrop(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setOpaquePainting(true);
+ChromeBackdrop::ChromeBackdrop(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
 }
 
 void ChromeBackdrop::setDark(bool dark) {
@@ -33,19 +39,138 @@ void ChromeBackdrop::setCentre(QPointF centre) {
     update();
 }
 
-QSize ChromeBackdrop::textureSizeFor(QSizeF itemSize) {
-    constexpr double shrink = 4;
-    return QSize(std::max(1, int(std::ceil(itemSize.width() / shrink))),
-                 std::max(1, int(std::ceil(itemSize.height() / shrink))));
-}
-
 void ChromeBackdrop::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) setTextureSize(textureSizeFor(newGeometry.size()));
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
 }
 
-void ChromeBackdrop::paint(QPainter* painter) {
-    paint(*painter, size(), m_dark, m_wash, m_centre);
+namespace {
+// A colour `t` of the way between `a` and `b`, channel by channel, in 0…1.
+std::array<double, 3> mix(QColor a, QColor b, double t) {
+    return {a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+            a.blueF() + (b.blueF() - a.blueF()) * t};
+}
+} // namespace
+
+QColor ChromeBackdrop::colorAt(QPointF point, QSizeF size, bool dark, double wash, QPointF centre) {
+    const QPointF c(centre.x() * size.width(), centre.y() * size.height());
+    const double d = std::hypot(point.x() - c.x(), point.y() - c.y());
+    // Three evenly spaced stops out to the radius, the last colour beyond it.
+    const double t = std::min(d / Theme::chromeRadius, 1.0) * 2;
+    const int stop = std::min(int(t), 1);
+    std::array<double, 3> rgb = mix(Theme::chromeGradient[stop].resolve(dark),
+                                    Theme::chromeGradient[stop + 1].resolve(dark), t - stop);
+    wash = std::clamp(wash, 0.0, 1.0);
+    if (wash > 0) {
+        // Multiplied over at opacity `wash`: the colour times (1 - wash + wash × plum).
+        const std::array<double, 3> plum =
+            mix(Theme::plumCentreColor.resolve(dark), Theme::plumEdgeColor.resolve(dark),
+                std::min(d / Theme::plumRadius, 1.0));
+        for (size_t i = 0; i < 3; ++i)
+            rgb[i] *= 1 - wash + wash * plum[i];
+    }
+    return QColor::fromRgbF(float(rgb[0]), float(rgb[1]), float(rgb[2]));
+}
+
+namespace {
+// Lines across `length` at most `step` apart, one of them through `centre` when it lies inside, the first
+// at 0 and the last at `length`.
+std::vector<double> lines(double length, double centre, double step) {
+    std::vector<double> at{0};
+    if (length <= 0) return at;
+    const double through = std::clamp(centre, 0.0, length);
+    // From 0 to the centre line and from there to the end, each part in equal pieces.
+    for (const auto [from, to] : {std::pair{0.0, through}, std::pair{through, length}}) {
+        const int pieces = int(std::ceil((to - from) / step));
+        for (int i = 1; i <= pieces; ++i)
+            at.push_back(from + (to - from) * i / pieces);
+    }
+    return at;
+}
+} // namespace
+
+ChromeBackdrop::Grid ChromeBackdrop::grid(QSizeF size, bool dark, double wash, QPointF centre) {
+    Grid grid;
+    const std::vector<double> xs = lines(size.width(), centre.x() * size.width(), step);
+    const std::vector<double> ys = lines(size.height(), centre.y() * size.height(), step);
+    const int columns = int(xs.size());
+    grid.points.reserve(xs.size() * ys.size());
+    for (double y : ys)
+        for (double x : xs)
+            grid.points.push_back({QPointF(x, y), colorAt(QPointF(x, y), size, dark, wash, centre)});
+    for (int row = 0; row + 1 < int(ys.size()); ++row) {
+        for (int column = 0; column + 1 < columns; ++column) {
+            const int a = row * columns + column, b = a + 1, c = a + columns, d = c + 1;
+            grid.triangles.insert(grid.triangles.end(), {a, b, c, b, d, c});
+        }
+    }
+    return grid;
+}
+
+namespace {
+// The scene graph's own software renderer (windows on a platform without GL) draws no geometry of an
+// item's own: there the backdrop is a picture, painted at a quarter of its size and scaled up (its
+// gradients have no detail finer than tens of points).
+QSGNode* pictureNode(QQuickWindow* window, QSGNode* old, QSizeF size, bool dark, double wash,
+                     QPointF centre) {
+    auto* node = dynamic_cast<QSGImageNode*>(old);
+    if (!node) {
+        delete old;
+        node = window->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+    }
+    constexpr double shrink = 4;
+    const QSize pixels(std::max(1, int(std::ceil(size.width() / shrink))),
+                       std::max(1, int(std::ceil(size.height() / shrink))));
+    QImage image(pixels, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        p.scale(pixels.width() / size.width(), pixels.height() / size.height());
+        ChromeBackdrop::paint(p, size, dark, wash, centre);
+    }
+    node->setTexture(window->createTextureFromImage(image));
+    node->setRect(QRectF(QPointF(0, 0), size));
+    return node;
+}
+} // namespace
+
+QSGNode* ChromeBackdrop::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    if (size().isEmpty()) {
+        delete old;
+        return nullptr;
+    }
+    const QSGRendererInterface* renderer = window()->rendererInterface();
+    if (renderer && renderer->graphicsApi() == QSGRendererInterface::Software)
+        return pictureNode(window(), old, size(), m_dark, m_wash, m_centre);
+    const Grid g = grid(size(), m_dark, m_wash, m_centre);
+    auto* node = dynamic_cast<QSGGeometryNode*>(old);
+    if (!node) {
+        delete old;
+        node = new QSGGeometryNode;
+        auto* material = new QSGVertexColorMaterial;
+        // Every point is opaque: drawn with what lies under it hidden, not blended over it.
+        material->setFlag(QSGMaterial::Blending, false);
+        node->setMaterial(material);
+        node->setFlag(QSGNode::OwnsMaterial);
+        node->setFlag(QSGNode::OwnsGeometry);
+        node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
+                                          QSGGeometry::UnsignedIntType));
+        node->geometry()->setDrawingMode(QSGGeometry::DrawTriangles);
+    }
+    QSGGeometry* geometry = node->geometry();
+    geometry->allocate(int(g.points.size()), int(g.triangles.size()));
+    QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
+    for (size_t i = 0; i < g.points.size(); ++i) {
+        const Point& p = g.points[i];
+        points[i].set(float(p.at.x()), float(p.at.y()), uchar(p.color.red()), uchar(p.color.green()),
+                      uchar(p.color.blue()), 255);
+    }
+    quint32* indices = geometry->indexDataAsUInt();
+    for (size_t i = 0; i < g.triangles.size(); ++i)
+        indices[i] = quint32(g.triangles[i]);
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
 }
 
 void ChromeBackdrop::paint(QPainter& p, const QSizeF& size, bool dark, double wash, QPointF centre) {
