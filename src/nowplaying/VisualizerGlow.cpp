@@ -114,6 +114,18 @@ void VisualizerGlow::itemChange(ItemChange change, const ItemChangeData& data) {
 
 void VisualizerGlow::setSoftwareDrawing(bool software) {
     m_schedule.setSoftwareDrawing(software);
+    followSchedule();
+}
+
+void VisualizerGlow::setUnderPages(bool underPages) {
+    if (m_underPages == underPages) return;
+    m_underPages = underPages;
+    m_schedule.setUnderPages(underPages);
+    followSchedule();
+    emit underPagesChanged();
+}
+
+void VisualizerGlow::followSchedule() {
     const int interval = m_schedule.intervalMs(m_clock());
     if (interval == m_timer.interval()) return;
     m_timer.setInterval(interval);
@@ -193,11 +205,7 @@ void VisualizerGlow::tick() {
         }
     }
 
-    const int interval = m_schedule.intervalMs(now);
-    if (interval != m_timer.interval()) {
-        m_timer.setInterval(interval);
-        emit frameIntervalChanged();
-    }
+    followSchedule();
 }
 
 void VisualizerGlow::draw() {

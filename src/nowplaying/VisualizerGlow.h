@@ -16,28 +16,35 @@
 
 // How often the band draws: 60 frames a second while it is live and for 1.6 s after it stops (while it
 // falls to rest), 10 a second otherwise. Where the window is drawn in software, every frame of the band is
-// a frame of the whole window on the CPU: it then draws 20 a second while moving, which still reads as
-// a glow moving with the music, and its motion keeps the pace of 60 steps a second (see BandMotion).
-// Times are seconds of a monotonic clock.
+// a frame of the whole window on the CPU, and the band asks for fewer: 20 a second on Now Playing, whose
+// wall steps on the same beat, and 15 a second under the other pages, where one frame of the window (the
+// page, its text and pictures, the footer) costs about 20 ms of the CPU. Either still reads as a glow
+// moving with the music, and its motion keeps the pace of 60 steps a second (see BandMotion): the band's
+// frames fall on the motion's steps, every third or every fourth. Times are seconds of a monotonic clock.
 class BandSchedule {
 public:
     static constexpr int liveMs = 17; // never faster than 60 a second
     static constexpr int softwareLiveMs = 50;
+    static constexpr int softwarePagesLiveMs = 67;
     static constexpr int restMs = 100;
     static constexpr double settleSeconds = 1.6;
 
     void setLive(bool live, double now);
     void setSoftwareDrawing(bool software) { m_software = software; }
+    // Whether the band lies under the main window's pages rather than on Now Playing.
+    void setUnderPages(bool underPages) { m_underPages = underPages; }
     bool live() const { return m_live; }
     bool settling(double now) const { return !m_live && now < m_settleEnd; }
     int intervalMs(double now) const {
         if (!m_live && !settling(now)) return restMs;
-        return m_software ? softwareLiveMs : liveMs;
+        if (!m_software) return liveMs;
+        return m_underPages ? softwarePagesLiveMs : softwareLiveMs;
     }
 
 private:
     bool m_live = false;
     bool m_software = false;
+    bool m_underPages = false;
     double m_settleEnd = -1;
 };
 
@@ -56,6 +63,9 @@ class VisualizerGlow : public QQuickItem {
     // The highest the outline may rise, in points; the item is 80 points taller to leave room for the blur.
     Q_PROPERTY(double bandHeight READ bandHeight WRITE setBandHeight NOTIFY bandHeightChanged)
     Q_PROPERTY(double span READ span WRITE setSpan NOTIFY spanChanged)
+    // Under the main window's pages (the chrome's band) rather than on Now Playing: it draws less often
+    // where the window is drawn in software.
+    Q_PROPERTY(bool underPages READ underPages WRITE setUnderPages NOTIFY underPagesChanged)
     Q_PROPERTY(bool live READ live NOTIFY liveChanged)
     Q_PROPERTY(int frameInterval READ frameInterval NOTIFY frameIntervalChanged)
 public:
@@ -74,6 +84,8 @@ public:
     void setBandHeight(double height);
     double span() const { return m_span; }
     void setSpan(double span);
+    bool underPages() const { return m_underPages; }
+    void setUnderPages(bool underPages);
     bool live() const { return m_schedule.live(); }
     int frameInterval() const { return m_timer.interval(); }
 
@@ -98,6 +110,7 @@ signals:
     void showEqualizerChanged();
     void bandHeightChanged();
     void spanChanged();
+    void underPagesChanged();
     void liveChanged();
     void frameIntervalChanged();
 
@@ -108,6 +121,7 @@ protected:
 
 private:
     void followTicking();
+    void followSchedule();
     void draw();
     void drawn(const QImage& image, double scale, QRectF rect);
     LightBandRenderer::Look look() const;
@@ -119,6 +133,7 @@ private:
     bool m_showEqualizer = true;
     double m_bandHeight = 40;
     double m_span = 0.6;
+    bool m_underPages = false;
 
     std::function<double()> m_clock;
     std::unique_ptr<BandSource> m_source;

@@ -59,7 +59,7 @@ Item {
             anchors.fill: parent
             plum: rootView.app.page === Nav.Page.quickplay
             lightBand: Component {
-                LightBand {}
+                LightBand { underPages: true }
             }
         }
 

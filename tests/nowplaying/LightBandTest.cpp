@@ -317,36 +317,54 @@ TEST(BandSchedule, SixtyWhileLiveAndSettlingThenTen) {
     s.setLive(true, 5.5);
     EXPECT_EQ(s.intervalMs(10), BandSchedule::liveMs) << "playing again while settling";
 
-    // Drawn in software, the moving band asks for fewer frames; at rest it ticks as before.
+    // Drawn in software, the moving band asks for fewer frames, fewer still under the pages; at rest it
+    // ticks as before.
     s.setSoftwareDrawing(true);
     EXPECT_EQ(s.intervalMs(10), BandSchedule::softwareLiveMs);
+    s.setUnderPages(true);
+    EXPECT_EQ(s.intervalMs(10), BandSchedule::softwarePagesLiveMs);
     s.setLive(false, 11);
-    EXPECT_EQ(s.intervalMs(12), BandSchedule::softwareLiveMs) << "falling to rest";
+    EXPECT_EQ(s.intervalMs(12), BandSchedule::softwarePagesLiveMs) << "falling to rest";
     EXPECT_EQ(s.intervalMs(13), BandSchedule::restMs);
+    s.setSoftwareDrawing(false);
+    s.setLive(true, 14);
+    EXPECT_EQ(s.intervalMs(14), BandSchedule::liveMs) << "drawn by a GPU, the pages' band keeps 60 a second";
+
+    // Each software rate falls on the motion's steps: a whole number of sixtieths of a second, at most
+    // half a millisecond off.
+    for (int ms : {BandSchedule::softwareLiveMs, BandSchedule::softwarePagesLiveMs}) {
+        const double steps = ms / 1000.0 / BandMotion::stepSeconds;
+        EXPECT_NEAR(steps, std::round(steps), 0.5 / 1000 / BandMotion::stepSeconds) << ms << " ms";
+    }
 }
 
-// A band drawn 20 times a second (where the window is drawn in software) moves like one drawn 60 times:
-// the same levels at the same moments, its peaks travelling as far.
+// A band drawn 20 or 15 times a second (where the window is drawn in software) moves like one drawn 60
+// times: the same levels at the same moments, its peaks travelling as far.
 TEST(BandMotion, DrawnLessOftenMovesAsFast) {
-    FakeSource source;
-    BandMotion every(0), third(0);
-    BandMotion::Levels one{};
-    one[4] = 1;
-    one[20] = 0.6f;
-    BandMotion::Levels a{}, b{}, travelled{};
-    for (int frame = 1; frame <= 60; ++frame) {
-        // The music stops half way: the peaks fall and travel up the bands.
-        source.next = frame <= 30 ? std::optional(one) : std::nullopt;
-        source.time = frame / 60.0;
-        a = every.step(source, true, frame / 60.0);
-        if (frame % 3 != 0) continue;
-        b = third.step(source, true, frame / 60.0);
-        if (frame == 36) travelled = b;
-        for (int i = 0; i < BandMotion::bands; ++i)
-            ASSERT_NEAR(a[size_t(i)], b[size_t(i)], 0.02) << "frame " << frame << ", band " << i;
+    for (const int stride : {3, 4}) {
+        SCOPED_TRACE(testing::Message() << "every " << stride << " steps");
+        FakeSource source;
+        BandMotion every(0), fewer(0);
+        BandMotion::Levels one{};
+        one[4] = 1;
+        one[20] = 0.6f;
+        BandMotion::Levels a{}, b{}, travelled{};
+        for (int frame = 1; frame <= 60; ++frame) {
+            // The music stops after a drawn frame of either band (the fake source has no past to read):
+            // the peaks fall and travel up the bands.
+            source.next = frame <= 36 ? std::optional(one) : std::nullopt;
+            source.time = frame / 60.0;
+            a = every.step(source, true, frame / 60.0);
+            if (frame == 42) travelled = a;
+            if (frame % stride != 0) continue;
+            b = fewer.step(source, true, frame / 60.0);
+            for (int i = 0; i < BandMotion::bands; ++i)
+                ASSERT_NEAR(a[size_t(i)], b[size_t(i)], 0.02) << "frame " << frame << ", band " << i;
+        }
+        // A tenth of a second after the stop, the falling peak of band 4 has travelled six bands up, as the
+        // band drawn less often shows it whenever it draws.
+        EXPECT_GT(travelled[10], 0.4f);
     }
-    // A tenth of a second after the stop, the falling peak of band 4 has travelled six bands up.
-    EXPECT_GT(travelled[10], 0.4f);
 }
 
 // The program's source reads the player's clock and its analyser: the window ends at the engine's time.
@@ -399,6 +417,26 @@ TEST(VisualizerGlow, FollowsThePlayerAndItsSettings) {
     glow.setDark(false);
     glow.tick();
     EXPECT_EQ(glow.renders(), renders + 1);
+}
+
+// Where the window is drawn in software the pages' band asks for a frame every fourth motion step while it
+// plays, Now Playing's every third; found out after the band started, the slower beat takes over at once.
+TEST(VisualizerGlow, DrawnInSoftwareThePagesBandTicksLessOften) {
+    PlayerRig rig;
+    rig.player->play(songs(2), 0);
+    ASSERT_TRUE(rig.player->isPlaying());
+    VisualizerGlow pages, nowPlaying;
+    pages.setUnderPages(true);
+    for (VisualizerGlow* glow : {&pages, &nowPlaying}) {
+        glow->setClock([] { return 5.0; });
+        glow->setPlayer(rig.player.get());
+        glow->setSize(QSizeF(800, 120));
+        glow->tick();
+        EXPECT_EQ(glow->frameInterval(), BandSchedule::liveMs);
+        glow->setSoftwareDrawing(true);
+    }
+    EXPECT_EQ(pages.frameInterval(), BandSchedule::softwarePagesLiveMs);
+    EXPECT_EQ(nowPlaying.frameInterval(), BandSchedule::softwareLiveMs);
 }
 
 // In a window the band is drawn from its latest state once the ticks that came together are in, and the
