@@ -1,8 +1,9 @@
 // The first visit to My Player in the whole program over a 2,000-song library, 1280 × 800. The 3-D pictures
 // of the pocket player are made on the first visit of a process: Qt Quick 3D and the scene's module load
-// then, and each scene's first frame builds its shaders. Figures, from the page change: when the first
-// frame with the page swapped, when every 3-D picture on it had drawn a frame, and the GUI thread's longest
-// stall over that time (the longest the event loop did not turn; goal 100 ms). A case measures its
+// then, and each scene's first frame builds its shaders. The page is drawn first and its pictures are made
+// once that frame is out. Figures, from the page change: when the first frame with the page swapped (goal
+// 100 ms), when every 3-D picture on it had drawn a frame, and the GUI thread's longest stall over that time
+// (the longest the event loop did not turn), which now holds the pictures' own first frames. A case measures its
 // process's first visit, so run one case a process (--benchmark_filter=...lineup or ...sample). Run it on an
 // X display (xvfb-run): offscreen, Qt Quick draws no 3-D.
 #include "support/BenchProgram.h"

@@ -85,8 +85,11 @@ void IvraSceneHost::releaseResources() {
 
 void IvraSceneHost::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickItem::itemChange(change, value);
-    // Back in a window, the host shows a scene again.
-    if (change == ItemSceneChange && value.window) refresh();
+    // Back in a window, the host shows a scene again, once that window has drawn a frame with it.
+    if (change == ItemSceneChange) {
+        m_framed = false;
+        if (value.window) refresh();
+    }
 }
 
 void IvraSceneHost::setScene(QQmlComponent* scene) {
@@ -160,6 +163,19 @@ void IvraSceneHost::refresh() {
         return;
     }
     if (m_item) return;
+    // Making a scene (Qt Quick 3D's module on the first visit, the body's meshes, then its shaders in its
+    // first frame) takes far longer than a frame: the page that holds it is drawn first, without it, and
+    // the scene is made once that frame is out.
+    if (!m_framed) {
+        if (m_waitingForFrame) return;
+        m_waitingForFrame = true;
+        FrameWatch::of(window())->afterNextFrame(this, [this] {
+            m_waitingForFrame = false;
+            m_framed = true;
+            refresh();
+        });
+        return;
+    }
 
     QQmlContext* context = m_scene->creationContext() ? m_scene->creationContext() : qmlContext(this);
     QObject* made = m_scene->isError() ? nullptr : m_scene->beginCreate(context);

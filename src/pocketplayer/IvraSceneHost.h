@@ -28,7 +28,8 @@ class IvraSceneHost : public QQuickItem {
     Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(IvraFinish finish READ finish WRITE setFinish NOTIFY finishChanged)
     Q_PROPERTY(QObject* picture READ picture WRITE setPicture NOTIFY pictureChanged)
-    // The scene now shown, sized to the host; null while inactive.
+    // The scene now shown, sized to the host; null while inactive, and until the window has drawn a frame
+    // with the host in it (the page around it comes first; the place stays empty until then).
     Q_PROPERTY(QQuickItem* item READ item NOTIFY itemChanged)
     // The scene could not be made (its component has errors, or it is no item): the view shows the flat
     // picture instead of an empty area.
@@ -86,4 +87,7 @@ private:
     // The model's raw value followed by the finish name of the body m_item shows.
     QString m_itemKey;
     bool m_failed = false;
+    // The window has drawn a frame since the host came into it; a scene is made only then.
+    bool m_framed = false;
+    bool m_waitingForFrame = false;
 };

@@ -83,6 +83,7 @@ TestCase {
         for (const round of ["first", "second"]) {
             sceneProbe.startClock()
             const holder = createTemporaryObject(sceneMaker, testCase)
+            tryVerify(() => holder.scene !== null, 30000, "the scene is made after the page's first frame")
             waitForRendering(holder)
             console.log(round + " frame of the flash at 3.6 points per mm: " + sceneProbe.elapsedMs().toFixed(1) + " ms")
             verify(sceneProbe.graphicsApi(holder) !== 0, "rendered through the GPU path, not the software scene graph")
@@ -93,8 +94,7 @@ TestCase {
     // shaders take seconds): the scene outlives the page, draws one empty frame, and only then goes.
     function test_sceneOutlivesItsPageUntilItHasDrawnEmpty() {
         const holder = sceneMaker.createObject(testCase)
-        wait(30)
-        verify(holder.scene !== null)
+        tryVerify(() => holder.scene !== null, 30000)
         verify(sceneProbe.deleteAndWatch(holder, holder.scene), "the scene is not deleted with its page")
         verify(!sceneProbe.watchedDrawsItsBody(), "it drops its body")
         tryVerify(() => !sceneProbe.watchedAlive(), 30000, "it goes once it has drawn")
@@ -102,6 +102,7 @@ TestCase {
 
     function test_inactiveHostLetsItsSceneGo() {
         const holder = createTemporaryObject(sceneMaker, testCase)
+        tryVerify(() => holder.scene !== null, 30000)
         const first = holder.scene
         verify(first !== null)
         sceneProbe.watch(first)
@@ -123,12 +124,14 @@ TestCase {
             early.destroy()
         }
         const holder = createTemporaryObject(sceneMaker, testCase)
+        tryVerify(() => holder.scene !== null, 30000)
         settle(holder)
         verify(brightness(grabImage(holder), 80, 40) < 250, "the next scene draws its body")
     }
 
     function test_nodesStayForANewScreenAndGoForANewModel() {
         const holder = createTemporaryObject(sceneMaker, testCase)
+        tryVerify(() => holder.scene !== null, 30000)
         const scene = holder.scene
         settle(holder)
         const before = parts(scene, "litParts").concat(parts(scene, "glassParts"))
@@ -167,6 +170,7 @@ TestCase {
 
     function test_displayGlowsWithTheScreen() {
         const holder = createTemporaryObject(sceneMaker, testCase)
+        tryVerify(() => holder.scene !== null, 30000)
         const scene = holder.scene
         // The display's middle, upper and lower quarter, in the picture (345 points for 95.97 mm).
         const s = 345 / 95.97
@@ -199,6 +203,7 @@ TestCase {
     // light from above (the bright sky and the top panel), darkness below.
     function test_studioLightsMetalFromAbove() {
         const holder = createTemporaryObject(sceneMaker, testCase)
+        tryVerify(() => holder.scene !== null, 30000)
         const scene = holder.scene
         findNamed(scene.scene, "body").visible = false
         const top = scene.scene.children
@@ -226,6 +231,7 @@ TestCase {
 
     function test_glassIsOutsideTheFourthLight() {
         const holder = createTemporaryObject(sceneMaker, testCase)
+        tryVerify(() => holder.scene !== null, 30000)
         holder.host.model = "hd"
         settle(holder)
         const scene = holder.scene
@@ -247,6 +253,7 @@ TestCase {
 
     function test_clicksReachWhatLiesBeneath() {
         const holder = createTemporaryObject(sceneMaker, testCase)
+        tryVerify(() => holder.scene !== null, 30000)
         settle(holder)
         clicks = 0
         mouseClick(holder.scene, 80, 170)
@@ -255,6 +262,7 @@ TestCase {
 
     function test_stillPictureDrawsNoNewFrames() {
         const holder = createTemporaryObject(sceneMaker, testCase)
+        tryVerify(() => holder.scene !== null, 30000)
         settle(holder)
         // What arrives late on a busy machine (the screen's picture, a scene of an earlier case retiring)
         // draws a frame or two; once the window has been quiet for a while, a still scene keeps it quiet.
