@@ -220,7 +220,7 @@ void Scan::takeBatch(QList<FileUrl>& batch) {
     qsizetype fresh = 0;
     while (m_next < m_list.size() && batch.size() < mostFilesPerTake) {
         const FileUrl& url = m_list.at(m_next);
-        if (TagReader::needsDiscoverer(url.path())) {
+        if (TagReader::needsDiscoverer(url.utf8)) {
             m_side.append(url);
             m_sideMayStart.notify_one();
             ++m_next;
@@ -270,12 +270,12 @@ void Scan::readAhead() {
         // nor hold the lock for long.
         const qsizetype end = std::min(m_list.size(), m_next + readAheadFiles);
         while (m_ahead < end &&
-               (m_lookup(m_list.at(m_ahead)) || TagReader::needsDiscoverer(m_list.at(m_ahead).path())))
+               (m_lookup(m_list.at(m_ahead)) || TagReader::needsDiscoverer(m_list.at(m_ahead).utf8)))
             ++m_ahead;
         if (m_ahead >= end) continue;
         const FileUrl url = m_list.at(m_ahead++);
         lock.unlock();
-        hints.file(url.path());
+        hints.file(url.utf8);
         lock.lock();
     }
 }

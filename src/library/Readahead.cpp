@@ -9,9 +9,9 @@
 
 namespace LibraryScanner {
 
-void Readahead::file(const QString& path) {
+void Readahead::file(const QByteArray& encodedPath) {
     // Non-blocking, so that a FIFO named like a song cannot hold the open; only regular files are hinted.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return;
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 #include <algorithm>
 #include <sys/types.h>
 
@@ -20,8 +20,9 @@ public:
         return n;
     }
 
-    // Hints the file's first and last parts, unless it is already cached.
-    void file(const QString& path);
+    // Hints the file's first and last parts, unless it is already cached. The path as the file system names
+    // it (UTF-8).
+    void file(const QByteArray& encodedPath);
 
 private:
     static constexpr off_t head = 128 * 1024;

@@ -90,23 +90,35 @@ Song songFromTags(const FileUrl& url, const FileTags& tags, Date modified, Date 
     const QStringView extension = extensionOf(fileName);
     const QStringView baseName =
         extension.isEmpty() ? fileName : fileName.first(fileName.size() - extension.size() - 1);
-    const FileNameParts parts = parseFileName(baseName.toString());
+    // The file name is read only when a tag is missing: most files are tagged, and every file of a scan
+    // passes here.
+    std::optional<FileNameParts> parsed;
+    const auto parts = [&]() -> const FileNameParts& {
+        if (!parsed) parsed = parseFileName(baseName.toString());
+        return *parsed;
+    };
 
     Song song;
     song.url = url;
-    song.title = TagValues::firstText(tags.title).value_or(parts.title);
+    if (auto title = TagValues::firstText(tags.title))
+        song.title = std::move(*title);
+    else
+        song.title = parts().title;
     if (auto artist = TagValues::firstText(tags.artist))
-        song.artist = *artist;
+        song.artist = std::move(*artist);
     else
-        song.artist = parts.artist ? *parts.artist : lastComponent(parentOf(folder)).toString();
+        song.artist = parts().artist ? *parts().artist : lastComponent(parentOf(folder)).toString();
     if (auto album = TagValues::firstText(tags.album))
-        song.album = *album;
+        song.album = std::move(*album);
     else
-        song.album = parts.album ? *parts.album : lastComponent(folder).toString();
+        song.album = parts().album ? *parts().album : lastComponent(folder).toString();
     song.albumArtistTag = TagValues::firstText(tags.albumArtist);
     song.albumArtist = song.albumArtistTag.value_or(song.artist);
     song.disc = Song::tagNumber(TagValues::number(tags.disc).value_or(1));
-    song.track = Song::tagNumber(TagValues::number(tags.track).value_or(parts.track.value_or(0)));
+    if (const std::optional<qint64> track = TagValues::number(tags.track))
+        song.track = Song::tagNumber(*track);
+    else
+        song.track = Song::tagNumber(parts().track.value_or(0));
     song.duration = std::isfinite(tags.seconds) ? tags.seconds : 0;
     song.genre = TagValues::genre(tags.genre);
     if (const std::optional<qint64> year = TagValues::year(tags.date)) song.year = Song::tagNumber(*year);
@@ -135,7 +147,7 @@ Song song(const FileUrl& at, const Song* known, const StopFlag* stop) {
     if (known && known->modified == modified) return *known;
     // Only regular files are opened: a dropped folder named "x.mp3" or a FIFO (whose open would block
     // until someone writes to it) is named from its path instead.
-    const FileTags tags = regular ? TagReader::read(at.path(), stop) : FileTags{};
+    const FileTags tags = regular ? TagReader::read(at.utf8, stop) : FileTags{};
     return songFromTags(at, tags, modified, created.value_or(modified), bytes);
 }
 

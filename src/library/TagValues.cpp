@@ -3,6 +3,7 @@
 #include "core/Text.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <limits>
 
 namespace TagValues {
@@ -51,10 +52,12 @@ QStringView trimSpacesAndTabs(QStringView s) {
 
 std::optional<qint64> number(const QStringList& texts) {
     for (const QString& text : texts) {
-        const QStringList pieces = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (pieces.isEmpty()) continue;
-        const std::optional<qint64> n = decimal(trimSpacesAndTabs(pieces.first()));
-        if (n && *n > 0) return n;
+        // The first piece between slashes that is not empty, looked at in place: every file has two numbers.
+        for (const QStringView piece : QStringView(text).tokenize(u'/', Qt::SkipEmptyParts)) {
+            const std::optional<qint64> n = decimal(trimSpacesAndTabs(piece));
+            if (n && *n > 0) return n;
+            break;
+        }
     }
     return std::nullopt;
 }
@@ -85,6 +88,12 @@ std::optional<qint64> year(const QStringList& texts) {
     const std::optional<QString> text = firstText(texts);
     if (!text) return std::nullopt;
     // Four user-perceived characters: a digit carrying a combining mark is one character, and not a digit.
+    // While the first five units are ASCII other than CR (which pairs with a following LF), each of them is a
+    // character of its own: the usual year needs no boundary finder.
+    const qsizetype look = std::min<qsizetype>(5, text->size());
+    const bool plain = std::all_of(text->cbegin(), text->cbegin() + look,
+                                   [](QChar c) { return c.unicode() < 0x80 && c != QLatin1Char('\r'); });
+    if (plain) return decimal(QStringView(*text).first(std::min<qsizetype>(4, text->size())));
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, *text);
     qsizetype end = 0;
     for (int i = 0; i < 4; ++i) {

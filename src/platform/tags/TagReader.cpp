@@ -411,6 +411,14 @@ bool hasExtension(const QString& path, const char* ext) {
     return QStringView(path).sliced(dot + 1).compare(QLatin1String(ext), Qt::CaseInsensitive) == 0;
 }
 
+// The same on the UTF-8 bytes of a path: the extensions asked about are ASCII, and no byte of a multi-byte
+// character is.
+bool hasExtension(const QByteArray& path, const char* ext) {
+    const qsizetype dot = path.lastIndexOf('.');
+    if (dot < 0 || path.indexOf('/', dot) >= 0) return false;
+    return QByteArrayView(path).sliced(dot + 1).compare(QByteArrayView(ext), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 // Playable extensions TagLib 1.13 has no reader for: Core Audio files and ALAC named as such. Only these go
@@ -419,17 +427,25 @@ bool needsDiscoverer(const QString& path) {
     return hasExtension(path, "caf") || hasExtension(path, "alac");
 }
 
+bool needsDiscoverer(const QByteArray& encodedPath) {
+    return hasExtension(encodedPath, "caf") || hasExtension(encodedPath, "alac");
+}
+
 FileTags read(const QString& path, const std::atomic<bool>* stop) {
+    return read(QFile::encodeName(path), stop);
+}
+
+FileTags read(const QByteArray& encodedPath, const std::atomic<bool>* stop) {
     warmUp();
     FileTags out;
-    if (readWithTagLib(QFile::encodeName(path), out, stop)) return out;
+    if (readWithTagLib(encodedPath, out, stop)) return out;
     if (stop && stop->load(std::memory_order_relaxed)) return out;
     // Bytes that are not ADTS in an ".aac" file (an ADIF stream, a damaged file) stay unreadable: GStreamer
     // would only spend a pipeline on them to say the same.
-    if (hasExtension(path, "aac"))
-        readRawAac(path, out, stop);
-    else if (needsDiscoverer(path))
-        readWithDiscoverer(path, out, stop);
+    if (hasExtension(encodedPath, "aac"))
+        readRawAac(QFile::decodeName(encodedPath), out, stop);
+    else if (needsDiscoverer(encodedPath))
+        readWithDiscoverer(QFile::decodeName(encodedPath), out, stop);
     return out;
 }
 

@@ -32,10 +32,13 @@ namespace TagReader {
 // A set `stop` ends the read at its next read of the file (the discoverer's formats: within 50 ms): what was
 // read so far is given, which may be nothing.
 FileTags read(const QString& path, const std::atomic<bool>* stop = nullptr);
+// The same for a path as the file system names it (UTF-8), with no conversion: a scan reads each file here.
+FileTags read(const QByteArray& encodedPath, const std::atomic<bool>* stop = nullptr);
 
 // Whether the file's extension is one TagLib has no reader for, so that reading it may take GStreamer's
 // discoverer (slow on its first use, and on broken files up to the timeout below).
 bool needsDiscoverer(const QString& path);
+bool needsDiscoverer(const QByteArray& encodedPath);
 
 // The bytes of the picture embedded in the file (the front cover when several are there), as stored
 // (JPEG, PNG, …); empty when there is none or the file cannot be read.
