@@ -16,6 +16,9 @@
 // `done` gets the first result; it is not called when the future was cancelled or gave no result, as a
 // continuation taking the result is not. A future already finished is handed over at once; otherwise it
 // comes through the receiver's event loop, and the watcher goes once it has. Call on the receiver's thread.
+//
+// A worker of our own handing one result back to the object that started it queues a `handOff` call to it
+// instead (HandOff.h): the result many may wait for is the future's case.
 template <typename T, typename F> void whenDone(const QFuture<T>& future, QObject* receiver, F&& done) {
     Q_ASSERT(receiver && receiver->thread() == QThread::currentThread());
     if (future.isFinished()) {

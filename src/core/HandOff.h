@@ -14,6 +14,14 @@
 // itself is ordered, never what the work does once it runs: a race inside the work is still reported.
 // Outside a ThreadSanitizer build the wrapper holds the work and does nothing else.
 //
+// It is how a worker of ours hands its result (or a report) back: a call queued to the owner,
+//     QMetaObject::invokeMethod(owner, handOff([owner, result] { owner->take(result); }),
+//     Qt::QueuedConnection);
+// with the owner stopping and joining its worker before it goes, so that nothing is queued to it afterwards
+// and what is still queued is dropped, unrun, with the owner. The result travels inside the call: no lock
+// or shared slot of the owner's own. A result many callers wait for is a QFuture instead, taken with
+// `whenDone` (FutureResult.h), which needs no join: its watcher goes with the receiver.
+//
 // The wrapper is not trivially copyable, so a std::function keeps it on the heap and moves only its
 // address: the object run is the one last released.
 

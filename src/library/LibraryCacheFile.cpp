@@ -2,23 +2,16 @@
 
 #include "LibraryCache.h"
 #include "core/DataFolder.h"
+#include "core/HandOff.h"
 #include "core/JsonFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <mutex>
 
 #include <malloc.h>
 
-// The one exchange between the reading worker and the owner's thread, under a lock ThreadSanitizer can see.
-struct LibraryCacheFile::Handoff {
-    std::mutex mutex;
-    std::unique_ptr<Loaded> loaded;
-};
-
 LibraryCacheFile::LibraryCacheFile(Reader reader, QObject* parent)
-    : QObject(parent), m_reader(reader ? std::move(reader) : Reader(&LibraryCacheFile::read)),
-      m_handoff(std::make_shared<Handoff>()) {}
+    : QObject(parent), m_reader(reader ? std::move(reader) : Reader(&LibraryCacheFile::read)) {}
 
 LibraryCacheFile::~LibraryCacheFile() {
     if (m_thread.joinable()) m_thread.join();
@@ -26,7 +19,9 @@ LibraryCacheFile::~LibraryCacheFile() {
 
 void LibraryCacheFile::load(LibraryEdits edits, std::function<void(Loaded)> loaded) {
     m_loaded = std::move(loaded);
-    m_thread = std::thread([this, handoff = m_handoff, edits = std::move(edits), read = m_reader] {
+    // What was read comes back as a call queued to us: the destructor joins the worker first, and a call
+    // still queued then goes with us, unrun.
+    m_thread = std::thread([this, edits = std::move(edits), read = m_reader] {
         auto loaded = std::make_unique<Loaded>();
         if (std::optional<QList<Song>> cached = read()) {
             loaded->rawSize = cached->size();
@@ -34,23 +29,15 @@ void LibraryCacheFile::load(LibraryEdits edits, std::function<void(Loaded)> load
         }
         // The parser's buffers are freed by now; hand them back instead of carrying them for the whole run.
         malloc_trim(0);
-        {
-            std::lock_guard lock(handoff->mutex);
-            handoff->loaded = std::move(loaded);
-        }
-        QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, handOff([this, loaded = std::move(loaded)] { deliver(std::move(*loaded)); }),
+            Qt::QueuedConnection);
     });
 }
 
-void LibraryCacheFile::deliver() {
-    std::unique_ptr<Loaded> loaded;
-    {
-        std::lock_guard lock(m_handoff->mutex);
-        loaded = std::move(m_handoff->loaded);
-    }
-    if (!loaded) return;
+void LibraryCacheFile::deliver(Loaded loaded) {
     if (m_thread.joinable()) m_thread.join();
-    if (m_loaded) m_loaded(std::move(*loaded));
+    if (m_loaded) m_loaded(std::move(loaded));
 }
 
 void LibraryCacheFile::adopted(quint64 generation, bool whole) {

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <thread>
 
@@ -60,14 +59,12 @@ public:
     // Writes the text atomically and removes the former "library.json" in any case.
     static bool write(const QByteArray& json);
 
-private slots:
-    void deliver();
-
 private:
-    struct Handoff;
+    // On the owner's thread: what the worker read.
+    void deliver(Loaded loaded);
+
     Reader m_reader;
     std::optional<quint64> m_holds; // the owner's generation of the raw list the file holds
     std::function<void(Loaded)> m_loaded;
-    std::shared_ptr<Handoff> m_handoff;
     std::thread m_thread;
 };

@@ -1,11 +1,11 @@
 #include "ScanRunner.h"
 
 #include "LibraryCache.h"
+#include "core/HandOff.h"
 
 #include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -25,17 +25,8 @@ void lowerThisThreadsPriority() {
 
 } // namespace
 
-// Every exchange between the worker and the owner's thread passes this lock (one ThreadSanitizer can see:
-// Qt's own event queue, not built for it, would look like a race).
-struct ScanRunner::Handoff {
-    std::mutex mutex;
-    std::optional<ScanProgress> progress; // the newest report not yet handed over
-    std::unique_ptr<ScanResult> result;
-};
-
 ScanRunner::ScanRunner(ScanFunction scanFunction, Owner owner, QObject* parent, Clock& clock)
-    : QObject(parent), m_scanFunction(std::move(scanFunction)), m_owner(std::move(owner)), m_clock(clock),
-      m_handoff(std::make_shared<Handoff>()) {}
+    : QObject(parent), m_scanFunction(std::move(scanFunction)), m_owner(std::move(owner)), m_clock(clock) {}
 
 ScanRunner::~ScanRunner() {
     m_stop->store(true);
@@ -70,9 +61,10 @@ void ScanRunner::request() {
 
 void ScanRunner::run(ScanStart start) {
     // Everything the worker needs is in `start`; it never touches the owner. The map of known songs is
-    // built on the worker. What it finds goes through the handoff.
+    // built on the worker. What it finds comes back as calls queued to us: the destructor joins the worker
+    // first, and the calls still queued then go with us, unrun.
     m_thread = std::thread(
-        [this, handoff = m_handoff, start = std::move(start), scanFunction = m_scanFunction, stop = m_stop] {
+        [this, start = std::move(start), scanFunction = m_scanFunction, stop = m_stop, &clock = m_clock] {
             lowerThisThreadsPriority();
             const FileUrl& folder = start.folder;
             // The songs the last scan gave, read back from the collection here rather than kept as a list.
@@ -82,17 +74,16 @@ void ScanRunner::run(ScanStart start) {
             const auto knownSong = [&](const FileUrl& url) { return knownByPath.find(url); };
             // A rescan of a large library reports thousands of times a second; the owner's thread hears of it
             // at most every progressInterval (the newest report then), and the result brings the last one in
-            // any case.
+            // any case. The scanner makes one report at a time.
             std::optional<double> lastPost;
-            auto progress = [this, &handoff, &lastPost](qsizetype done, qsizetype total) {
-                const double now = m_clock.now();
-                {
-                    std::lock_guard lock(handoff->mutex);
-                    handoff->progress = ScanProgress{done, total};
-                }
+            std::optional<ScanProgress> newest;
+            auto progress = [this, &clock, &lastPost, &newest](qsizetype done, qsizetype total) {
+                const double now = clock.now();
+                newest = ScanProgress{done, total};
                 if (lastPost && now - *lastPost < progressInterval) return;
                 lastPost = now;
-                QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, handOff([this, report = *newest] { setProgress(report); }),
+                                          Qt::QueuedConnection);
             };
             auto result = std::make_unique<ScanResult>();
             result->folder = folder;
@@ -143,29 +134,19 @@ void ScanRunner::run(ScanStart start) {
             if (result->cacheJson.isNull()) result->cacheJson = std::move(cacheJson);
             if (result->cacheJson.isNull() && !start.cacheHoldsScanned)
                 result->cacheJson = LibraryCache::encode(result->songs);
-            {
-                std::lock_guard lock(handoff->mutex);
-                handoff->result = std::move(result);
-            }
-            QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, handOff([this, result = std::move(result), newest] { finish(newest, *result); }),
+                Qt::QueuedConnection);
         });
 }
 
-void ScanRunner::deliver() {
-    std::optional<ScanProgress> progress;
-    std::unique_ptr<ScanResult> result;
-    {
-        std::lock_guard lock(m_handoff->mutex);
-        progress = std::exchange(m_handoff->progress, std::nullopt);
-        result = std::move(m_handoff->result);
-    }
-    // Only the newest report matters to the views; it comes before the result that follows it.
-    if (progress) setProgress(*progress);
-    if (!result) return;
+void ScanRunner::finish(std::optional<ScanProgress> last, ScanResult& result) {
+    // The newest report comes before the result that follows it.
+    if (last) setProgress(*last);
     join();
-    m_owner.publish(*result);
+    m_owner.publish(result);
     setScanning(false);
-    m_owner.settle(*result);
+    m_owner.settle(result);
     // The scan's threads and the collection it replaced leave freed memory in several heaps, which glibc
     // keeps; without this every rescan of a large library kept another hundred megabytes. Trimming walks
     // the whole heap, so it runs off the owner's thread.

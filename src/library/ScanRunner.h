@@ -122,15 +122,13 @@ signals:
     void scanningChanged();
     void progressChanged();
 
-private slots:
-    void deliver();
-
 private:
-    struct Handoff;
     void setScanning(bool on);
     void setProgress(ScanProgress progress);
     void join();
     void run(ScanStart start);
+    // On the owner's thread: the worker's last report and its result.
+    void finish(std::optional<ScanProgress> last, ScanResult& result);
 
     ScanFunction m_scanFunction; // empty: the scanner's own
     Owner m_owner;
@@ -140,6 +138,5 @@ private:
     ScanProgress m_progress;
     // Set when the runner goes; the scanner looks at it between files.
     std::shared_ptr<LibraryScanner::StopFlag> m_stop = std::make_shared<LibraryScanner::StopFlag>(false);
-    std::shared_ptr<Handoff> m_handoff;
     std::thread m_thread;
 };

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -299,4 +300,41 @@ TEST(ScanRunner, DestructionDuringAScanStopsItAndWaits) {
     EXPECT_TRUE(scan.sawStop());
     QTest::qWait(50);
     EXPECT_EQ(taken, 0);
+}
+
+// What the worker handed back but the owner's thread had not yet taken when the runner went (a report, and
+// a result that came just before the end) goes with the runner: nothing runs on it afterwards.
+TEST(ScanRunner, HandBacksStillQueuedWhenTheRunnerGoesReachNobody) {
+    struct Case {
+        const char* name;
+        bool waitForStop; // the scan reports, then runs until the runner stops it; else it ends at once
+    };
+    for (const Case& t : {Case{"a report", true}, Case{"a report and the result", false}}) {
+        SCOPED_TRACE(t.name);
+        std::atomic<bool> reported{false};
+        const auto scanFunction = [&](const FileUrl&, const QHash<QString, Song>&,
+                                      const LibraryScanner::Progress& p,
+                                      const LibraryScanner::StopFlag& stop) {
+            p(1, 2);
+            reported = true;
+            const auto until = std::chrono::steady_clock::now() + 10s;
+            while (t.waitForStop && !stop && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(1ms);
+            return QList<Song>{};
+        };
+        int taken = 0, reports = 0;
+        {
+            ScanRunner runner(scanFunction, {[] { return startFrom("/music", {}); },
+                                             [&](ScanResult&) { ++taken; }, [&](ScanResult&) { ++taken; }});
+            QObject::connect(&runner, &ScanRunner::progressChanged, [&] { ++reports; });
+            runner.request();
+            // Waited for without the event loop, so nothing handed back is taken before the runner goes.
+            while (!reported)
+                std::this_thread::sleep_for(1ms);
+            if (!t.waitForStop) std::this_thread::sleep_for(100ms); // the worker hands its result back
+        }
+        QTest::qWait(50);
+        EXPECT_EQ(taken, 0);
+        EXPECT_EQ(reports, 0);
+    }
 }
