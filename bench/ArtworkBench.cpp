@@ -152,9 +152,10 @@ BENCHMARK(BM_CoversWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_GuiThreadPerLoadingCover(benchmark::State& state) {
     const QList<FileUrl>& songs = library().songs;
     ArtworkCache cache(reader());
+    const ArtworkSources sources(cache);
     qsizetype i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(cache.source(songs[i++ % songs.size()].path()));
+        benchmark::DoNotOptimize(sources.source(songs[i++ % songs.size()].path()));
 }
 BENCHMARK(BM_GuiThreadPerLoadingCover)->Unit(benchmark::kMicrosecond);
 
@@ -165,9 +166,10 @@ void BM_GuiThreadPerHeldCover(benchmark::State& state) {
     ArtworkCache cache(reader());
     cache.image(song, tile).waitForFinished();
     HeldArtworkProvider held(cache);
+    const ArtworkSources sources(cache);
     for (auto _ : state) {
         const QString id =
-            cache.forSize(cache.source(song.path()), tile.width(), tile.height()).section('/', 3);
+            sources.forSize(sources.source(song.path()), tile.width(), tile.height()).section('/', 3);
         QSize size;
         benchmark::DoNotOptimize(held.requestImage(id, &size, tile));
     }

@@ -18,6 +18,7 @@
 #include "platform/portal/SystemAppearance.h"
 #include "shell/AppStores.h"
 #include "shell/artwork/ArtworkCache.h"
+#include "shell/artwork/ArtworkImageProvider.h"
 #include "shell/look/AccentStore.h"
 #include "shell/look/ShellObjects.h"
 
@@ -159,7 +160,7 @@ void openPage(benchmark::State& state) {
     installed->pictures = &pictures;
     installed->installIn(engine);
     ShellObjects::install(engine, &accent, &appearance);
-    ArtworkCache::exposeTo(engine, &artwork);
+    ArtworkSources::exposeTo(engine, &artwork);
     QQmlComponent window(&engine);
     window.setData("import QtQuick\nWindow { width: 1280; height: 760; visible: true }", QUrl());
     std::unique_ptr<QQuickWindow> shown(qobject_cast<QQuickWindow*>(window.create()));

@@ -15,7 +15,7 @@ Item {
     property ArtistPageModel model
     readonly property string name: model ? model.shownName : ""
     readonly property string picture: model && model.hasPicture
-                                      ? ArtworkCache.artistSource(name, ArtworkCache.revision + pictureRevision) : ""
+                                      ? ArtworkSources.artistSource(name, ArtworkCache.revision + pictureRevision) : ""
     property int pictureRevision: 0
     property bool dropping: false
     readonly property bool hovered: hover.hovered

@@ -10,7 +10,7 @@ Item {
     id: artistPicture
     property string name
     property bool round: true
-    readonly property string userPicture: ArtworkCache.artistSource(name, ArtworkCache.revision + revisions.pictures)
+    readonly property string userPicture: ArtworkSources.artistSource(name, ArtworkCache.revision + revisions.pictures)
     readonly property url albumArtwork: ArtistArt.albumArtwork(Stores.library, name, revisions.library)
 
     Accessible.role: Accessible.Graphic

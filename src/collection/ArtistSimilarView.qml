@@ -72,7 +72,7 @@ Column {
                 height: 140
                 url: column.artwork
                 kind: "artist"
-                picture: ArtworkCache.artistSource(column.name, ArtworkCache.revision)
+                picture: ArtworkSources.artistSource(column.name, ArtworkCache.revision)
                 title: column.name
                 label: Tile.Never
                 ring: true

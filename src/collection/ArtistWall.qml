@@ -110,7 +110,7 @@ Item {
                     height: wall.cell
                     url: cell.artwork
                     kind: "artist"
-                    picture: ArtworkCache.artistSource(cell.name, ArtworkCache.revision)
+                    picture: ArtworkSources.artistSource(cell.name, ArtworkCache.revision)
                     title: cell.name
                     label: Tile.Never
                     ring: true

@@ -51,7 +51,7 @@ Item {
         alignment: Qt.AlignTop
         url: tile.seen && String(card.restUrl) !== "" ? card.restUrl : undefined
         picture: tile.seen && card.restPictureOf !== ""
-                 ? ArtworkCache.artistSource(card.restPictureOf, ArtworkCache.revision) : ""
+                 ? ArtworkSources.artistSource(card.restPictureOf, ArtworkCache.revision) : ""
         opacity: 0
         states: State {
             when: card.faded

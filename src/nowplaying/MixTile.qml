@@ -203,7 +203,7 @@ AccessibleElement {
                     visible: tile.kind !== "smartDJ"
                     url: tile.cover
                     kind: tile.kind === "artist" ? "artist" : "album"
-                    picture: tile.picture !== "" ? ArtworkCache.artistSource(tile.picture, ArtworkCache.revision) : ""
+                    picture: tile.picture !== "" ? ArtworkSources.artistSource(tile.picture, ArtworkCache.revision) : ""
                     alignment: tile.picture !== "" ? Qt.AlignTop : Qt.AlignCenter
                 }
                 Rectangle {

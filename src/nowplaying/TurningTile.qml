@@ -56,7 +56,7 @@ ShaderEffect {
             alignment: Qt.AlignTop
             url: String(turning.tile.card.shownUrl) !== "" ? turning.tile.card.shownUrl : undefined
             picture: turning.tile.card.shownPictureOf !== ""
-                     ? ArtworkCache.artistSource(turning.tile.card.shownPictureOf, ArtworkCache.revision) : ""
+                     ? ArtworkSources.artistSource(turning.tile.card.shownPictureOf, ArtworkCache.revision) : ""
             transform: Rotation {
                 origin.x: art.width / 2
                 origin.y: art.height / 2

@@ -31,9 +31,9 @@ Item {
         objectName: "tileArt"
         anchors.fill: parent
         url: tile.kind === "playlist" ? "" : tile.artwork
-        picture: tile.kind === "artist" ? ArtworkCache.artistSource(tile.key, ArtworkCache.revision)
+        picture: tile.kind === "artist" ? ArtworkSources.artistSource(tile.key, ArtworkCache.revision)
                  : tile.kind === "playlist" && tile.coverUrls.length > 0
-                   ? ArtworkCache.mosaicSource(tile.coverUrls, ArtworkCache.revision) : ""
+                   ? ArtworkSources.mosaicSource(tile.coverUrls, ArtworkCache.revision) : ""
         kind: tile.kind
         label: Tile.OnHover
         ring: true

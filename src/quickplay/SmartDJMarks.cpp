@@ -108,8 +108,8 @@ QQuickImageResponse* WashImageProvider::requestImageResponse(const QString& id, 
     // "<RRGGBB>/<the artwork provider's id>"
     const qsizetype slash = id.indexOf(QLatin1Char('/'));
     const QColor tint(QLatin1Char('#') + id.left(slash));
-    const auto request = slash > 0 ? ArtworkCache::parseId(id.mid(slash + 1)) : std::nullopt;
-    if (!tint.isValid() || !request || request->kind != ArtworkCache::Request::Kind::cover)
+    const auto request = slash > 0 ? ArtworkId::parse(id.mid(slash + 1)) : std::nullopt;
+    if (!tint.isValid() || !request || request->kind != ArtworkId::Kind::cover)
         return new FutureImageResponse(QtFuture::makeReadyFuture(QImage()), miss);
     const QSize size = requestedSize;
     return new FutureImageResponse(m_cache.image(request->urls.first(), size)
@@ -124,12 +124,13 @@ QQuickImageResponse* WashImageProvider::requestImageResponse(const QString& id, 
 QString SmartDJLook::washSource(const QString& artist, const QString& address, const QColor& tint, int) {
     QQmlEngine* engine = qmlEngine(this);
     ArtworkCache* cache = engine ? ArtworkCache::create(engine, nullptr) : nullptr;
-    if (!cache) return {};
+    ArtworkSources* sources = engine ? ArtworkSources::create(engine, nullptr) : nullptr;
+    if (!cache || !sources) return {};
     if (!engine->imageProvider(QLatin1String(WashImageProvider::name)))
         engine->addImageProvider(QLatin1String(WashImageProvider::name), new WashImageProvider(*cache));
     // The artwork source names the provider first: "image://artwork/<id>" or "image://artworkheld/<id>".
-    QString source = cache->artistSource(artist);
-    if (source.isEmpty() && !address.isEmpty()) source = cache->source(address);
+    QString source = sources->artistSource(artist);
+    if (source.isEmpty() && !address.isEmpty()) source = sources->source(address);
     if (source.isEmpty()) return {};
     const qsizetype at = source.indexOf(QLatin1Char('/'), QStringLiteral("image://").size());
     if (at < 0) return {};

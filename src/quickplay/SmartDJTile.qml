@@ -41,7 +41,7 @@ AccessibleElement {
             anchors.fill: parent
             url: tile.artwork
             kind: "artist"
-            picture: ArtworkCache.artistSource(tile.artistName, ArtworkCache.revision)
+            picture: ArtworkSources.artistSource(tile.artistName, ArtworkCache.revision)
             alignment: Qt.AlignTop
         }
         // At rest: the washed picture, cross-fading when the tint changes; the tint alone while there is no

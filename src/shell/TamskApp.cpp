@@ -8,6 +8,7 @@
 #include "OpenedItems.h"
 #include "artwork/AllocatorArenas.h"
 #include "artwork/ArtworkCache.h"
+#include "artwork/ArtworkImageProvider.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/JsonFile.h"
@@ -57,6 +58,12 @@ QSize largestScreenPixels() {
             largest = pixels;
     }
     return largest;
+}
+
+// The user's own picture of an artist, when there is one.
+std::optional<QString> artistPictureFile(const QString& artist) {
+    const QString path = ArtistImageStore::folder() + QLatin1Char('/') + ArtistImageStore::fileName(artist);
+    return QFileInfo::exists(path) ? std::optional(path) : std::nullopt;
 }
 
 // Waits on a loop of its own (this start has no other work) until `finished` comes or a quit signal
@@ -151,16 +158,10 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
             const QByteArray picture = TagReader::embeddedPicture(song);
             return picture.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{picture};
         },
-        // Only the file system is asked, so the look-up is safe on the cache's worker threads.
-        [](const QString& artist) -> std::optional<QString> {
-            const QString path =
-                ArtistImageStore::folder() + QLatin1Char('/') + ArtistImageStore::fileName(artist);
-            return QFileInfo::exists(path) ? std::optional(path) : std::nullopt;
-        },
         // Enough for what the largest screen shows at once, in its own pixels.
         ArtworkCache::budgetFor(largestScreenPixels()));
-    ArtworkCache::exposeTo(m_engine, m_artwork.get());
-    ArtworkCache::quietMisses(m_engine);
+    ArtworkSources::exposeTo(m_engine, m_artwork.get(), artistPictureFile);
+    ArtworkImageProvider::quietMisses(m_engine);
 }
 
 TamskApp::~TamskApp() {
@@ -385,7 +386,7 @@ void TamskApp::exposeTo(QQmlEngine& engine) {
     engine.setProperty("_velto_exposed", true);
     m_stores->installIn(engine);
     ShellObjects::install(engine, &accent(), m_appearance.get());
-    if (&engine != &m_engine) ArtworkCache::exposeTo(engine, m_artwork.get());
+    if (&engine != &m_engine) ArtworkSources::exposeTo(engine, m_artwork.get(), artistPictureFile);
 }
 
 namespace {

@@ -54,7 +54,7 @@ Item {
                     compare(cover.title, album.title, what)
                     compare(String(cover.url), String(album.artworkURL), what)
                     compare(String(findChild(cover, "artworkImage").source),
-                            ArtworkCache.source(album.artworkURL, ArtworkCache.revision), what)
+                            ArtworkSources.source(album.artworkURL, ArtworkCache.revision), what)
                     compare(cell.selected, album.id === grid.model.selection, what)
                     compare(cover.selected, cell.selected, what)
                 }

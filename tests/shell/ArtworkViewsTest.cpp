@@ -113,7 +113,7 @@ TEST(ArtworkImageProvider, AnswersWithThePictureShrunkToCoverTheAskedSize) {
     songs.pictures[song] = {encoded(solid(Qt::red, 1000, 500))};
     ArtworkCache cache(songs.reader());
     ArtworkImageProvider provider(cache);
-    const QString id = cache.source(song).section('/', 3); // after "image://artwork/"
+    const QString id = ArtworkSources(cache).source(song).section('/', 3); // after "image://artwork/"
     std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, QSize(100, 100)));
     QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
     ASSERT_TRUE(finished.wait(5000));
@@ -139,7 +139,7 @@ struct ViewHarness {
 
     ViewHarness() {
         engine.addImportPath("qrc:/");
-        ArtworkCache::exposeTo(engine, &cache);
+        ArtworkSources::exposeTo(engine, &cache);
     }
     std::unique_ptr<QQuickItem> make(const QString& body) {
         QQmlComponent component(&engine);
@@ -258,7 +258,7 @@ void keep(QtMsgType, const QMessageLogContext&, const QString& message) {
 TEST(ArtworkView, AMissingCoverPrintsNothingButOtherWarningsDo) {
     TestHome home;
     ViewHarness h;
-    ArtworkCache::quietMisses(h.engine);
+    ArtworkImageProvider::quietMisses(h.engine);
     const QString song = songIn(home, "bare");
     printed.clear();
     const QtMessageHandler before = qInstallMessageHandler(keep);

@@ -4,6 +4,7 @@
 #include "shell/AppStores.h"
 #include "shell/TamskApp.h"
 #include "shell/artwork/ArtworkCache.h"
+#include "shell/artwork/ArtworkImageProvider.h"
 #include "shell/look/ShellObjects.h"
 #include "support/PrivateBus.h"
 #include "support/TestHome.h"
@@ -16,7 +17,7 @@ void exposeToQuickTest(QQmlEngine& engine, AppStores* stores, AccentStore* accen
     engine.addImportPath(LoadableModules::folder());
     if (stores) stores->installIn(engine);
     if (accent || appearance) ShellObjects::install(engine, accent, appearance);
-    if (artwork) ArtworkCache::exposeTo(engine, artwork);
+    if (artwork) ArtworkSources::exposeTo(engine, artwork);
 }
 
 AppQuickSetup::AppQuickSetup() = default;

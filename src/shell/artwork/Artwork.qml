@@ -16,7 +16,7 @@ Item {
     // Which part of a cropped picture stays in view (Qt.AlignTop keeps an artist's face).
     property int alignment: Qt.AlignCenter
 
-    readonly property string addressSource: url ? ArtworkCache.source(url, ArtworkCache.revision) : ""
+    readonly property string addressSource: url ? ArtworkSources.source(url, ArtworkCache.revision) : ""
     readonly property string shownSource: String(picture) !== "" ? String(picture) : addressSource
     readonly property bool showsPicture: image.status === Image.Ready
     // The picture is asked for at the pixels it covers, and from the synchronous provider when the cache
@@ -24,7 +24,7 @@ Item {
     readonly property int pixelWidth: Math.ceil(width * Screen.devicePixelRatio)
     readonly property int pixelHeight: Math.ceil(height * Screen.devicePixelRatio)
     readonly property string imageSource: width > 0 && height > 0
-                                          ? ArtworkCache.forSize(shownSource, pixelWidth, pixelHeight) : ""
+                                          ? ArtworkSources.forSize(shownSource, pixelWidth, pixelHeight) : ""
 
     clip: true
 

@@ -1,6 +1,5 @@
 #include "ArtworkCache.h"
 
-#include "ArtworkImageProvider.h"
 #include "library/Song.h"
 #include "shell/EngineSlot.h"
 
@@ -8,9 +7,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QQmlEngine>
-#include <QQmlError>
 #include <QThread>
-#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -20,23 +17,10 @@ QFuture<QImage> ready(const QImage& picture) {
     return QtFuture::makeReadyFuture(picture);
 }
 
-QString encodePart(const QString& text) {
-    return QString::fromLatin1(
-        text.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
-std::optional<QString> decodePart(QStringView part) {
-    auto result = QByteArray::fromBase64Encoding(
-        part.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!result) return std::nullopt;
-    return QString::fromUtf8(*result);
-}
-
 } // namespace
 
-ArtworkCache::ArtworkCache(EmbeddedPictures embedded, ArtistPicture artistPicture, qint64 budgetBytes,
-                           QObject* parent)
-    : QObject(parent), m_embedded(std::move(embedded)), m_artistPicture(std::move(artistPicture)),
+ArtworkCache::ArtworkCache(EmbeddedPictures embedded, qint64 budgetBytes, QObject* parent)
+    : QObject(parent), m_embedded(std::move(embedded)),
       m_decode(
           [](const QByteArray& bytes, const QSize& drawn) { return CoverPicture::decode(bytes, drawn); }),
       m_store(budgetBytes), m_loads(m_pool, [this](const ArtworkLoadQueue::Job& job) { return run(job); }) {
@@ -300,98 +284,14 @@ void ArtworkCache::forget(const FileUrl& url) {
     });
 }
 
-std::optional<FileUrl> ArtworkCache::addressFrom(const QVariant& value) {
-    QString text;
-    if (value.metaType() == QMetaType::fromType<QUrl>()) {
-        const QUrl url = value.toUrl();
-        if (!url.isLocalFile()) return std::nullopt;
-        text = url.toLocalFile();
-    } else {
-        text = value.toString();
-        if (text.startsWith(QLatin1String("file:"))) text = QUrl(text).toLocalFile();
-    }
-    if (text.isEmpty() || !text.startsWith(QLatin1Char('/'))) return std::nullopt;
-    return FileUrl::fromPath(text);
+int ArtworkCache::generation(const QString& key) const {
+    QMutexLocker lock(&m_cacheLock);
+    return m_generations.value(key);
 }
 
-QString ArtworkCache::source(const QVariant& address, int) const {
-    const auto url = addressFrom(address);
-    if (!url) return {};
-    int generation;
-    {
-        QMutexLocker lock(&m_cacheLock);
-        generation = m_generations.value(url->path());
-    }
-    return QStringLiteral("image://%1/%2/c/%3")
-        .arg(QLatin1String(ArtworkImageProvider::name))
-        .arg(generation)
-        .arg(encodePart(url->path()));
-}
-
-QString ArtworkCache::mosaicSource(const QVariantList& addresses, int) const {
-    QList<FileUrl> urls;
-    for (const QVariant& a : addresses)
-        if (auto u = addressFrom(a)) urls << *u;
-    if (urls.isEmpty()) return {};
-    int generation = 0;
-    QStringList parts;
-    {
-        QMutexLocker lock(&m_cacheLock);
-        for (const FileUrl& u : urls) {
-            generation += m_generations.value(u.path());
-            parts << encodePart(u.path());
-        }
-    }
-    return QStringLiteral("image://%1/%2/m/%3")
-        .arg(QLatin1String(ArtworkImageProvider::name))
-        .arg(generation)
-        .arg(parts.join(QLatin1Char('/')));
-}
-
-QString ArtworkCache::artistSource(const QString& name, int revision) const {
-    if (!m_artistPicture || name.isEmpty()) return {};
-    const auto path = m_artistPicture(name);
-    return path ? source(*path, revision) : QString();
-}
-
-bool ArtworkCache::holds(const QVariant& address) const {
-    const auto url = addressFrom(address);
-    return url && !cached(url->path()).isNull();
-}
-
-QString ArtworkCache::forSize(const QString& source, int width, int height) const {
-    static const QString loading =
-        QStringLiteral("image://%1/").arg(QLatin1String(ArtworkImageProvider::name));
-    if (!source.startsWith(loading) || width <= 0 || height <= 0) return source;
-    const QString id = source.mid(loading.size());
-    const auto request = parseId(id);
-    if (!request || cachedFor(*request, QSize(width, height)).isNull()) return source;
-    return QStringLiteral("image://%1/").arg(QLatin1String(ArtworkImageProvider::heldName)) + id;
-}
-
-QImage ArtworkCache::cachedFor(const Request& request, const QSize& size) const {
-    if (request.urls.isEmpty()) return {};
-    return request.kind == Request::Kind::cover ? cached(request.urls.first().path(), size)
-                                                : cachedMosaic(request.urls, size);
-}
-
-QImage ArtworkCache::heldOrLoaded(const Request& request, const QSize& size) {
-    if (request.urls.isEmpty()) return {};
-    if (QImage held = cachedFor(request, size); !held.isNull()) return held;
-    const bool cover = request.kind == Request::Kind::cover;
-    const QImage largest = cover ? cached(request.urls.first().path()) : cachedMosaic(request.urls);
-    const bool covers =
-        !largest.isNull() &&
-        (size.isEmpty() || (largest.width() >= size.width() && largest.height() >= size.height()));
-    if (covers) return largest;
-    if (cover) {
-        if (QImage loaded = loadNow(request.urls.first().path(), size); !loaded.isNull()) return loaded;
-    }
-    return largest;
-}
-
-QImage ArtworkCache::loadNow(const QString& key, const QSize& size) {
-    if (m_loads.missed(key)) return {};
+QImage ArtworkCache::loadNow(const FileUrl& url, const QSize& size) {
+    const QString key = url.path();
+    if (url.isEmpty() || m_loads.missed(key)) return {};
     // The caller waits right here, so the load is wanted until it ends.
     const ArtworkLoadQueue::Job job(key, stepFor(size));
     const std::optional<QImage> picture = load(job);
@@ -400,47 +300,10 @@ QImage ArtworkCache::loadNow(const QString& key, const QSize& size) {
     return *picture;
 }
 
-std::optional<ArtworkCache::Request> ArtworkCache::parseId(const QString& id) {
-    // "<generation>/c/<path>" or "<generation>/m/<path>/<path>/…", each path base64url-encoded.
-    const QStringList parts = id.split(QLatin1Char('/'));
-    if (parts.size() < 3) return std::nullopt;
-    Request request;
-    if (parts[1] == QLatin1String("c")) {
-        if (parts.size() != 3) return std::nullopt;
-        request.kind = Request::Kind::cover;
-    } else if (parts[1] == QLatin1String("m")) {
-        request.kind = Request::Kind::mosaic;
-    } else {
-        return std::nullopt;
-    }
-    for (qsizetype i = 2; i < parts.size(); ++i) {
-        auto path = decodePart(parts[i]);
-        if (!path || path->isEmpty()) return std::nullopt;
-        request.urls << FileUrl::fromPath(*path);
-    }
-    return request;
-}
-
 void ArtworkCache::exposeTo(QQmlEngine& engine, ArtworkCache* cache) {
     cacheSlot.install(engine, cache);
-    engine.addImageProvider(ArtworkImageProvider::name, new ArtworkImageProvider(*cache));
-    engine.addImageProvider(ArtworkImageProvider::heldName, new HeldArtworkProvider(*cache));
 }
 
 ArtworkCache* ArtworkCache::create(QQmlEngine* qml, QJSEngine*) {
     return cacheSlot.installed(qml);
-}
-
-void ArtworkCache::quietMisses(QQmlEngine& engine) {
-    engine.setOutputWarningsToStandardError(false);
-    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError>& errors) {
-        static const QString miss = QStringLiteral(": ") + QLatin1String(ArtworkImageProvider::failure);
-        for (const QQmlError& error : errors) {
-            if (error.description().endsWith(miss)) continue;
-            const QByteArray file = error.url().toString().toUtf8();
-            qt_message_output(error.messageType(),
-                              QMessageLogContext(file.constData(), error.line(), nullptr, "qml"),
-                              error.toString());
-        }
-    });
 }

@@ -48,8 +48,6 @@ public:
     // The bytes of every picture embedded in a song file, in the file's order; empty when there is none or
     // the file cannot be read. Called on worker threads.
     using EmbeddedPictures = std::function<QList<QByteArray>(const QString& songPath)>;
-    // The file of the user's own picture of an artist, or none.
-    using ArtistPicture = std::function<std::optional<QString>(const QString& artistName)>;
     // Picture bytes to a picture that covers a size (CoverPicture::decode); tests count and hold decodes.
     using Decode = std::function<QImage(const QByteArray& bytes, const QSize& drawn)>;
 
@@ -59,8 +57,8 @@ public:
     // The size pictures are analysed for their colours at, when no larger one is held.
     static constexpr int analysisSide = 128;
 
-    explicit ArtworkCache(EmbeddedPictures embedded, ArtistPicture artistPicture = {},
-                          qint64 budgetBytes = defaultBudget, QObject* parent = nullptr);
+    explicit ArtworkCache(EmbeddedPictures embedded, qint64 budgetBytes = defaultBudget,
+                          QObject* parent = nullptr);
     ~ArtworkCache() override;
 
     // The budget for a screen of that many pixels: every tile of the Now Playing wall across its width
@@ -96,6 +94,11 @@ public:
     // A re-tagged song or a replaced cover file: drop what is known of the address (its pictures, colours,
     // a remembered miss and the mosaics made with it) so the next request loads it afresh.
     void forget(const FileUrl& url);
+    // How often an address (a path) was forgotten.
+    int generation(const QString& key) const;
+    // The picture of an address covering `size`, loaded and kept on the calling thread; null when there is
+    // none or the address is known to have none. Only for a caller that cannot wait: it blocks.
+    QImage loadNow(const FileUrl& url, const QSize& size);
 
     qint64 budget() const { return m_store.budget(); }
     qint64 heldBytes() const;
@@ -105,37 +108,10 @@ public:
     // How many loads may decode at once (at least one).
     void setDecoders(int count);
 
-    // For views: image URLs served by the artwork image providers, and whether a picture is ready now.
-    // An address is a path or a "file:" URL. These name no size: `forSize` gives the URL an Image of a
-    // given frame loads, which is the synchronous provider's when the cache holds a picture for that frame.
-    Q_INVOKABLE QString source(const QVariant& address, int revision = 0) const;
-    Q_INVOKABLE QString mosaicSource(const QVariantList& addresses, int revision = 0) const;
-    // The user's own picture of an artist, served like a chosen cover; empty when the artist has none.
-    Q_INVOKABLE QString artistSource(const QString& name, int revision = 0) const;
-    Q_INVOKABLE QString forSize(const QString& source, int width, int height) const;
-    Q_INVOKABLE bool holds(const QVariant& address) const;
-
-    static std::optional<FileUrl> addressFrom(const QVariant& value);
-    // The image-provider ids the sources above carry, back to what they name.
-    struct Request {
-        enum class Kind { cover, mosaic } kind = Kind::cover;
-        QList<FileUrl> urls;
-    };
-    static std::optional<Request> parseId(const QString& id);
-    // A held picture for an image-provider id at a requested size, or null (never loads).
-    QImage cachedFor(const Request& request, const QSize& size) const;
-    // What the synchronous provider answers: the held picture for the size; else a larger one held; else a
-    // cover loaded here and now (the view was told the cover is held, and one dropped in between must not
-    // leave it on its placeholder); else whatever smaller picture is held.
-    QImage heldOrLoaded(const Request& request, const QSize& size);
-
-    // The instance QML sees is the one the application object made and handed to its engine.
+    // The instance QML sees is the one the application object made and handed to its engine (with the
+    // image URLs and their providers, by ArtworkSources::exposeTo).
     static void exposeTo(QQmlEngine& engine, ArtworkCache* cache);
     static ArtworkCache* create(QQmlEngine* qml, QJSEngine*);
-    // The engine's QML warnings go out as before, except an image's report of an address without a
-    // picture: that is an everyday answer, drawn as the placeholder, and would otherwise print a line per
-    // coverless album shown, into the user's journal.
-    static void quietMisses(QQmlEngine& engine);
 
 signals:
     void revisionChanged();
@@ -152,14 +128,12 @@ private:
     std::optional<QImage> load(const ArtworkLoadQueue::Job& job);
     std::optional<QImage> loadSong(const ArtworkLoadQueue::Job& job);
     std::optional<QImage> decodeIfWanted(const ArtworkLoadQueue::Job& job, const QByteArray& bytes);
-    QImage loadNow(const QString& key, const QSize& size);
     void store(const QString& key, const QSize& step, const QImage& picture);
     void storeLocked(const QString& key, const QSize& step, const QImage& picture);
     // The picture to analyse an address's colours on: a held one, else one loaded small.
     QFuture<QImage> analysisPicture(const FileUrl& url);
 
     EmbeddedPictures m_embedded;
-    ArtistPicture m_artistPicture;
     Decode m_decode;
 
     // The caches, behind their own lock so readers never wait on load bookkeeping; never held together with

@@ -2,24 +2,172 @@
 
 #include "ArtworkCache.h"
 #include "FutureImageResponse.h"
+#include "shell/EngineSlot.h"
+
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QUrl>
+
+namespace {
+constexpr EngineSlot<ArtworkSources> sourcesSlot("veltoArtworkSources");
+
+QString encodePart(const QString& text) {
+    return QString::fromLatin1(
+        text.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+std::optional<QString> decodePart(QStringView part) {
+    auto result = QByteArray::fromBase64Encoding(
+        part.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!result) return std::nullopt;
+    return QString::fromUtf8(*result);
+}
+
+// What the cache holds for an id at a size, or null (never loads).
+QImage heldFor(const ArtworkCache& cache, const ArtworkId& id, const QSize& size) {
+    if (id.urls.isEmpty()) return {};
+    return id.kind == ArtworkId::Kind::cover ? cache.cached(id.urls.first(), size)
+                                             : cache.cachedMosaic(id.urls, size);
+}
+
+QString urlOf(const char* provider, const ArtworkId& id) {
+    return QStringLiteral("image://%1/").arg(QLatin1String(provider)) + id.text();
+}
+
+} // namespace
+
+QString ArtworkId::text() const {
+    QStringList parts{QString::number(generation),
+                      kind == Kind::cover ? QStringLiteral("c") : QStringLiteral("m")};
+    for (const FileUrl& u : urls)
+        parts << encodePart(u.path());
+    return parts.join(QLatin1Char('/'));
+}
+
+std::optional<ArtworkId> ArtworkId::parse(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() < 3) return std::nullopt;
+    ArtworkId id;
+    id.generation = parts[0].toInt();
+    if (parts[1] == QLatin1String("c")) {
+        if (parts.size() != 3) return std::nullopt;
+        id.kind = Kind::cover;
+    } else if (parts[1] == QLatin1String("m")) {
+        id.kind = Kind::mosaic;
+    } else {
+        return std::nullopt;
+    }
+    for (qsizetype i = 2; i < parts.size(); ++i) {
+        auto path = decodePart(parts[i]);
+        if (!path || path->isEmpty()) return std::nullopt;
+        id.urls << FileUrl::fromPath(*path);
+    }
+    return id;
+}
 
 QQuickImageResponse* ArtworkImageProvider::requestImageResponse(const QString& id,
                                                                 const QSize& requestedSize) {
-    const auto request = ArtworkCache::parseId(id);
+    const auto request = ArtworkId::parse(id);
     if (!request)
         return new FutureImageResponse(QtFuture::makeReadyFuture(QImage()), QString::fromLatin1(failure));
     // The cache decodes the picture at the asked size on its own workers and answers with the very picture
     // it keeps, so the texture shares its pixels instead of holding a copy.
-    QFuture<QImage> picture = request->kind == ArtworkCache::Request::Kind::cover
+    QFuture<QImage> picture = request->kind == ArtworkId::Kind::cover
                                   ? m_cache.image(request->urls.first(), requestedSize)
                                   : m_cache.mosaic(request->urls, requestedSize);
     return new FutureImageResponse(std::move(picture), QString::fromLatin1(failure));
 }
 
-QImage HeldArtworkProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
+void ArtworkImageProvider::quietMisses(QQmlEngine& engine) {
+    engine.setOutputWarningsToStandardError(false);
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError>& errors) {
+        static const QString miss = QStringLiteral(": ") + QLatin1String(failure);
+        for (const QQmlError& error : errors) {
+            if (error.description().endsWith(miss)) continue;
+            const QByteArray file = error.url().toString().toUtf8();
+            qt_message_output(error.messageType(),
+                              QMessageLogContext(file.constData(), error.line(), nullptr, "qml"),
+                              error.toString());
+        }
+    });
+}
+
+QImage HeldArtworkProvider::requestImage(const QString& text, QSize* size, const QSize& requestedSize) {
     QImage picture;
-    if (const auto request = ArtworkCache::parseId(id))
-        picture = m_cache.heldOrLoaded(*request, requestedSize);
+    if (const auto id = ArtworkId::parse(text); id && !id->urls.isEmpty()) {
+        picture = heldFor(m_cache, *id, requestedSize);
+        if (picture.isNull()) {
+            const bool cover = id->kind == ArtworkId::Kind::cover;
+            const QImage largest = cover ? m_cache.cached(id->urls.first()) : m_cache.cachedMosaic(id->urls);
+            const bool covers = !largest.isNull() &&
+                                (requestedSize.isEmpty() || (largest.width() >= requestedSize.width() &&
+                                                             largest.height() >= requestedSize.height()));
+            if (!covers && cover) picture = m_cache.loadNow(id->urls.first(), requestedSize);
+            if (picture.isNull()) picture = largest;
+        }
+    }
     if (size) *size = picture.size();
     return picture;
+}
+
+ArtworkSources::ArtworkSources(ArtworkCache& cache, ArtistPicture artistPicture, QObject* parent)
+    : QObject(parent), m_cache(cache), m_artistPicture(std::move(artistPicture)) {}
+
+std::optional<FileUrl> ArtworkSources::addressFrom(const QVariant& value) {
+    QString text;
+    if (value.metaType() == QMetaType::fromType<QUrl>()) {
+        const QUrl url = value.toUrl();
+        if (!url.isLocalFile()) return std::nullopt;
+        text = url.toLocalFile();
+    } else {
+        text = value.toString();
+        if (text.startsWith(QLatin1String("file:"))) text = QUrl(text).toLocalFile();
+    }
+    if (text.isEmpty() || !text.startsWith(QLatin1Char('/'))) return std::nullopt;
+    return FileUrl::fromPath(text);
+}
+
+QString ArtworkSources::source(const QVariant& address, int) const {
+    const auto url = addressFrom(address);
+    if (!url) return {};
+    return urlOf(ArtworkImageProvider::name,
+                 {ArtworkId::Kind::cover, {*url}, m_cache.generation(url->path())});
+}
+
+QString ArtworkSources::mosaicSource(const QVariantList& addresses, int) const {
+    ArtworkId id{ArtworkId::Kind::mosaic, {}, 0};
+    for (const QVariant& a : addresses) {
+        if (auto u = addressFrom(a)) {
+            id.urls << *u;
+            id.generation += m_cache.generation(u->path());
+        }
+    }
+    return id.urls.isEmpty() ? QString() : urlOf(ArtworkImageProvider::name, id);
+}
+
+QString ArtworkSources::artistSource(const QString& name, int revision) const {
+    if (!m_artistPicture || name.isEmpty()) return {};
+    const auto path = m_artistPicture(name);
+    return path ? source(*path, revision) : QString();
+}
+
+QString ArtworkSources::forSize(const QString& source, int width, int height) const {
+    static const QString loading =
+        QStringLiteral("image://%1/").arg(QLatin1String(ArtworkImageProvider::name));
+    if (!source.startsWith(loading) || width <= 0 || height <= 0) return source;
+    const QString id = source.mid(loading.size());
+    const auto parsed = ArtworkId::parse(id);
+    if (!parsed || heldFor(m_cache, *parsed, QSize(width, height)).isNull()) return source;
+    return QStringLiteral("image://%1/").arg(QLatin1String(ArtworkImageProvider::heldName)) + id;
+}
+
+void ArtworkSources::exposeTo(QQmlEngine& engine, ArtworkCache* cache, ArtistPicture artistPicture) {
+    ArtworkCache::exposeTo(engine, cache);
+    sourcesSlot.install(engine, new ArtworkSources(*cache, std::move(artistPicture), &engine));
+    engine.addImageProvider(ArtworkImageProvider::name, new ArtworkImageProvider(*cache));
+    engine.addImageProvider(ArtworkImageProvider::heldName, new HeldArtworkProvider(*cache));
+}
+
+ArtworkSources* ArtworkSources::create(QQmlEngine* qml, QJSEngine*) {
+    return sourcesSlot.installed(qml);
 }

@@ -14,6 +14,6 @@ Item {
         id: art
         anchors.fill: parent
         kind: "playlist"
-        picture: root.urls && root.urls.length > 0 ? ArtworkCache.mosaicSource(root.urls, ArtworkCache.revision) : ""
+        picture: root.urls && root.urls.length > 0 ? ArtworkSources.mosaicSource(root.urls, ArtworkCache.revision) : ""
     }
 }

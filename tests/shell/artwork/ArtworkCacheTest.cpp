@@ -1,5 +1,6 @@
 #include "ArtworkSupport.h"
 #include "shell/artwork/AllocatorArenas.h"
+#include "shell/artwork/ArtworkImageProvider.h"
 
 #include <QDataStream>
 #include <QSignalSpy>
@@ -81,10 +82,11 @@ TEST(ArtworkCache, MissesAreRememberedUntilForgotten) {
     // The song is re-tagged with a cover; a rescan forgets its address and the cover shows.
     songs.pictures[song] = {encoded(solid(Qt::red))};
     QSignalSpy revised(&cache, &ArtworkCache::revisionChanged);
-    const QString before = cache.source(song);
+    const ArtworkSources sources(cache);
+    const QString before = sources.source(song);
     cache.forget(FileUrl::fromPath(song));
     EXPECT_EQ(revised.count(), 1);
-    EXPECT_NE(cache.source(song), before); // views showing the old picture ask again
+    EXPECT_NE(sources.source(song), before); // views showing the old picture ask again
     EXPECT_FALSE(await(cache.image(FileUrl::fromPath(song))).isNull());
     EXPECT_EQ(songs.reads.load(), 2);
 }
@@ -198,7 +200,7 @@ TEST(ArtworkCache, TheBudgetDropsTheLeastRecentlyUsedFirst) {
         songs.pictures[paths.last()] = {encoded(solid(Qt::red, 100, 100))};
     }
     const qint64 one = 100 * 100 * 4;
-    ArtworkCache cache(songs.reader(), {}, 2 * one);
+    ArtworkCache cache(songs.reader(), 2 * one);
     await(cache.image(FileUrl::fromPath(paths[0])));
     await(cache.image(FileUrl::fromPath(paths[1])));
     // Using the first makes the second the oldest.
@@ -226,7 +228,7 @@ TEST(ArtworkCache, AShownPictureOutlivesOlderUnshownOnes) {
         songs.pictures[urls.last().path()] = {encoded(solid(Qt::red, 100, 100))};
     }
     const qint64 one = 100 * 100 * 4;
-    ArtworkCache cache(songs.reader(), {}, 2 * one);
+    ArtworkCache cache(songs.reader(), 2 * one);
     const QImage shown = await(cache.image(urls[0]));
     await(cache.image(urls[1]));
     await(cache.image(urls[2]));

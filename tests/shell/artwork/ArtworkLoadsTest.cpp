@@ -14,8 +14,8 @@ using namespace artwork_test;
 namespace {
 
 // The provider's id of a song's cover (after "image://artwork/").
-QString idOf(const ArtworkCache& cache, const QString& song) {
-    return cache.source(song).section('/', 3);
+QString idOf(ArtworkCache& cache, const QString& song) {
+    return ArtworkSources(cache).source(song).section('/', 3);
 }
 
 QImage answerOf(QQuickImageResponse& response) {
@@ -31,6 +31,25 @@ bool waitFor(const std::function<bool()>& done, int ms = soonMs) {
 }
 
 } // namespace
+
+// An id names its paths whatever they hold (the id's own separator, spaces, any script), and what is not
+// an id names nothing: the provider then answers with the placeholder instead of some other picture.
+TEST(ArtworkId, NamesAnyPathAndNothingElse) {
+    const QList<FileUrl> odd{FileUrl::fromPath("/m/AC/DC/01 Back in Black.mp3"),
+                             FileUrl::fromPath(QString::fromUtf8("/m/Björk/ホモ ジェニック/c%2Fd.flac"))};
+    for (const ArtworkId& id : {ArtworkId{ArtworkId::Kind::cover, odd.mid(0, 1), 3},
+                                ArtworkId{ArtworkId::Kind::mosaic, odd + odd, 0}}) {
+        const auto back = ArtworkId::parse(id.text());
+        ASSERT_TRUE(back) << id.text().toStdString();
+        EXPECT_EQ(back->kind, id.kind);
+        EXPECT_EQ(back->urls, id.urls);
+        EXPECT_EQ(back->generation, id.generation);
+    }
+    const QString a = ArtworkId{ArtworkId::Kind::cover, odd.mid(0, 1), 0}.text().section('/', 2);
+    for (const QString& text : {QString("0/c"), "0/x/" + a, "0/c/" + a + "/" + a, QString("0/c/%%%"),
+                                QString("0/c/"), "0/m/" + a + "/"})
+        EXPECT_FALSE(ArtworkId::parse(text)) << text.toStdString();
+}
 
 TEST(ArtworkSizes, APictureIsDecodedAndKeptAtTheSizeItIsDrawn) {
     const struct {
@@ -87,9 +106,10 @@ TEST(ArtworkSizes, ALargerFrameLoadsItsOwnPictureAndASmallerOneUsesTheHeldOne) {
     EXPECT_EQ(cache.cached(url, {56, 56}).isNull(), true);
     EXPECT_EQ(songs.reads.load(), 2);
     // The held provider's URL is given only for a frame the held pictures cover.
-    const QString source = cache.source(song);
-    EXPECT_TRUE(cache.forSize(source, 182, 182).startsWith("image://artworkheld/"));
-    EXPECT_EQ(cache.forSize(source, 1000, 1000), source);
+    const ArtworkSources sources(cache);
+    const QString source = sources.source(song);
+    EXPECT_TRUE(sources.forSize(source, 182, 182).startsWith("image://artworkheld/"));
+    EXPECT_EQ(sources.forSize(source, 1000, 1000), source);
 }
 
 TEST(ArtworkSizes, TheHeldProviderStillAnswersWhenItsPictureWasDroppedInBetween) {
@@ -101,10 +121,11 @@ TEST(ArtworkSizes, TheHeldProviderStillAnswersWhenItsPictureWasDroppedInBetween)
     songs.pictures[first] = {encoded(solid(Qt::red, 800, 800))};
     songs.pictures[second] = {encoded(solid(Qt::blue, 800, 800))};
     // Room for one tile's picture.
-    ArtworkCache cache(songs.reader(), {}, 192 * 192 * 4);
+    ArtworkCache cache(songs.reader(), 192 * 192 * 4);
     HeldArtworkProvider held(cache);
     await(cache.image(FileUrl::fromPath(first), {182, 182}));
-    const QString source = cache.forSize(cache.source(first), 182, 182);
+    const ArtworkSources sources(cache);
+    const QString source = sources.forSize(sources.source(first), 182, 182);
     ASSERT_TRUE(source.startsWith("image://artworkheld/"));
     // Another cover comes in before the view asks: the first one's picture is dropped.
     await(cache.image(FileUrl::fromPath(second), {182, 182}));
@@ -232,7 +253,7 @@ TEST(ArtworkCache, TheBudgetForAScreenHoldsTheWholeWallAndAScreenfulOfGrid) {
         songs.delay = {};
         FakeDecoder decoder;
         decoder.natural = {3000, 3000};
-        ArtworkCache cache(songs.reader(), {}, ArtworkCache::budgetFor(screen));
+        ArtworkCache cache(songs.reader(), ArtworkCache::budgetFor(screen));
         cache.setDecoder(decoder.decoder());
         QList<std::pair<FileUrl, QSize>> shown;
         auto cover = [&](const QSize& drawn) {
