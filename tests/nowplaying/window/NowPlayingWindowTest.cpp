@@ -12,6 +12,7 @@
 #include "support/ShowQml.h"
 #include "support/ShownWindow.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -186,15 +187,20 @@ TEST(NowPlayingWindow, AtRestNoAnimationRunsFrameByFrame) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, 30000));
     pointTo(p.window, QPoint(640, 300));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controller->property("controlsShown").toBool(); }, 30000));
-    QTest::qWait(600); // the fade
     QObject* page = part(*p.window, "nowPlayingView");
-    EXPECT_EQ(runningAnimations(page), QStringList()) << "playing, the controls hidden";
+    // The fade ends, however slowly a busy machine draws it; then nothing starts again.
+    const auto atRest = [&] {
+        if (!QTest::qWaitFor([&] { return runningAnimations(page).isEmpty(); }, soonMs))
+            return runningAnimations(page);
+        QTest::qWait(600);
+        return runningAnimations(page);
+    };
+    EXPECT_EQ(atRest(), QStringList()) << "playing, the controls hidden";
 
     p.app.player().toggle();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, 30000));
     ASSERT_TRUE(p.controller->property("controlsShown").toBool());
-    QTest::qWait(600);
-    EXPECT_EQ(runningAnimations(page), QStringList()) << "paused";
+    EXPECT_EQ(atRest(), QStringList()) << "paused";
 }
 
 // Mixview opens on the playing album; the Mini Player button opens the one small window, however often.

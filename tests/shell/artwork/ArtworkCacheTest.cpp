@@ -3,7 +3,9 @@
 #include "shell/artwork/ArtworkImageProvider.h"
 
 #include <QDataStream>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
 
@@ -98,13 +100,18 @@ TEST(ArtworkCache, ForgettingDuringALoadKeepsNothingOfIt) {
     const QString song = songIn(home, "a");
     songs.pictures[song] = {encoded(solid(Qt::red))};
     ArtworkCache cache(songs.reader());
+    // The load is held at the gate once it has begun, so the song is forgotten while it is surely under way,
+    // however late a busy machine starts it.
+    songs.gate.close();
+    const auto opened = qScopeGuard([&] { songs.gate.open(); });
     QFuture<QImage> old = cache.image(FileUrl::fromPath(song));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return songs.reads.load() == 1; }, soonMs));
     {
         std::lock_guard guard(songs.lock);
         songs.pictures[song] = {encoded(solid(Qt::blue), "PNG")};
     }
     cache.forget(FileUrl::fromPath(song));
+    songs.gate.open();
     await(old);
     EXPECT_TRUE(cache.cached(FileUrl::fromPath(song)).isNull());
     const QImage fresh = await(cache.image(FileUrl::fromPath(song)));

@@ -2,6 +2,7 @@
 
 #include "shell/artwork/ArtworkCache.h"
 #include "support/TestHome.h"
+#include "support/Waits.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -120,9 +121,9 @@ inline QString songIn(const TestHome& home, const QString& folder, const QString
     return path;
 }
 
-// Waits (up to 10 s) for the future to end, one way or another.
+// Waits (up to soonMs) for the future to end, one way or another.
 template <typename T> void settle(const QFuture<T>& future) {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(soonMs);
     while (!future.isFinished() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
