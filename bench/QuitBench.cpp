@@ -8,6 +8,7 @@
 // own; VELTO_QUIT_LOAD busy loops (default 0) run beside it the whole time, as on a busy machine. The median
 // and the longest time are printed per case.
 #include "platform/mpris/MprisService.h"
+#include "support/SignalHandlers.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -38,16 +39,6 @@ int setting(const char* name, int fallback) {
     return ok ? value : fallback;
 }
 
-// Whether the process has a handler of its own for `signal` (its start has got that far).
-bool catches(qint64 pid, int signal) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    return false;
-}
-
 struct Run {
     qint64 ms = -1;    // from the request to the end; -1 when it did not end in time
     bool drew = false; // its first frame was on the screen when it ended
@@ -73,7 +64,7 @@ bool windowShown(QProcess& velto, QByteArray& said) {
 
 bool handlerInPlace(QProcess& velto, int afterMs) {
     QDeadlineTimer deadline(limitMs);
-    while (!catches(velto.processId(), SIGTERM) && !deadline.hasExpired())
+    while (!catchesSignal(velto.processId(), SIGTERM) && !deadline.hasExpired())
         QThread::usleep(200);
     QThread::msleep(afterMs);
     return velto.state() == QProcess::Running;

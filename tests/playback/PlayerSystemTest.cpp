@@ -214,6 +214,23 @@ struct PlayerOnBus : ::testing::Test {
     QDBusObjectPath track() {
         return client->playerProperty("Metadata").toMap().value("mpris:trackid").value<QDBusObjectPath>();
     }
+    // A thousand calls sent without waiting (a media key held down, a script), `methods` in turn; waits
+    // until each is answered and checks that none was refused.
+    void flood(const QList<const char*>& methods) {
+        QList<QDBusPendingCall> calls;
+        for (int i = 0; i < 1000; ++i) {
+            const QDBusMessage call =
+                QDBusMessage::createMethodCall(name, MprisService::objectPath, MprisService::playerInterface,
+                                               QLatin1String(methods[i % methods.size()]));
+            calls.append(client->connection().asyncCall(call, 20000));
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return std::all_of(calls.begin(), calls.end(), [](auto& c) { return c.isFinished(); }); },
+            30000));
+        for (const QDBusPendingCall& call : calls)
+            ASSERT_FALSE(call.isError()) << call.error().message().toStdString();
+        settle();
+    }
 };
 
 TEST_F(PlayerOnBus, PlayPauseNextAndSetPositionMoveThePlayer) {
@@ -352,18 +369,7 @@ TEST_F(PlayerOnBus, LoopShuffleAndStopAreThePlayers) {
 
 TEST_F(PlayerOnBus, AThousandQuickPlayPausesLeaveAConsistentState) {
     p->play(songs(2), 0);
-    QList<QDBusPendingCall> calls;
-    for (int i = 0; i < 1000; ++i) {
-        QDBusMessage call = QDBusMessage::createMethodCall(name, MprisService::objectPath,
-                                                           MprisService::playerInterface, "PlayPause");
-        calls.append(client->connection().asyncCall(call, 20000));
-    }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return std::all_of(calls.begin(), calls.end(), [](auto& c) { return c.isFinished(); }); },
-        30000));
-    for (const QDBusPendingCall& call : calls)
-        ASSERT_FALSE(call.isError()) << call.error().message().toStdString();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(flood({"PlayPause"}));
 
     // An even number of toggles: playing, with the last fade-in done and no pause fade left behind.
     EXPECT_TRUE(p->isPlaying());
@@ -394,19 +400,7 @@ TEST_F(PlayerOnBus, AThousandQuickNextsOrPreviousesMoveAsFarInOneStep) {
         SCOPED_TRACE(c.name);
         p->play(songs(1200), c.from);
         const qsizetype loads = p.backend.loads.size();
-        QList<QDBusPendingCall> calls;
-        for (int i = 0; i < 1000; ++i) {
-            const QDBusMessage call =
-                QDBusMessage::createMethodCall(name, MprisService::objectPath, MprisService::playerInterface,
-                                               QLatin1String(c.methods[i % c.methods.size()]));
-            calls.append(client->connection().asyncCall(call, 20000));
-        }
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return std::all_of(calls.begin(), calls.end(), [](auto& c) { return c.isFinished(); }); },
-            30000));
-        for (const QDBusPendingCall& call : calls)
-            ASSERT_FALSE(call.isError()) << call.error().message().toStdString();
-        settle();
+        ASSERT_NO_FATAL_FAILURE(flood(c.methods));
         EXPECT_EQ(p->index(), c.to);
         EXPECT_TRUE(p->isPlaying());
         EXPECT_EQ(p.backend.currentPath(), songNumber(c.to).path());

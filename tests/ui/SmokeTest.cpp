@@ -6,6 +6,7 @@
 #include "support/PrivateBus.h"
 #include "support/ShowQml.h"
 #include "support/ShownWindow.h"
+#include "support/SignalHandlers.h"
 #include "support/TestHome.h"
 #include "support/Waits.h"
 
@@ -810,16 +811,6 @@ TEST(UiSmoke, MixviewAndWhatFloatsOverThePagesAreCaptured) {
 #include <thread>
 
 namespace {
-// Whether the process has a handler of its own for `signal` (its start has got that far).
-bool catches(qint64 pid, int signal) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    return false;
-}
-
 // Busy loops on every core twice over, while the object lives: the machine a user really has.
 struct CpuLoad {
     std::atomic<bool> stop{false};
@@ -861,7 +852,8 @@ TEST(UiSmoke, QuitsAtOnceAtAnyMomentOfTheStart) {
         velto.setProcessEnvironment(env);
         velto.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
         ASSERT_TRUE(velto.waitForStarted(processLimitMs));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return catches(velto.processId(), SIGTERM); }, processLimitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return catchesSignal(velto.processId(), SIGTERM); }, processLimitMs));
         QThread::msleep(afterMs);
         ::kill(pid_t(velto.processId()), SIGTERM);
         ASSERT_TRUE(velto.waitForFinished(processLimitMs));
