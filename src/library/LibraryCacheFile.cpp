@@ -74,7 +74,13 @@ std::optional<QList<Song>> LibraryCacheFile::read() {
 }
 
 bool LibraryCacheFile::write(const QByteArray& json) {
-    const bool written = JsonFile::writeBytes(path(), json);
-    QFile::remove(formerPath());
-    return written;
+    return writer()(json);
+}
+
+std::function<bool(const QByteArray&)> LibraryCacheFile::writer() {
+    return [path = path(), former = formerPath()](const QByteArray& json) {
+        const bool written = JsonFile::writeBytes(path, json);
+        QFile::remove(former);
+        return written;
+    };
 }

@@ -51,6 +51,11 @@ public:
     // text when the scan made it) unless the collection stayed as it was (`unchanged`) and the file is
     // there holding it; then only the former file goes.
     void saveScanned(const QList<Song>& songs, QByteArray json, bool unchanged, quint64 generation);
+    // A scan's worker wrote the owner's raw list of `generation` (through `writer`): whether the file now
+    // holds it.
+    void wrote(quint64 generation, bool written) {
+        m_holds = written ? std::optional(generation) : std::nullopt;
+    }
 
     static QString path();
     static QString formerPath();
@@ -58,6 +63,8 @@ public:
     static std::optional<QList<Song>> read();
     // Writes the text atomically and removes the former "library.json" in any case.
     static bool write(const QByteArray& json);
+    // write() for any thread, with the paths of the data folder as it is now.
+    static std::function<bool(const QByteArray&)> writer();
 
 private:
     // On the owner's thread: what the worker read.

@@ -119,7 +119,9 @@ ScanStart LibraryStore::scanStart() const {
     start.albums = m_albums;
     start.artists = m_artists;
     start.edits = m_edits;
-    start.cacheHoldsScanned = m_cacheFile.holdsScanned(m_rawGeneration);
+    start.cacheHoldsScanned =
+        m_cacheFile.holdsScanned(m_rawGeneration) && QFileInfo::exists(LibraryCacheFile::path());
+    start.writeCache = LibraryCacheFile::writer();
     start.generation = m_rawGeneration;
     start.sets = m_sets;
     return start;
@@ -155,7 +157,12 @@ void LibraryStore::settleScan(ScanResult& result) {
         m_heldKnown = result.known;
     } else {
         m_heldKnown.clear();
-        m_cacheFile.saveScanned(result.songs, std::move(result.cacheJson), same, m_rawGeneration);
+        // The scan's worker wrote the file where it could; what is left here is small or rare (removing the
+        // former file, or writing an emptied folder's list when the folder changed during the scan).
+        if (result.cacheWritten)
+            m_cacheFile.wrote(m_rawGeneration, *result.cacheWritten);
+        else
+            m_cacheFile.saveScanned(result.songs, std::move(result.cacheJson), same, m_rawGeneration);
     }
     if (result.folder == m_folder && (result.folderMissing || emptyWhereSongsWere)) watchForReturn();
 }

@@ -115,12 +115,23 @@ void ScanRunner::run(ScanStart start) {
                                     const Song* k = knownSong(s.url);
                                     return k && *k == s;
                                 });
+            // The cache's text is needed when something changed, and when the file does not hold the songs.
+            const bool needsText = !result->unchanged || !start.cacheHoldsScanned;
+            if (needsText)
+                result->cacheJson =
+                    cacheJson.isNull() ? LibraryCache::encode(result->songs) : std::move(cacheJson);
+            // Written here, beside the derivation, so that a first scan's songs are on disk as soon as they
+            // are read, and the GUI thread never waits for the disk. A missing folder, or an empty one where
+            // songs were (the mount point an unplugged disk leaves), keeps the file for the folder's return:
+            // that is the owner's to decide. A failed write leaves the file as it was.
+            const bool holdBack = !known.isEmpty() && (result->folderMissing || result->songs.isEmpty());
+            std::thread writing;
+            if (start.writeCache && needsText && !holdBack)
+                writing = std::thread([&] { result->cacheWritten = start.writeCache(result->cacheJson); });
             // Deriving the albums and artists of 100k songs takes a while; it is done here rather than on
             // the owner's thread, which then only swaps the new collection in.
             result->sets = start.sets;
             if (!result->unchanged) {
-                result->cacheJson =
-                    cacheJson.isNull() ? LibraryCache::encode(result->songs) : std::move(cacheJson);
                 result->collection = DerivedCollection::build(result->songs, start.edits);
                 const DerivedCollection& c = *result->collection;
                 result->change = LibraryChange::between(start.songs, c.songs, start.albums, c.albums,
@@ -130,10 +141,12 @@ void ScanRunner::run(ScanStart start) {
                     if (k && k->modified != s.modified) result->rewritten.append(s.url);
                 }
             }
-            // Kept also when nothing changed: the owner writes it if the file does not hold these songs.
-            if (result->cacheJson.isNull()) result->cacheJson = std::move(cacheJson);
-            if (result->cacheJson.isNull() && !start.cacheHoldsScanned)
-                result->cacheJson = LibraryCache::encode(result->songs);
+            if (writing.joinable()) {
+                writing.join();
+                // Tens of megabytes at a large library, of no more use: a failed write holds its own copy
+                // for the next try.
+                result->cacheJson = QByteArray();
+            }
             QMetaObject::invokeMethod(
                 this, handOff([this, result = std::move(result), newest] { finish(newest, *result); }),
                 Qt::QueuedConnection);

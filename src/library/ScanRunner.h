@@ -47,6 +47,9 @@ struct ScanStart {
     LibraryEdits edits;
     // The cache file holds the raw list already: a scan that finds the same songs need not make its text.
     bool cacheHoldsScanned = false;
+    // Writes the cache file's text on the worker, as soon as the scan has read the folder, while the
+    // collection is derived; its answer is whether the file now holds the text. Empty: the owner writes.
+    std::function<bool(const QByteArray&)> writeCache;
     // The owner's marks of its collection at the start, handed back in the result to tell whether the
     // collection was replaced meanwhile.
     quint64 generation = 0;
@@ -67,6 +70,9 @@ struct ScanResult {
     // Files known before whose content changed since (re-tagged, a new embedded cover).
     QList<FileUrl> rewritten;
     QByteArray cacheJson; // made only when something changed, or the cache file did not hold the songs
+    // Whether the worker's write of `cacheJson` went through; none when it wrote nothing (the file holds
+    // the songs already, the folder is missing, or the start gave no writer).
+    std::optional<bool> cacheWritten;
     // The collection derived from the songs with the edits of the scan's start, made only when something
     // changed; `sets` (the start's) tells whether anything replaced the collection since.
     std::optional<DerivedCollection> collection;
@@ -77,8 +83,8 @@ struct ScanResult {
 // Runs the library's scans: one at a time, on a worker thread that yields to the interface, with its
 // progress and its result handed back on the owner's thread. While one runs, any number of requests make
 // exactly one more scan after it. The worker does all the heavy work of a scan (reading the files, telling
-// whether anything changed, deriving the collection and making the cache's text) so that the owner only
-// swaps the result in.
+// whether anything changed, deriving the collection, making the cache's text and writing it) so that the
+// owner only swaps the result in.
 class ScanRunner : public QObject {
     Q_OBJECT
 
@@ -96,8 +102,9 @@ public:
         // A finished scan's result, while scanning() still holds: the collection changes before the scan
         // is seen to end.
         std::function<void(ScanResult&)> publish;
-        // Then, once scanning() turned false: what follows a scan (saving the cache, looking for a missing
-        // folder). A scan asked for meanwhile starts after it.
+        // Then, once scanning() turned false: what follows a scan (noting what the cache file holds, saving
+        // it where the worker did not, looking for a missing folder). A scan asked for meanwhile starts
+        // after it.
         std::function<void(ScanResult&)> settle;
     };
 

@@ -3,6 +3,7 @@
 #include "core/JsonFile.h"
 #include "library/LibraryCache.h"
 #include "library/LibraryCacheFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/Songs.h"
 #include "support/TestHome.h"
 #include "support/Waits.h"
@@ -402,6 +403,37 @@ TEST(LibraryStore, MissingFolderEmptiesTheCollectionButKeepsTheCache) {
     store.scan();
     ASSERT_TRUE(waitIdle(store));
     EXPECT_EQ(scanner.calls().last().known.size(), 1);
+}
+
+// A scan's cache write runs off the GUI thread; one that fails (a full disk) leaves the cache file as it
+// was, never a part of the new one, while the collection shows what the scan found. The text is held and
+// lands with the next retry of failed writes.
+TEST(LibraryStore, AFailedCacheWriteKeepsTheOldCache) {
+    TestHome home;
+    const QString music = home.folder("Music");
+    Defaults defaults;
+    defaults.set("libraryFolder", music);
+    const Song a = makeSong(music + "/A/1.mp3", "Ann", "A", "One");
+    const Song b = makeSong(music + "/B/1.mp3", "Bob", "B", "Two");
+    writeCache({a});
+    const QByteArray before = TestHome::readFile(LibraryCacheFile::path());
+    FakeScanner scanner;
+    scanner.setSongs(music, {a, b});
+    LibraryStore store(defaults, scanner.function());
+    ASSERT_TRUE(storeLoaded(store));
+    {
+        FileSizeLimit full(rlim_t(before.size())); // the new cache is longer
+        store.scan();
+        ASSERT_TRUE(waitIdle(store));
+    }
+    EXPECT_EQ(store.songs().size(), 2);
+    EXPECT_EQ(TestHome::readFile(LibraryCacheFile::path()), before);
+    EXPECT_TRUE(QDir(home.dataHome() + "/VELTO").entryList({"library-2.json.*"}).isEmpty());
+
+    JsonFile::retryUnsaved();
+    JsonFile::waitForWrites();
+    EXPECT_FALSE(JsonFile::hasUnsaved());
+    EXPECT_EQ(cachedSongs(), (QList<Song>{a, b}));
 }
 
 // The collection's lists are no properties QML could bind: each read would copy the whole list, and at

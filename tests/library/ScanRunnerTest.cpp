@@ -285,6 +285,75 @@ TEST(ScanRunner, WorksOutWhatTheScanChanged) {
     }
 }
 
+// The cache file is written on the worker as soon as the folder is read, beside the derivation and before
+// the result reaches the owner, so that the GUI thread never waits for the disk; the owner hears whether it
+// went through. Nothing is written where the file holds the songs, nor where the folder is gone (the file
+// is kept for its return).
+TEST(ScanRunner, WritesTheCacheOnTheWorkerWhereTheFileNeedsIt) {
+    TestHome home;
+    const QString music = home.folder("Music");
+    const Song a = makeSong(music + "/A/1.mp3", "Ann", "A", "One");
+    const Song b = makeSong(music + "/B/1.mp3", "Bob", "B", "Two");
+    struct Case {
+        const char* name;
+        QString folder;
+        QList<Song> known;
+        QList<Song> found;
+        bool cacheHoldsScanned;
+        bool writeWorks;
+        std::optional<bool> written; // none: no write
+    };
+    const QList<Case> cases{
+        {"a first scan", music, {}, {a, b}, false, true, true},
+        {"a first scan whose write fails", music, {}, {a, b}, false, false, false},
+        {"a new song", music, {a}, {a, b}, true, true, true},
+        {"the same songs, the file holding them", music, {a, b}, {b, a}, true, true, std::nullopt},
+        {"the same songs, the file not holding them", music, {a, b}, {b, a}, false, true, true},
+        {"the folder gone", home.path() + "/gone", {a, b}, {}, true, true, std::nullopt},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        HeldScan scan;
+        scan.setSongs(t.found);
+        std::mutex mutex;
+        QStringList events;
+        QByteArray writtenText;
+        const auto note = [&](const QString& what) {
+            std::lock_guard lock(mutex);
+            events.append(what +
+                          (QThread::currentThread() == qApp->thread() ? " on the owner's thread" : ""));
+        };
+        std::optional<ScanResult> result;
+        ScanRunner runner(scan.function(), {[&] {
+                                                ScanStart start = startFrom(t.folder, t.known);
+                                                start.cacheHoldsScanned = t.cacheHoldsScanned;
+                                                start.writeCache = [&](const QByteArray& text) {
+                                                    note("write");
+                                                    writtenText = text;
+                                                    return t.writeWorks;
+                                                };
+                                                return start;
+                                            },
+                                            [&](ScanResult& r) {
+                                                note("publish");
+                                                result = std::move(r);
+                                            },
+                                            [](ScanResult&) {}});
+        runner.request();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !runner.scanning(); }, soonMs));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->cacheWritten, t.written);
+        if (t.written) {
+            EXPECT_EQ(events, (QStringList{"write", "publish on the owner's thread"}));
+            EXPECT_EQ(LibraryCache::decode(writtenText), t.found);
+            // Written, the text is let go rather than carried to the owner.
+            EXPECT_TRUE(result->cacheJson.isEmpty());
+        } else {
+            EXPECT_EQ(events, QStringList{"publish on the owner's thread"});
+        }
+    }
+}
+
 // Going away during a scan stops it between two files and waits for it; its result reaches nobody.
 TEST(ScanRunner, DestructionDuringAScanStopsItAndWaits) {
     HeldScan scan;
