@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Velto.Kit
 import Velto.Shell
 import Velto.Quickplay
 
@@ -15,9 +16,19 @@ T.AbstractButton {
     focusPolicy: Qt.NoFocus
     enabled: choicesCount > 0
     property int choicesCount: 0
-    Accessible.role: Accessible.Button
-    Accessible.name: "Add an artist to Smart DJ"
+    // Read through the element below, which follows Quickplay's keyboard cursor as the other tiles do.
+    Accessible.ignored: true
     onClicked: page.addingSmartDJ = true
+
+    AccessibleElement {
+        objectName: "addSmartDJElement"
+        anchors.fill: parent
+        accessibleName: "Add an artist to Smart DJ"
+        role: Accessible.Button
+        cursor: tile.cursor
+        pressable: tile.enabled
+        onPressed: if (tile.enabled) tile.page.addingSmartDJ = true
+    }
     // The page's `addingSmartDJ` asks for the menu (a click or the keyboard); opening it sets the request
     // back.
     Connections {

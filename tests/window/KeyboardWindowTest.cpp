@@ -1011,7 +1011,8 @@ TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
 }
 
 // Coming back to Quickplay by the keyboard, with its cursor on a tile, tells a reader that the focus is on
-// that tile, after the page: the reader does not stop at the page's name.
+// that tile, after the page: the reader does not stop at the page's name. So for a tile of the front half
+// and for the tile that adds a Smart DJ artist, which is a focus event of its own as the cursor reaches it.
 TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
     Program p;
     p.settle();
@@ -1021,23 +1022,45 @@ TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 30000));
     QQuickItem* view = p.item("quickplayView");
     ASSERT_TRUE(view->hasActiveFocus());
-    p.key(Qt::Key_Right);
-    QQuickItem* tile = p.item("quickTile:" + page->property("cursor").toString());
-    ASSERT_NE(tile, nullptr);
-    QQuickItem* element = namedItem(tile, "tileArt");
-    ASSERT_NE(element, nullptr);
+    const auto cursor = [&] { return page->property("cursor").toString(); };
 
-    p.key(Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasActiveFocus(); }, 30000));
-    EXPECT_FALSE(QAccessible::queryAccessibleInterface(element)->state().focused);
-    QTest::qWait(100);
-    FocusEvents::seen.clear();
-    p.key(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasActiveFocus(); }, 30000));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !FocusEvents::seen.isEmpty() && FocusEvents::seen.last() == element; }, 30000))
-        << FocusEvents::seen.size();
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(element)->state().focused);
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "the add tile" : "a tile of the front half");
+        QQuickItem* element = nullptr;
+        if (!adding) {
+            p.key(Qt::Key_Right);
+            QQuickItem* tile = p.item("quickTile:" + cursor());
+            ASSERT_NE(tile, nullptr);
+            element = namedItem(tile, "tileArt");
+        } else {
+            // The Smart DJ half brought forward; the cursor walks to its last tile.
+            const int front = page->property("front").toInt();
+            p.key(Qt::Key_Down);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("front").toInt() != front; }, 30000));
+            element = p.item("addSmartDJElement");
+            ASSERT_NE(element, nullptr);
+            FocusEvents::seen.clear();
+            for (int i = 0; i < 8 && cursor() != QLatin1String("dj:add"); ++i)
+                p.key(Qt::Key_Right);
+            ASSERT_EQ(cursor(), QStringLiteral("dj:add"));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !FocusEvents::seen.isEmpty() && FocusEvents::seen.last() == element; }, 30000));
+            EXPECT_TRUE(QAccessible::queryAccessibleInterface(element)->state().focused);
+        }
+        ASSERT_NE(element, nullptr);
+
+        p.key(Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasActiveFocus(); }, 30000));
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(element)->state().focused);
+        QTest::qWait(100);
+        FocusEvents::seen.clear();
+        p.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasActiveFocus(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !FocusEvents::seen.isEmpty() && FocusEvents::seen.last() == element; }, 30000))
+            << FocusEvents::seen.size();
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(element)->state().focused);
+    }
 }
 
 // A model tile of the no-player page and a model card of the player settings are each one element: the
