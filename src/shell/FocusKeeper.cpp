@@ -108,7 +108,14 @@ bool FocusKeeper::eventFilter(QObject* watched, QEvent* event) {
     // An open menu or popup has the keys; a focus outside the view is not the view's to move.
     if (KeyChain::of(*m_window).openPopup() || KeyChain::controlsPopupOpen(*m_window)) return false;
     QQuickItem* focus = m_window->activeFocusItem();
-    if (!inside(focus) && !fell(focus)) return false;
+    if (!inside(focus) && !fell(focus)) {
+        // The focus is on the window's own controls around the view (its menus and window buttons): a Tab
+        // that walks from there into the view is the view's too, so that it shows what it hides before
+        // Qt picks the control to land on.
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        QQuickItem* next = focus ? focus->nextItemInFocusChain(forward) : nullptr;
+        if (!next || !inside(next)) return false;
+    }
     emit tabbing(key->key(), int(key->modifiers()));
     // The walk goes on from the chosen control, shown again by the view if it was hidden.
     if (fell(m_window->activeFocusItem())) restore();

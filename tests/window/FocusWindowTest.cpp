@@ -166,6 +166,24 @@ TEST(FocusWindow, NowPlayingKeepsTheFocusOnTheChosenControl) {
     EXPECT_EQ(after->objectName(), QStringLiteral("shuffle"));
 }
 
+// Tab into Now Playing from the window's own controls around it (the menus and window buttons over the page)
+// shows the hidden controls before the focus moves, as Tab inside the page does: Shift+Tab from the first
+// menu reaches the volume, the page's last stop, not the song block before the hidden bar.
+TEST(FocusWindow, TabFromTheWindowsMenusIntoNowPlayingWakesItsControls) {
+    NowPlaying p;
+    ASSERT_NE(p.controller, nullptr);
+    QQuickItem* menu = p.item(QStringLiteral("menu File"));
+    ASSERT_NE(menu, nullptr);
+    menu->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, soonMs));
+    ASSERT_EQ(p.focus(), menu);
+    QQuickItem* now = p.tab(Qt::Key_Backtab);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->objectName(), QStringLiteral("volume"));
+    EXPECT_TRUE(p.controlsShown());
+    EXPECT_TRUE(usable(now));
+}
+
 // Every row a menu lights, by the keys or the pointer, is a focus event on that row; while the menu is open
 // its lit row is the one element a reader finds focused, not also the album that opened it. Closed, the
 // focus is back on the album.
