@@ -102,23 +102,19 @@ void DJMark::paint(QPainter* painter) {
 }
 
 QQuickImageResponse* WashImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
-    // A wash of a picture that cannot be read fails as a cover does, with the words the engine's warnings
-    // leave out: an artist without a picture is an everyday case, drawn as the tint alone.
-    const QString miss = QLatin1String(ArtworkImageProvider::failure);
+    // An artist without a picture is an everyday case, answered as a cover is, with nothing to draw: the
+    // tile shows the tint alone.
     // "<RRGGBB>/<the artwork provider's id>"
     const qsizetype slash = id.indexOf(QLatin1Char('/'));
     const QColor tint(QLatin1Char('#') + id.left(slash));
     const auto request = slash > 0 ? ArtworkId::parse(id.mid(slash + 1)) : std::nullopt;
     if (!tint.isValid() || !request || request->kind != ArtworkId::Kind::cover)
-        return new FutureImageResponse(QtFuture::makeReadyFuture(QImage()), miss);
+        return new FutureImageResponse(QtFuture::makeReadyFuture(QImage()));
     const QSize size = requestedSize;
-    return new FutureImageResponse(m_cache.image(request->urls.first(), size)
-                                       .then(&m_cache.pool(),
-                                             [size, tint](const QImage& p) {
-                                                 return SmartDJWash::wash(
-                                                     CoverPicture::scaledToCover(p, size), tint);
-                                             }),
-                                   miss);
+    return new FutureImageResponse(
+        m_cache.image(request->urls.first(), size).then(&m_cache.pool(), [size, tint](const QImage& p) {
+            return SmartDJWash::wash(CoverPicture::scaledToCover(p, size), tint);
+        }));
 }
 
 QString SmartDJLook::washSource(const QString& artist, const QString& address, const QColor& tint, int) {

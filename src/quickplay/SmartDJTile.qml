@@ -49,7 +49,7 @@ AccessibleElement {
         Rectangle {
             anchors.fill: parent
             color: tile.tint
-            opacity: tile.lit ? 0 : (rest.status === Image.Ready ? 0 : 0.6)
+            opacity: tile.lit ? 0 : (rest.washed ? 0 : 0.6)
             Behavior on color {
                 ColorAnimation { duration: 600; easing.type: Easing.InOutQuad }
             }
@@ -75,6 +75,8 @@ AccessibleElement {
         Image {
             id: rest
             objectName: "djWash"
+            // An artist with no picture to wash is answered with nothing to draw.
+            readonly property bool washed: status === Image.Ready && implicitWidth > 0
             anchors.fill: parent
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: tile.width
@@ -117,7 +119,7 @@ AccessibleElement {
     property string shownWash
     Component.onCompleted: shownWash = washSource
     onWashSourceChanged: {
-        if (rest.status === Image.Ready) {
+        if (rest.washed) {
             previous.source = shownWash
             fadeOut.restart()
         }

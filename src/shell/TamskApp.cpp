@@ -161,7 +161,6 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
         // Enough for what the largest screen shows at once, in its own pixels.
         ArtworkCache::budgetFor(largestScreenPixels()));
     ArtworkSources::exposeTo(m_engine, m_artwork.get(), artistPictureFile);
-    ArtworkImageProvider::quietMisses(m_engine);
 }
 
 TamskApp::~TamskApp() {

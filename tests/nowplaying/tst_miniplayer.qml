@@ -22,8 +22,8 @@ TestCase {
 
     function init() {
         // Reaching for anything the small window is not given shows up as a warning: none may appear. (A
-        // made-up song has no picture, which the cover says as it should.)
-        failOnWarning(/^(?!.*no artwork)/)
+        // made-up song has no picture, which the cover shows as its placeholder, silently.)
+        failOnWarning(/.*/)
         probe.stop()
         probe.clearOpened()
     }

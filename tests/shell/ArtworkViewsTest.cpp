@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickTextureFactory>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -122,11 +123,13 @@ TEST(ArtworkImageProvider, AnswersWithThePictureShrunkToCoverTheAskedSize) {
     EXPECT_EQ(texture->image().size(), QSize(256, 128));
     EXPECT_TRUE(response->errorString().isEmpty());
 
-    // A damaged id or a song without artwork is an error, so the view keeps its placeholder.
+    // A damaged id or a song without artwork is answered with nothing to draw, so the view keeps its
+    // placeholder; it is not a failure (which the engine would print as a warning).
     std::unique_ptr<QQuickImageResponse> bad(provider.requestImageResponse("0/c/%%%", QSize(100, 100)));
     QSignalSpy badFinished(bad.get(), &QQuickImageResponse::finished);
     ASSERT_TRUE(badFinished.wait(5000));
-    EXPECT_FALSE(bad->errorString().isEmpty());
+    EXPECT_TRUE(bad->errorString().isEmpty());
+    EXPECT_EQ(std::unique_ptr<QQuickTextureFactory>(bad->textureFactory()), nullptr);
 }
 
 namespace {
@@ -254,11 +257,11 @@ void keep(QtMsgType, const QMessageLogContext&, const QString& message) {
 }
 } // namespace
 
-// A coverless album is drawn as the placeholder without a warning line; other QML warnings still print.
+// A coverless album is drawn as the placeholder without a warning line (it is an everyday answer, not a
+// failure); other QML warnings still print.
 TEST(ArtworkView, AMissingCoverPrintsNothingButOtherWarningsDo) {
     TestHome home;
     ViewHarness h;
-    ArtworkImageProvider::quietMisses(h.engine);
     const QString song = songIn(home, "bare");
     printed.clear();
     const QtMessageHandler before = qInstallMessageHandler(keep);
@@ -267,11 +270,12 @@ TEST(ArtworkView, AMissingCoverPrintsNothingButOtherWarningsDo) {
     auto view = h.make(body);
     ASSERT_TRUE(view);
     auto* image = view->findChild<QQuickItem*>("artworkImage");
-    const bool failed = waitFor([&] { return image->property("status").toInt() == 3; }); // Image.Error
+    const bool answered = waitFor([&] { return image->property("status").toInt() == 1; }); // Image.Ready
+    QTest::qWait(50); // a warning would come with the answer
     qInstallMessageHandler(before);
-    EXPECT_TRUE(failed);
+    EXPECT_TRUE(answered);
     EXPECT_TRUE(placeholderShows(view.get()));
-    EXPECT_FALSE(printed.join("\n").contains("no artwork")) << printed.join("\n").toStdString();
+    EXPECT_FALSE(printed.join("\n").contains("QQuickImage")) << printed.join("\n").toStdString();
     // The warning names the property's place, which moves with the length of the song's (temporary) path.
     const QString warning =
         QString("test.qml:3:%1: Unable to assign [undefined] to int").arg(body.indexOf("property") + 1);

@@ -30,7 +30,7 @@ class PendingProvider : public QQuickAsyncImageProvider {
 public:
     explicit PendingProvider(Pending& pending) : m_pending(pending) {}
     QQuickImageResponse* requestImageResponse(const QString&, const QSize&) override {
-        auto* response = new FutureImageResponse(m_pending.picture.future(), QStringLiteral("no picture"));
+        auto* response = new FutureImageResponse(m_pending.picture.future());
         QMutexLocker hold(&m_pending.lock);
         m_pending.responses.append(response);
         return response;

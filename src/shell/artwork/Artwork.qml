@@ -18,7 +18,8 @@ Item {
 
     readonly property string addressSource: url ? ArtworkSources.source(url, ArtworkCache.revision) : ""
     readonly property string shownSource: String(picture) !== "" ? String(picture) : addressSource
-    readonly property bool showsPicture: image.status === Image.Ready
+    // An address without a picture is answered with nothing to draw: ready, but of no size.
+    readonly property bool showsPicture: image.status === Image.Ready && image.implicitWidth > 0
     // The picture is asked for at the pixels it covers, and from the synchronous provider when the cache
     // already holds it at that size.
     readonly property int pixelWidth: Math.ceil(width * Screen.devicePixelRatio)

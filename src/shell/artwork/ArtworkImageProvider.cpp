@@ -68,28 +68,13 @@ std::optional<ArtworkId> ArtworkId::parse(const QString& text) {
 QQuickImageResponse* ArtworkImageProvider::requestImageResponse(const QString& id,
                                                                 const QSize& requestedSize) {
     const auto request = ArtworkId::parse(id);
-    if (!request)
-        return new FutureImageResponse(QtFuture::makeReadyFuture(QImage()), QString::fromLatin1(failure));
+    if (!request) return new FutureImageResponse(QtFuture::makeReadyFuture(QImage()));
     // The cache decodes the picture at the asked size on its own workers and answers with the very picture
     // it keeps, so the texture shares its pixels instead of holding a copy.
     QFuture<QImage> picture = request->kind == ArtworkId::Kind::cover
                                   ? m_cache.image(request->urls.first(), requestedSize)
                                   : m_cache.mosaic(request->urls, requestedSize);
-    return new FutureImageResponse(std::move(picture), QString::fromLatin1(failure));
-}
-
-void ArtworkImageProvider::quietMisses(QQmlEngine& engine) {
-    engine.setOutputWarningsToStandardError(false);
-    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError>& errors) {
-        static const QString miss = QStringLiteral(": ") + QLatin1String(failure);
-        for (const QQmlError& error : errors) {
-            if (error.description().endsWith(miss)) continue;
-            const QByteArray file = error.url().toString().toUtf8();
-            qt_message_output(error.messageType(),
-                              QMessageLogContext(file.constData(), error.line(), nullptr, "qml"),
-                              error.toString());
-        }
-    });
+    return new FutureImageResponse(std::move(picture));
 }
 
 QImage HeldArtworkProvider::requestImage(const QString& text, QSize* size, const QSize& requestedSize) {

@@ -40,16 +40,9 @@ class ArtworkImageProvider : public QQuickAsyncImageProvider {
 public:
     static constexpr auto name = "artwork";
     static constexpr auto heldName = "artworkheld";
-    // What a request answers when the address has no picture: the view shows its placeholder.
-    static constexpr auto failure = "no artwork";
 
     explicit ArtworkImageProvider(ArtworkCache& cache) : m_cache(cache) {}
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
-
-    // The engine's QML warnings go out as before, except an image's report of an address without a
-    // picture: that is an everyday answer, drawn as the placeholder, and would otherwise print a line per
-    // coverless album shown, into the user's journal.
-    static void quietMisses(QQmlEngine& engine);
 
 private:
     ArtworkCache& m_cache;

@@ -7,9 +7,9 @@
 #include <QQuickTextureFactory>
 
 // One request of an Image element answered by a picture made elsewhere. The watcher lives in the thread
-// that made the response and hears of the result through that thread's event queue. A null picture is a
-// failure with `failure` as its text: an empty text would count as success with an empty picture, and the
-// view shows its placeholder instead.
+// that made the response and hears of the result through that thread's event queue. A null picture (an
+// address without one) is no failure: the answer is "nothing to draw", the Image is ready with no size and
+// its view shows its placeholder. A failure would print a warning line for every coverless album shown.
 //
 // When the Image no longer wants the picture (its cell left the view, its source changed, the engine is
 // going), the engine cancels the response: the future is cancelled too, so a load nobody else waits for
@@ -18,7 +18,7 @@
 // engine's image thread has stopped would never be deleted, and would keep the picture with it.
 class FutureImageResponse : public QQuickImageResponse {
 public:
-    FutureImageResponse(QFuture<QImage> future, QString failure) : m_failure(std::move(failure)) {
+    explicit FutureImageResponse(QFuture<QImage> future) {
         QObject::connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, [this] {
             if (m_answered) return;
             m_answered = true;
@@ -28,10 +28,10 @@ public:
         });
         m_watcher.setFuture(future);
     }
+    // None for a null picture.
     QQuickTextureFactory* textureFactory() const override {
         return QQuickTextureFactory::textureFactoryForImage(m_picture);
     }
-    QString errorString() const override { return m_picture.isNull() ? m_failure : QString(); }
 
     void cancel() override {
         if (m_answered) return;
@@ -43,6 +43,5 @@ public:
 private:
     QFutureWatcher<QImage> m_watcher;
     QImage m_picture;
-    QString m_failure;
     bool m_answered = false;
 };

@@ -165,7 +165,7 @@ TEST(ArtworkLoads, ACancelledRequestIsAnsweredAtOnceAndNeverDecodes) {
         QSignalSpy finished(response, &QQuickImageResponse::finished);
         response->cancel();
         EXPECT_EQ(finished.count(), 1);
-        EXPECT_FALSE(response->errorString().isEmpty());
+        EXPECT_EQ(std::unique_ptr<QQuickTextureFactory>(response->textureFactory()), nullptr);
     }
     std::unique_ptr<QQuickImageResponse> wanted(
         provider.requestImageResponse(idOf(cache, song[2]), {100, 100}));
