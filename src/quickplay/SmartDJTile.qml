@@ -15,6 +15,8 @@ AccessibleElement {
     required property string artwork
     property color tint: "#8CC63F"
     property real nameSize: 28
+    // The opacity the tile is seen at: 1, or the back half's.
+    property real fade: 1
     // The right-click menu: the artist's own.
     property MenuSource menu
     signal play()
@@ -89,7 +91,11 @@ AccessibleElement {
         }
 
         Column {
+            id: nameBlock
             objectName: "djName"
+            // White where it stands out from the wash as seen, else dark ink.
+            readonly property color ink: SmartDJLook.nameColor(tile.tint, tile.Theme.base, tile.fade)
+            readonly property real room: tile.width - 2 * x
             x: tile.nameSize * 0.36
             anchors.bottom: parent.bottom
             anchors.bottomMargin: tile.nameSize
@@ -98,19 +104,23 @@ AccessibleElement {
                 NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
             }
             Text {
-                // Never shrunk, wrapped or elided: what passes the edge is cut by the tile.
+                objectName: "djNameText"
+                // A long name is set smaller to fit the tile, and shortened only past that, never cut by the
+                // tile's edge.
+                width: Math.min(implicitWidth, nameBlock.room)
                 text: tile.artistName.toLowerCase()
-                font.pixelSize: tile.nameSize
+                font.pixelSize: SmartDJLook.nameFit(text, Qt.font({ pixelSize: tile.nameSize, weight: Font.Light }),
+                                                    nameBlock.room)
                 font.weight: Font.Light
-                color: "white"
+                color: nameBlock.ink
                 wrapMode: Text.NoWrap
-                elide: Text.ElideNone
+                elide: Text.ElideRight
                 Accessible.ignored: true
             }
             Caps {
                 text: "smart dj"
                 size: 10
-                color: "white"
+                color: nameBlock.ink
                 Accessible.ignored: true
             }
         }
