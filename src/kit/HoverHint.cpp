@@ -212,9 +212,15 @@ QQuickItem* HoverHint::makeBubble() {
 
 void HoverHint::place() {
     if (!m_bubble || !m_target) return;
-    // The bubble draws in the scheme of its control (a dark page in a light window keeps dark hints).
-    if (auto* theme = qobject_cast<Theme*>(qmlAttachedPropertiesObject<Theme>(m_target, true)))
+    // The bubble draws in the scheme of its control (a dark page in a light window keeps dark hints), and
+    // follows it while shown: an appearance changed under a resting pointer recolours the bubble too.
+    if (auto* theme = qobject_cast<Theme*>(qmlAttachedPropertiesObject<Theme>(m_target, true))) {
         m_bubble->setProperty("dark", theme->isDark());
+        if (!m_schemeConnection)
+            m_schemeConnection = connect(theme, &Theme::darkChanged, this, [this, theme] {
+                if (m_bubble) m_bubble->setProperty("dark", theme->isDark());
+            });
+    }
     QQuickItem* layer = m_bubble->parentItem();
     const QRectF control =
         m_target->mapRectToItem(layer, QRectF(0, 0, m_target->width(), m_target->height()));

@@ -104,6 +104,8 @@ private:
     // The pointer's last place in the watched window's scene.
     std::optional<QPointF> m_pointer;
     QMetaObject::Connection m_menuConnection;
+    // The control's scheme, followed from the first placing of its bubble on.
+    QMetaObject::Connection m_schemeConnection;
     // Each entry or exit starts a new generation; a wait that finishes in an older one does nothing.
     quint64 m_generation = 0;
     QPointer<QQuickItem> m_bubble;

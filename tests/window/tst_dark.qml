@@ -55,6 +55,9 @@ TestCase {
         Stores.defaults.write("appearance", "light")
     }
     function init() {
+        // Dark again after a case that changed the appearance and failed before it set it back.
+        Stores.defaults.write("appearance", "dark")
+        tryCompare(Stores.root, "dark", true)
         DropMenu.close()
         tryCompare(layer, "menuOpen", false)
         mouseMove(root, 640, 400)
@@ -101,6 +104,11 @@ TestCase {
         compare(findChild(bubble, "helpLabel").font.capitalization, Font.MixedCase)
         verify(brightness(frame.x + 3, frame.y + frame.height / 2) <= 0x24,
                "the help text's ground " + brightness(frame.x + 3, frame.y + frame.height / 2))
+        // The appearance changed under the resting pointer: the shown bubble follows it, and back.
+        Stores.defaults.write("appearance", "light")
+        tryCompare(bubble.Theme, "dark", false)
+        Stores.defaults.write("appearance", "dark")
+        tryCompare(bubble.Theme, "dark", true)
         mouseMove(root, 640, 300)
         tryCompare(button.HelpText, "shown", false)
     }
