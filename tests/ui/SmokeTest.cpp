@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QMetaEnum>
 #include <QQmlComponent>
@@ -46,7 +47,12 @@ QStringList outsideTheTypeface(const QQuickItem* item) {
                         return QStringLiteral(" (lacks U+%1)").arg(quint32(c), 4, 16, QLatin1Char('0'));
                 return QString();
             }();
-            if (!used.fixedPitch() && (used.family() != Theme::fontFamily() || !lacking.isEmpty()))
+            // The fixed-pitch face is the system's own, which a font database need not mark as fixed pitch
+            // (fontconfig leaves Noto Sans Mono unmarked).
+            static const QString fixedFamily =
+                QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+            const bool fixed = used.fixedPitch() || used.family() == fixedFamily;
+            if (!fixed && (used.family() != Theme::fontFamily() || !lacking.isEmpty()))
                 out << QStringLiteral("%1 \"%2\" in %3%4")
                            .arg(QLatin1String(meta->className()), text, used.family(), lacking);
         }
@@ -590,9 +596,27 @@ TEST(UiSmoke, MiniWindowIsCaptured) {
 #include "shell/MusicChoosers.h"
 
 namespace {
+// The window sizes the pages are pictured at: the window's own unless VELTO_SHOT_SIZES names others, as
+// "1040x700,1920x1200" (the smallest window and a large screen). A run at other sizes takes longer than a
+// case's time in ctest allows; run the program itself for it.
+QList<QSize> shotSizes() {
+    QList<QSize> sizes;
+    for (const QString& part :
+         qEnvironmentVariable("VELTO_SHOT_SIZES").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList wh = part.trimmed().split(QLatin1Char('x'));
+        const QSize size = wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+        if (size.isEmpty())
+            ADD_FAILURE() << "VELTO_SHOT_SIZES: not a size: " << part.toStdString();
+        else
+            sizes << size;
+    }
+    return sizes;
+}
+
 // The whole program over a small library, for pictures of its pages: each picture is taken light and dark
-// and saved as page-<name>[-dark].png, the pictures to hold against the pages' measures. One program for
-// each group of pages, so that each case stays well inside its time on a busy machine.
+// and saved as page-<name>[-dark].png (page-<name>[-dark]-<w>x<h>.png at the sizes of VELTO_SHOT_SIZES), the
+// pictures to hold against the pages' measures. One program for each group of pages, so that each case stays
+// well inside its time on a busy machine.
 struct PageShots {
     bool bus = usePrivateBus();
     TestHome home;
@@ -641,7 +665,32 @@ struct PageShots {
         return false;
     }
     // `settled`, when given, is waited for before each picture: what the page still animates.
-    void capture(const QString& name, const std::function<bool()>& settled = {}) {
+    // `reopen`, when given, opens again at each size what a change of the window's size closes (a menu).
+    void capture(const QString& name, const std::function<bool()>& settled = {},
+                 const std::function<void()>& reopen = {}) {
+        const QList<QSize> sizes = shotSizes();
+        if (sizes.isEmpty()) return captureAt(name, QString(), settled);
+        const QSize own = window->size();
+        for (const QSize& size : sizes) {
+            window->resize(size);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 30000))
+                << name.toStdString() << " at " << size.width() << "x" << size.height();
+            if (reopen) {
+                swapped->clear();
+                window->update();
+                EXPECT_TRUE(swapped->wait(30000)) << name.toStdString();
+                reopen();
+            }
+            captureAt(name, QStringLiteral("-%1x%2").arg(size.width()).arg(size.height()), settled);
+        }
+        window->resize(own);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->size() == own; }, 30000)) << name.toStdString();
+        // Laid out at its own size again (a frame drawn) before the test goes on by where things are.
+        swapped->clear();
+        window->update();
+        EXPECT_TRUE(swapped->wait(30000)) << name.toStdString();
+    }
+    void captureAt(const QString& name, const QString& sizeSuffix, const std::function<bool()>& settled) {
         for (const char* scheme : {"light", "dark"}) {
             app.defaults().set("appearance", QString::fromLatin1(scheme));
             swapped->clear();
@@ -672,7 +721,8 @@ struct PageShots {
             }
             const QString suffix =
                 QString::fromLatin1(scheme) == "dark" ? QStringLiteral("-dark") : QString();
-            EXPECT_TRUE(image.save(folder + "/page-" + name + suffix + ".png")) << name.toStdString();
+            EXPECT_TRUE(image.save(folder + "/page-" + name + suffix + sizeSuffix + ".png"))
+                << name.toStdString();
         }
     }
     void shown(const char* name) {
@@ -794,16 +844,25 @@ TEST(UiSmoke, MixviewAndWhatFloatsOverThePagesAreCaptured) {
     p.capture(QStringLiteral("upnext"));
     QTest::keyClick(p.window, Qt::Key_Escape);
     p.app.choosers().addMusic();
-    p.capture(QStringLiteral("addmusic"));
+    p.capture(QStringLiteral("addmusic"), {}, [&] { p.app.choosers().addMusic(); });
     QTest::keyClick(p.window, Qt::Key_Escape);
     p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);
     p.app.app().go(Nav::Page::collection);
     p.shown("playlistBrowser");
     QObject* confirm = p.window->findChild<QObject*>(QStringLiteral("deletePlaylistDialog"));
     ASSERT_NE(confirm, nullptr);
-    QMetaObject::invokeMethod(confirm, "open");
+    // Asked as the user asks it (the page names the playlist in the question), then let go again.
+    QObject* page = nullptr;
+    for (QObject* o : p.window->findChildren<QObject*>())
+        if (qstrcmp(o->metaObject()->className(), "PlaylistPage") == 0) page = o;
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(p.app.playlists().playlists().isEmpty());
+    QMetaObject::invokeMethod(page, "askDelete",
+                              Q_ARG(QString, p.app.playlists().playlists().first().idText()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return confirm->property("visible").toBool(); }, 30000));
+    EXPECT_EQ(confirm->property("title").toString(), QStringLiteral("Delete road trip?"));
     p.capture(QStringLiteral("delete-playlist"));
-    QMetaObject::invokeMethod(confirm, "close");
+    QMetaObject::invokeMethod(page, "dismissDelete");
 }
 
 #include <QJsonDocument>
