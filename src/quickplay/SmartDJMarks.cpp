@@ -139,6 +139,8 @@ QString SmartDJLook::washSource(const QString& artist, const QString& address, c
 
 QColor SmartDJLook::nameColor(const QColor& tint, const QColor& page, double fade) {
     fade = std::clamp(fade, 0.0, 1.0);
+    // In front the ground is the washed picture itself, light or dark as the picture is: white, as drawn.
+    if (fade >= 1) return Qt::white;
     // Each item fades on its own: the wash over the page, then the name over the faded wash.
     const QColor ground = ColorMath::mixed(page, tint, fade);
     const auto standsOut = [&](const QColor& ink) {

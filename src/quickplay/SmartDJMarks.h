@@ -75,9 +75,10 @@ public:
     // The ink of a name that white does not stand out on.
     static constexpr QRgb darkInk = 0x161616;
     // The colour of the name on a tile washed in `tint`, the tile and its name faded to `fade` (1 in front,
-    // the back half's opacity behind) over a page of colour `page`: white as the tiles are drawn, where
-    // white stands out from the wash as seen by `nameContrast`; else the dark ink when that stands out more,
-    // as on a pale wash or on any wash faded over a light page.
+    // the back half's opacity behind) over a page of colour `page`. In front, white: the ground is the
+    // washed picture, whose lightness is the picture's. Faded, the page's colour dominates the ground:
+    // white where it stands out from the faded wash by `nameContrast`, else the dark ink when that stands
+    // out more, as it does on any wash faded over a light page.
     Q_INVOKABLE static QColor nameColor(const QColor& tint, const QColor& page, double fade);
     // The pixel size the name is set in to fit `available` points: `font`'s own when it fits, else smaller
     // down to `nameFloor` of it, under which the name is elided instead of being cut by the tile's edge.

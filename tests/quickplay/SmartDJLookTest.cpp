@@ -154,9 +154,9 @@ TEST(SmartDJWash, restingPixelsTakeTheTintsHue) {
     EXPECT_TRUE(SmartDJWash::wash(QImage(), QColor(0x00AEEF)).isNull());
 }
 
-// The name is white on the washes it stands out on, and dark where white would sink into the ground as it is
-// seen: a pale wash in front, and every wash of the back half faded over a light page (on a dark page the
-// faded wash stays dark and white still reads best).
+// The name is white in front, where its ground is the washed picture, and dark where white would sink into
+// the ground as it is seen: every wash of the back half faded over a light page (on a dark page the faded
+// wash stays dark and white still reads best).
 TEST(SmartDJLook, theNameTakesTheInkThatStandsOutOnItsWashAsSeen) {
     const QColor white(Qt::white), dark = QColor::fromRgb(SmartDJLook::darkInk);
     const QColor lightPage(0xF5, 0xF5, 0xF7), darkPage(0x16, 0x16, 0x16);
@@ -169,8 +169,8 @@ TEST(SmartDJLook, theNameTakesTheInkThatStandsOutOnItsWashAsSeen) {
     };
     const Case cases[] = {
         {0xEC008C, lightPage, 1, white},   {0x8E44AD, lightPage, 1, white},
-        {0xE8392F, darkPage, 1, white},    {0x8CC63F, lightPage, 1, dark},
-        {0x00AEEF, darkPage, 1, dark},     {0xEC008C, lightPage, back, dark},
+        {0xE8392F, darkPage, 1, white},    {0x8CC63F, lightPage, 1, white},
+        {0x00AEEF, darkPage, 1, white},    {0xEC008C, lightPage, back, dark},
         {0x8E44AD, lightPage, back, dark}, {0x8CC63F, lightPage, back, dark},
         {0xEC008C, darkPage, back, white}, {0x8CC63F, darkPage, back, white},
     };

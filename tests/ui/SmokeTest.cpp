@@ -754,6 +754,14 @@ TEST(UiSmoke, TheStartPageAndTheCollectionAreCaptured) {
     ASSERT_FALSE(HasFailure());
     p.app.app().go(Nav::Page::quickplay);
     p.capture(QLatin1String(QMetaEnum::fromType<Nav::Page>().valueToKey(int(Nav::Page::quickplay))));
+    // And with its Smart DJ half brought forward (the other pushed back), then back as it was.
+    QObject* quickplay = nullptr;
+    for (QObject* o : p.window->findChildren<QObject*>())
+        if (qstrcmp(o->metaObject()->className(), "QuickplayPage") == 0) quickplay = o;
+    ASSERT_NE(quickplay, nullptr);
+    QMetaObject::invokeMethod(quickplay, "bringForwardHalf", Q_ARG(int, 1));
+    p.capture(QStringLiteral("quickplay-smartdj"), [&] { return p.quiet(); });
+    QMetaObject::invokeMethod(quickplay, "bringForwardHalf", Q_ARG(int, 0));
     p.app.app().go(Nav::Page::collection);
     const QMetaEnum sections = QMetaEnum::fromType<Nav::CollectionTamsk>();
     for (int k = 0; k < sections.keyCount(); ++k) {
