@@ -1,25 +1,20 @@
 #include "AlbumWallPage.h"
 
 #include "core/Defaults.h"
+#include "core/HandOff.h"
 #include "library/LibraryStore.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 AlbumWallPage::AlbumWallPage(QObject* parent) : QObject(parent) {
     m_grid.setSecond(AlbumGridModel::SecondLine::artist);
     m_grid.setHasRight(true);
     connect(&m_grid, &AlbumGridModel::selectionPicked, this, &AlbumWallPage::setSelection);
-    connect(&m_pending, &QFutureWatcher<Grouped>::finished, this, [this] {
-        if (!m_waiting || m_pending.isCanceled()) return;
-        m_waiting = false;
-        Grouped grouped = m_pending.result();
-        m_grid.setGroups(std::move(grouped.groups), std::move(grouped.index));
-        if (m_grid.albumCount() != m_count) {
-            m_count = m_grid.albumCount();
-            emit countChanged();
-        }
-        updateShown();
-    });
+    m_worker.setMaxThreadCount(1);
+}
+
+AlbumWallPage::~AlbumWallPage() {
+    // A grouping under way hands its result to this page: let it end while the page still stands (what it
+    // handed back is dropped with the page).
+    m_worker.waitForDone();
 }
 
 void AlbumWallPage::setLibrary(LibraryStore* library) {
@@ -80,19 +75,33 @@ void AlbumWallPage::groupOnWorker() {
         m_count = count;
         emit countChanged();
     }
-    m_waiting = true;
-    m_pending.setFuture(QtConcurrent::run([sort = m_sort, albums = m_library->albums(), now = Date::now()] {
+    const quint64 grouping = m_waiting = ++m_groupings;
+    m_worker.start(handOff([this, grouping, sort = m_sort, albums = m_library->albums(), now = Date::now()] {
         Grouped out;
         out.groups = Sorts::grouped(sort, albums, now);
         out.index = AlbumGridModel::indexOf(out.groups);
-        return out;
+        QMetaObject::invokeMethod(this, handOff([this, grouping, out = std::move(out)]() mutable {
+                                      grouped(grouping, std::move(out));
+                                  }),
+                                  Qt::QueuedConnection);
     }));
+}
+
+void AlbumWallPage::grouped(quint64 grouping, Grouped grouped) {
+    if (grouping != m_waiting) return;
+    m_waiting = 0;
+    m_grid.setGroups(std::move(grouped.groups), std::move(grouped.index));
+    if (m_grid.albumCount() != m_count) {
+        m_count = m_grid.albumCount();
+        emit countChanged();
+    }
+    updateShown();
 }
 
 void AlbumWallPage::regroup(bool relayout) {
     if (m_building) return;
     // Grouped here and now: a result still on its way from the worker is older than this.
-    m_waiting = false;
+    m_waiting = 0;
     QList<AlbumGroup> groups;
     if (m_library) groups = Sorts::grouped(m_sort, m_library->albums(), Date::now());
     m_grid.setGroups(std::move(groups), relayout);

@@ -3,11 +3,11 @@
 #include "AlbumGridModel.h"
 #include "Sorts.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
+#include <QThreadPool>
 #include <QtQml/qqmlregistration.h>
 
 #include "core/Defaults.h"
@@ -34,6 +34,7 @@ class AlbumWallPage : public QObject, public QQmlParserStatus {
 
 public:
     explicit AlbumWallPage(QObject* parent = nullptr);
+    ~AlbumWallPage() override;
 
     LibraryStore* library() const { return m_library; }
     void setLibrary(LibraryStore* library);
@@ -57,7 +58,7 @@ public:
     void classBegin() override { m_building = true; }
     void componentComplete() override;
     // Grouping on the worker, not yet in the grid.
-    bool pending() const { return m_pending.isRunning() || m_waiting; }
+    bool pending() const { return m_waiting != 0; }
 
 signals:
     void libraryChanged();
@@ -70,6 +71,11 @@ signals:
 private:
     void regroup(bool relayout);
     void groupOnWorker();
+    struct Grouped {
+        QList<AlbumGroup> groups;
+        AlbumGridModel::Index index;
+    };
+    void grouped(quint64 grouping, Grouped grouped);
     void readSort();
     void updateShown();
 
@@ -81,13 +87,12 @@ private:
     QString m_shown;
     int m_count = 0;
     bool m_building = false;
-    struct Grouped {
-        QList<AlbumGroup> groups;
-        AlbumGridModel::Index index;
-    };
-    // The worker works on its own copies of the albums, so it may end after the page has gone.
-    QFutureWatcher<Grouped> m_pending;
-    // The worker's result is still wanted: cleared by any regrouping made here meanwhile.
-    bool m_waiting = false;
+    // The grouping on the worker whose result is still wanted (0: none): cleared by any regrouping made
+    // here meanwhile.
+    quint64 m_waiting = 0;
+    quint64 m_groupings = 0;
     QMetaObject::Connection m_libraryConnection, m_defaultsConnection;
+    // The worker groups its own copies of the albums and hands the result back to the page, which waits
+    // for it when it goes.
+    QThreadPool m_worker;
 };

@@ -1,26 +1,24 @@
 #include "AllSongsModel.h"
 
 #include "core/Defaults.h"
+#include "core/HandOff.h"
 #include "core/Text.h"
 #include "library/LibraryStore.h"
 
 #include <QCollator>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 AllSongsModel::AllSongsModel(QObject* parent)
-    : SongListModel(parent), m_watcher(std::make_unique<QFutureWatcher<Sorted>>()),
-      m_collator(std::make_unique<QCollator>(Text::localizedCollator())) {
-    connect(m_watcher.get(), &QFutureWatcher<Sorted>::finished, this, &AllSongsModel::sortDone);
+    : SongListModel(parent), m_collator(std::make_unique<QCollator>(Text::localizedCollator())) {
+    m_sorter.setMaxThreadCount(1);
 }
 
 AllSongsModel::~AllSongsModel() {
-    // A sort still running holds only its own copy of the songs; waiting keeps it from outliving the
-    // program's end.
-    m_watcher->disconnect(this);
-    if (m_sorting) m_watcher->waitForFinished();
+    // A sort still running hands its result to this model: let it end while the model still stands (what
+    // it handed back is dropped with the model).
+    m_sorter.waitForDone();
 }
 
 AllSongsModel::Key AllSongsModel::keyOf(SongSort sort, const Song& s, const QCollator& collator) {
@@ -271,18 +269,18 @@ void AllSongsModel::startSort() {
         emit readyChanged();
     }
     m_stale = false;
-    const QList<Song> songs = m_library->songs();
-    const SongSort sort = m_sort;
-    m_watcher->setFuture(QtConcurrent::run([songs, sort] { return sorted(sort, songs); }));
+    m_sorter.start(handOff([this, songs = m_library->songs(), sort = m_sort] {
+        QMetaObject::invokeMethod(
+            this, handOff([this, result = sorted(sort, songs)]() mutable { sortDone(std::move(result)); }),
+            Qt::QueuedConnection);
+    }));
 }
 
-void AllSongsModel::sortDone() {
+void AllSongsModel::sortDone(Sorted result) {
     if (m_stale) {
         startSort();
         return;
     }
-    QFuture<Sorted> future = m_watcher->future();
-    Sorted result = future.takeResult();
     QHash<FileUrl, qint32> byPath;
     byPath.reserve(qsizetype(result.entries.size()));
     for (size_t i = 0; i < result.entries.size(); ++i)

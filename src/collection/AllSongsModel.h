@@ -7,9 +7,9 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
+#include <QThreadPool>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -89,7 +89,7 @@ private:
     void librarySongsChanged();
     void apply(const LibraryChange& change);
     void startSort();
-    void sortDone();
+    void sortDone(Sorted result);
     void readSort();
     int rowOfEntry(qint32 entry) const;
     int placeFor(const Entry& entry, qint32 skipRow = -1) const;
@@ -105,7 +105,8 @@ private:
     bool m_sorting = false;
     // The library changed while the worker sorted a copy: its result is stale and the sort runs again.
     bool m_stale = false;
-    std::unique_ptr<QFutureWatcher<Sorted>> m_watcher;
     std::unique_ptr<QCollator> m_collator;
     QMetaObject::Connection m_libraryConnection, m_defaultsConnection;
+    // Sorts a copy of the songs and hands the result back to the model, which waits for it when it goes.
+    QThreadPool m_sorter;
 };

@@ -4,8 +4,6 @@
 #include "MusicImport.h"
 #include "core/HandOff.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <condition_variable>
@@ -15,7 +13,7 @@
 // Between the importer and its imports. An import runs on a thread of its own that nobody joins: a read from
 // a file system that hangs (a network share gone away, a stuck USB disk) can block it for minutes, and a
 // quit must not wait for that. The importer closes the gate when it goes; from then on no import reaches the
-// application or the importer again, and the process may end while an import still waits in the kernel.
+// importer again, and the process may end while an import still waits in the kernel.
 struct ImportGate {
     std::mutex lock;
     std::condition_variable ended;
@@ -54,17 +52,15 @@ void LibraryImporter::bringIn(const QList<FileUrl>& items, const QString& musicF
                               MusicImport::Source source) {
     setStatus(QStringLiteral("looking at what you dropped"));
 
-    // Results go back through the application object, which outlives any importer, and reach the importer
-    // only if it still exists. Nothing is posted once the gate is closed: by then the application may be
-    // going.
+    // Results go back as calls queued to the importer, posted only while the gate is open: the importer
+    // closes it before it goes, so none is posted to an importer gone, and what is still queued to it then
+    // goes with it, unrun.
     const std::shared_ptr<ImportGate> gate = m_gate;
-    const QPointer<LibraryImporter> importer(this);
+    LibraryImporter* importer = this;
     const auto onGuiThread = [importer, gate](auto apply) {
         std::lock_guard hold(gate->lock);
         if (gate->closed) return;
-        QMetaObject::invokeMethod(qApp, handOff([importer, apply] {
-                                      if (importer) apply(*importer);
-                                  }),
+        QMetaObject::invokeMethod(importer, handOff([importer, apply] { apply(*importer); }),
                                   Qt::QueuedConnection);
     };
     {

@@ -1,6 +1,7 @@
 #include "VisualizerGlow.h"
 
 #include "core/Clock.h"
+#include "core/HandOff.h"
 #include "playback/Player.h"
 #include "shell/SoftwareDrawing.h"
 #include "shell/look/Accent.h"
@@ -222,18 +223,19 @@ void VisualizerGlow::draw() {
         return;
     }
     LightBandRenderer* renderer = m_renderer.get();
-    m_drawing = QtConcurrent::run(&drawingThread(), [this, renderer, d] {
+    m_drawing = QtConcurrent::run(&drawingThread(), handOff([this, renderer, d] {
         const QImage image = renderer->render(d.outline, d.size, d.dpr, d.bandHeight, d.span, d.look);
         // A band at rest draws again only when its look or size changes: its scratch is not kept for that.
         if (d.resting) renderer->releaseScratch();
         const double scale = renderer->scale();
         // Queued to the GUI thread; the item outlives the drawing, and an event left for it when it goes is
         // dropped with it.
-        QMetaObject::invokeMethod(
-            this,
-            [this, image, scale, rect = QRectF(QPointF(0, d.top), d.size)] { drawn(image, scale, rect); },
-            Qt::QueuedConnection);
-    });
+        QMetaObject::invokeMethod(this,
+                                  handOff([this, image, scale, rect = QRectF(QPointF(0, d.top), d.size)] {
+                                      drawn(image, scale, rect);
+                                  }),
+                                  Qt::QueuedConnection);
+    }));
 }
 
 void VisualizerGlow::drawn(const QImage& image, double scale, QRectF rect) {

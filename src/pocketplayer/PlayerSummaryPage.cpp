@@ -2,6 +2,7 @@
 
 #include "SyncStatus.h"
 #include "core/Defaults.h"
+#include "core/HandOff.h"
 #include "core/SettingKeys.h"
 #include "kit/LikesAndPlays.h"
 #include "library/LibraryStore.h"
@@ -13,7 +14,6 @@
 
 #include <QPointer>
 #include <QQmlEngine>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -28,19 +28,22 @@ QString key(const char* name) {
 
 PlayerSummaryPage::PlayerSummaryPage(QObject* parent) : QObject(parent), m_clock(RunClock::system()) {
     m_run = new SyncRun(m_clock, {}, this);
-    connect(&m_planWatcher, &QFutureWatcher<SyncPlan>::finished, this, &PlayerSummaryPage::showPlan);
+    m_planner.setMaxThreadCount(1);
 }
 
 PlayerSummaryPage::PlayerSummaryPage(const Stores& stores, std::shared_ptr<RunClock> clock, QObject* parent)
     : QObject(parent), m_clock(std::move(clock)) {
     m_run = new SyncRun(m_clock, {}, this);
-    connect(&m_planWatcher, &QFutureWatcher<SyncPlan>::finished, this, &PlayerSummaryPage::showPlan);
+    m_planner.setMaxThreadCount(1);
     attach(stores);
 }
 
 PlayerSummaryPage::~PlayerSummaryPage() {
     // Leaving the page ends a run under way without writing anything.
     m_run->end();
+    // The plan under way hands its result to this page: let it end while the page still stands (what it
+    // handed back is dropped with the page).
+    m_planner.waitForDone();
 }
 
 void PlayerSummaryPage::componentComplete() {
@@ -154,18 +157,24 @@ void PlayerSummaryPage::replan() {
     ++m_plansStarted;
     m_planQuality = quality;
     m_planMusic = music;
-    // Watching the new plan drops the one it overtakes, result and all.
-    m_planWatcher.setFuture(QtConcurrent::run([songs, capacity, whenFull, convert, quality, counts] {
-        return SyncPlan::make(songs, capacity, whenFull, convert, quality,
-                              [&counts](const Song& s) { return counts.plays(s.url.path()); });
-    }));
+    // A plan still waiting for the worker is overtaken before it starts; one under way is dropped when it
+    // comes.
+    m_planner.clear();
+    m_planner.start(
+        handOff([this, generation = m_planGeneration, songs, capacity, whenFull, convert, quality, counts] {
+            SyncPlan plan = SyncPlan::make(songs, capacity, whenFull, convert, quality,
+                                           [&counts](const Song& s) { return counts.plays(s.url.path()); });
+            QMetaObject::invokeMethod(this, handOff([this, generation, plan = std::move(plan)]() mutable {
+                                          showPlan(generation, std::move(plan));
+                                      }),
+                                      Qt::QueuedConnection);
+        }));
 }
 
-void PlayerSummaryPage::showPlan() {
-    // A word from an overtaken plan may still be on its way; the newest plan's own comes when it is done.
-    if (!m_planWatcher.isFinished()) return;
-    m_planApplied = m_planGeneration;
-    m_plan = m_planWatcher.result();
+void PlayerSummaryPage::showPlan(quint64 generation, SyncPlan plan) {
+    if (generation != m_planGeneration) return;
+    m_planApplied = generation;
+    m_plan = std::move(plan);
     m_planList.show(m_plan, m_planQuality, m_planMusic);
     emit planChanged();
     emit runChanged(); // whether "sync now" is offered, and the summary's counts

@@ -5,10 +5,10 @@
 #include "SyncPlanSections.h"
 #include "SyncRun.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QThreadPool>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -123,7 +123,7 @@ private:
     void settingChanged(const QString& key);
     void replanIfKeyChanged();
     void replan();
-    void showPlan();
+    void showPlan(quint64 generation, SyncPlan plan);
     const Song* currentSong() const;
 
     Stores m_stores;
@@ -132,13 +132,14 @@ private:
     SyncPlan m_plan;
     SyncPlanListModel m_planList;
     std::optional<QString> m_key;
-    // The newest plan on its worker, and what showing it needs. A watcher, unlike a continuation aimed at
-    // the page, is cut off from its worker under the future's own lock when the page goes, so a plan that
-    // finishes just as the page is left never reaches a page already gone.
-    QFutureWatcher<SyncPlan> m_planWatcher;
+    // What showing the newest plan needs, and which plan is the newest: one that a newer plan overtook
+    // is dropped when it comes.
     qint64 m_planQuality = 0;
     QString m_planMusic;
     quint64 m_planGeneration = 0;
     quint64 m_planApplied = 0;
     int m_plansStarted = 0;
+    // Works the plans out from copies and hands each back to the page, which waits for the one under way
+    // when it goes.
+    QThreadPool m_planner;
 };

@@ -1,5 +1,7 @@
 #include "SoftwareDrawing.h"
 
+#include "core/HandOff.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointer>
@@ -45,13 +47,11 @@ void whenKnown(QQuickWindow* window, QObject* receiver, std::function<void(bool)
     auto ask = [window, receiver = QPointer<QObject>(receiver), found = std::move(found), connection] {
         QObject::disconnect(*connection);
         const bool software = drawsInSoftware(window);
-        QMetaObject::invokeMethod(
-            window,
-            [window, receiver, found, software] {
-                window->setProperty(known, software);
-                if (receiver) found(software);
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(window, handOff([window, receiver, found, software] {
+                                      window->setProperty(known, software);
+                                      if (receiver) found(software);
+                                  }),
+                                  Qt::QueuedConnection);
     };
     if (window->isSceneGraphInitialized()) {
         *connection =

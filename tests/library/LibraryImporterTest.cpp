@@ -4,16 +4,19 @@
 #include "support/TestHome.h"
 #include "support/Waits.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -160,4 +163,42 @@ TEST(LibraryImporter, GoingAwayDoesNotWaitForAStuckImport) {
     held.letGo();
     QTest::qWait(500);
     EXPECT_EQ(entriesUnder(music), QStringList());
+}
+
+// What an import hands back (its reports, its end) and is still queued when the importer goes is dropped with
+// the importer: it reaches neither the importer nor anything else.
+TEST(LibraryImporter, HandBacksStillQueuedWhenTheImporterGoesReachNobody) {
+    using namespace std::chrono_literals;
+    TestHome home;
+    const QString music = home.folder(QStringLiteral("Music"));
+    const QString drop = home.folder(QStringLiteral("Drop"));
+    ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("tone.flac")), drop + "/dropped.flac"));
+    // Counts the queued calls run on this thread, whatever they are aimed at.
+    struct QueuedCalls : QObject {
+        int run = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MetaCall) ++run;
+            return false;
+        }
+    } calls;
+    int told = 0;
+    {
+        LibraryImporter importer;
+        QObject::connect(&importer, &LibraryImporter::statusChanged, [&] { ++told; });
+        QObject::connect(&importer, &LibraryImporter::imported, [&] { ++told; });
+        importer.bringIn({FileUrl::fromPath(drop)}, music, {});
+        told = 0; // the text shown at once
+        // Waited for without the event loop, so nothing handed back is taken before the importer goes.
+        const QString copied = music + "/Test Artist/Test Album/dropped.flac";
+        QDeadlineTimer limit(soonMs);
+        while (!QFile::exists(copied) && !limit.hasExpired())
+            std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(QFile::exists(copied));
+        std::this_thread::sleep_for(100ms); // the import hands its end back
+        QCoreApplication::instance()->installEventFilter(&calls);
+    }
+    QTest::qWait(50);
+    QCoreApplication::instance()->removeEventFilter(&calls);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(calls.run, 0);
 }
