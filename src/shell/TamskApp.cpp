@@ -28,6 +28,7 @@
 #include "platform/portal/SystemAppearance.h"
 #include "platform/session/ApplicationService.h"
 #include "platform/session/DataFolderLock.h"
+#include "platform/session/DesktopBus.h"
 #include "platform/session/LocalHandOver.h"
 #include "platform/tags/TagReader.h"
 #include "playback/LastFMStore.h"
@@ -66,14 +67,15 @@ std::optional<QString> artistPictureFile(const QString& artist) {
     return QFileInfo::exists(path) ? std::optional(path) : std::nullopt;
 }
 
-// Waits on a loop of its own (this start has no other work) until `finished` comes or a quit signal
+// Waits on a loop of its own (this start has no other work) until `call` says `done` or a quit signal
 // (Ctrl+C, logout) ends the wait, saying once on the terminal when the answer is slow. True when the wait
 // was ended by a quit.
-template <typename Call> bool waitFor(Call& call, bool finished, QuitSignals* quitSignals, bool& noted) {
+template <typename Call, typename Done>
+bool waitFor(Call& call, Done done, bool finished, QuitSignals* quitSignals, bool& noted) {
     if (finished) return false;
     bool quit = false;
     QEventLoop loop;
-    QObject::connect(&call, &Call::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&call, done, &loop, &QEventLoop::quit);
     QObject::connect(quitSignals, &QuitSignals::received, &loop, [&] {
         quit = true;
         loop.quit();
@@ -89,10 +91,11 @@ template <typename Call> bool waitFor(Call& call, bool finished, QuitSignals* qu
     return quit;
 }
 
-// The connection on which the desktop reaches this VELTO (its media controls, and a second start handing
-// over), one of its own: QtDBus holds back the calls that come on the process's shared session connection
-// until the GUI thread's event loop first turns, when that thread made it, and the desktop's Quit must be
-// heard while the first window still loads. Each application object has its own (tests make several).
+// The connection on which the desktop reaches this VELTO (its media controls, a second start handing over,
+// the portal's appearance), one of its own: QtDBus holds back the calls that come on the process's shared
+// session connection until the GUI thread's event loop first turns, when that thread made it, and the
+// desktop's Quit must be heard while the first window still loads. Each application object has its own
+// (tests make several).
 QString desktopConnectionName() {
     static std::atomic<int> made{0};
     return QStringLiteral("velto-desktop-%1").arg(++made);
@@ -113,12 +116,12 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
     // The data folder's lock keeps one VELTO per data folder, bus or no bus. It is taken before anything
     // else, so that a second start touches no file: it hands its files to the running one and ends.
     m_nowPlaying = std::make_unique<NowPlayingCenter>();
-    m_busName = desktopConnectionName();
-    const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_busName);
-    m_mpris = std::make_unique<MprisService>(*m_nowPlaying, MprisService::defaultBusName, bus);
+    // The bus is opened on a thread of its own (DesktopBus): the services get it when it is open.
+    m_desktopBus = std::make_unique<DesktopBus>(desktopConnectionName());
+    m_mpris = std::make_unique<MprisService>(*m_nowPlaying, MprisService::defaultBusName, DesktopBus::none());
     // The desktop's Quit ends the program as a quit signal does, also while the GUI thread is busy.
     m_mpris->setQuitAtOnce(&QuitSignals::request);
-    m_application = std::make_unique<ApplicationService>(bus);
+    m_application = std::make_unique<ApplicationService>(DesktopBus::none());
     m_application->setDataFolder(DataFolder::path());
     if (!takeDataFolder(handed)) {
         m_handedOver = true;
@@ -131,10 +134,7 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
                                          std::pair{LibraryEdits::coverFolder(), QStringLiteral(".jpg")},
                                          std::pair{ArtistImageStore::folder(), QStringLiteral(".jpg")}})
         JsonFile::removeInterruptedWrites(folder, suffix, started);
-    // On the bus before the name is asked for, so that a second start that finds the name can hand its
-    // files over. Neither waits for the bus.
-    m_application->publish();
-    m_mpris->start();
+    goOnBus();
 
     m_defaults = std::make_unique<Defaults>();
     AppData::moveFromTamsk(*m_defaults);
@@ -152,7 +152,12 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.addImportPath(LoadableModules::folder());
 
-    m_appearance = std::make_unique<SystemAppearance>();
+    m_appearance = std::make_unique<SystemAppearance>(SystemAppearance::BusLater());
+    if (m_desktopBus->isOpen())
+        m_appearance->follow(m_desktopBus->connection());
+    else
+        connect(m_desktopBus.get(), &DesktopBus::opened, this,
+                [this] { m_appearance->follow(m_desktopBus->connection()); });
     m_artwork = std::make_unique<ArtworkCache>(
         [](const QString& song) {
             const QByteArray picture = TagReader::embeddedPicture(song);
@@ -164,10 +169,37 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
 }
 
 TamskApp::~TamskApp() {
-    // Off the bus first, then the connection is closed.
+    // Nothing more is put on the bus; then off it, and the connection is closed.
+    m_desktopBus->close();
     m_mpris.reset();
     m_application.reset();
-    QDBusConnection::disconnectFromBus(m_busName);
+    m_desktopBus.reset();
+}
+
+void TamskApp::goOnBus() {
+    ApplicationService* application = m_application.get();
+    MprisService* mpris = m_mpris.get();
+    // A start that waited for a first VELTO before it took its place has its bus open already.
+    if (m_desktopBus->isOpen()) {
+        const QDBusConnection& bus = m_desktopBus->connection();
+        application->adopt(bus, false);
+        application->publish();
+        mpris->adopt(bus, {});
+        mpris->start();
+        return;
+    }
+    // Put on the bus on the thread that opens it, the object a second start calls before the name is asked
+    // for (a second start that finds the name finds the object beside it): the desktop reaches both, and
+    // its Quit is heard, while this thread still makes the window.
+    mpris->prepare();
+    m_desktopBus->open([application, mpris](const QDBusConnection& bus) -> DesktopBus::Then {
+        const bool published = ApplicationService::putOn(bus, application);
+        const MprisService::OnBus onBus = mpris->putOn(bus);
+        return [application, mpris, bus, published, onBus] {
+            application->adopt(bus, published);
+            mpris->adopt(bus, onBus);
+        };
+    });
 }
 
 void TamskApp::saveNow() {
@@ -201,14 +233,21 @@ bool TamskApp::takeDataFolder(const QList<QUrl>& handed) {
         // asking again could copy them twice, and giving up early would call a failure what it still does.
         // The bus goes first, where there is one; the data folder's socket reaches the running VELTO
         // without it.
+        if (!m_desktopBus->isOpen()) {
+            m_desktopBus->open();
+            if (waitFor(*m_desktopBus, &DesktopBus::opened, false, m_quitSignals, noted))
+                return handedAndLeft(handed);
+        }
         {
-            HandOverCall call(m_mpris->busName(), handed, m_lock->folder(), QDBusConnection(m_busName));
-            if (waitFor(call, call.isFinished(), m_quitSignals, noted)) return handedAndLeft(handed);
+            HandOverCall call(m_mpris->busName(), handed, m_lock->folder(), m_desktopBus->connection());
+            if (waitFor(call, &HandOverCall::finished, call.isFinished(), m_quitSignals, noted))
+                return handedAndLeft(handed);
             if (call.outcome() == HandOverCall::Outcome::taken) return false;
         }
         {
             LocalHandOverCall call(m_lock->handOverSocket(), handed);
-            if (waitFor(call, call.outcome() != LocalHandOverCall::Outcome::waiting, m_quitSignals, noted))
+            if (waitFor(call, &LocalHandOverCall::finished,
+                        call.outcome() != LocalHandOverCall::Outcome::waiting, m_quitSignals, noted))
                 return handedAndLeft(handed);
             if (call.outcome() == LocalHandOverCall::Outcome::taken) return false;
         }

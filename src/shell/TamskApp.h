@@ -30,6 +30,7 @@ class PlaylistStore;
 class QQuickWindow;
 class QuitSignals;
 class SystemAppearance;
+class DesktopBus;
 
 // The application object: moves the former data folder first, then owns the long-lived stores and the
 // windows. No store exists before the move has finished; each store is made at the first read of its slot
@@ -102,6 +103,8 @@ private:
     // True when this start holds the data folder; else it has handed `handed` over (or said why not).
     bool takeDataFolder(const QList<QUrl>& handed);
     bool handedAndLeft(const QList<QUrl>& handed);
+    // Puts the desktop's services on the bus, without waiting for it.
+    void goOnBus();
     void installStores();
 
     bool m_handedOver = false;
@@ -109,7 +112,7 @@ private:
     QString m_handOverText;
     RootModel::PlayerLookup m_playerLookup;
     std::unique_ptr<NowPlayingCenter> m_nowPlaying;
-    QString m_busName; // the name of this object's own bus connection
+    std::unique_ptr<DesktopBus> m_desktopBus;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<ApplicationService> m_application;
     std::unique_ptr<DataFolderLock> m_lock;

@@ -1,6 +1,7 @@
 #include "MprisService.h"
 
 #include "MprisAdaptors.h"
+#include "core/HandOff.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -28,9 +29,10 @@ public:
             (message.interface().isEmpty() || message.interface() == MprisService::rootInterface))
             m_quitAtOnce();
         // Dropped by Qt, unanswered, when the service is gone first (it unregisters the path as it goes).
-        QMetaObject::invokeMethod(
-            m_service, [service = m_service, message, connection] { service->answer(message, connection); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_service, handOff([service = m_service, message, connection] {
+                                      service->answer(message, connection);
+                                  }),
+                                  Qt::QueuedConnection);
         return true;
     }
 
@@ -83,26 +85,55 @@ bool MprisService::start() {
         return false;
     }
     if (!m_objectRegistered) {
-        if (!m_router) {
-            m_router = new MprisRouter(this, m_quitAtOnce);
-            m_router->moveToThread(&m_routerThread);
-            m_routerThread.setObjectName(QStringLiteral("MPRIS calls"));
-            m_routerThread.start();
-        }
-        // Only this connection's own table: no message goes to the bus.
-        m_objectRegistered = m_bus.registerVirtualObject(objectPath, m_router);
-        if (!m_objectRegistered) {
-            qWarning() << "media controls: cannot publish" << objectPath;
-            return false;
-        }
+        prepare();
+        m_objectRegistered = putRouterOn(m_bus);
+        if (!m_objectRegistered) return false;
     }
     if (m_name == Name::asked || m_name == Name::owned) return true;
+    awaitName(askForName(m_bus));
+    return true;
+}
+
+void MprisService::prepare() {
+    if (m_router) return;
+    m_router = new MprisRouter(this, m_quitAtOnce);
+    m_router->moveToThread(&m_routerThread);
+    m_routerThread.setObjectName(QStringLiteral("MPRIS calls"));
+    m_routerThread.start();
+}
+
+MprisService::OnBus MprisService::putOn(const QDBusConnection& bus) const {
+    OnBus out;
+    out.registered = putRouterOn(bus);
+    if (out.registered) out.asked = askForName(bus);
+    return out;
+}
+
+void MprisService::adopt(const QDBusConnection& bus, const OnBus& onBus) {
+    m_bus = bus;
+    m_objectRegistered = onBus.registered;
+    if (onBus.asked) awaitName(*onBus.asked);
+}
+
+bool MprisService::putRouterOn(const QDBusConnection& bus) const {
+    Q_ASSERT(m_router);
+    // Only this connection's own table: no message goes to the bus.
+    QDBusConnection connection = bus;
+    if (connection.registerVirtualObject(objectPath, m_router)) return true;
+    qWarning() << "media controls: cannot publish" << objectPath;
+    return false;
+}
+
+QDBusPendingCall MprisService::askForName(const QDBusConnection& bus) const {
     // Not queued: a VELTO that holds the name keeps it, and the desktop goes on talking to that one.
     constexpr uint doNotQueue = 0x4;
+    return bus.asyncCall(busCall(QStringLiteral("RequestName")) << m_busName << doNotQueue);
+}
+
+void MprisService::awaitName(const QDBusPendingCall& asked) {
     constexpr uint primaryOwner = 1, alreadyOwner = 4;
     m_name = Name::asked;
-    auto* watcher = new QDBusPendingCallWatcher(
-        m_bus.asyncCall(busCall(QStringLiteral("RequestName")) << m_busName << doNotQueue), this);
+    auto* watcher = new QDBusPendingCallWatcher(asked, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
         answer->deleteLater();
         const QDBusPendingReply<uint> reply = *answer;
@@ -117,7 +148,6 @@ bool MprisService::start() {
         if (m_name == Name::taken) qInfo() << "media controls: another program holds" << m_busName;
         emit nameChanged();
     });
-    return true;
 }
 
 QDBusObjectPath MprisService::trackId(quint64 item) {

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QThread>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class MprisPlayerAdaptor;
 
@@ -59,6 +61,18 @@ public:
     // is no bus.
     bool start();
     Name name() const { return m_name; }
+
+    // What start() does, for a connection opened on another thread (see DesktopBus), so that the service is
+    // on the bus before this thread is free: prepare() here before the connection opens; putOn(bus) on the
+    // thread that opened it, which touches nothing of this object's own state; adopt(bus, what putOn gave)
+    // back here.
+    struct OnBus {
+        bool registered = false;
+        std::optional<QDBusPendingCall> asked; // the name's request
+    };
+    void prepare();
+    OnBus putOn(const QDBusConnection& bus) const;
+    void adopt(const QDBusConnection& bus, const OnBus& onBus);
     const QString& busName() const { return m_busName; }
 
     // The object path naming one load of the player.
@@ -85,7 +99,7 @@ public:
 
     // Runs on the router's thread as soon as a Quit arrives, before the service's thread has seen it (which
     // then emits quitRequested as well): the program's end must not wait for a busy GUI thread. Set before
-    // start().
+    // start() or prepare().
     void setQuitAtOnce(std::function<void()> quit) { m_quitAtOnce = std::move(quit); }
 
     // The bus's calls on the object, on the service's thread: the two MPRIS interfaces and their
@@ -100,6 +114,9 @@ signals:
     void nameChanged();
 
 private:
+    bool putRouterOn(const QDBusConnection& bus) const;
+    QDBusPendingCall askForName(const QDBusConnection& bus) const;
+    void awaitName(const QDBusPendingCall& asked);
     void noteChange();
     void publishChanges();
     void runCommands();

@@ -30,12 +30,21 @@ QVariant unwrap(QVariant v) {
 }
 } // namespace
 
-SystemAppearance::SystemAppearance(QDBusConnection bus, QObject* parent) : QObject(parent), m_bus(bus) {
+SystemAppearance::SystemAppearance(QDBusConnection bus, QObject* parent)
+    : SystemAppearance(BusLater(), parent) {
+    follow(bus);
+}
+
+SystemAppearance::SystemAppearance(BusLater, QObject* parent) : QObject(parent) {
     const QByteArray motion = qgetenv(reduceMotionVariable);
     if (!motion.isEmpty()) {
         m_motionOverridden = true;
         m_reduceMotion = motion != "0" && motion.toLower() != "false";
     }
+}
+
+void SystemAppearance::follow(const QDBusConnection& bus) {
+    m_bus = bus;
     if (!m_bus.isConnected()) return;
     // Subscribed whatever the sender, so a portal that starts after us is followed too.
     // The slot takes the whole message: Qt 6.4 refuses to connect a signal to a slot with a QDBusVariant

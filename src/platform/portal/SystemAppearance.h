@@ -17,6 +17,11 @@ class SystemAppearance : public QObject {
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
 public:
     explicit SystemAppearance(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    // Follows nothing until follow() is given a bus: for a program whose bus opens later (DesktopBus).
+    struct BusLater {};
+    explicit SystemAppearance(BusLater, QObject* parent = nullptr);
+    // Asks the portal on `bus` and follows it from now on. Once.
+    void follow(const QDBusConnection& bus);
 
     bool isDark() const { return m_isDark; }
     bool reduceMotion() const { return m_reduceMotion; }
@@ -36,7 +41,7 @@ private:
     void applyColorScheme(const QVariant& value);
     void applyAnimations(const QVariant& value);
 
-    QDBusConnection m_bus;
+    QDBusConnection m_bus = QDBusConnection(QString()); // none until followed
     bool m_isDark = false;
     bool m_reduceMotion = false;
     bool m_motionOverridden = false;

@@ -19,9 +19,20 @@ ApplicationService::~ApplicationService() {
 bool ApplicationService::publish() {
     if (m_published) return true;
     if (!m_bus.isConnected()) return false;
-    m_published = m_bus.registerObject(objectPath, this, QDBusConnection::ExportAdaptors);
-    if (!m_published) qWarning() << "hand-over of files: cannot publish" << objectPath;
+    m_published = putOn(m_bus, this);
     return m_published;
+}
+
+bool ApplicationService::putOn(const QDBusConnection& bus, ApplicationService* service) {
+    QDBusConnection connection = bus;
+    if (connection.registerObject(objectPath, service, QDBusConnection::ExportAdaptors)) return true;
+    qWarning() << "hand-over of files: cannot publish" << objectPath;
+    return false;
+}
+
+void ApplicationService::adopt(const QDBusConnection& bus, bool published) {
+    m_bus = bus;
+    m_published = published;
 }
 
 QString ApplicationService::toBus(const QUrl& item) {

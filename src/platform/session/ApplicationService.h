@@ -31,6 +31,10 @@ public:
 
     // Puts the object on the bus; false when there is no bus or the path is taken on this connection.
     bool publish();
+    // What publish() does, for a connection opened on another thread (see DesktopBus): putOn there, which
+    // touches nothing of the service's own state, then adopt here with its answer.
+    static bool putOn(const QDBusConnection& bus, ApplicationService* service);
+    void adopt(const QDBusConnection& bus, bool published);
     // The data folder this VELTO keeps; a call naming another one is refused.
     void setDataFolder(const QString& folder) { m_dataFolder = folder; }
     // Whether a call with `platformData` is meant for this VELTO: it names this data folder, or none.

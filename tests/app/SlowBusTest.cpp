@@ -1,0 +1,167 @@
+#include "support/TestHome.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <map>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A session bus that lets every program in and then never answers: it accepts each connection, agrees to
+// its authentication, and takes its first message (the Hello every connection sends before it is of any
+// use) without a word back, as a bus does that is stuck or far too slow. It says how many connections have
+// sent their Hello and still wait for the answer.
+class SilentBus {
+public:
+    explicit SilentBus(const QString& path) : m_path(path.toLocal8Bit()) {
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (m_path.size() >= qsizetype(sizeof address.sun_path)) return;
+        std::copy(m_path.begin(), m_path.end(), address.sun_path);
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listener, 8) != 0)
+            return;
+        m_ok = true;
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~SilentBus() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        for (const auto& [fd, client] : m_clients)
+            ::close(fd);
+        ::close(m_listener);
+        ::unlink(m_path.constData());
+    }
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+
+    bool ok() const { return m_ok; }
+    QByteArray address() const { return "unix:path=" + m_path; }
+    int waitingForHello() const {
+        std::lock_guard hold(m_lock);
+        int n = 0;
+        for (const auto& [fd, client] : m_clients)
+            n += client.helloSent && !client.gone;
+        return n;
+    }
+
+private:
+    struct Client {
+        QByteArray pending; // the authentication's lines not read yet
+        bool began = false;
+        bool helloSent = false;
+        bool gone = false;
+    };
+
+    void serve() {
+        while (!m_stop) {
+            std::vector<pollfd> fds{{m_listener, POLLIN, 0}};
+            {
+                std::lock_guard hold(m_lock);
+                for (const auto& [fd, client] : m_clients)
+                    if (!client.gone) fds.push_back({fd, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+            if (fds[0].revents & POLLIN) {
+                const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                std::lock_guard hold(m_lock);
+                if (fd >= 0) m_clients[fd] = Client();
+            }
+            for (size_t i = 1; i < fds.size(); ++i)
+                if (fds[i].revents) read(fds[i].fd);
+        }
+    }
+
+    void read(int fd) {
+        char buffer[4096];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        std::lock_guard hold(m_lock);
+        Client& client = m_clients[fd];
+        if (n <= 0) {
+            client.gone = true;
+            return;
+        }
+        if (client.began) {
+            client.helloSent = true; // read and never answered
+            return;
+        }
+        client.pending.append(buffer, n);
+        if (client.pending.startsWith('\0')) client.pending.remove(0, 1);
+        qsizetype end;
+        while (!client.began && (end = client.pending.indexOf("\r\n")) >= 0) {
+            const QByteArray line = client.pending.left(end);
+            client.pending.remove(0, end + 2);
+            QByteArray answer;
+            if (line.startsWith("AUTH"))
+                answer = "OK 0123456789abcdef0123456789abcdef\r\n";
+            else if (line.startsWith("NEGOTIATE_UNIX_FD"))
+                answer = "AGREE_UNIX_FD\r\n";
+            else if (line.startsWith("BEGIN"))
+                client.began = true;
+            else
+                answer = "ERROR\r\n";
+            if (!answer.isEmpty()) (void)::send(fd, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
+        }
+        if (client.began && !client.pending.isEmpty()) client.helloSent = true;
+    }
+
+    QByteArray m_path;
+    int m_listener = -1;
+    bool m_ok = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    mutable std::mutex m_lock;
+    std::map<int, Client> m_clients;
+};
+
+// Bounds a failure only: each wait ends as soon as the program has drawn or is gone.
+constexpr int firstFrameLimitMs = 60000;
+
+} // namespace
+
+// On a session bus that takes the program's connection but does not answer its Hello, the first window is
+// drawn all the same, while the bus still holds the program's Hello unanswered (libdbus waits 25 seconds
+// before it gives up): nothing before the first frame waits on the bus. A quit signal then ends the program
+// as always.
+TEST(SlowBus, TheFirstFrameDoesNotWaitForTheBusToAnswer) {
+    TestHome home;
+    QTemporaryDir folder(QStringLiteral("/tmp/velto-bus-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    SilentBus bus(folder.filePath(QStringLiteral("socket")));
+    ASSERT_TRUE(bus.ok());
+
+    QProcess velto;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus.address()));
+    // The program says on its error output when its first frame is on the screen.
+    env.insert("QT_LOGGING_RULES", "velto.startup.info=true");
+    velto.setProcessEnvironment(env);
+    velto.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
+    ASSERT_TRUE(velto.waitForStarted(10000));
+    QByteArray said;
+    QDeadlineTimer deadline(firstFrameLimitMs);
+    while (!said.contains("velto.startup window") && velto.state() == QProcess::Running &&
+           !deadline.hasExpired()) {
+        velto.waitForReadyRead(100);
+        said += velto.readAllStandardError();
+    }
+    ASSERT_TRUE(said.contains("velto.startup window")) << said.toStdString();
+    EXPECT_GE(bus.waitingForHello(), 1)
+        << "the first frame came only once the program had given up on the bus";
+
+    velto.terminate();
+    ASSERT_TRUE(velto.waitForFinished(firstFrameLimitMs));
+    EXPECT_EQ(velto.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(velto.exitCode(), 0);
+}
