@@ -6,8 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <simdjson.h>
 
@@ -461,18 +463,10 @@ QByteArray encode(const QList<Song>& songs) {
     return out;
 }
 
-std::optional<QList<Song>> decode(const QByteArray& json) {
-    // The parser reads a little past the end of the text. A text read from a file mostly has that room
-    // already (byte arrays grow in steps); only otherwise is it copied into a padded buffer.
-    const size_t length = size_t(json.size());
-    simdjson::padded_string copy;
-    const char* text = json.constData();
-    size_t room = size_t(json.capacity());
-    if (room < length + simdjson::SIMDJSON_PADDING) {
-        copy = simdjson::padded_string(text, length);
-        text = copy.data();
-        room = length + simdjson::SIMDJSON_PADDING;
-    }
+namespace {
+
+// One JSON array of songs, read by one thread. `room` is how far the parser may read past the text.
+std::optional<QList<Song>> decodeArray(const char* text, size_t length, size_t room) {
     simdjson::ondemand::parser parser;
     simdjson::ondemand::document doc;
     if (parser.iterate(text, length, room).get(doc) != simdjson::SUCCESS) return std::nullopt;
@@ -493,6 +487,83 @@ std::optional<QList<Song>> decode(const QByteArray& json) {
     const char* after = nullptr;
     if (doc.current_location().get(after) != simdjson::OUT_OF_BOUNDS) return std::nullopt;
     return songs;
+}
+
+std::optional<QList<Song>> decodeWhole(const QByteArray& json) {
+    // The parser reads a little past the end of the text. A text read from a file mostly has that room
+    // already (byte arrays grow in steps); only otherwise is it copied into a padded buffer.
+    const size_t length = size_t(json.size());
+    simdjson::padded_string copy;
+    const char* text = json.constData();
+    size_t room = size_t(json.capacity());
+    if (room < length + simdjson::SIMDJSON_PADDING) {
+        copy = simdjson::padded_string(text, length);
+        text = copy.data();
+        room = length + simdjson::SIMDJSON_PADDING;
+    }
+    return decodeArray(text, length, room);
+}
+
+// The text cut between two songs into `pieces` arrays of its own, each read on a thread of its own; none
+// when the text cannot be cut so or a piece does not read. A cut is made only where one song's object ends
+// and the next begins ("},{" and the quote of the next key): a quote there cannot be inside a text (it
+// would be escaped), so the only cuts that are not between songs lie inside a value of an unknown key or
+// end a text, and those leave a piece that does not read. The caller then reads the whole text, whose
+// answer stands.
+std::optional<QList<Song>> decodeInPieces(const QByteArray& json, int pieces) {
+    const std::string_view text(json.constData(), size_t(json.size()));
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    if (first == std::string_view::npos || text[first] != '[' || text[last] != ']') return std::nullopt;
+    // Where each piece's first song begins; the pieces end at the comma before the next one, the last at
+    // the closing bracket.
+    std::vector<size_t> starts{first + 1};
+    for (int i = 1; i < pieces; ++i) {
+        const size_t from = std::max(starts.back(), first + (last - first) * size_t(i) / size_t(pieces));
+        const size_t cut = text.find("},{\"", from);
+        if (cut == std::string_view::npos || cut >= last) break;
+        starts.push_back(cut + 2);
+    }
+    if (starts.size() < 2) return std::nullopt;
+    std::vector<std::future<std::optional<QList<Song>>>> read;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const size_t end = k + 1 < starts.size() ? starts[k + 1] - 1 : last;
+        read.push_back(std::async(std::launch::async, [piece = text.substr(starts[k], end - starts[k])] {
+            simdjson::padded_string array(piece.size() + 2);
+            array.data()[0] = '[';
+            std::memcpy(array.data() + 1, piece.data(), piece.size());
+            array.data()[piece.size() + 1] = ']';
+            return decodeArray(array.data(), array.size(), array.size() + simdjson::SIMDJSON_PADDING);
+        }));
+    }
+    std::vector<std::optional<QList<Song>>> parts;
+    parts.reserve(read.size());
+    qsizetype count = 0;
+    bool whole = true;
+    for (auto& r : read) {
+        parts.push_back(r.get());
+        whole = whole && parts.back().has_value();
+        if (parts.back()) count += parts.back()->size();
+    }
+    if (!whole) return std::nullopt;
+    QList<Song> songs;
+    songs.reserve(count);
+    for (auto& part : parts)
+        for (Song& s : *part)
+            songs.append(std::move(s));
+    return songs;
+}
+
+} // namespace
+
+std::optional<QList<Song>> decode(const QByteArray& json, int pieces) {
+    // A large library's cache is read at every start before the collection shows: a few threads read it
+    // in pieces. A small one is not worth the threads.
+    constexpr qsizetype bytesPerPiece = 4 << 20;
+    if (pieces == 0) pieces = int(std::min<qsizetype>(4, json.size() / bytesPerPiece));
+    if (pieces > 1)
+        if (auto songs = decodeInPieces(json, pieces)) return songs;
+    return decodeWhole(json);
 }
 
 } // namespace LibraryCache

@@ -21,7 +21,9 @@ void appendSong(QByteArray& out, const Song& song);
 QByteArray encode(const QList<Song>& songs);
 
 // nullopt when the text is not JSON, not an array, or any song in it is malformed (a missing key, a value
-// of the wrong type, a number that is not a whole 64-bit integer where one is needed).
-std::optional<QList<Song>> decode(const QByteArray& json);
+// of the wrong type, a number that is not a whole 64-bit integer where one is needed). A large text is
+// read by a few threads, each taking a piece cut between two songs; `pieces` sets how many (tests), 0
+// leaves it to the text's size. The answer is the same however it is read.
+std::optional<QList<Song>> decode(const QByteArray& json, int pieces = 0);
 
 } // namespace LibraryCache

@@ -216,4 +216,38 @@ TEST(LibraryCache, BothReadersAcceptAndRejectTheSameValues) {
     }
 }
 
+// A large cache is read by a few threads, each from a piece of the text cut between two songs. Texts that
+// look like a cut (inside a title, inside an unknown key's value) and a bad song in one piece give what
+// reading the whole text gives.
+TEST(LibraryCache, ReadingInPiecesGivesWhatTheWholeTextGives) {
+    QList<Song> songs;
+    for (int i = 0; i < 40; ++i) {
+        Song s = plain(QStringLiteral("/music/A%1/%2.mp3").arg(i / 10).arg(i));
+        s.title = QStringLiteral("Song %1").arg(i);
+        songs.append(s);
+    }
+    songs[13].title = QStringLiteral("ends like a song: },{");
+    songs[27].title = QStringLiteral("quoted \"},{\" inside");
+    const QByteArray text = LibraryCache::encode(songs);
+    // An unknown key whose value holds objects side by side, in a song near the middle.
+    const qsizetype at = text.indexOf("\"title\":\"Song 20\"");
+    ASSERT_GT(at, 0);
+    QByteArray nested = text;
+    nested.insert(at, "\"unknownKey\":[{\"a\":1},{\"b\":2}],");
+    // A song without its path in the third quarter.
+    QByteArray broken = text;
+    const qsizetype url = broken.indexOf("\"url\"", broken.indexOf("/music/A3/31.mp3") - 20);
+    ASSERT_GT(url, 0);
+    broken.replace(url, 5, "\"xyz\"");
+
+    for (int pieces : {1, 2, 3, 4, 7, 40, 100}) {
+        SCOPED_TRACE(pieces);
+        EXPECT_EQ(LibraryCache::decode(text, pieces), songs);
+        EXPECT_EQ(LibraryCache::decode(nested, pieces), songs);
+        EXPECT_FALSE(LibraryCache::decode(broken, pieces));
+        EXPECT_FALSE(LibraryCache::decode(text + "]", pieces));
+        EXPECT_FALSE(LibraryCache::decode(" x" + text, pieces));
+    }
+}
+
 } // namespace
