@@ -56,6 +56,7 @@ AccessibleElement {
         times: bar.times
         width: bar.barWidth
         shown: bar.visible
+        window: bar.Window.window
         onScrubRequested: seconds => bar.player.scrub(seconds)
         onSeekRequested: seconds => bar.player.seek(seconds)
     }

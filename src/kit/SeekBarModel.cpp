@@ -41,14 +41,52 @@ std::optional<double> SeekBarModel::pendingRefreshIn() const {
     return m_playing.remainingTime() / 1000.0;
 }
 
-void SeekBarModel::schedule() {
+bool SeekBarModel::paced() const {
     // Glides and drags are drawn frame by frame by the view; playing, the bar moves on in steps.
-    const bool paced = m_shown && m_isPlaying && !m_reduceMotion && !m_sweep && !m_dragging;
-    if (!paced) {
+    return m_shown && m_isPlaying && !m_reduceMotion && !m_sweep && !m_dragging;
+}
+
+void SeekBarModel::schedule() {
+    if (!paced()) {
         m_playing.stop();
+        m_due.reset();
         return;
     }
-    m_playing.start(int(std::ceil(playingRefreshIn() * 1000)));
+    m_due = now() + playingRefreshIn();
+    waitForStep();
+}
+
+void SeekBarModel::waitForStep() {
+    // While the window draws frames anyway, the step waits for the first of them after it is due; the
+    // timer only catches a beat that skips frames.
+    const double left = std::max(*m_due - now(), 0.0);
+    const double wait = m_beat && m_beat->live() ? left + FrameBeat::longestWait : left;
+    m_playing.start(int(std::ceil(wait * 1000)));
+}
+
+void SeekBarModel::setWindow(QQuickWindow* window) {
+    if (m_window == window) return;
+    m_window = window;
+    setBeat(FrameBeat::of(window));
+    emit inputChanged();
+}
+
+void SeekBarModel::setBeat(FrameBeat* beat) {
+    if (m_beat == beat) return;
+    if (m_beat) disconnect(m_beat, nullptr, this, nullptr);
+    m_beat = beat;
+    if (beat) {
+        connect(beat, &FrameBeat::beaten, this, &SeekBarModel::beaten);
+        // The beat starting or ending moves the wait for the next step.
+        connect(beat, &FrameBeat::liveChanged, this, [this] {
+            if (paced() && m_due) waitForStep();
+        });
+    }
+    if (paced() && m_due) waitForStep();
+}
+
+void SeekBarModel::beaten() {
+    if (m_due && paced() && now() >= *m_due) refresh();
 }
 
 void SeekBarModel::setHasSong(bool v) {
@@ -66,7 +104,19 @@ void SeekBarModel::setDuration(double v) {
 void SeekBarModel::setPosition(double v) {
     if (m_position == v) return;
     m_position = v;
+    // Playing, the bar follows the engine's live time in steps: a report of the position shows nothing new
+    // unless the song jumped, and a refresh for it would be a frame of the window of its own.
+    if (followsLiveTime() && !jumped()) {
+        emit inputChanged();
+        return;
+    }
     changed();
+}
+
+bool SeekBarModel::jumped() const {
+    if (!m_shownAt) return true;
+    const double expected = m_shownSeconds + (now() - *m_shownAt);
+    return !(std::abs(live() - expected) <= jumpSeconds);
 }
 
 void SeekBarModel::setIsPlaying(bool v) {
@@ -141,6 +191,12 @@ double SeekBarModel::fractionAt(double time) const {
 void SeekBarModel::refresh() {
     const double t = now();
     const double f = fractionAt(t);
+    if (followsLiveTime()) {
+        m_shownAt = t;
+        m_shownSeconds = live();
+    } else {
+        m_shownAt.reset();
+    }
     if (m_sweep && (t - m_sweep->at) / glideSeconds >= 1) {
         m_sweep.reset();
         emit stateChanged();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "playback/Player.h"
+#include "shell/FrameBeat.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -47,6 +49,9 @@ class SeekBarModel : public QObject {
     Q_PROPERTY(bool gliding READ gliding NOTIFY stateChanged)
     // Whether the bar is on screen: a bar nobody sees is not refreshed while it plays.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY inputChanged)
+    // The window the bar is in: while something there draws frames for as long as music plays (the light
+    // band), the bar moves on in those frames (see FrameBeat).
+    Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY inputChanged)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY fractionChanged)
     Q_PROPERTY(QString endText READ endText NOTIFY fractionChanged)
 public:
@@ -65,6 +70,9 @@ public:
     static constexpr double playingStep = 0.5;
     static constexpr double fastestRefresh = 1.0 / 60;
     static constexpr double slowestRefresh = 1.0;
+    // Playing, the player's reports of its position (a few a second) move the bar only when the song is
+    // this many seconds away from where the clock has taken it since the last step: a seek from elsewhere.
+    static constexpr double jumpSeconds = 0.25;
 
     // `now` gives seconds on a monotonic clock; by default the process's.
     explicit SeekBarModel(QObject* parent = nullptr);
@@ -99,6 +107,11 @@ public:
     bool animating() const;
     bool shown() const { return m_shown; }
     void setShown(bool v);
+    QQuickWindow* window() const { return m_window; }
+    void setWindow(QQuickWindow* window);
+    // The frames the bar moves on in while they come (at most `FrameBeat::longestWait` after its refresh is
+    // due); its own refreshes otherwise. Set from the window, or by tests.
+    void setBeat(FrameBeat* beat);
     // Seconds from the shown fraction until a refresh would show something else while playing: the played
     // part half a point longer, or the elapsed or remaining time a second on.
     double playingRefreshIn() const;
@@ -150,6 +163,11 @@ private:
     void step(double seconds);
     void changed();
     void schedule();
+    bool paced() const;
+    bool followsLiveTime() const { return m_isPlaying && !m_reduceMotion; }
+    bool jumped() const;
+    void waitForStep();
+    void beaten();
 
     std::function<double()> m_now;
     std::function<double()> m_liveTime;
@@ -162,7 +180,14 @@ private:
     Times m_times = NoTimes;
     double m_width = 1;
     bool m_shown = false;
+    QPointer<QQuickWindow> m_window;
+    QPointer<FrameBeat> m_beat;
     QTimer m_playing;
+    // When the next refresh is due while playing (seconds on the model's clock).
+    std::optional<double> m_due;
+    // Playing: the song's time the last refresh showed, and when.
+    std::optional<double> m_shownAt;
+    double m_shownSeconds = 0;
 
     double m_fraction = 0;
     std::optional<double> m_dragging;

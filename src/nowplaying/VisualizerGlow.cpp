@@ -113,6 +113,13 @@ void VisualizerGlow::itemChange(ItemChange change, const ItemChangeData& data) {
     if (change == ItemVisibleHasChanged || change == ItemSceneChange) followTicking();
 }
 
+void VisualizerGlow::followBeat() {
+    FrameBeat* beat = FrameBeat::of(window());
+    if (m_beat && m_beat != beat) m_beat->setLive(this, false);
+    m_beat = beat;
+    if (m_beat) m_beat->setLive(this, m_schedule.live() && m_timer.isActive());
+}
+
 void VisualizerGlow::setSoftwareDrawing(bool software) {
     m_schedule.setSoftwareDrawing(software);
     followSchedule();
@@ -142,6 +149,7 @@ void VisualizerGlow::followTicking() {
     } else if (!shown) {
         m_timer.stop();
     }
+    followBeat();
 }
 
 LightBandRenderer::Look VisualizerGlow::look() const {
@@ -154,6 +162,7 @@ void VisualizerGlow::tick() {
     const bool live = m_player && m_player->isPlaying() && !m_reduceMotion && m_showEqualizer;
     if (live != m_schedule.live()) {
         m_schedule.setLive(live, now);
+        followBeat();
         emit liveChanged();
     }
     if (!m_motion) m_motion = std::make_unique<BandMotion>(now);
@@ -244,6 +253,8 @@ void VisualizerGlow::drawn(const QImage& image, double scale, QRectF rect) {
     m_imageRect = rect;
     m_upload = true;
     ++m_renders;
+    // What moves on in the window's frames changes now, into the frame asked for here.
+    if (m_beat) m_beat->beat();
     update();
     // A newer outline waited for this drawing.
     if (m_pending) draw();

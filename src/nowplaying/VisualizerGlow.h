@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "playback/Player.h"
+#include "shell/FrameBeat.h"
 #include "shell/look/AccentStore.h"
 
 // How often the band draws: 60 frames a second while it is live and for 1.6 s after it stops (while it
@@ -122,12 +123,16 @@ protected:
 private:
     void followTicking();
     void followSchedule();
+    void followBeat();
     void draw();
     void drawn(const QImage& image, double scale, QRectF rect);
     LightBandRenderer::Look look() const;
 
     QPointer<Player> m_player;
     QPointer<AccentStore> m_accent;
+    // The window's frames: while the band is live and shown, its drawings are frames the window takes
+    // anyway, and the slower things beside it (the seek bar) move on in them.
+    QPointer<FrameBeat> m_beat;
     bool m_dark = true;
     bool m_reduceMotion = false;
     bool m_showEqualizer = true;

@@ -5,6 +5,7 @@
 #include "kit/VolumeRules.h"
 #include "kit/VolumeWaves.h"
 #include "playback/PlayerRig.h"
+#include "shell/FrameBeat.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -147,6 +148,73 @@ TEST_F(SeekBar, PlayingRefreshesWhenSomethingNewShows) {
     EXPECT_TRUE(bar.pendingRefreshIn());
     bar.setShown(false);
     EXPECT_FALSE(bar.pendingRefreshIn());
+}
+
+// Playing, the bar follows the engine's live time in its own steps: the player's reports of its position
+// (four a second) move it only when the song jumped, not each time it is where the clock has taken it.
+TEST_F(SeekBar, PlayingReportsOfThePositionMoveTheBarOnlyAfterAJump) {
+    bar.setShown(true);
+    bar.setIsPlaying(true);
+    live = 33;
+    EXPECT_DOUBLE_EQ(at(10), 0.33);
+    now = 10.25;
+    live = 33.25;
+    bar.setPosition(33.25);
+    EXPECT_DOUBLE_EQ(bar.fraction(), 0.33) << "the report shows nothing new before the step";
+    // A seek from the keyboard or the media keys: the bar is there at once.
+    now = 10.5;
+    live = 60;
+    bar.setPosition(60);
+    EXPECT_DOUBLE_EQ(bar.fraction(), 0.6);
+    // Paused, the position is all there is.
+    bar.setIsPlaying(false);
+    bar.setPosition(61);
+    EXPECT_DOUBLE_EQ(bar.fraction(), 0.61);
+}
+
+// While something in the window draws frames for as long as music plays (the light band), the bar moves on
+// in the first of its frames after a step is due rather than in a frame of its own; when no frame comes for
+// a while, or the beat ends, its own timer moves it.
+TEST_F(SeekBar, PlayingMovesOnInTheFramesOfALiveBeat) {
+    FrameBeat beat;
+    QObject band;
+    bar.setBeat(&beat);
+    bar.setShown(true);
+    bar.setIsPlaying(true);
+    live = 33;
+    EXPECT_DOUBLE_EQ(at(10), 0.33);
+    // 100 s over 100 points, no times: the next step is due in half a second.
+    ASSERT_TRUE(bar.pendingRefreshIn());
+    EXPECT_NEAR(*bar.pendingRefreshIn(), 0.5, 0.01);
+    beat.setLive(&band, true);
+    ASSERT_TRUE(bar.pendingRefreshIn());
+    EXPECT_NEAR(*bar.pendingRefreshIn(), 0.5 + FrameBeat::longestWait, 0.01) << "waits for a frame";
+
+    int moves = 0;
+    QObject::connect(&bar, &SeekBarModel::fractionChanged, [&] { ++moves; });
+    now = 10.3;
+    live = 33.3;
+    beat.beat();
+    EXPECT_EQ(moves, 0) << "a frame before the step is due moves nothing";
+    now = 10.52;
+    live = 33.52;
+    beat.beat();
+    EXPECT_EQ(moves, 1);
+    EXPECT_NEAR(bar.fraction(), 0.3352, 1e-12);
+    beat.beat();
+    EXPECT_EQ(moves, 1) << "the next step is not due yet";
+
+    // The beat ends: the bar keeps its own pace again.
+    beat.setLive(&band, false);
+    ASSERT_TRUE(bar.pendingRefreshIn());
+    EXPECT_LE(*bar.pendingRefreshIn(), 0.51);
+    // A source that goes stops beating.
+    {
+        QObject gone;
+        beat.setLive(&gone, true);
+        EXPECT_TRUE(beat.live());
+    }
+    EXPECT_FALSE(beat.live());
 }
 
 TEST_F(SeekBar, PressBecomesADragOnlyAfterTwoPixelsSideways) {

@@ -472,3 +472,41 @@ TEST(VisualizerGlow, OneDrawingAndOneFrameForTicksThatComeTogether) {
     EXPECT_EQ(frames.size(), 1) << "one frame of the window for the drawing";
     EXPECT_EQ(glow->frame().size(), QSize(200, 60)) << "drawn at the item's size, half a pixel a point";
 }
+
+// A live band shown in a window beats the window's frames: each of its drawings is announced just before the
+// band asks for its frame, so that what moves slowly beside it moves on in the same frame; the beat ends when
+// the band is hidden or the music stops.
+TEST(VisualizerGlow, ALiveBandBeatsItsWindowsFrames) {
+    PlayerRig rig;
+    rig.player->play(songs(2), 0);
+    ASSERT_TRUE(rig.player->isPlaying());
+    QQuickWindow window;
+    window.resize(400, 200);
+    auto* glow = new VisualizerGlow;
+    glow->setPlayer(rig.player.get());
+    glow->setSize(QSizeF(400, 120));
+    glow->setParent(window.contentItem());
+    glow->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    FrameBeat* beat = FrameBeat::of(&window);
+    ASSERT_TRUE(beat);
+    EXPECT_TRUE(beat->live());
+
+    QSignalSpy beats(beat, &FrameBeat::beaten);
+    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+    const int before = glow->renders();
+    glow->setDark(!glow->dark());
+    glow->tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return glow->renders() > before && !frames.isEmpty(); }, 2000));
+    EXPECT_EQ(beats.size(), glow->renders() - before) << "one beat for each drawing";
+
+    glow->setVisible(false);
+    EXPECT_FALSE(beat->live()) << "a hidden band draws no frames";
+    glow->setVisible(true);
+    EXPECT_TRUE(beat->live());
+    rig.player->toggle();
+    ASSERT_FALSE(rig.player->isPlaying());
+    glow->tick();
+    EXPECT_FALSE(beat->live()) << "paused, the band falls to rest and then draws nothing";
+}
