@@ -7,6 +7,7 @@
 #include "library/LibraryStore.h"
 #include "platform/gl/GlRenderer.h"
 #include "shell/ProcessMemory.h"
+#include "shell/SoftwareDrawing.h"
 #include "support/ThreadClock.h"
 
 #include <QDir>
@@ -215,6 +216,7 @@ void reportFrames(benchmark::State& state, const Frames& f, double goalMs) {
 int runProgramBenchmarks(int argc, char** argv, const std::function<void()>& end) {
     ProcessMemory::configure();
     RenderLoop::choose();
+    SoftwareDrawing::prepareStart();
     if (qEnvironmentVariableIsEmpty("VELTO_AUDIO_SINK")) qputenv("VELTO_AUDIO_SINK", "fakesink sync=true");
     QGuiApplication qt(argc, argv);
     RenderLoop::settle(GlRenderer::name);

@@ -7,6 +7,7 @@
 #include "pocketplayer/Lineup.h"
 #include "shell/CommandLine.h"
 #include "shell/ProcessMemory.h"
+#include "shell/SoftwareDrawing.h"
 #include "shell/TamskApp.h"
 
 #include "library/LibraryStore.h"
@@ -112,6 +113,8 @@ int main(int argc, char* argv[]) {
     const CommandLine::Reading asked = readCommandLine(argc, argv);
     if (!asked.start) return asked.status;
     RenderLoop::choose();
+    // Before any thread reads the environment and before any GL context exists.
+    SoftwareDrawing::prepareStart();
     // Loading GStreamer's registry overlaps with making the window; the player waits for it when made.
     GstStart::begin();
     QGuiApplication application(argc, argv);

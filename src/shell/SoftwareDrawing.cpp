@@ -2,6 +2,7 @@
 
 #include "core/HandOff.h"
 
+#include <QDir>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointer>
@@ -61,6 +62,56 @@ void whenKnown(QQuickWindow* window, QObject* receiver, std::function<void(bool)
         *connection =
             QObject::connect(window, &QQuickWindow::sceneGraphInitialized, window, ask, Qt::DirectConnection);
     }
+}
+
+namespace {
+// Mesa's reading of a Boolean variable.
+bool mesaOn(const std::optional<QByteArray>& value) {
+    if (!value) return false;
+    const QByteArray v = value->trimmed().toLower();
+    return v == "1" || v == "true" || v == "y" || v == "yes";
+}
+
+constexpr const char* rasterThreads = "LP_NUM_THREADS";
+constexpr const char* fewerRasterThreads = "2";
+constexpr const char* noDepth = "QSG_NO_DEPTH_BUFFER";
+} // namespace
+
+bool surelySoftware(const std::function<std::optional<QByteArray>(const char*)>& variable, bool gpuDevice) {
+    if (mesaOn(variable("LIBGL_ALWAYS_SOFTWARE"))) return true;
+    if (const std::optional<QByteArray> driver = variable("GALLIUM_DRIVER"))
+        if (isSoftwareRenderer(*driver)) return true;
+    return !gpuDevice;
+}
+
+QList<std::pair<QByteArray, QByteArray>>
+startEnvironment(const std::function<std::optional<QByteArray>(const char*)>& variable, bool gpuDevice) {
+    QList<std::pair<QByteArray, QByteArray>> set;
+    if (!variable(rasterThreads))
+        set.append(std::pair<QByteArray, QByteArray>(rasterThreads, fewerRasterThreads));
+    if (!variable(noDepth) && surelySoftware(variable, gpuDevice))
+        set.append(std::pair<QByteArray, QByteArray>(noDepth, "1"));
+    return set;
+}
+
+bool hasGpuDevice() {
+    // Mesa's hardware drivers open a node of /dev/dri; NVIDIA's own driver, /dev/nvidia0 and its kin.
+    if (!QDir(QStringLiteral("/dev/dri"))
+             .entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)
+             .isEmpty())
+        return true;
+    return !QDir(QStringLiteral("/dev"))
+                .entryList({QStringLiteral("nvidia*")}, QDir::System | QDir::Files)
+                .isEmpty();
+}
+
+void prepareStart() {
+    const auto variable = [](const char* name) -> std::optional<QByteArray> {
+        if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+        return qgetenv(name);
+    };
+    for (const auto& [name, value] : startEnvironment(variable, hasGpuDevice()))
+        qputenv(name.constData(), value);
 }
 
 } // namespace SoftwareDrawing
