@@ -854,6 +854,11 @@ TEST(UiSmoke, MixviewAndWhatFloatsOverThePagesAreCaptured) {
     p.app.choosers().addMusic();
     p.capture(QStringLiteral("addmusic"), {}, [&] { p.app.choosers().addMusic(); });
     QTest::keyClick(p.window, Qt::Key_Escape);
+    // Its "songs…" where no desktop chooser answers (none runs here): the window's own file dialog, Qt's,
+    // in the window's scheme.
+    p.app.choosers().chooseMusic(false);
+    p.capture(QStringLiteral("file-dialog"), {}, [&] { p.app.choosers().chooseMusic(false); });
+    QTest::keyClick(p.window, Qt::Key_Escape);
     p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);
     p.app.app().go(Nav::Page::collection);
     p.shown("playlistBrowser");
