@@ -613,11 +613,27 @@ QList<QSize> shotSizes() {
     return sizes;
 }
 
+// The warnings printed while a program of the tests below runs: normal use prints none.
+QStringList printedWarnings;
+QtMessageHandler formerHandler = nullptr;
+void keepWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg || type == QtCriticalMsg) printedWarnings.append(text);
+    if (formerHandler) formerHandler(type, context, text);
+}
+struct WarningWatch {
+    WarningWatch() {
+        printedWarnings.clear();
+        formerHandler = qInstallMessageHandler(keepWarnings);
+    }
+    ~WarningWatch() { qInstallMessageHandler(formerHandler); }
+};
+
 // The whole program over a small library, for pictures of its pages: each picture is taken light and dark
 // and saved as page-<name>[-dark].png (page-<name>[-dark]-<w>x<h>.png at the sizes of VELTO_SHOT_SIZES), the
 // pictures to hold against the pages' measures. One program for each group of pages, so that each case stays
 // well inside its time on a busy machine.
 struct PageShots {
+    WarningWatch warnings;
     bool bus = usePrivateBus();
     TestHome home;
     TamskApp app;
@@ -644,7 +660,18 @@ struct PageShots {
         QDir().mkpath(folder);
         swapped = std::make_unique<QSignalSpy>(window, &QQuickWindow::frameSwapped);
     }
-    ~PageShots() { app.defaults().set("appearance", "light"); }
+    ~PageShots() {
+        app.defaults().set("appearance", "light");
+        // Every page shown, in both appearances, at every size: not one warning line. (Now Playing's
+        // turning tiles, made by a Loader from a component bound to its file, may still say they cannot be
+        // made there; that has its own change under way.)
+        QStringList printed = printedWarnings;
+        printed.removeIf([](const QString& line) {
+            return line.contains(QLatin1String("NowPlayingView.qml")) &&
+                   line.contains(QLatin1String("Cannot instantiate bound component"));
+        });
+        EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), "");
+    }
 
     // A page that is made when it opens, and fades in, is captured once it is fully there. Items made by
     // loaders and repeaters are found through the item tree, which their object parents need not follow.
