@@ -26,6 +26,8 @@ void LibraryCacheFile::load(LibraryEdits edits, std::function<void(Loaded)> load
         if (std::optional<QList<Song>> cached = read()) {
             loaded->rawSize = cached->size();
             loaded->collection = DerivedCollection::build(*cached, edits);
+            const DerivedCollection& c = *loaded->collection;
+            loaded->change = LibraryChange::between({}, c.songs, {}, c.albums, {}, c.artists);
         }
         // The parser's buffers are freed by now; hand them back instead of carrying them for the whole run.
         malloc_trim(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DerivedCollection.h"
+#include "LibraryChange.h"
 #include "LibraryEdits.h"
 #include "Song.h"
 
@@ -29,6 +30,9 @@ public:
     struct Loaded {
         std::optional<DerivedCollection> collection;
         qsizetype rawSize = 0;
+        // What the collection adds to an empty one, worked out on the worker too: the views are told of
+        // every song, album and artist, and at a large library naming them all takes a while.
+        LibraryChange change;
     };
 
     // Without a reader, read() of the file itself.

@@ -80,8 +80,10 @@ void LibraryStore::adoptCache(LibraryCacheFile::Loaded loaded, quint64 sets, con
     // Something replaced the collection meanwhile. A new folder makes the cache moot; an edit only means
     // the collection is derived again with it.
     const bool adopt = loaded.collection && (m_sets == sets || folder == m_folder);
+    // Nothing was published since the store was made, so the collection is still empty: what the worker
+    // worked out against an empty one is what changes.
     if (loaded.collection && m_sets == sets)
-        publish(std::move(*loaded.collection));
+        publish(std::move(*loaded.collection), std::move(loaded.change));
     else if (adopt)
         set(loaded.collection->scanned);
     // Any other raw list the store takes (a scan's, a new folder's) is a generation the file does not hold

@@ -64,6 +64,10 @@ TEST(LibraryCacheFile, ReadsOnAWorkerAndHandsTheCollectionOver) {
     EXPECT_EQ(loaded->rawSize, 3);
     EXPECT_EQ(loaded->collection->scanned.size(), 2);
     EXPECT_EQ(titles(loaded->collection->songs).count("My Title"), 1);
+    // What the views are told comes with it: every song, album and artist added.
+    EXPECT_EQ(loaded->change.addedSongs.size(), 2);
+    EXPECT_EQ(loaded->change.addedAlbums.size(), 2);
+    EXPECT_EQ(loaded->change.addedArtists, (QStringList{"ann", "bob"}));
 }
 
 // A missing file gives no songs; one that cannot be decoded gives none either and is set aside, not lost.
