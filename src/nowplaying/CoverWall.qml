@@ -11,11 +11,19 @@ MosaicLayout {
     // 0: the tiles' turns animate at every frame; otherwise they step on that beat (ms).
     property int turnStepMs: 0
     readonly property alias model: walls
-    // How many tiles are made, from the first: `tileAt` gives those.
+    // How many tiles the wall has, and how many of them are made, from the first: `tileAt` gives those.
+    readonly property int count: tiles.count
     property int made: 0
 
     function tileAt(index: int): FlipTile {
         return tiles.itemAt(index) as FlipTile
+    }
+    // The tiles are made one by one after the count is known.
+    function countMade(): int {
+        let n = 0
+        while (n < tiles.count && tiles.itemAt(n) !== null)
+            ++n
+        return n
     }
 
     columns: 12
@@ -41,7 +49,7 @@ MosaicLayout {
             flips: !Motion.reduceMotion
             stepMs: wall.turnStepMs
         }
-        onItemAdded: wall.made = tiles.count
+        onItemAdded: wall.made = wall.countMade()
         onItemRemoved: wall.made = 0
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QQmlEngine>
 #include <QTimer>
+#include <utility>
 
 void CardTurn::turn(std::function<void()> swap, std::function<void()> done) {
     m_angle(90, m_inMs, QEasingCurve(QEasingCurve::InQuad));
@@ -53,12 +54,9 @@ void FlipTileState::setSleep(CardTurn::Sleep sleep) {
             if (auto a = alive.lock(); a && *a) then();
         });
     };
-    // Stepped on the beat, the turn's swap and its end fall on the beats of its last steps: no frame of
-    // their own.
+    // The animated turn; a stepped one is the tile's own (stepTurn).
     m_turn = std::make_unique<CardTurn>(
-        [this](int ms, std::function<void()> then) {
-            m_sleep(m_stepMs > 0 ? WallBeat::delayToBeat(m_clock(), ms, m_stepMs) : ms, std::move(then));
-        },
+        m_sleep,
         [this](double degrees, int ms, const QEasingCurve& easing) { setAngle(degrees, ms, easing); },
         turnInMs, turnBackMs);
 }
@@ -100,34 +98,47 @@ void FlipTileState::setStepMs(int ms) {
 }
 
 void FlipTileState::setAngle(double degrees, int ms, const QEasingCurve& easing) {
-    const quint64 run = ++m_angleRun;
-    if (m_stepMs <= 0 || ms <= 0) {
-        m_angle = degrees;
-        m_angleMs = ms;
-        m_angleEasing = easing;
-        emit angleChanged();
-        return;
-    }
-    stepAngle(run, m_angle, degrees, m_clock(), ms, easing);
+    m_angle = degrees;
+    m_angleMs = ms;
+    m_angleEasing = easing;
+    emit angleChanged();
 }
 
-// One step of a move the tile makes itself: the angle where the curve is now, then the next step on the
-// beat, until the move's end is past and the angle stands at its target.
-void FlipTileState::stepAngle(quint64 run, double from, double to, double start, int ms,
-                              const QEasingCurve& easing) {
+// One step of a turn the tile makes itself. The turn runs as an animated one does (out to edge-on with the
+// old picture, the swap, a moment edge-on, back with the new picture) from the beat `start`; each beat after
+// it shows the angle and the picture of that moment, and nothing changes between beats. So everything a turn
+// changes (its picture, its angle, its end) falls on a beat, and a turn of a coarse beat is a few steps: on
+// the way out with the old picture, on the way back with the new one, at rest.
+void FlipTileState::stepTurn(quint64 run, const Item& item, double start, bool swapped) {
     if (run != m_angleRun) return;
     const double now = m_clock();
-    const double progress = std::clamp((now - start) * 1000 / ms, 0.0, 1.0);
-    const double angle = from + (to - from) * easing.valueForProgress(progress);
-    if (angle != m_angle || m_angleMs != 0) {
-        m_angle = angle;
-        m_angleMs = 0;
-        m_angleEasing = easing;
-        emit angleChanged();
+    const double t = (now - start) * 1000;
+    if (t > 0) {
+        const double back = turnInMs + CardTurn::edgeOnMs;
+        double angle = 0;
+        if (t < turnInMs)
+            angle = 90 * QEasingCurve(QEasingCurve::InQuad).valueForProgress(t / turnInMs);
+        else if (t < back)
+            angle = -90;
+        else if (t < back + turnBackMs)
+            angle = -90 * (1 - QEasingCurve(QEasingCurve::OutQuad).valueForProgress((t - back) / turnBackMs));
+        // The view starts drawing the tile on its own with the turn's first step.
+        if (!std::exchange(m_steppedTurning, true) && m_turns++ == 0) emit turningChanged();
+        emit stepping();
+        if (!swapped && t >= turnInMs) {
+            swapped = true;
+            show(item);
+        }
+        if (angle != m_angle || m_angleMs != 0) setAngle(angle, 0, QEasingCurve(QEasingCurve::Linear));
+        if (t >= back + turnBackMs) {
+            m_steppedTurning = false;
+            turnEnded();
+            return;
+        }
     }
-    if (progress >= 1) return;
-    m_sleep(WallBeat::delayToBeat(now, 1, m_stepMs),
-            [this, run, from, to, start, ms, easing] { stepAngle(run, from, to, start, ms, easing); });
+    // Should the window come to be drawn by a GPU meanwhile, the turn ends at a display frame's pace.
+    m_sleep(WallBeat::delayToBeat(now, 1, m_stepMs > 0 ? m_stepMs : 16),
+            [this, run, item, start, swapped] { stepTurn(run, item, start, swapped); });
 }
 
 void FlipTileState::show(const std::optional<Item>& item) {
@@ -215,7 +226,18 @@ void FlipTileState::setItem(const QString& id, const QUrl& url, const QString& p
         read(turning, [this, turning] {
             // A later change took over while this one loaded.
             if (m_next != turning.id) return;
-            // The view starts drawing the tile on its own before the angle moves.
+            if (m_stepMs > 0) {
+                // From the next beat on; a turn under way gives way to this one, whose picture is the
+                // later one anyway.
+                const double now = m_clock();
+                const double start = now + WallBeat::delayToBeat(now, 1, m_stepMs) / 1000.0;
+                stepTurn(++m_angleRun, turning, start, false);
+                return;
+            }
+            // The view starts drawing the tile on its own before the angle moves; a stepped turn under
+            // way stops, this one's picture being the later one.
+            ++m_angleRun;
+            if (std::exchange(m_steppedTurning, false)) --m_turns;
             if (m_turns++ == 0) emit turningChanged();
             m_turn->turn([this, turning] { show(turning); }, [this] { turnEnded(); });
         });

@@ -71,8 +71,9 @@ class FlipTileState : public QObject {
     // Whether the page shows the tile. A tile it does not show loads nothing: it takes its items without
     // turning, and its entrance waits until it comes into view.
     Q_PROPERTY(bool seen READ seen WRITE setSeen NOTIFY seenChanged)
-    // 0: the view animates the angle at every frame. Otherwise the tile steps the angle itself, on a beat of
-    // that many milliseconds (see WallBeat), and the view only shows each step.
+    // 0: the view animates the angle at every frame. Otherwise the tile steps its turns itself, on a beat of
+    // that many milliseconds (see WallBeat): at each beat it shows the turn as it stands then, angle and
+    // picture, and the view only shows each step. A coarse beat draws a turn in a few steps.
     Q_PROPERTY(int stepMs READ stepMs WRITE setStepMs NOTIFY stepMsChanged)
 public:
     static constexpr int turnInMs = 220;
@@ -129,6 +130,8 @@ signals:
     void pictureSizeChanged();
     void seenChanged();
     void stepMsChanged();
+    // A stepped turn is about to show its next step (its angle, perhaps its picture).
+    void stepping();
 
 private:
     struct Item {
@@ -144,7 +147,8 @@ private:
     void setRest(const std::optional<Item>& item);
     void turnEnded();
     void setAngle(double degrees, int ms, const QEasingCurve& easing);
-    void stepAngle(quint64 run, double from, double to, double start, int ms, const QEasingCurve& easing);
+    // A turn stepped on the beat: from the beat `start` on, what the turn shows at each later beat.
+    void stepTurn(quint64 run, const Item& item, double start, bool swapped);
 
     std::optional<Item> m_item; // what the wall wants
     std::optional<Item> m_shown;
@@ -157,7 +161,8 @@ private:
     bool m_entranceWaits = false;
     double m_angle = 0;
     int m_stepMs = 0;
-    quint64 m_angleRun = 0; // a new move of the angle ends the stepping of the one before
+    quint64 m_angleRun = 0;        // a new stepped turn takes over from the one under way
+    bool m_steppedTurning = false; // a stepped turn counts in m_turns
     int m_angleMs = 0;
     QEasingCurve m_angleEasing;
     bool m_faded = false;

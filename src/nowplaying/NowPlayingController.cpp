@@ -69,10 +69,12 @@ void NowPlayingController::setPlayer(Player* player) {
             const bool playing = m_player->isPlaying();
             if (m_wasPlaying && !playing) wake();
             m_wasPlaying = playing;
+            followMotionStep();
         });
     }
     emit sourceChanged();
     update();
+    followMotionStep();
 }
 
 void NowPlayingController::setLibrary(LibraryStore* library) {
@@ -146,14 +148,14 @@ double NowPlayingController::driftAt(double seconds) {
     return 1 + (driftScale - 1) * out;
 }
 
-double NowPlayingController::driftStepAt(double seconds, double reach) {
+double NowPlayingController::driftStepAt(double seconds, double reach, double points) {
     const double t = std::max(seconds, 0.0) / driftLegSeconds;
     const double inLeg = t - std::floor(t);
     // The ease's slope: 4t in the first half of a leg, 4(1 - t) in the second, per leg.
     const double slope = 4 * std::min(inLeg, 1 - inLeg);
     const double pointsPerSecond = std::max(reach, 0.0) * (driftScale - 1) * slope / driftLegSeconds;
     if (pointsPerSecond <= 0) return driftSlowestStep;
-    return std::clamp(driftStepPoints / pointsPerSecond, driftFastestStep, driftSlowestStep);
+    return std::clamp(points / pointsPerSecond, driftFastestStep, driftSlowestStep);
 }
 
 void NowPlayingController::watchDrawing(QQuickItem* page) {
@@ -172,10 +174,34 @@ void NowPlayingController::watchDrawing(QQuickItem* page) {
 }
 
 void NowPlayingController::setSoftwareDrawing(bool software) {
-    const int ms = software ? WallBeat::softwareStepMs : 0;
+    m_software = software;
+    followMotionStep();
+}
+
+void NowPlayingController::followMotionStep() {
+    const bool playing = m_player && m_player->isPlaying();
+    const int ms = !m_software ? 0 : playing ? WallBeat::softwareStepMs : WallBeat::softwarePausedStepMs;
     if (m_motionStepMs == ms) return;
     m_motionStepMs = ms;
     emit motionStepMsChanged();
+    redrift();
+}
+
+void NowPlayingController::setTilesTurning(bool turning) {
+    if (m_tilesTurning == turning) return;
+    m_tilesTurning = turning;
+    emit tilesTurningChanged();
+    if (m_motionStepMs > 0) redrift();
+}
+
+void NowPlayingController::redrift() {
+    if (!m_started || m_reduceMotion) return;
+    const quint64 chain = ++m_driftChain;
+    std::weak_ptr<bool> alive = m_alive;
+    m_sleep(WallBeat::delayToBeat(m_now(), 1, m_motionStepMs), [this, alive, chain] {
+        if (auto a = alive.lock(); !a || !*a) return;
+        driftStep(chain);
+    });
 }
 
 void NowPlayingController::setWallReach(double reach) {
@@ -197,8 +223,15 @@ void NowPlayingController::driftStep(quint64 chain) {
     }
     if (m_reduceMotion) return;
     std::weak_ptr<bool> alive = m_alive;
-    // Drawn in software, the step waits for the beat the tiles' turns step on, and shares their frame.
-    const int ms = int(std::lround(driftStepAt(since, m_wallReach) * 1000));
+    // Drawn in software, the step waits for the beat the tiles' turns step on, and shares their frame; while
+    // a tile turns, every beat is a frame, and the drift moves on at each. Without music nothing else draws,
+    // and a step is a whole point.
+    const bool paused = m_motionStepMs == WallBeat::softwarePausedStepMs;
+    const int ms =
+        m_motionStepMs > 0 && m_tilesTurning
+            ? 1
+            : int(std::lround(
+                  driftStepAt(since, m_wallReach, paused ? driftPausedStepPoints : driftStepPoints) * 1000));
     m_sleep(WallBeat::delayToBeat(m_now(), ms, m_motionStepMs), [this, alive, chain] {
         if (auto a = alive.lock(); !a || !*a) return;
         driftStep(chain);

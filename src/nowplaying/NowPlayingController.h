@@ -57,8 +57,12 @@ class NowPlayingController : public QObject, public QQmlParserStatus {
     // How far, in points, the wall's farthest corner lies from the point it is scaled about.
     Q_PROPERTY(double wallReach READ wallReach WRITE setWallReach NOTIFY wallReachChanged)
     // 0 where the window is drawn by a GPU: the wall's tiles turn at every display frame. Where it is drawn
-    // in software, the beat (ms) on which the tiles' turns and the drift step, sharing their frames.
+    // in software, the beat (ms) on which the tiles' turns and the drift step, sharing their frames: the
+    // light band's while music plays, a coarser one while it does not.
     Q_PROPERTY(int motionStepMs READ motionStepMs NOTIFY motionStepMsChanged)
+    // Whether a tile of the wall is turning: drawn in software, the drift then moves on at each of the
+    // turn's steps, in frames that are drawn anyway.
+    Q_PROPERTY(bool tilesTurning READ tilesTurning WRITE setTilesTurning NOTIFY tilesTurningChanged)
 
 public:
     static constexpr int hideAfterMs = 3000;
@@ -69,17 +73,19 @@ public:
     // twentieth of a point a frame at 60 frames a second, and near the turns far less. Every step is a
     // frame of the whole window (all of it on the CPU without a GPU), so the wall moves on when its far
     // corner has gone half a point: smooth to the eye, in about six steps a second at the fastest and one
-    // a second at the turns.
+    // a second at the turns. Drawn in software while no music plays, every step is a frame of its own,
+    // and it moves on a whole point at a time.
     static constexpr double driftLegSeconds = 40;
     static constexpr double driftScale = 1.08;
     static constexpr double driftStepPoints = 0.5;
+    static constexpr double driftPausedStepPoints = 1.0;
     static constexpr double driftFastestStep = 0.1;
     static constexpr double driftSlowestStep = 1.0;
     // The scale `seconds` after the page showed.
     static double driftAt(double seconds);
     // Seconds from `seconds` after the page showed until the corner `reach` points from the centre of the
-    // scaling has moved a step.
-    static double driftStepAt(double seconds, double reach);
+    // scaling has moved a step of `points`.
+    static double driftStepAt(double seconds, double reach, double points = driftStepPoints);
 
     using Sleep = std::function<void(int ms, std::function<void()>)>;
     using Colors = std::pair<QColor, QColor>;
@@ -125,6 +131,8 @@ public:
     double wallReach() const { return m_wallReach; }
     void setWallReach(double reach);
     int motionStepMs() const { return m_motionStepMs; }
+    bool tilesTurning() const { return m_tilesTurning; }
+    void setTilesTurning(bool turning);
     // Whether the window is drawn in software: found out from the window that shows `page`, or set by tests.
     Q_INVOKABLE void watchDrawing(QQuickItem* page);
     void setSoftwareDrawing(bool software);
@@ -170,6 +178,7 @@ signals:
     void wallScaleChanged();
     void wallReachChanged();
     void motionStepMsChanged();
+    void tilesTurningChanged();
 
 private:
     void update();
@@ -179,6 +188,9 @@ private:
     void retint();
     void applyTint(const Colors& colors);
     void driftStep(quint64 chain);
+    // The beat changed, or what the drift waits for: the chain of steps starts again at the next beat.
+    void redrift();
+    void followMotionStep();
 
     QPointer<Player> m_player;
     QPointer<LibraryStore> m_library;
@@ -200,6 +212,8 @@ private:
     double m_wallScale = 1;
     quint64 m_driftChain = 0;
     int m_motionStepMs = 0;
+    bool m_software = false;
+    bool m_tilesTurning = false;
     quint64 m_activity = 0;
 
     // The tint belongs to an album; a result for any other album (or for an earlier visit of this one)

@@ -26,6 +26,7 @@ Item {
         windows: Stores.windows
         reduceMotion: Motion.reduceMotion
         // The page's farthest corner from the point the wall is scaled about.
+        tilesTurning: turningTiles.turning > 0
         wallReach: Math.hypot(covers.width * 0.6, Math.max(covers.height * 0.4, page.height - covers.height * 0.4))
     }
     Component.onCompleted: {
@@ -120,7 +121,10 @@ Item {
         // The tiles that are turning, each drawn on its own over its place in the wall's picture, which
         // meanwhile holds still; drifted with the wall.
         Item {
+            id: turningTiles
             objectName: "turningTiles"
+            // How many tiles are turning now.
+            property int turning: 0
             width: covers.width
             height: covers.height
             transform: Scale {
@@ -130,18 +134,28 @@ Item {
                 yScale: wall.drift
             }
             Repeater {
-                model: covers.made
+                model: covers.count
+                // Made from its file, with its parts given as it is made: a component written out here
+                // would be bound to this file's contexts, which a Loader does not make its items in.
                 delegate: Loader {
                     id: slot
                     required property int index
                     readonly property FlipTile tile: covers.made > slot.index ? covers.tileAt(slot.index) : null
-                    active: slot.tile !== null && slot.tile.card.turning
-                    sourceComponent: TurningTile {
-                        tile: slot.tile
-                        wall: covers
-                        wash: tinted
-                        picture: wall
+                    readonly property bool turning: slot.tile !== null && slot.tile.card.turning
+                    property bool counted: false
+                    function follow() {
+                        if (slot.turning)
+                            slot.setSource("TurningTile.qml", { tile: slot.tile, wall: covers, wash: tinted, picture: wall })
+                        else
+                            slot.source = ""
+                        if (slot.turning !== slot.counted) {
+                            turningTiles.turning += slot.turning ? 1 : -1
+                            slot.counted = slot.turning
+                        }
                     }
+                    onTurningChanged: slot.follow()
+                    Component.onCompleted: slot.follow()
+                    Component.onDestruction: if (slot.counted) --turningTiles.turning
                 }
             }
         }

@@ -1,27 +1,27 @@
 #version 440
-// A turning tile of the wall, drawn above the wall's picture: the card (its picture of the tile's place,
-// with a margin round it) made grey, washed and lit where the wall's wash and light fall there, then laid on
-// the ground and shaded where the drift puts it on the page. Within the tile's own place the result is
-// opaque, and stands in for what the wall's picture holds there; in the margin, where the card reaches over
-// its neighbours as it swings toward the viewer, only the card is laid over them.
+// A turning tile of the wall, drawn above the wall's picture. With `blank`, the tile's place as the wall's
+// picture has it with no tile there: the wash and light over the ground, shaded where the drift puts it on
+// the page; opaque, it stands in for what the wall's picture holds there. Otherwise the card (its picture,
+// turned as a whole by the item's transform) made grey, washed, lit and shaded as the wall's picture is,
+// over whatever lies under it. The wash and shade are taken where the point of the card lies at rest: the
+// same as the wall's picture facing the viewer, and near enough while the card swings.
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 
 layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
     float qt_Opacity;
+    float blank;
     vec4 washFrom;
     vec4 washTo;
     float washOpacity;
     vec4 light;
     float lightOpacity;
     float lightRadius;
-    // The whole wall's size in points, and this picture's place in it: from `offset`, `extent` large.
+    // The whole wall's size in points, and the tile's place in it: from `offset`, `extent` large.
     vec2 wallSize;
     vec2 offset;
     vec2 extent;
-    // The tile's own place within this picture (x, y, width, height), in points.
-    vec4 cell;
     // The drift, the ground and the shade, as the wall's picture has them (see WallPicture.frag).
     vec2 origin;
     float drift;
@@ -68,20 +68,19 @@ vec4 tinted(vec4 p, vec2 px) {
 }
 
 void main() {
-    vec4 p = texture(face, qt_TexCoord0);
-    vec2 local = qt_TexCoord0 * extent;
-    vec2 px = offset + local;
-
+    vec2 px = offset + qt_TexCoord0 * extent;
     vec2 q = origin + drift * (px - origin);
     vec2 line = shadeTo - shadeFrom;
     float st = clamp(dot(q - shadeFrom, line) / max(dot(line, line), 1e-6), 0.0, 1.0);
     float shade = st < 0.5 ? mix(shadeAlphas.x, shadeAlphas.y, st * 2.0) : mix(shadeAlphas.y, shadeAlphas.z, st * 2.0 - 1.0);
 
-    bool inCell = all(greaterThanEqual(local, cell.xy)) && all(lessThan(local, cell.xy + cell.zw));
-    if (inCell) {
-        vec4 c = tinted(p, px);
+    if (blank > 0.5) {
+        vec4 c = tinted(vec4(0.0), px);
         fragColor = vec4((c.rgb + ground.rgb * (1.0 - c.a)) * (1.0 - shade), 1.0) * qt_Opacity;
-    } else if (p.a > 0.0) {
+        return;
+    }
+    vec4 p = texture(face, qt_TexCoord0);
+    if (p.a > 0.0) {
         vec4 c = tinted(vec4(p.rgb / p.a, 1.0), px);
         fragColor = vec4(c.rgb * (1.0 - shade), 1.0) * p.a * qt_Opacity;
     } else {

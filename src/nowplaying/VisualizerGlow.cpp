@@ -1,5 +1,7 @@
 #include "VisualizerGlow.h"
 
+#include "WallBeat.h"
+
 #include "core/Clock.h"
 #include "core/HandOff.h"
 #include "playback/Player.h"
@@ -134,9 +136,18 @@ void VisualizerGlow::setUnderPages(bool underPages) {
 }
 
 void VisualizerGlow::followSchedule() {
-    const int interval = m_schedule.intervalMs(m_clock());
-    if (interval == m_timer.interval()) return;
-    m_timer.setInterval(interval);
+    const double now = m_clock();
+    const int interval = m_schedule.intervalMs(now);
+    // On the wall's beat, the next tick waits for the next beat of the clock rather than a whole interval.
+    const int next = m_schedule.onBeat(now) ? WallBeat::delayToBeat(now, 1, interval) : interval;
+    if (next != m_timer.interval()) {
+        if (m_timer.isActive())
+            m_timer.start(next);
+        else
+            m_timer.setInterval(next);
+    }
+    if (interval == m_interval) return;
+    m_interval = interval;
     emit frameIntervalChanged();
 }
 

@@ -36,6 +36,9 @@ public:
     void setUnderPages(bool underPages) { m_underPages = underPages; }
     bool live() const { return m_live; }
     bool settling(double now) const { return !m_live && now < m_settleEnd; }
+    // Whether the band's frames fall on the Now Playing wall's beat (see WallBeat): where the window is drawn
+    // in software, the wall's moves then share the band's frames instead of adding their own.
+    bool onBeat(double now) const { return m_software && !m_underPages && (m_live || settling(now)); }
     int intervalMs(double now) const {
         if (!m_live && !settling(now)) return restMs;
         if (!m_software) return liveMs;
@@ -88,7 +91,9 @@ public:
     bool underPages() const { return m_underPages; }
     void setUnderPages(bool underPages);
     bool live() const { return m_schedule.live(); }
-    int frameInterval() const { return m_timer.interval(); }
+    int frameInterval() const { return m_interval; }
+    // Milliseconds from the last tick to the next.
+    int nextTickMs() const { return m_timer.interval(); }
 
     // Whether the window is drawn in software; found out from the window, or set by tests.
     void setSoftwareDrawing(bool software);
@@ -148,6 +153,7 @@ private:
     std::unique_ptr<LightBandRenderer> m_renderer = std::make_unique<LightBandRenderer>();
     QFuture<void> m_drawing;
     QTimer m_timer;
+    int m_interval = BandSchedule::restMs;
 
     // What the last drawn frame was made of: an equal frame is not drawn again.
     struct Drawn {

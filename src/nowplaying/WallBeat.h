@@ -8,9 +8,13 @@
 // monotonic clock rather than at every display frame, so that moves due at the same moment share a frame.
 namespace WallBeat {
 
-// A turn steps 20 times a second there: it still reads as a card swinging over, in four or five steps
-// each way, and shares its frames with the light band's, drawn as often.
+// While music plays, a turn steps 20 times a second there: it still reads as a card swinging over, in four
+// or five steps each way, and shares its frames with the light band's, drawn as often.
 constexpr int softwareStepMs = 50;
+// Paused, nothing else draws: the wall's moves are all its frames, and it steps five times a second. A turn
+// is then three steps (out with the old picture, back with the new one, at rest), and the drift moves on a
+// whole point at a time.
+constexpr int softwarePausedStepMs = 200;
 
 // Milliseconds from `now` (seconds) to the first beat of `beatMs` that lies at least `atLeastMs` ahead;
 // just `atLeastMs` when there is no beat.

@@ -365,59 +365,78 @@ TEST(FlipTile, TurnsSwapUnseenAndTheLaterChangeWins) {
     EXPECT_EQ(still.tile.angle(), 0);
 }
 
-// Where the window is drawn in software the tile steps its turn itself, on the wall's beat: every angle it
-// shows is set at a beat (a multiple of 50 ms of the clock) and taken without animation, the card still
-// swings toward edge-on with the old picture, swaps there (unseen, at -90) and swings back with the new one,
-// and the turn ends on the beat of its last step.
+// Where the window is drawn in software the tile steps its turn itself, on the wall's beat: every change it
+// shows (the turning tile drawn on its own, each angle, the swap, the end) comes at a beat (a multiple of the
+// beat on the clock) and is taken without animation. Each step shows the turn as it stands at that moment:
+// out toward edge-on with the old picture, back from near edge-on with the new one, at rest once the turn's
+// 0.22 + 0.016 + 0.34 s are over. On the 50-ms beat of music playing that is several steps each way; on the
+// 200-ms beat of a pause, one each way and the end.
 TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
-    TileRig rig;
-    rig.now = 10.013; // between beats
-    rig.tile.setStepMs(50);
-    rig.tile.setItem("album:a", coverA, {});
-    rig.finishLoad(0);
-    struct Step {
-        double at;
-        double angle;
-        QString shown;
-    };
-    QList<Step> steps;
-    QObject::connect(&rig.tile, &FlipTileState::angleChanged, [&] {
-        EXPECT_EQ(rig.tile.angleMs(), 0) << "no animation in the view";
-        steps.append({rig.now, rig.tile.angle(), rig.tile.shownId()});
-    });
-    double endedAt = -1;
-    QObject::connect(&rig.tile, &FlipTileState::turningChanged, [&] {
-        if (!rig.tile.turning()) endedAt = rig.now;
-    });
-    rig.tile.setItem("album:b", coverB, {});
-    rig.finishLoad(1);
-    rig.runUntil(12);
-    ASSERT_GE(steps.size(), 8);
-    for (const Step& s : steps) {
-        const double ms = s.at * 1000;
-        EXPECT_NEAR(ms, 50 * std::round(ms / 50), 1e-3) << s.at << " s is off the beat";
-    }
-    // Out to edge-on with the old picture, the swap, then back with the new one to 0.
-    int i = 0;
-    for (; i < steps.size() && steps[i].angle > 0; ++i) {
-        EXPECT_EQ(steps[i].shown, "album:a");
-        if (i > 0) {
-            EXPECT_GT(steps[i].angle, steps[i - 1].angle);
+    struct Case {
+        int beatMs;
+        int outSteps, backSteps; // back: from the swap to the end, both included
+    } cases[] = {{50, 4, 8}, {200, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.beatMs);
+        TileRig rig;
+        rig.now = 10.013; // between beats
+        rig.tile.setStepMs(c.beatMs);
+        rig.tile.setItem("album:a", coverA, {});
+        rig.finishLoad(0);
+        struct Step {
+            double at;
+            double angle;
+            QString shown;
+        };
+        QList<Step> steps;
+        QObject::connect(&rig.tile, &FlipTileState::angleChanged, [&] {
+            EXPECT_EQ(rig.tile.angleMs(), 0) << "no animation in the view";
+            EXPECT_TRUE(rig.tile.turning());
+            steps.append({rig.now, rig.tile.angle(), rig.tile.shownId()});
+        });
+        QList<double> turningAt;
+        QObject::connect(&rig.tile, &FlipTileState::turningChanged, [&] { turningAt << rig.now; });
+        QSignalSpy rests(&rig.tile, &FlipTileState::restChanged);
+        const auto onBeat = [&](double at) {
+            const double ms = at * 1000;
+            EXPECT_NEAR(ms, c.beatMs * std::round(ms / c.beatMs), 1e-3) << at << " s is off the beat";
+        };
+        rig.tile.setItem("album:b", coverB, {});
+        rig.finishLoad(1);
+        rig.runUntil(12);
+        ASSERT_FALSE(steps.isEmpty());
+        for (const Step& s : steps)
+            onBeat(s.at);
+        ASSERT_EQ(turningAt.size(), 2) << "on its own from the first step to the end";
+        EXPECT_NEAR(turningAt[0], steps.first().at, 1e-9);
+        EXPECT_NEAR(turningAt[1], steps.last().at, 1e-9) << "the turn ends with its last step";
+        // Out with the old picture, ever further.
+        int i = 0;
+        for (; i < steps.size() && steps[i].angle > 0; ++i) {
+            EXPECT_EQ(steps[i].shown, "album:a");
+            if (i > 0) {
+                EXPECT_GT(steps[i].angle, steps[i - 1].angle);
+            }
         }
+        EXPECT_EQ(i, c.outSteps);
+        EXPECT_GE(steps[i - 1].angle, 60) << "near edge-on before the swap";
+        // The new picture first shows near edge-on, then comes back to face the viewer.
+        ASSERT_LT(i, steps.size());
+        EXPECT_LE(steps[i].angle, -20);
+        EXPECT_EQ(steps.size() - i, c.backSteps);
+        for (int k = i; k < steps.size(); ++k) {
+            EXPECT_EQ(steps[k].shown, "album:b");
+            if (k > i) {
+                EXPECT_GT(steps[k].angle, steps[k - 1].angle);
+            }
+        }
+        EXPECT_EQ(steps.last().angle, 0);
+        // Within a beat of the animated turn's end, counted from the first beat after the load.
+        const double start = std::ceil(10.013 * 1000 / c.beatMs) * c.beatMs / 1000;
+        EXPECT_LE(steps.last().at, start + 0.576 + c.beatMs / 1000.0 + 1e-9);
+        EXPECT_EQ(rig.tile.restId(), "album:b");
+        EXPECT_EQ(rests.size(), 1) << "the wall's picture changes once, at the end";
     }
-    ASSERT_GT(i, 3) << "several steps on the way out";
-    EXPECT_GE(steps[i - 1].angle, 60) << "near edge-on before the swap";
-    ASSERT_LT(i, steps.size());
-    EXPECT_EQ(steps[i].angle, -90);
-    EXPECT_EQ(steps[i].shown, "album:b");
-    const int swap = i;
-    for (++i; i < steps.size(); ++i) {
-        EXPECT_GT(steps[i].angle, steps[i - 1].angle);
-    }
-    EXPECT_EQ(steps.last().angle, 0);
-    EXPECT_GT(steps.size() - swap, 5) << "several steps on the way back";
-    EXPECT_NEAR(endedAt, steps.last().at, 1e-9) << "the turn ends with its last step";
-    EXPECT_EQ(rig.tile.restId(), "album:b");
 }
 
 // A tile the page does not show loads nothing: it takes its items without turning, and its entrance (the

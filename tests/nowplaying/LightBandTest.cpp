@@ -421,14 +421,17 @@ TEST(VisualizerGlow, FollowsThePlayerAndItsSettings) {
 
 // Where the window is drawn in software the pages' band asks for a frame every fourth motion step while it
 // plays, Now Playing's every third; found out after the band started, the slower beat takes over at once.
+// Now Playing's band ticks on its wall's beat (multiples of 50 ms on the clock), so that the wall's steps
+// share its frames.
 TEST(VisualizerGlow, DrawnInSoftwareThePagesBandTicksLessOften) {
     PlayerRig rig;
     rig.player->play(songs(2), 0);
     ASSERT_TRUE(rig.player->isPlaying());
     VisualizerGlow pages, nowPlaying;
     pages.setUnderPages(true);
+    double now = 5.013;
     for (VisualizerGlow* glow : {&pages, &nowPlaying}) {
-        glow->setClock([] { return 5.0; });
+        glow->setClock([&now] { return now; });
         glow->setPlayer(rig.player.get());
         glow->setSize(QSizeF(800, 120));
         glow->tick();
@@ -437,6 +440,13 @@ TEST(VisualizerGlow, DrawnInSoftwareThePagesBandTicksLessOften) {
     }
     EXPECT_EQ(pages.frameInterval(), BandSchedule::softwarePagesLiveMs);
     EXPECT_EQ(nowPlaying.frameInterval(), BandSchedule::softwareLiveMs);
+    EXPECT_EQ(pages.nextTickMs(), BandSchedule::softwarePagesLiveMs);
+    EXPECT_EQ(nowPlaying.nextTickMs(), 37) << "to the beat at 5.050 s";
+    for (double late : {5.0504, 5.062}) {
+        now = late;
+        nowPlaying.tick();
+        EXPECT_EQ(nowPlaying.nextTickMs(), int(std::lround(5100 - late * 1000))) << "a late tick waits less";
+    }
 }
 
 // In a window the band is drawn from its latest state once the ticks that came together are in, and the

@@ -262,25 +262,56 @@ TEST(NowPlaying, TheWallDriftsForAsLongAsThePageIsShown) {
     EXPECT_NEAR(r.page.wallScale(), 1.0, step);
 }
 
-// Where the window is drawn in software, the drift steps on the beat the tiles' turns step on (every step at
-// a multiple of 50 ms of the clock), so that the two share frames; it still keeps up with its curve. Drawn by
-// a GPU there is no beat.
+// Where the window is drawn in software, the drift steps on the beat the tiles' turns step on, so that the
+// two share frames, and still keeps up with its curve. While music plays that is the light band's 50-ms beat,
+// and a step is half a point at the far corner; paused, nothing else draws, and the beat is 200 ms and a step
+// a whole point, except while a tile turns: the drift then moves on at each beat, in the turn's frames. Drawn
+// by a GPU there is no beat.
 TEST(NowPlaying, DrawnInSoftwareTheDriftStepsOnTheWallsBeat) {
     NowPlayingRig r;
     r.rig->setQueue({r.dawn1});
     r.page.setNow([&r] { return r.time.now + 1000.013; });
-    r.page.setWallReach(900);
+    const double reach = 900;
+    r.page.setWallReach(reach);
     EXPECT_EQ(r.page.motionStepMs(), 0);
     r.page.setSoftwareDrawing(true);
-    EXPECT_EQ(r.page.motionStepMs(), 50);
+    EXPECT_EQ(r.page.motionStepMs(), 200) << "paused";
     r.page.start();
-    QList<double> at;
-    QObject::connect(&r.page, &NowPlayingController::wallScaleChanged, [&] { at << r.time.now + 1000.013; });
-    r.time.advance(30);
-    ASSERT_GT(at.size(), 30);
-    for (double t : at)
-        EXPECT_NEAR(t * 1000, 50 * std::round(t * 1000 / 50), 1e-3) << t << " s is off the beat";
-    EXPECT_NEAR(r.page.wallScale(), NowPlayingController::driftAt(30), 0.5 / 900 * 1.2);
+    QList<std::pair<double, double>> at; // time, scale
+    QObject::connect(&r.page, &NowPlayingController::wallScaleChanged,
+                     [&] { at << std::pair(r.time.now + 1000.013, r.page.wallScale()); });
+    // Steps taken from `from` s on: all on the beat, none lagging the curve by more than a step, and (unless
+    // every beat is a step) each moving the far corner by about `points`.
+    const auto check = [&](double from, double to, int beatMs, double points, bool everyBeat) {
+        SCOPED_TRACE(testing::Message() << from << "-" << to << " s");
+        at.clear();
+        r.time.advance(to);
+        ASSERT_GT(at.size(), (to - from) / 2);
+        for (int i = 0; i < at.size(); ++i) {
+            const double ms = at[i].first * 1000;
+            EXPECT_NEAR(ms, beatMs * std::round(ms / beatMs), 1e-3) << at[i].first << " s is off the beat";
+            if (i == 0) continue;
+            const double moved = std::abs(at[i].second - at[i - 1].second) * reach;
+            if (everyBeat) {
+                EXPECT_NEAR(at[i].first - at[i - 1].first, beatMs / 1000.0, 1e-6);
+            } else if (at[i].first - at[i - 1].first < NowPlayingController::driftSlowestStep) {
+                EXPECT_GE(moved, points * 0.8) << at[i].first;
+            }
+            // A step, and as far as the corner goes at its fastest while the step waits for its beat.
+            const double fastest = reach * (NowPlayingController::driftScale - 1) * 2 / 40;
+            EXPECT_LE(moved, points * 1.2 + fastest * beatMs / 1000) << at[i].first;
+        }
+        EXPECT_NEAR(r.page.wallScale(), NowPlayingController::driftAt(to), points * 1.3 / reach);
+    };
+    check(0, 30, 200, 1.0, false);
+    r.page.setTilesTurning(true);
+    check(30, 32, 200, 1.0, true);
+    r.page.setTilesTurning(false);
+    check(32, 50, 200, 1.0, false);
+
+    r.playing({r.dawn1});
+    EXPECT_EQ(r.page.motionStepMs(), 50) << "playing";
+    check(50, 70, 50, 0.5, false);
 }
 
 TEST(NowPlaying, TheUpNextPanelHeight) {

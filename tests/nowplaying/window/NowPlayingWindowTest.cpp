@@ -649,6 +649,29 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
                 ADD_FAILURE() << image->property("source").toString().toStdString() << " status "
                               << image->property("status").toInt() << " size " << image->width() << "x"
                               << image->height();
+
+    // A tile that turns, whichever it is, is drawn on its own over its place while it turns.
+    QQuickItem* turningTiles = part(*window, "turningTiles");
+    ASSERT_NE(turningTiles, nullptr);
+    FlipTileState* turning = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (FlipTileState* card : cards)
+                if (card->turning()) turning = card;
+            return turning != nullptr;
+        },
+        30000));
+    const auto* tile = qobject_cast<QQuickItem*>(turning->parent());
+    ASSERT_NE(tile, nullptr);
+    QList<QQuickItem*> drawn;
+    collect(turningTiles, "turningTile", drawn);
+    EXPECT_TRUE(std::any_of(drawn.cbegin(), drawn.cend(),
+                            [&](const QQuickItem* on) {
+                                return on->isVisible() && on->x() == tile->x() && on->y() == tile->y() &&
+                                       on->width() == tile->width();
+                            }))
+        << drawn.size() << " tiles drawn on their own, none at the turning tile's place " << tile->x() << ","
+        << tile->y();
 }
 
 // At the window's largest size, from the first frame in which Now Playing alone fills the window (its

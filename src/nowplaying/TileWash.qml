@@ -1,0 +1,35 @@
+import QtQuick
+
+// A turning tile's look (see TurningTile.frag): its card washed, lit and shaded as the wall's picture is
+// there, or with `blank` the tile's place bare.
+ShaderEffect {
+    id: look
+    // The tile's place in the wall, in the wall's points.
+    required property rect place
+    // The wall the tile belongs to: its wash and light are laid out over the whole of it.
+    required property Item wall
+    required property TintedWall wash
+    required property WallPicture picture
+    required property ShaderEffectSource face
+    property real blank: 0
+
+    readonly property color washFrom: look.wash.washFrom
+    readonly property color washTo: look.wash.washTo
+    readonly property real washOpacity: look.wash.washOpacity
+    readonly property color light: look.wash.light
+    readonly property real lightOpacity: look.wash.lightOpacity
+    readonly property real lightRadius: look.wash.lightRadius
+    readonly property size wallSize: Qt.size(look.wall.width, look.wall.height)
+    readonly property point offset: Qt.point(look.place.x, look.place.y)
+    readonly property size extent: Qt.size(look.place.width, look.place.height)
+    readonly property point origin: look.picture.origin
+    readonly property real drift: look.picture.drift
+    readonly property color ground: look.picture.ground
+    readonly property point shadeFrom: look.picture.shadeFrom
+    readonly property point shadeTo: look.picture.shadeTo
+    readonly property vector3d shadeAlphas: look.picture.shadeAlphas
+
+    width: look.place.width
+    height: look.place.height
+    fragmentShader: Qt.resolvedUrl("TurningTile.frag.qsb")
+}
