@@ -1,5 +1,7 @@
 #include "QuitSignals.h"
 
+#include "core/HandOff.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QMutex>
@@ -87,8 +89,7 @@ void QuitSignals::install() {
             // Told on the GUI thread once its event loop turns; before the application exists, the
             // program's milestones ask requested() instead.
             if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(
-                    app, [sig] { deliver(sig); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(app, handOff([sig] { deliver(sig); }), Qt::QueuedConnection);
         }).detach();
     });
 }

@@ -440,7 +440,7 @@ TEST(PlayerQuit, ASignalWritesTheListenOfThePlayingSong) {
         ::kill(pid_t(child.processId()), signal);
         ASSERT_TRUE(child.waitForFinished(soonMs));
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
 
         const ListeningLog log;
         ASSERT_EQ(log.listens().size(), 1);

@@ -31,15 +31,14 @@ ArtworkLoadQueue::ArtworkLoadQueue(QThreadPool& pool, Run run) : m_pool(pool), m
 ArtworkLoadQueue::~ArtworkLoadQueue() {
     std::vector<std::shared_ptr<Load>> dropped;
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard lock(m_lock);
         dropped.swap(m_queue);
         m_loading.clear();
     }
     for (const auto& load : dropped)
         answer(*load, std::nullopt);
-    QMutexLocker lock(&m_lock);
-    while (m_workers > 0)
-        m_idle.wait(&m_lock);
+    std::unique_lock lock(m_lock);
+    m_idle.wait(lock, [this] { return m_workers == 0; });
 }
 
 QString ArtworkLoadQueue::loadKey(const QString& key, const QSize& step) {
@@ -47,17 +46,17 @@ QString ArtworkLoadQueue::loadKey(const QString& key, const QSize& step) {
 }
 
 void ArtworkLoadQueue::setWorkers(int count) {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     m_maxWorkers = std::max(1, count);
 }
 
 int ArtworkLoadQueue::workers() const {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     return m_maxWorkers;
 }
 
 bool ArtworkLoadQueue::missed(const QString& key) const {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     return m_misses.contains(key);
 }
 
@@ -66,7 +65,7 @@ std::optional<QFuture<QImage>> ArtworkLoadQueue::join(const Ticket& ticket, cons
     std::vector<std::shared_ptr<Load>> dropped;
     QFuture<QImage> future;
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard lock(m_lock);
         if (m_misses.contains(key)) return ready({});
         // Every caller gets a future of its own. A QFuture holds a single continuation: one future handed to
         // several callers that each chain work on it (the image provider, the tint, a mosaic) keeps only the
@@ -108,7 +107,7 @@ std::optional<QFuture<QImage>> ArtworkLoadQueue::join(const Ticket& ticket, cons
 }
 
 void ArtworkLoadQueue::forget(const QString& key) {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     m_misses.remove(key);
     for (auto it = m_loading.begin(); it != m_loading.end();) {
         if ((*it)->key == key)
@@ -134,7 +133,7 @@ bool ArtworkLoadQueue::abandonedLocked(const std::shared_ptr<Load>& load) {
 }
 
 bool ArtworkLoadQueue::abandoned(const std::shared_ptr<Load>& load) {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     return abandonedLocked(load);
 }
 
@@ -163,7 +162,7 @@ void ArtworkLoadQueue::work() {
         std::shared_ptr<Load> next;
         std::vector<std::shared_ptr<Load>> dropped;
         {
-            QMutexLocker lock(&m_lock);
+            std::lock_guard lock(m_lock);
             // Newest first: what the view asked for last is what it shows now.
             while (!m_queue.empty() && !next) {
                 std::shared_ptr<Load> load = std::move(m_queue.back());
@@ -176,7 +175,7 @@ void ArtworkLoadQueue::work() {
             if (next) {
                 next->started = true;
             } else if (--m_workers == 0) {
-                m_idle.wakeAll();
+                m_idle.notify_all();
             }
         }
         for (const auto& load : dropped)
@@ -188,7 +187,7 @@ void ArtworkLoadQueue::work() {
 
 void ArtworkLoadQueue::finish(const std::shared_ptr<Load>& load, const std::optional<QImage>& picture) {
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard lock(m_lock);
         // Forgotten while it ran (the file changed under the load), or left by all its callers: its miss
         // does not stay, but those who asked before still get what was read.
         const QString lk = loadKey(load->key, load->step);

@@ -3,16 +3,16 @@
 #include <QFuture>
 #include <QHash>
 #include <QImage>
-#include <QMutex>
 #include <QPromise>
 #include <QSet>
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -99,14 +99,14 @@ private:
     QThreadPool& m_pool;
     const Run m_run;
 
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QSet<QString> m_misses;
     QHash<QString, std::shared_ptr<Load>> m_loading; // by loadKey
     std::vector<std::shared_ptr<Load>> m_queue;      // loads not started, newest last
     size_t m_sweepAt = 64; // the queue length at which abandoned loads are swept out
     int m_workers = 0;
     int m_maxWorkers = 2;
-    QWaitCondition m_idle; // the last worker left
+    std::condition_variable m_idle; // the last worker left
     // Loads that ended and left the running ones; raised under m_lock, read without it.
     std::atomic<quint64> m_ended{0};
 };

@@ -1,4 +1,5 @@
 #include "ArtworkSupport.h"
+#include "core/HandOff.h"
 #include "shell/artwork/AllocatorArenas.h"
 #include "shell/artwork/ArtworkImageProvider.h"
 
@@ -50,9 +51,9 @@ TEST(ArtworkCache, TenSimultaneousRequestsShareOneLoad) {
     songs.delay = std::chrono::milliseconds(300);
     QList<QFuture<QFuture<QImage>>> asks;
     for (int i = 0; i < 10; ++i)
-        asks << QtConcurrent::run([&cache, song] {
+        asks << QtConcurrent::run(handOff([&cache, song] {
             return cache.image(FileUrl::fromPath(song)).then([](const QImage& p) { return p; });
-        });
+        }));
     QList<QImage> pictures;
     for (auto& ask : asks) {
         QFuture<QImage> answer = await(ask);

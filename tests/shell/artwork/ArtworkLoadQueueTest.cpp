@@ -42,6 +42,12 @@ struct Jobs {
         std::lock_guard guard(lock);
         return int(ran.size());
     }
+    // Read under the lock: a load's future ends after its job, but through Qt's own locks, which
+    // ThreadSanitizer does not see.
+    QStringList ranSoFar() {
+        std::lock_guard guard(lock);
+        return ran;
+    }
 };
 
 QFuture<QImage> ask(ArtworkLoadQueue& queue, const QString& key, const QSize& step = {}) {
@@ -84,7 +90,7 @@ TEST(ArtworkLoadQueue, OneLoadPerAddressAndSizeNewestFirstAndALeftLoadNeverRuns)
     for (const QFuture<QImage>& f : {busy, b, aAgain, left, aLarger})
         artwork_test::settle(f);
 
-    EXPECT_EQ(jobs.ran, QStringList({"busy", "a@64", "a", "b"}));
+    EXPECT_EQ(jobs.ranSoFar(), QStringList({"busy", "a@64", "a", "b"}));
     EXPECT_TRUE(left.isCanceled());
     EXPECT_TRUE(a.isCanceled());
     ASSERT_EQ(aAgain.resultCount(), 1);
@@ -177,5 +183,5 @@ TEST(ArtworkLoadQueue, GoingAwayItCancelsWhatWaitsAndWaitsForWhatRuns) {
     EXPECT_TRUE(running.isFinished());
     EXPECT_EQ(running.resultCount(), 1);
     EXPECT_TRUE(waiting.isCanceled());
-    EXPECT_EQ(jobs.ran, QStringList{"running"});
+    EXPECT_EQ(jobs.ranSoFar(), QStringList{"running"});
 }
