@@ -84,15 +84,8 @@ class QuickplayPage : public QObject {
     Q_PROPERTY(double titleBox READ titleBox NOTIFY layoutChanged)
     Q_PROPERTY(int swapMs READ swapMs NOTIFY reduceMotionChanged)
     Q_PROPERTY(QEasingCurve swap READ swap NOTIFY reduceMotionChanged)
-    // The opacity of the half pushed back, at rest and under the pointer.
-    Q_PROPERTY(double farOpacity READ farOpacity CONSTANT)
-    Q_PROPERTY(double farHoverOpacity READ farHoverOpacity CONSTANT)
 
 public:
-    static constexpr double backOpacity = 0.32;
-    static constexpr double backHoverOpacity = 0.55;
-    double farOpacity() const { return backOpacity; }
-    double farHoverOpacity() const { return backHoverOpacity; }
     static constexpr double travelResponse = 0.42;
     static constexpr double travelDamping = 0.82;
     static constexpr int reducedSwapMs = 200;

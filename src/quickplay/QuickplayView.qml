@@ -122,7 +122,7 @@ FocusScope {
         z: far ? 0 : 1
         transformOrigin: Item.Top
         scale: far ? 0.5 : 1
-        opacity: far ? view.page.farHoverOpacity : 1
+        opacity: far ? 0.55 : 1
         Behavior on y {
             NumberAnimation { duration: view.page.swapMs; easing: view.page.swap }
         }
@@ -139,7 +139,7 @@ FocusScope {
             anchors.fill: parent
             transformOrigin: Item.Top
             scale: depth.far && depth.hover ? 0.52 / 0.5 : 1
-            opacity: depth.far && !depth.hover ? view.page.farOpacity / view.page.farHoverOpacity : 1
+            opacity: depth.far && !depth.hover ? 0.32 / 0.55 : 1
             Behavior on scale {
                 NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
             }

@@ -82,7 +82,6 @@ Item {
                 artistName: key
                 tint: { washes.chosen; return washes.tint(key, index) }
                 nameSize: SmartDJLook.nameSize(half.s)
-                fade: half.page.front === QuickplayHalf.Half.smartDJ ? 1 : half.page.farOpacity
                 cursor: half.page.cursor === itemId
                 actions: [pinAction, showAction, removeAction]
                 menu: ArtistMenu {

@@ -5,13 +5,10 @@
 #include "shell/artwork/ArtworkImageProvider.h"
 #include "shell/artwork/CoverPicture.h"
 #include "shell/artwork/FutureImageResponse.h"
-#include "shell/look/ColorMath.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QQmlEngine>
 #include <algorithm>
-#include <cmath>
 
 namespace DJMarks {
 
@@ -135,37 +132,4 @@ QString SmartDJLook::washSource(const QString& artist, const QString& address, c
     if (at < 0) return {};
     return QStringLiteral("image://%1/%2/%3")
         .arg(QLatin1String(WashImageProvider::name), tint.name().mid(1).toUpper(), source.mid(at + 1));
-}
-
-QColor SmartDJLook::nameColor(const QColor& tint, const QColor& page, double fade) {
-    fade = std::clamp(fade, 0.0, 1.0);
-    // In front the ground is the washed picture itself, light or dark as the picture is: white, as drawn.
-    if (fade >= 1) return Qt::white;
-    // Each item fades on its own: the wash over the page, then the name over the faded wash.
-    const QColor ground = ColorMath::mixed(page, tint, fade);
-    const auto standsOut = [&](const QColor& ink) {
-        return ColorMath::contrast(ColorMath::mixed(ground, ink, fade), ground);
-    };
-    const QColor white(Qt::white);
-    const QColor dark = QColor::fromRgb(darkInk);
-    const double onWhite = standsOut(white);
-    return onWhite >= nameContrast || onWhite >= standsOut(dark) ? white : dark;
-}
-
-double SmartDJLook::nameFit(const QString& name, const QFont& font, double available) {
-    const double own = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
-    if (own <= 0 || available <= 0) return std::max(own, 0.0);
-    const auto width = [&](double size) {
-        QFont f = font;
-        f.setPixelSize(std::max(1, int(std::floor(size))));
-        return QFontMetricsF(f).horizontalAdvance(name);
-    };
-    const double natural = width(own);
-    if (natural <= available) return own;
-    const double floor = std::ceil(own * nameFloor);
-    // Text is set in whole pixels: the largest whole size that fits, found from the proportional guess.
-    double size = std::floor(own * available / natural);
-    while (size > floor && width(size) > available)
-        size -= 1;
-    return std::max(size, floor);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QPainterPath>
 #include <QQuickAsyncImageProvider>
 #include <QQuickPaintedItem>
@@ -67,20 +66,4 @@ public:
     Q_INVOKABLE QString washSource(const QString& artist, const QString& address, const QColor& tint,
                                    int revision = 0);
     Q_INVOKABLE static double nameSize(double scale) { return std::min(scale, 1.5) * 28; }
-
-    // The contrast the name needs over its tile (it is large text).
-    static constexpr double nameContrast = 3;
-    // A name that needs it shrinks to as little as this share of its size before it is shortened.
-    static constexpr double nameFloor = 0.6;
-    // The ink of a name that white does not stand out on.
-    static constexpr QRgb darkInk = 0x161616;
-    // The colour of the name on a tile washed in `tint`, the tile and its name faded to `fade` (1 in front,
-    // the back half's opacity behind) over a page of colour `page`. In front, white: the ground is the
-    // washed picture, whose lightness is the picture's. Faded, the page's colour dominates the ground:
-    // white where it stands out from the faded wash by `nameContrast`, else the dark ink when that stands
-    // out more, as it does on any wash faded over a light page.
-    Q_INVOKABLE static QColor nameColor(const QColor& tint, const QColor& page, double fade);
-    // The pixel size the name is set in to fit `available` points: `font`'s own when it fits, else smaller
-    // down to `nameFloor` of it, under which the name is elided instead of being cut by the tile's edge.
-    Q_INVOKABLE static double nameFit(const QString& name, const QFont& font, double available);
 };

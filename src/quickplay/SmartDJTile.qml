@@ -15,8 +15,6 @@ AccessibleElement {
     required property string artwork
     property color tint: "#8CC63F"
     property real nameSize: 28
-    // The opacity the tile is seen at: 1, or the back half's.
-    property real fade: 1
     // The right-click menu: the artist's own.
     property MenuSource menu
     signal play()
@@ -91,11 +89,7 @@ AccessibleElement {
         }
 
         Column {
-            id: nameBlock
             objectName: "djName"
-            // White where it stands out from the wash as seen, else dark ink.
-            readonly property color ink: SmartDJLook.nameColor(tile.tint, tile.Theme.base, tile.fade)
-            readonly property real room: tile.width - 2 * x
             x: tile.nameSize * 0.36
             anchors.bottom: parent.bottom
             anchors.bottomMargin: tile.nameSize
@@ -104,23 +98,19 @@ AccessibleElement {
                 NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
             }
             Text {
-                objectName: "djNameText"
-                // A long name is set smaller to fit the tile, and shortened only past that, never cut by the
-                // tile's edge.
-                width: Math.min(implicitWidth, nameBlock.room)
+                // Never shrunk, wrapped or elided: what passes the edge is cut by the tile.
                 text: tile.artistName.toLowerCase()
-                font.pixelSize: SmartDJLook.nameFit(text, Qt.font({ pixelSize: tile.nameSize, weight: Font.Light }),
-                                                    nameBlock.room)
+                font.pixelSize: tile.nameSize
                 font.weight: Font.Light
-                color: nameBlock.ink
+                color: "white"
                 wrapMode: Text.NoWrap
-                elide: Text.ElideRight
+                elide: Text.ElideNone
                 Accessible.ignored: true
             }
             Caps {
                 text: "smart dj"
                 size: 10
-                color: nameBlock.ink
+                color: "white"
                 Accessible.ignored: true
             }
         }

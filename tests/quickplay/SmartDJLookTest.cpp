@@ -1,10 +1,8 @@
 #include "QuickplayRig.h"
 #include "quickplay/QuickplayModel.h"
-#include "quickplay/QuickplayPage.h"
 #include "quickplay/SmartDJMarks.h"
 #include "quickplay/SmartDJWashes.h"
 
-#include <QFontMetricsF>
 #include <QPromise>
 #include <gtest/gtest.h>
 
@@ -152,55 +150,6 @@ TEST(SmartDJWash, restingPixelsTakeTheTintsHue) {
     EXPECT_NEAR(SmartDJWash::wash(red, QColor(0x00AEEF)).pixelColor(0, 0).hsvHueF(),
                 QColor(0x00AEEF).hsvHueF(), 0.02);
     EXPECT_TRUE(SmartDJWash::wash(QImage(), QColor(0x00AEEF)).isNull());
-}
-
-// The name is white in front, where its ground is the washed picture, and dark where white would sink into
-// the ground as it is seen: every wash of the back half faded over a light page (on a dark page the faded
-// wash stays dark and white still reads best).
-TEST(SmartDJLook, theNameTakesTheInkThatStandsOutOnItsWashAsSeen) {
-    const QColor white(Qt::white), dark = QColor::fromRgb(SmartDJLook::darkInk);
-    const QColor lightPage(0xF5, 0xF5, 0xF7), darkPage(0x16, 0x16, 0x16);
-    const double back = QuickplayPage::backOpacity;
-    struct Case {
-        QRgb tint;
-        QColor page;
-        double fade;
-        QColor want;
-    };
-    const Case cases[] = {
-        {0xEC008C, lightPage, 1, white},   {0x8E44AD, lightPage, 1, white},
-        {0xE8392F, darkPage, 1, white},    {0x8CC63F, lightPage, 1, white},
-        {0x00AEEF, darkPage, 1, white},    {0xEC008C, lightPage, back, dark},
-        {0x8E44AD, lightPage, back, dark}, {0x8CC63F, lightPage, back, dark},
-        {0xEC008C, darkPage, back, white}, {0x8CC63F, darkPage, back, white},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << QColor(c.tint).name().toStdString() << " on "
-                                        << c.page.name().toStdString() << " at " << c.fade);
-        EXPECT_EQ(SmartDJLook::nameColor(QColor(c.tint), c.page, c.fade), c.want);
-    }
-}
-
-// A name that fits keeps its size; a longer one takes the largest whole size that fits; one too long even at
-// the floor stays at the floor (and the view shortens it).
-TEST(SmartDJLook, aLongNameIsSetSmallerToFitItsTile) {
-    QFont font;
-    font.setPixelSize(28);
-    font.setWeight(QFont::Light);
-    const auto width = [&](const QString& name, double size) {
-        QFont f = font;
-        f.setPixelSize(int(size));
-        return QFontMetricsF(f).horizontalAdvance(name);
-    };
-    const QString mira = QStringLiteral("mira solenne");
-    EXPECT_EQ(SmartDJLook::nameFit(QStringLiteral("ashgrove"), font, 156), 28);
-    const double room = width(mira, 28) * 0.85;
-    const double fitted = SmartDJLook::nameFit(mira, font, room);
-    EXPECT_LT(fitted, 28);
-    EXPECT_LE(width(mira, fitted), room);
-    EXPECT_GT(width(mira, fitted + 1), room);
-    const QString longName = QStringLiteral("the extraordinarily long band name");
-    EXPECT_EQ(SmartDJLook::nameFit(longName, font, 156), std::ceil(28 * SmartDJLook::nameFloor));
 }
 
 TEST(DJMarks, strokeWidthsHaveFloors) {

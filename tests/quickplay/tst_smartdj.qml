@@ -69,22 +69,12 @@ Item {
             compare(played.count, 2)
         }
 
-        // A name a little too long is set smaller and ends inside the tile, whole; a far longer one is
-        // shortened at the floor size. Neither is cut by the tile's edge.
-        function test_aLongNameEndsInsideTheTile_data() {
-            return [
-                { tag: "a little long", artist: "Mira Solenne", truncated: false },
-                { tag: "far too long", artist: "The Extraordinarily Long Band Name", truncated: true },
-            ]
-        }
-        function test_aLongNameEndsInsideTheTile(data) {
-            const tile = createTemporaryObject(djTile, root, { artistName: data.artist })
-            const block = find(tile, "djName")
-            const name = find(tile, "djNameText")
-            compare(name.text, data.artist.toLowerCase())
-            verify(name.font.pixelSize < tile.nameSize, "set smaller: " + name.font.pixelSize)
-            verify(block.x + name.width <= tile.width - block.x + 0.01, "ends inside: " + (block.x + name.width))
-            compare(name.truncated, data.truncated)
+        function test_aLongNameIsCutNotElided() {
+            const tile = createTemporaryObject(djTile, root, { artistName: "The Extraordinarily Long Band Name" })
+            const name = find(tile, "djName").children[0]
+            compare(name.text, "the extraordinarily long band name")
+            verify(name.width > tile.width)
+            verify(!name.truncated)
         }
     }
 }
