@@ -662,15 +662,8 @@ struct PageShots {
     }
     ~PageShots() {
         app.defaults().set("appearance", "light");
-        // Every page shown, in both appearances, at every size: not one warning line. (Now Playing's
-        // turning tiles, made by a Loader from a component bound to its file, may still say they cannot be
-        // made there; that has its own change under way.)
-        QStringList printed = printedWarnings;
-        printed.removeIf([](const QString& line) {
-            return line.contains(QLatin1String("NowPlayingView.qml")) &&
-                   line.contains(QLatin1String("Cannot instantiate bound component"));
-        });
-        EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), "");
+        // Every page shown, in both appearances, at every size: not one warning line.
+        EXPECT_EQ(printedWarnings.join(QLatin1Char('\n')).toStdString(), "");
     }
 
     // A page that is made when it opens, and fades in, is captured once it is fully there. Items made by
