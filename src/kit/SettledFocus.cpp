@@ -69,7 +69,12 @@ void SettledFocus::release() {
     m_moved = false;
     holders.removeAll(this);
     if (!QAccessible::isActive() || !window()) return;
-    if (QObject* element = focusElement(window())) {
+    // The focus went elsewhere (the view was leaving): whatever now holds it is announced by its own view.
+    QObject* element = focusElement(window());
+    bool within = false;
+    for (auto* item = qobject_cast<QQuickItem*>(element); item && !within; item = item->parentItem())
+        within = item == view();
+    if (element && within) {
         QAccessibleEvent focus(element, QAccessible::Focus);
         pass(&focus);
     }

@@ -10,7 +10,9 @@ class QAccessibleEvent;
 // the focus as it starts to move, and each item on the way (the sliding area, a list not yet in place) would
 // be announced where it stood at that moment. From `hold()` until the view stops `moving`, the focus events
 // of what lies inside the view are held back; then one goes to the element that holds the focus: the cursor's
-// tile or row in the focused list, else the focused control, else the nearest named element around it.
+// tile or row in the focused list, else the focused control, else the nearest named element around it,
+// provided it lies inside the view: a view that was leaving says nothing, and what took the focus is told
+// by its own view.
 class SettledFocus : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

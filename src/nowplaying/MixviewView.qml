@@ -13,6 +13,8 @@ Item {
 
     Accessible.role: Accessible.Pane
     Accessible.name: "Mixview"
+    // The page takes the keyboard focus its slot is given as it shows: a reader hears it, by this name.
+    focus: true
 
     MixviewController {
         id: mixController

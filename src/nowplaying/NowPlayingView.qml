@@ -17,6 +17,8 @@ Item {
 
     Accessible.role: Accessible.Pane
     Accessible.name: "Now Playing"
+    // The page takes the keyboard focus its slot is given as it shows: a reader hears it, by this name.
+    focus: true
 
     NowPlayingController {
         id: controller

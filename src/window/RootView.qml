@@ -25,7 +25,18 @@ Item {
         else if (nowPlaying) nowPlayingSlot.forceActiveFocus()
         else if (pageArea.currentItem) pageArea.currentItem.forceActiveFocus()
     }
-    onNowPlayingChanged: focusShown()
+    onNowPlayingChanged: {
+        nowPlayingSettled.hold()
+        // Leaving, the page area is told its new page after this: the focus goes to that page, not to Now
+        // Playing's empty slot it still shows.
+        if (nowPlaying) focusShown()
+        else afterPageChange.start()
+    }
+    Timer {
+        id: afterPageChange
+        interval: 0
+        onTriggered: rootView.focusShown()
+    }
     Connections {
         target: rootView.app
         function onMixviewChanged() { rootView.focusShown() }
@@ -155,7 +166,13 @@ Item {
         // on a software renderer at a large size comes late.
         visible: rootView.nowPlaying || opacity > 0
         Behavior on opacity {
-            NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
+            NumberAnimation { id: nowPlayingFade; duration: Motion.enterMs; easing: Motion.enter }
+        }
+        // A screen reader hears the page once it has faded in, not while it is still transparent, and
+        // nothing of it as it fades out.
+        SettledFocus {
+            id: nowPlayingSettled
+            moving: nowPlayingFade.running
         }
         // An item that is not shown cannot take the focus: the page takes it once it is shown.
         onVisibleChanged: if (visible && rootView.nowPlaying) rootView.focusShown()
