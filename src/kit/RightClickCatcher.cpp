@@ -44,6 +44,17 @@ bool RightClickCatcher::isMenuKey(int key, Qt::KeyboardModifiers modifiers) {
     return key == Qt::Key_F10 && held == Qt::ShiftModifier;
 }
 
+bool RightClickCatcher::isPressKey(int key, Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+void RightClickCatcher::setOpensOnPress(bool opens) {
+    if (m_opensOnPress == opens) return;
+    m_opensOnPress = opens;
+    emit opensOnPressChanged();
+}
+
 std::optional<DropMenuPage> RightClickCatcher::build(bool byKey) {
     if (!window()) return std::nullopt;
     if (!m_page) {
@@ -89,7 +100,9 @@ bool RightClickCatcher::eventFilter(QObject* watched, QEvent* event) {
     // Keys reach the covered view when it or a child of it has the focus and nobody took them before.
     if (watched == m_watched && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (isMenuKey(key->key(), key->modifiers()) && (m_page || !m_actions.isEmpty())) {
+        const bool asks = isMenuKey(key->key(), key->modifiers()) ||
+                          (m_opensOnPress && isPressKey(key->key(), key->modifiers()));
+        if (asks && (m_page || !m_actions.isEmpty())) {
             openUnder();
             key->accept();
             return true;

@@ -20,6 +20,8 @@ class RightClickCatcher : public QQuickItem {
     Q_PROPERTY(MenuSource* page READ page WRITE setPage NOTIFY pageChanged)
     // For the keyboard only: a view with hover actions but no page of its own offers its actions as rows.
     Q_PROPERTY(QQmlListProperty<HoverAction> actions READ actions CONSTANT)
+    // Return, Enter and Space open the menu too: for a view whose only actions are its menu's rows.
+    Q_PROPERTY(bool opensOnPress READ opensOnPress WRITE setOpensOnPress NOTIFY opensOnPressChanged)
 public:
     explicit RightClickCatcher(QQuickItem* parent = nullptr);
 
@@ -28,11 +30,15 @@ public:
     bool hasMenu() const { return m_page || !m_actions.isEmpty(); }
     QQmlListProperty<HoverAction> actions() { return {this, &m_actions}; }
     void setPage(MenuSource* page);
+    bool opensOnPress() const { return m_opensOnPress; }
+    void setOpensOnPress(bool opens);
 
     // The stores of this item's engine as a menu context; none in an engine without them.
     static std::optional<MenuContext> contextFor(QObject* inEngine, QQuickWindow* window);
     // Whether a key press asks for the focused item's menu.
     static bool isMenuKey(int key, Qt::KeyboardModifiers modifiers);
+    // Whether a key press is a press of the focused item (Return, Enter, Space, alone).
+    static bool isPressKey(int key, Qt::KeyboardModifiers modifiers);
 
     // At a point of this item. A page without rows opens nothing (and closes the open menu all the same).
     Q_INVOKABLE void openAt(QPointF point);
@@ -41,6 +47,7 @@ public:
 
 signals:
     void pageChanged();
+    void opensOnPressChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& data) override;
@@ -52,4 +59,5 @@ private:
     QPointer<MenuSource> m_page;
     QPointer<QQuickItem> m_watched;
     QList<HoverAction*> m_actions;
+    bool m_opensOnPress = false;
 };

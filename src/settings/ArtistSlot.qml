@@ -5,7 +5,8 @@ import Velto.Kit
 import Velto.Shell
 
 // An artist's square with its name, and the actions on it as round buttons over its top trailing corner
-// while the pointer is on it; a right click (or the Menu key) offers the same actions as menu rows.
+// while the pointer is on it; a right click offers the same actions as menu rows. A stop of Tab: focused,
+// it shows its buttons and the keyboard's mark, and Return, Space or the Menu key opens those rows.
 Item {
     id: slot
     property string name
@@ -13,8 +14,10 @@ Item {
 
     implicitWidth: 112
     implicitHeight: column.implicitHeight
-    Accessible.role: Accessible.Grouping
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
     Accessible.name: name
+    Accessible.onPressAction: catcher.openUnder()
 
     HoverHandler { id: hover }
 
@@ -33,6 +36,11 @@ Item {
                 round: false
                 Accessible.ignored: true
             }
+            FocusMark {
+                objectName: "focusMark"
+                shown: slot.activeFocus
+                outset: -2
+            }
             HoverActions {
                 id: buttons
                 objectName: "actions"
@@ -40,7 +48,7 @@ Item {
                 anchors.right: parent.right
                 anchors.margins: 6
                 size: 24
-                opacity: hover.hovered ? 1 : 0
+                opacity: hover.hovered || slot.activeFocus ? 1 : 0
                 visible: opacity > 0
                 Behavior on opacity {
                     NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
@@ -59,6 +67,8 @@ Item {
     }
 
     RightClickMenu {
+        id: catcher
+        opensOnPress: true
         page: ActionsMenu { id: menuRows }
     }
     // The one list feeds the buttons and the menu rows. Bindings pass it on: qmllint of Qt 6.4 refuses a

@@ -1063,6 +1063,39 @@ TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
     }
 }
 
+// The Smart DJ artists on the settings page are stops of Tab: focused, one shows the keyboard's mark and its
+// buttons, and Return opens the menu of its actions, whose row takes the artist off the Smart DJ list.
+TEST(KeyboardWindow, SettingsArtistSlotsAreTabStopsWhoseMenuActs) {
+    Program p;
+    const QString name = p.app.library().artists().first().name;
+    if (!p.app.app().hasSmartDJ(name)) p.app.app().toggleSmartDJ(name);
+    p.app.app().go(Nav::Page::settings);
+    p.settle();
+    // The quickplay section, by the section list's keys.
+    for (int i = 0; i < 3; ++i)
+        p.key(Qt::Key_Down);
+    QQuickItem* slot = nullptr;
+    for (int i = 0; i < 40 && !slot; ++i) {
+        p.key(Qt::Key_Tab);
+        QQuickItem* focus = p.window->activeFocusItem();
+        if (focus && focus->objectName().startsWith(QLatin1String("smartDJ-"))) slot = focus;
+    }
+    ASSERT_NE(slot, nullptr);
+    QQuickItem* mark = namedItem(slot, "focusMark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    const QString artist = slot->property("name").toString();
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    ASSERT_NE(menus, nullptr);
+    p.key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
+    const MenuLevel* level = menus->open()->levels().back();
+    ASSERT_TRUE(level->lit().has_value());
+    EXPECT_EQ(level->item(*level->lit()).title, ("remove " + artist + " from smart dj").toLower());
+    p.key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.app.app().hasSmartDJ(artist); }, 30000));
+}
+
 // A model tile of the no-player page and a model card of the player settings are each one element: the
 // button, named as it is read, without its picture and captions as elements of their own; pressing the
 // tile picks its model, and the chosen card reads as selected.
