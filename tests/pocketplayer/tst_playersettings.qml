@@ -50,8 +50,10 @@ TestCase {
         const view = createTemporaryObject(maker, testCase)
         view.page.section = 3
         tryVerify(() => findChildNamed(view, "model_flash") !== null)
-        // The settings written by init() arrive a moment later and lay the rows out again.
-        wait(100)
+        // The rows slide in with the page: a pointer put on a card before they stand still would be left
+        // behind by it. The first page of a run is made slowly enough that a fixed wait was not sure.
+        tryVerify(() => findChildrenNamed(view, "entranceEffect").every(effect => effect.progress === 1),
+                  5000, "the rows stand still")
         return view
     }
 
