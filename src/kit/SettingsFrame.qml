@@ -53,6 +53,8 @@ Item {
             ScrollBar.vertical: ScrollBar {
                 policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
+            // A row's control that Tab reaches below the fold scrolls into view.
+            FocusReveal { flickable: scroller }
 
             Exchange {
                 id: shown

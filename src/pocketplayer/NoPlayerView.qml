@@ -11,6 +11,8 @@ Column {
     id: page
     spacing: 14
     topPadding: 40
+    // Room under the model tiles for the keyboard's mark around them, where the page scrolls to its end.
+    bottomPadding: 20
 
     Text {
         objectName: "noPlayerTitle"

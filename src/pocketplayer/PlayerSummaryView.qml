@@ -40,6 +40,8 @@ Item {
             ScrollBar.vertical: ScrollBar {
                 policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
+            // A model tile or button that Tab reaches below the fold scrolls into view.
+            FocusReveal { flickable: scroller }
 
             Loader {
                 id: body

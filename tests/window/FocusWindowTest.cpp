@@ -328,6 +328,109 @@ TEST(FocusWindow, TheArtistPageShowsEachStopOfTab) {
     EXPECT_TRUE(similar) << walked.join(", ").toStdString();
 }
 
+// Every page that scrolls, by Tab, in a window of the least height and in a common one: each stop inside a
+// pane that scrolls comes into view whole with its focus mark as it takes the focus (My Player's model
+// tiles, a settings section's last field), not below the footer.
+TEST(FocusWindow, EveryScrollingPageShowsEachStopOfTab) {
+    Program p;
+    QQuickItem* area = p.item("pageArea");
+    ASSERT_NE(area, nullptr);
+    // The keyboard's mark lies this far outside a control's edge.
+    constexpr double mark = 3;
+    // Each pane that scrolls around `item` shows it, or, where it is higher than the pane, covers the pane.
+    const auto hidden = [&](QQuickItem* item) -> QString {
+        const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable") || !up->clip()) continue;
+            const QRectF pane = up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+            const bool shown =
+                at.height() + 2 * mark <= pane.height()
+                    ? at.top() - mark >= pane.top() - 0.5 && at.bottom() + mark <= pane.bottom() + 0.5
+                    : at.top() <= pane.top() + 0.5 && at.bottom() >= pane.bottom() - 0.5;
+            if (!shown)
+                return QStringLiteral("%1 at %2–%3 in %4 %5–%6")
+                    .arg(item->objectName())
+                    .arg(at.top())
+                    .arg(at.bottom())
+                    .arg(up->objectName())
+                    .arg(pane.top())
+                    .arg(pane.bottom());
+        }
+        return {};
+    };
+    // Tab from the page's first stop on until the focus leaves the page; the stops inside it, in order.
+    const auto walk = [&] {
+        QStringList walked;
+        bool inside = false;
+        for (int i = 0; i < 60; ++i) {
+            QQuickItem* now = p.tab();
+            if (!now) break;
+            if (!within(now, area)) {
+                if (inside) break;
+                continue;
+            }
+            inside = true;
+            walked.append(now->objectName());
+            QString why;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return (why = hidden(now)).isEmpty(); }, 2000))
+                << why.toStdString() << " after " << walked.join(", ").toStdString();
+        }
+        EXPECT_FALSE(walked.isEmpty());
+        return walked;
+    };
+
+    // Goes to `page` and waits until it is in place with the focus.
+    const auto show = [&](Nav::Page page) {
+        p.app.app().go(page);
+        const QString slot = QStringLiteral("page-%1").arg(int(page));
+        return QTest::qWaitFor(
+            [&] {
+                QQuickItem* shown = p.item(slot);
+                return shown && !area->property("busy").toBool() && within(p.focus(), shown);
+            },
+            soonMs);
+    };
+    struct Case {
+        const char* what;
+        QSize size;
+        Nav::Page page;
+        bool sample;   // a player picked to preview with
+        bool sections; // walk each section of the page's form
+    };
+    const Case cases[] = {
+        {"My Player, none picked", {1040, 700}, Nav::Page::playerSummary, false, false},
+        {"My Player, none picked", {1280, 800}, Nav::Page::playerSummary, false, false},
+        {"My Player, a sample", {1040, 700}, Nav::Page::playerSummary, true, false},
+        {"the player's settings", {1040, 700}, Nav::Page::playerSettings, true, true},
+        {"settings", {1040, 700}, Nav::Page::settings, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.size.width()) + "x" +
+                     std::to_string(c.size.height()));
+        p.window->resize(c.size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.window->size() == c.size; }, soonMs));
+        p.app.app().setSamplePlayer(c.sample);
+        ASSERT_TRUE(show(c.page)) << p.focusName().toStdString();
+        if (!c.sections) {
+            walk();
+            ASSERT_TRUE(show(Nav::Page::quickplay));
+            continue;
+        }
+        QQuickItem* list = p.item("sectionList");
+        ASSERT_NE(list, nullptr);
+        auto* page = list->parentItem()->property("page").value<QObject*>();
+        ASSERT_NE(page, nullptr);
+        const int count = page->property("sections").toList().size();
+        for (int s = 0; s < count; ++s) {
+            SCOPED_TRACE("section " + std::to_string(s));
+            page->setProperty("section", s);
+            list->forceActiveFocus(Qt::TabFocusReason);
+            walk();
+        }
+        ASSERT_TRUE(show(Nav::Page::quickplay));
+    }
+}
+
 namespace {
 // The warnings a run prints, as they are printed.
 QStringList printed;
