@@ -82,9 +82,11 @@ void PictureChooser::present(QQuickWindow* window, const QString& button, const 
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Velto/Kit/PictureDialog.qml")));
     const QString filter =
         imagesName() + QStringLiteral(" (") + imageGlobs().join(QLatin1Char(' ')) + QLatin1Char(')');
-    QVariantMap properties{{QStringLiteral("title"), message},
-                           {QStringLiteral("acceptLabel"), button},
-                           {QStringLiteral("nameFilters"), QStringList{filter}}};
+    QVariantMap properties{
+        {QStringLiteral("title"), message},
+        {QStringLiteral("acceptLabel"), button},
+        {QStringLiteral("nameFilters"), QStringList{filter}},
+        {QStringLiteral("currentFolder"), chooserStartFolder(QStandardPaths::PicturesLocation)}};
     // Modal over the window the question came from.
     if (window) properties.insert(QStringLiteral("parentWindow"), QVariant::fromValue<QObject*>(window));
     QObject* dialog = component.createWithInitialProperties(properties, m_engine->rootContext());

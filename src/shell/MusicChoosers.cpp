@@ -5,7 +5,9 @@
 
 #include <QFileInfo>
 
-MusicChoosers::MusicChoosers(LibraryStore& library, QObject* parent) : QObject(parent), m_library(library) {}
+MusicChoosers::MusicChoosers(LibraryStore& library, QObject* parent) : QObject(parent), m_library(library) {
+    connect(&library, &LibraryStore::folderChanged, this, &MusicChoosers::chooseFolderStartChanged);
+}
 
 QString MusicChoosers::addMusicMessage() const {
     return QStringLiteral("Choose songs or folders to copy into ") +
@@ -61,6 +63,10 @@ void MusicChoosers::chooseMusic(bool folder) {
     askDesktop(
         request, [this](const QList<QUrl>& urls) { m_library.bringIn(urls); },
         [this, folder] { emit chooserFallback(folder); }, noChooserText());
+}
+
+QUrl MusicChoosers::chooseFolderStart() const {
+    return chooserStartFolder(m_library.folder().path());
 }
 
 void MusicChoosers::chooseFolder() {

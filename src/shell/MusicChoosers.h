@@ -21,6 +21,7 @@ class MusicChoosers : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the application")
+    Q_PROPERTY(QUrl chooseFolderStart READ chooseFolderStart NOTIFY chooseFolderStartChanged)
 public:
     explicit MusicChoosers(LibraryStore& library, QObject* parent = nullptr);
 
@@ -28,6 +29,9 @@ public:
     // chooseFolderButton, whose answer goes to LibraryStore::useFolder.
     Q_INVOKABLE void chooseFolder();
     Q_INVOKABLE static QString chooseFolderButton() { return QStringLiteral("Use this folder"); }
+    // Where the window's own chooser of the music folder opens: in the music folder, or the nearest folder
+    // above it while it is not there.
+    QUrl chooseFolderStart() const;
     static QString chooseFolderTitle() { return QStringLiteral("Choose Music Folder"); }
 
     // "Add Music…": the window shows its file and folder choosers and hands the choice to
@@ -39,6 +43,9 @@ public:
     // "Audio files (*.mp3 *.m4a …)", with every playable extension, as a file dialog's name filter.
     Q_INVOKABLE static QString audioFilesFilter();
     Q_INVOKABLE QString addMusicMessage() const;
+    // Where the window's own choosers of Add Music… open: the home folder, above the places new music comes
+    // from (the music folder itself is what the songs are copied into).
+    Q_INVOKABLE static QUrl addMusicFolder() { return chooserStartFolder(QStandardPaths::HomeLocation); }
     // "songs…" (or, with `folder`, "folder…") of Add Music….
     Q_INVOKABLE void chooseMusic(bool folder);
 
@@ -58,6 +65,7 @@ signals:
     void addMusicRequested();
     void chooserFallback(bool folder);
     void chooseFolderRequested();
+    void chooseFolderStartChanged();
 
 private:
     void askDesktop(const PortalFileChooser::Request& request, std::function<void(const QList<QUrl>&)> chosen,

@@ -295,6 +295,7 @@ Item {
     FileDialog {
         id: addFiles
         objectName: "addFilesDialog"
+        currentFolder: Stores.choosers.addMusicFolder()
         title: Stores.choosers.addMusicMessage()
         fileMode: FileDialog.OpenFiles
         acceptLabel: Stores.choosers.addMusicButton()
@@ -304,6 +305,7 @@ Item {
     FolderDialog {
         id: addFolder
         objectName: "addFolderDialog"
+        currentFolder: Stores.choosers.addMusicFolder()
         title: Stores.choosers.addMusicMessage()
         acceptLabel: Stores.choosers.addMusicButton()
         onAccepted: Stores.library.bringIn([selectedFolder])
@@ -311,7 +313,7 @@ Item {
     FolderDialog {
         id: chooseFolder
         objectName: "chooseFolderDialog"
-        currentFolder: Stores.library.folder
+        currentFolder: Stores.choosers.chooseFolderStart
         acceptLabel: Stores.choosers.chooseFolderButton()
         onAccepted: Stores.library.useFolder(selectedFolder)
     }

@@ -411,20 +411,31 @@ TEST(UiSmoke, ASecondStartNeverRunsBesideAFirstItCannotReach) {
 }
 
 // Add Music… and Choose Music Folder… open their choosers (the program's own, drawn in QML where no desktop
-// chooser runs) and a cancel leaves everything as it was.
+// chooser runs) where a user looks first, not in the program's working folder: Add Music… in the home
+// folder, Choose Music Folder… in the music folder; and a cancel leaves everything as it was.
 TEST(UiSmoke, TheFileChoosersOpenAndCancel) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
     QQuickWindow* window = shownMainWindow(app);
     ASSERT_NE(window, nullptr);
+    app.library().useFolder(QUrl::fromLocalFile(home.folder("Music")));
     const QString folder = app.library().folder().path();
-    for (const char* name : {"addFilesDialog", "addFolderDialog", "chooseFolderDialog"}) {
+    const struct {
+        const char* name;
+        QString opensIn;
+    } cases[] = {{"addFilesDialog", QDir::homePath()},
+                 {"addFolderDialog", QDir::homePath()},
+                 {"chooseFolderDialog", folder}};
+    for (const auto& [name, opensIn] : cases) {
         QObject* dialog = window->findChild<QObject*>(name);
         ASSERT_NE(dialog, nullptr) << name;
         QSignalSpy rejected(dialog, SIGNAL(rejected()));
         ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "open"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 30000)) << name;
+        EXPECT_EQ(QDir::cleanPath(dialog->property("currentFolder").toUrl().toLocalFile()),
+                  QDir::cleanPath(opensIn))
+            << name;
         QTest::qWait(200); // let the chooser list its folder
         ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 30000)) << name;

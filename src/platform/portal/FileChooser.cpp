@@ -194,3 +194,19 @@ ChooserRoute askChooser(PortalFileChooser& chooser, const PortalFileChooser::Req
     if (chooser.open(request)) return ChooserRoute::portal;
     return QuickFileDialog::usable() ? ChooserRoute::windowDialog : ChooserRoute::nowhere;
 }
+
+QUrl chooserStartFolder(const QString& folder) {
+    if (!folder.isEmpty())
+        for (QString at = QDir::cleanPath(QDir(folder).absolutePath());;) {
+            if (QFileInfo(at).isDir()) return QUrl::fromLocalFile(at);
+            const QString up = QFileInfo(at).path();
+            if (up == at) break;
+            at = up;
+        }
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QUrl chooserStartFolder(QStandardPaths::StandardLocation location) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    return QUrl::fromLocalFile(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath());
+}

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -66,3 +67,11 @@ bool usable(const QStringList& qmlImportPaths, const QString& platformTheme,
 // rather than opening a dialog that would end the program. Every chooser of the program asks this way.
 enum class ChooserRoute { portal, windowDialog, nowhere };
 ChooserRoute askChooser(PortalFileChooser& chooser, const PortalFileChooser::Request& request);
+
+// Where the window's own dialog opens to choose from `folder` (the music folder): that folder, or where it
+// is not there (yet) the nearest folder above it that is, else the home folder. Left alone, or given a
+// folder that is not there, Qt's dialog opens in the program's working folder, which means nothing to a
+// user.
+QUrl chooserStartFolder(const QString& folder);
+// The same for one of the user's folders (the pictures, the home folder).
+QUrl chooserStartFolder(QStandardPaths::StandardLocation location);
