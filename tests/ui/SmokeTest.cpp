@@ -2,6 +2,7 @@
 #include "shell/AppModel.h"
 #include "shell/MusicChoosers.h"
 #include "shell/TamskApp.h"
+#include "shell/look/ColorMath.h"
 #include "shell/look/Theme.h"
 #include "support/PrivateBus.h"
 #include "support/ShowQml.h"
@@ -442,6 +443,105 @@ TEST(UiSmoke, TheFileChoosersOpenAndCancel) {
         EXPECT_EQ(rejected.size(), 1) << name;
     }
     EXPECT_EQ(app.library().folder().path(), folder);
+}
+
+// Qt's file dialog (where no desktop chooser runs) reads in either scheme, whichever it was first opened in
+// and whichever it is switched to while open: every name and label on it stands out from what it is drawn
+// on. Opened dark and then shown light, its names stayed white on light grey, its "Filter" label white on
+// white and its filter box dark.
+TEST(UiSmoke, TheFileDialogReadsInEitherScheme) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    const QString folder = home.folder("songs");
+    for (const char* name : {"one.mp3", "two.flac", "three.ogg"})
+        TestHome::writeFile(folder + "/" + name, "not really a song");
+    TestHome::writeFile(folder + "/an album/four.mp3", "not really a song");
+    TamskApp app;
+    QQuickWindow* window = shownMainWindow(app);
+    ASSERT_NE(window, nullptr);
+
+    // What a text is drawn on: the nearest shown, filled background of a control around it, else the
+    // dialog's own.
+    const auto fill = [](QObject* background) {
+        auto* item = qobject_cast<QQuickItem*>(background);
+        const QColor colour = background ? background->property("color").value<QColor>() : QColor();
+        return item && item->isVisible() && item->opacity() > 0.5 && colour.isValid() && colour.alphaF() > 0.5
+                   ? colour
+                   : QColor();
+    };
+    // The texts of the dialog that do not stand out, with their colours.
+    const auto unreadable = [&](QObject* popup) {
+        QStringList out;
+        auto* content = popup->property("contentItem").value<QQuickItem*>();
+        QQuickItem* whole = content ? content->parentItem() : nullptr;
+        if (!whole) return QStringList{"no dialog"};
+        const QColor dialogGround = fill(popup->property("background").value<QObject*>());
+        if (!dialogGround.isValid()) return QStringList{"no ground"};
+        QList<QQuickItem*> items;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* in) {
+            for (QQuickItem* child : in->childItems()) {
+                items.append(child);
+                collect(child);
+            }
+        };
+        collect(whole);
+        for (QQuickItem* item : items) {
+            if (!item->inherits("QQuickText") && !item->inherits("QQuickTextInput")) continue;
+            const QString text = item->property("text").toString();
+            bool shown = !text.isEmpty() && item->width() > 0;
+            for (QQuickItem* up = item; up && shown; up = up->parentItem())
+                shown = up->isVisible() && up->opacity() > 0.1;
+            if (!shown) continue;
+            QColor ground = dialogGround;
+            for (QQuickItem* up = item; up && up != whole; up = up->parentItem())
+                if (const QColor own = fill(up->property("background").value<QObject*>()); own.isValid()) {
+                    ground = own;
+                    break;
+                }
+            const QColor ink = item->property("color").value<QColor>();
+            if (ColorMath::contrast(ink, ground) < 3)
+                out.append(QStringLiteral("\"%1\" %2 on %3").arg(text, ink.name(), ground.name()));
+        }
+        return out;
+    };
+
+    // Each dialog makes its parts as it first opens: one of each kind, first opened in each scheme.
+    const struct {
+        const char* dialog;
+        bool folder; // asked for a folder rather than songs
+        const char* parts;
+        const char* first;
+        const char* then;
+    } cases[] = {{"addFilesDialog", false, "QQuickFileDialogImpl", "dark", "light"},
+                 {"addFolderDialog", true, "QQuickFolderDialogImpl", "light", "dark"}};
+    for (const auto& [name, folderWanted, parts, first, then] : cases) {
+        SCOPED_TRACE(std::string(name) + " opened " + first + ", then " + then);
+        QObject* dialog = window->findChild<QObject*>(name);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+        app.defaults().set("appearance", QString::fromLatin1(first));
+        QTest::qWait(100);
+        // Opened as Add Music… opens it where no desktop chooser answers (none runs here).
+        app.choosers().chooseMusic(folderWanted);
+        QObject* popup = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QObject* o : window->findChildren<QObject*>())
+                    if (o->inherits(parts) && o->property("visible").toBool()) popup = o;
+                return popup != nullptr;
+            },
+            30000));
+        QTest::qWait(300); // the folder listed
+        for (const char* scheme : {first, then}) {
+            SCOPED_TRACE(scheme);
+            app.defaults().set("appearance", QString::fromLatin1(scheme));
+            // The folder listed, its first row current.
+            QTest::qWait(500);
+            EXPECT_EQ(unreadable(popup).join("; ").toStdString(), "");
+        }
+        ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 30000));
+    }
 }
 
 // The settings page in a window of the least size, section by section: no row's title or help runs under its

@@ -3,8 +3,8 @@
 #include "Theme.h"
 
 #include <QMetaProperty>
+#include <QQuickItem>
 #include <QQuickWindow>
-#include <QVariantMap>
 
 namespace ControlsPalette {
 
@@ -36,35 +36,76 @@ namespace {
 QObject* paletteOf(QObject* object) {
     return object->property("palette").value<QObject*>();
 }
+
+// Set on the window while it wears the dark roles.
+constexpr const char* darkKey = "_velto_darkControls";
+
+// The items inside a popup, the popup's own item among them.
+QList<QObject*> partsOf(QObject* popup) {
+    auto* content = popup->property("contentItem").value<QQuickItem*>();
+    QQuickItem* whole = content ? content->parentItem() : nullptr;
+    if (!whole) return {};
+    QList<QObject*> parts;
+    QList<QQuickItem*> items{whole};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeLast();
+        items.append(item->childItems());
+        // Controls and their texts only: a palette asked of a plain item is made for it, with the
+        // application's colours, and the controls made in it later take those rather than their style's.
+        if (item->inherits("QQuickControl") || item->inherits("QQuickLabel") ||
+            item->inherits("QQuickTextField") || item->inherits("QQuickPopupItem"))
+            parts.append(item);
+    }
+    return parts;
+}
 } // namespace
 
 void dress(QQuickWindow* window, bool dark) {
     if (!window) return;
     // The window's palette as QML sees it (Window.palette), and that of every popup of Qt's own already made
-    // in it: a dialog makes its popup when it first opens and keeps it, and Qt 6.4 gives a popup the
-    // window's palette only as it is made.
+    // in it, with every part inside it: a dialog makes its popup when it first opens and keeps it, and Qt 6.4
+    // gives a popup the window's palette only as it is made, and does not carry a popup's new palette on to
+    // the controls already made inside it (a dialog opened dark kept white names and a dark filter box when
+    // the window turned light).
     QObject* windowPalette = paletteOf(window);
     if (!windowPalette) return;
-    QList<QObject*> palettes{windowPalette};
-    for (QObject* object : window->findChildren<QObject*>())
-        if (object->inherits("QQuickPopup"))
-            if (QObject* palette = paletteOf(object)) palettes.append(palette);
+    const bool windowWasDark = window->property(darkKey).toBool();
+    QList<QObject*> palettes;
+    if (dark || windowWasDark) {
+        palettes.append(windowPalette);
+        // What a popup made later takes its palette from: the window's content and overlay items, which
+        // keep the window's dark roles as their own.
+        palettes.append(paletteOf(window->contentItem()));
+        for (QQuickItem* item : window->contentItem()->childItems())
+            if (item->inherits("QQuickOverlay")) palettes.append(paletteOf(item));
+    }
+    window->setProperty(darkKey, dark);
+    for (QObject* popup : window->findChildren<QObject*>()) {
+        if (!popup->inherits("QQuickPopup")) continue;
+        palettes.append(paletteOf(popup));
+        for (QObject* part : partsOf(popup))
+            palettes.append(paletteOf(part));
+    }
+    palettes.removeAll(nullptr);
 
-    // Qt's own light colours, kept from before the first dark ones, are what the light scheme writes back.
-    static constexpr const char* lightKey = "_velto_lightControls";
-    QVariantMap light = window->property(lightKey).toMap();
+    // The light scheme takes the dark roles off again, so that each control draws in what its style gives it
+    // (written back as values, the window's own colours would stand in for the style's: white names on the
+    // pale blue of a dialog's current row). Off every popup, also one first made light after the window was
+    // dark, which takes the window's colours rather than its style's; the window's palette goes as a whole.
     const QMetaObject* meta = windowPalette->metaObject();
     for (const auto& [role, colour] : colours(true)) {
         const QMetaProperty property = meta->property(meta->indexOfProperty(role));
         if (!property.isValid()) continue;
-        const QString name = QLatin1String(role);
-        if (dark && !light.contains(name)) light.insert(name, property.read(windowPalette));
-        const QVariant value = dark ? QVariant(colour) : light.value(name);
-        if (!value.isValid()) continue;
         for (QObject* palette : palettes)
-            property.write(palette, value);
+            if (dark)
+                property.write(palette, colour);
+            else
+                property.reset(palette);
     }
-    window->setProperty(lightKey, light);
+    if (!dark && windowWasDark) {
+        const QMetaObject* own = window->metaObject();
+        own->property(own->indexOfProperty("palette")).reset(window);
+    }
 
     // The path bar of Qt's own file and folder dialogs draws its background in a colour it never sets (a
     // rectangle's white), under names written in the palette's button text: white on white in the dark

@@ -16,7 +16,8 @@ namespace ControlsPalette {
 QList<std::pair<const char*, QColor>> colours(bool dark);
 // The background of the path bar of Qt's file and folder dialogs in a scheme.
 QColor pathBarColour(bool dark);
-// Sets them on the window's palette, or, for the light scheme, puts back Qt's own where they were set.
+// Sets them on the window's palette and on Qt's own popups in it and their controls, or, for the light
+// scheme, takes them off again.
 void dress(QQuickWindow* window, bool dark);
 } // namespace ControlsPalette
 
