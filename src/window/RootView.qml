@@ -48,9 +48,13 @@ Item {
         function onCurrentItemChanged() { if (rootView.nowPlaying) rootView.focusShown() }
     }
 
+    // Seen only where the chrome's opaque backdrop does not cover the window: on Now Playing and while the
+    // two cross-fade. Left out under the opaque chrome, where every frame would fill the window once more
+    // for nothing (where the window is drawn in software, a pass over every pixel on the CPU).
     Rectangle {
         anchors.fill: parent
         color: rootView.Theme.base
+        visible: chrome.opacity < 1
     }
 
     // The chrome: every page but Now Playing.
