@@ -8,6 +8,7 @@
 
 #include <QQmlEngine>
 #include <QTimer>
+#include <cmath>
 #include <utility>
 
 void CardTurn::turn(std::function<void()> swap, std::function<void()> done) {
@@ -112,7 +113,11 @@ void FlipTileState::setAngle(double degrees, int ms, const QEasingCurve& easing)
 void FlipTileState::stepTurn(quint64 run, const Item& item, double start, bool swapped) {
     if (run != m_angleRun) return;
     const double now = m_clock();
-    const double t = (now - start) * 1000;
+    // A step shows the turn as it stands at its beat, not at the moment its timer came: a timer late by a
+    // few milliseconds at the turn's first beat would otherwise show the card turned by a hair, a frame
+    // drawn for nothing the eye can see.
+    const double beat = m_stepMs > 0 ? std::round(now * 1000 / m_stepMs) * m_stepMs : now * 1000;
+    const double t = beat - start * 1000;
     if (t > 0) {
         const double back = turnInMs + CardTurn::edgeOnMs;
         double angle = 0;
@@ -136,9 +141,11 @@ void FlipTileState::stepTurn(quint64 run, const Item& item, double start, bool s
             return;
         }
     }
-    // Should the window come to be drawn by a GPU meanwhile, the turn ends at a display frame's pace.
-    m_sleep(WallBeat::delayToBeat(now, 1, m_stepMs > 0 ? m_stepMs : 16),
-            [this, run, item, start, swapped] { stepTurn(run, item, start, swapped); });
+    // The next step comes at the next beat; should the window come to be drawn by a GPU meanwhile, the turn
+    // ends at a display frame's pace.
+    const int next = m_stepMs > 0 ? std::max(int(std::lround(beat + m_stepMs - now * 1000)), 1)
+                                  : WallBeat::delayToBeat(now, 1, 16);
+    m_sleep(next, [this, run, item, start, swapped] { stepTurn(run, item, start, swapped); });
 }
 
 void FlipTileState::show(const std::optional<Item>& item) {

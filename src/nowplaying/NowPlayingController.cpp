@@ -148,14 +148,26 @@ double NowPlayingController::driftAt(double seconds) {
     return 1 + (driftScale - 1) * out;
 }
 
-double NowPlayingController::driftStepAt(double seconds, double reach, double points) {
-    const double t = std::max(seconds, 0.0) / driftLegSeconds;
-    const double inLeg = t - std::floor(t);
-    // The ease's slope: 4t in the first half of a leg, 4(1 - t) in the second, per leg.
-    const double slope = 4 * std::min(inLeg, 1 - inLeg);
-    const double pointsPerSecond = std::max(reach, 0.0) * (driftScale - 1) * slope / driftLegSeconds;
-    if (pointsPerSecond <= 0) return driftSlowestStep;
-    return std::clamp(points / pointsPerSecond, driftFastestStep, driftSlowestStep);
+double NowPlayingController::driftStepAt(double seconds, double reach, double drawn, double points) {
+    if (reach <= 0) return driftUnplacedWait;
+    seconds = std::max(seconds, 0.0);
+    // In the drift's own measure: 0 at rest, 1 out at 1.08.
+    const double at = (drawn - 1) / (driftScale - 1);
+    const double step = points / reach / (driftScale - 1);
+    // The ease's inverse: where in a leg the eased value is `e`.
+    const auto unease = [](double e) { return e < 0.5 ? std::sqrt(e / 2) : 1 - std::sqrt((1 - e) / 2); };
+    // Along this leg, the step lies ahead in its direction; past the leg's end (the wall turns within the
+    // step), it lies behind, along the next leg.
+    const double leg = std::floor(seconds / driftLegSeconds);
+    for (double k = leg; k <= leg + 1; ++k) {
+        const bool out = std::fmod(k, 2) == 0;
+        const double to = k == leg ? at + (out ? step : -step) : at - (out ? -step : step);
+        if (to >= 1 || to <= 0) continue;
+        const double when = (k + unease(out ? to : 1 - to)) * driftLegSeconds;
+        if (when >= seconds) return std::max(when - seconds, driftFastestStep);
+        if (k == leg) return driftFastestStep; // the curve is past the step already
+    }
+    return driftFastestStep;
 }
 
 void NowPlayingController::watchDrawing(QQuickItem* page) {
@@ -227,11 +239,11 @@ void NowPlayingController::driftStep(quint64 chain) {
     // a tile turns, every beat is a frame, and the drift moves on at each. Without music nothing else draws,
     // and a step is a whole point.
     const bool paused = m_motionStepMs == WallBeat::softwarePausedStepMs;
-    const int ms =
-        m_motionStepMs > 0 && m_tilesTurning
-            ? 1
-            : int(std::lround(
-                  driftStepAt(since, m_wallReach, paused ? driftPausedStepPoints : driftStepPoints) * 1000));
+    const int ms = m_motionStepMs > 0 && m_tilesTurning
+                       ? 1
+                       : int(std::lround(driftStepAt(since, m_wallReach, m_wallScale,
+                                                     paused ? driftPausedStepPoints : driftStepPoints) *
+                                         1000));
     m_sleep(WallBeat::delayToBeat(m_now(), ms, m_motionStepMs), [this, alive, chain] {
         if (auto a = alive.lock(); !a || !*a) return;
         driftStep(chain);

@@ -72,20 +72,21 @@ public:
     // long as the page is shown. At its fastest the wall's far corner moves about 3 points a second, a
     // twentieth of a point a frame at 60 frames a second, and near the turns far less. Every step is a
     // frame of the whole window (all of it on the CPU without a GPU), so the wall moves on when its far
-    // corner has gone half a point: smooth to the eye, in about six steps a second at the fastest and one
-    // a second at the turns. Drawn in software while no music plays, every step is a frame of its own,
-    // and it moves on a whole point at a time.
+    // corner has gone half a point: smooth to the eye, in about six steps a second at the fastest, and
+    // none for a few seconds at the turns, where it moves less than that. Drawn in software while no
+    // music plays, every step is a frame of its own, and it moves on a whole point at a time.
     static constexpr double driftLegSeconds = 40;
     static constexpr double driftScale = 1.08;
     static constexpr double driftStepPoints = 0.5;
     static constexpr double driftPausedStepPoints = 1.0;
     static constexpr double driftFastestStep = 0.1;
-    static constexpr double driftSlowestStep = 1.0;
+    // How long a wall not yet laid out (no reach) waits before it looks again.
+    static constexpr double driftUnplacedWait = 1.0;
     // The scale `seconds` after the page showed.
     static double driftAt(double seconds);
     // Seconds from `seconds` after the page showed until the corner `reach` points from the centre of the
-    // scaling has moved a step of `points`.
-    static double driftStepAt(double seconds, double reach, double points = driftStepPoints);
+    // scaling is `points` away from where the scale `drawn` put it (at least driftFastestStep).
+    static double driftStepAt(double seconds, double reach, double drawn, double points = driftStepPoints);
 
     using Sleep = std::function<void(int ms, std::function<void()>)>;
     using Colors = std::pair<QColor, QColor>;

@@ -259,6 +259,8 @@ namespace {
 struct TileRig {
     FlipTileState tile;
     double now = 0;
+    // How late every sleep ends, as a busy machine's timers do.
+    double late = 0;
     std::vector<std::pair<double, std::function<void()>>> sleeps;
     std::vector<std::function<void()>> loads;
 
@@ -267,7 +269,7 @@ struct TileRig {
         tile.setLoad(
             [this](const FileUrl&, std::function<void()> done) { loads.push_back(std::move(done)); });
         tile.setSleep([this](int ms, std::function<void()> then) {
-            sleeps.emplace_back(now + ms / 1000.0, std::move(then));
+            sleeps.emplace_back(now + ms / 1000.0 + late, std::move(then));
         });
     }
     void finishLoad(size_t i) { std::exchange(loads[i], nullptr)(); }
@@ -370,15 +372,19 @@ TEST(FlipTile, TurnsSwapUnseenAndTheLaterChangeWins) {
 // beat on the clock) and is taken without animation. Each step shows the turn as it stands at that moment:
 // out toward edge-on with the old picture, back from near edge-on with the new one, at rest once the turn's
 // 0.22 + 0.016 + 0.34 s are over. On the 50-ms beat of music playing that is several steps each way; on the
-// 200-ms beat of a pause, one each way and the end.
+// 200-ms beat of a pause, one each way and the end. A timer that comes a little late changes none of that:
+// the step still shows the turn as it stands at its beat (a card turned by a hair at the first beat would be
+// a frame drawn for nothing).
 TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
     struct Case {
         int beatMs;
         int outSteps, backSteps; // back: from the swap to the end, both included
-    } cases[] = {{50, 4, 8}, {200, 1, 2}};
+        double late;
+    } cases[] = {{50, 4, 8, 0}, {200, 1, 2, 0}, {50, 4, 8, 0.004}, {200, 1, 2, 0.004}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.beatMs);
+        SCOPED_TRACE(testing::Message() << c.beatMs << " ms beat, timers late by " << c.late << " s");
         TileRig rig;
+        rig.late = c.late;
         rig.now = 10.013; // between beats
         rig.tile.setStepMs(c.beatMs);
         rig.tile.setItem("album:a", coverA, {});
@@ -399,7 +405,8 @@ TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
         QSignalSpy rests(&rig.tile, &FlipTileState::restChanged);
         const auto onBeat = [&](double at) {
             const double ms = at * 1000;
-            EXPECT_NEAR(ms, c.beatMs * std::round(ms / c.beatMs), 1e-3) << at << " s is off the beat";
+            EXPECT_NEAR(ms, c.beatMs * std::round(ms / c.beatMs) + c.late * 1000, 1e-3)
+                << at << " s is off the beat";
         };
         rig.tile.setItem("album:b", coverB, {});
         rig.finishLoad(1);
@@ -433,7 +440,7 @@ TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
         EXPECT_EQ(steps.last().angle, 0);
         // Within a beat of the animated turn's end, counted from the first beat after the load.
         const double start = std::ceil(10.013 * 1000 / c.beatMs) * c.beatMs / 1000;
-        EXPECT_LE(steps.last().at, start + 0.576 + c.beatMs / 1000.0 + 1e-9);
+        EXPECT_LE(steps.last().at, start + 0.576 + c.beatMs / 1000.0 + c.late + 1e-9);
         EXPECT_EQ(rig.tile.restId(), "album:b");
         EXPECT_EQ(rests.size(), 1) << "the wall's picture changes once, at the end";
     }

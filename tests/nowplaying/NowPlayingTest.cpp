@@ -211,8 +211,9 @@ TEST(NowPlaying, KeysActThenWake) {
 
 // The wall drifts out to 1.08 and back, 40 s each way with an ease at both ends, for as long as the page
 // lives: paused or playing, long after the first leg, moving on when its far corner has gone half a point
-// (never more than ten steps a second, at least one). With reduced motion it rests at 1 and asks for no
-// steps, and takes the drift up where it would be when motion comes back.
+// (never more than ten steps a second, and no step for less, as at the ends of a leg, where it barely
+// moves). With reduced motion it rests at 1 and asks for no steps, and takes the drift up where it would be
+// when motion comes back.
 TEST(NowPlaying, TheWallDriftsForAsLongAsThePageIsShown) {
     NowPlayingRig r;
     r.rig->setQueue({r.dawn1});
@@ -222,9 +223,10 @@ TEST(NowPlaying, TheWallDriftsForAsLongAsThePageIsShown) {
     EXPECT_EQ(r.page.wallScale(), 1.0) << "before the page shows";
     r.page.start();
     QSignalSpy steps(&r.page, &NowPlayingController::wallScaleChanged);
-    double largest = 0, last = r.page.wallScale();
+    double largest = 0, smallest = 1e9, last = r.page.wallScale();
     QObject::connect(&r.page, &NowPlayingController::wallScaleChanged, [&] {
         largest = std::max(largest, std::abs(r.page.wallScale() - last) * reach);
+        smallest = std::min(smallest, std::abs(r.page.wallScale() - last) * reach);
         last = r.page.wallScale();
     });
     // The most the wall's scale lags behind: half a point at the far corner.
@@ -239,12 +241,13 @@ TEST(NowPlaying, TheWallDriftsForAsLongAsThePageIsShown) {
     }
     // About half a point: the wall speeds up a little within a step while it gathers pace.
     EXPECT_LE(largest, NowPlayingController::driftStepPoints * 1.2) << "points at the far corner in a step";
-    // Half a point at a time comes to under four steps a second over a whole leg at this size, where
-    // steps of a tenth of a second would be ten.
-    EXPECT_LE(steps.size(), 600 * 4);
-    EXPECT_GE(steps.size(), 600 * 2);
-    // It keeps moving: no two readings a second apart are the same.
-    for (double t = 601; t < 680; t += 1) {
+    EXPECT_GE(smallest, NowPlayingController::driftStepPoints * 0.99) << "no step the eye cannot see";
+    // Half a point at a time: 72 points out and back again at this size are 144 steps a leg, 3.6 a second,
+    // where steps of a tenth of a second would be ten.
+    EXPECT_LE(steps.size(), 15 * 144);
+    EXPECT_GE(steps.size(), 15 * 140);
+    // It keeps moving: no two readings four seconds apart are the same, even where the wall turns back.
+    for (double t = 604; t < 680; t += 4) {
         const double before = r.page.wallScale();
         r.time.advance(t);
         EXPECT_NE(r.page.wallScale(), before) << t;
@@ -294,8 +297,8 @@ TEST(NowPlaying, DrawnInSoftwareTheDriftStepsOnTheWallsBeat) {
             const double moved = std::abs(at[i].second - at[i - 1].second) * reach;
             if (everyBeat) {
                 EXPECT_NEAR(at[i].first - at[i - 1].first, beatMs / 1000.0, 1e-6);
-            } else if (at[i].first - at[i - 1].first < NowPlayingController::driftSlowestStep) {
-                EXPECT_GE(moved, points * 0.8) << at[i].first;
+            } else {
+                EXPECT_GE(moved, points * 0.99) << at[i].first << " s: a step the eye cannot see";
             }
             // A step, and as far as the corner goes at its fastest while the step waits for its beat.
             const double fastest = reach * (NowPlayingController::driftScale - 1) * 2 / 40;
