@@ -10,7 +10,11 @@ ShaderEffect {
     required property Item wall
     required property TintedWall wash
     required property WallPicture picture
-    required property ShaderEffectSource face
+    // What the card shows: a texture provider, of which `faceRect` (0 to 1) is the part on the card.
+    required property Item face
+    property rect faceRect: Qt.rect(0, 0, 1, 1)
+    // The size in pixels of the face's texture.
+    property size faceSize: Qt.size(1, 1)
     property real blank: 0
 
     readonly property color washFrom: look.wash.washFrom

@@ -29,6 +29,10 @@ layout(std140, binding = 0) uniform buf {
     vec2 shadeFrom;
     vec2 shadeTo;
     vec3 shadeAlphas;
+    // The part of `face` the card shows: from (x, y), (z, w) large, in the texture's 0 to 1 measure.
+    vec4 faceRect;
+    // The face's texture in pixels.
+    vec2 faceSize;
 };
 layout(binding = 1) uniform sampler2D face;
 
@@ -67,6 +71,20 @@ vec4 tinted(vec4 p, vec2 px) {
     return vec4(c2, a2);
 }
 
+// The face at `uv`, filtered linearly whatever filtering its texture asks for: a placeholder's texture asks
+// for none, and magnified by the drift it would show its pixels as blocks where the wall's picture shows them
+// smooth. Read at the four nearest texel centres, where either filtering gives the texel itself.
+vec4 faceAt(vec2 uv) {
+    vec2 at = uv * faceSize - 0.5;
+    vec2 f = fract(at);
+    vec2 i = floor(at) + 0.5;
+    vec4 a = texture(face, i / faceSize);
+    vec4 b = texture(face, (i + vec2(1.0, 0.0)) / faceSize);
+    vec4 c = texture(face, (i + vec2(0.0, 1.0)) / faceSize);
+    vec4 d = texture(face, (i + vec2(1.0, 1.0)) / faceSize);
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+
 void main() {
     vec2 px = offset + qt_TexCoord0 * extent;
     vec2 q = origin + drift * (px - origin);
@@ -79,7 +97,7 @@ void main() {
         fragColor = vec4((c.rgb + ground.rgb * (1.0 - c.a)) * (1.0 - shade), 1.0) * qt_Opacity;
         return;
     }
-    vec4 p = texture(face, qt_TexCoord0);
+    vec4 p = faceAt(faceRect.xy + qt_TexCoord0 * faceRect.zw);
     if (p.a > 0.0) {
         vec4 c = tinted(vec4(p.rgb / p.a, 1.0), px);
         fragColor = vec4(c.rgb * (1.0 - shade), 1.0) * p.a * qt_Opacity;

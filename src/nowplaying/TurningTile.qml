@@ -3,11 +3,11 @@ import Velto.Shell
 
 // A tile of the wall while it turns, drawn on its own above the wall's picture, so that a turn redraws the
 // tile rather than the picture of the whole wall. Its place is covered by the wall as it looks there with no
-// tile (washed ground, shaded), and over it the card swings: its picture, drawn flat once into a texture,
-// turned in perspective as a whole, then washed, lit and shaded as the wall's picture is (see
-// TurningTile.frag). A step of the turn only moves the card: nothing is drawn into a texture again, which
-// would cost the window a second frame. It is placed in the wall's points; whatever holds it drifts it with
-// the wall.
+// tile (washed ground, shaded), and over it the card swings: its picture, sampled straight from the cover's
+// own texture (or the placeholder's), turned in perspective as a whole, then washed, lit and shaded as the
+// wall's picture is (see TurningTile.frag). Nothing is drawn into a texture of its own for the turn: such a
+// texture, made or changed, costs the window a second frame, at the turn's start and at its swap. It is
+// placed in the wall's points; whatever holds it drifts it with the wall.
 Item {
     id: turning
     required property FlipTile tile
@@ -28,7 +28,9 @@ Item {
         wall: turning.wall
         wash: turning.wash
         picture: turning.picture
-        face: faceSource
+        face: art.face
+        faceRect: art.faceRect
+        faceSize: art.faceSize
         blank: 1
         blending: false
     }
@@ -38,7 +40,9 @@ Item {
         wall: turning.wall
         wash: turning.wash
         picture: turning.picture
-        face: faceSource
+        face: art.face
+        faceRect: art.faceRect
+        faceSize: art.faceSize
         transform: Rotation {
             origin.x: turning.width / 2
             origin.y: turning.height / 2
@@ -51,21 +55,17 @@ Item {
         }
     }
 
+    // The card's picture, never drawn itself: the card samples what it holds. Drawn fully transparent, it
+    // still keeps its picture (or its placeholder) made and up to date for that.
     Artwork {
         id: art
         width: turning.width
         height: turning.height
+        opacity: 0
         kind: "album"
         alignment: Qt.AlignTop
         url: String(turning.tile.card.shownUrl) !== "" ? turning.tile.card.shownUrl : undefined
         picture: turning.tile.card.shownPictureOf !== ""
                  ? ArtworkSources.artistSource(turning.tile.card.shownPictureOf, ArtworkCache.revision) : ""
-    }
-    ShaderEffectSource {
-        id: faceSource
-        sourceItem: art
-        hideSource: true
-        smooth: true
-        visible: false
     }
 }

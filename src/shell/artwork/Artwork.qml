@@ -27,6 +27,31 @@ Item {
     readonly property string imageSource: width > 0 && height > 0
                                           ? ArtworkSources.forSize(shownSource, pixelWidth, pixelHeight) : ""
 
+    // What a shader may sample in place of the drawn frame, with no picture of the frame made for it: the
+    // picture's own texture, of which `faceRect` (in the texture's 0 to 1 measure) is the part the frame
+    // shows, or the placeholder, drawn as large as the frame.
+    readonly property Item face: root.showsPicture ? image : placeholder
+    // The size in pixels of the texture `face` gives.
+    readonly property size faceSize: root.showsPicture ? Qt.size(image.implicitWidth, image.implicitHeight)
+                                                       : Qt.size(root.pixelWidth, root.pixelHeight)
+    // As the picture's own drawing cuts it: to whole texels across the side it cuts.
+    readonly property rect faceRect: {
+        const pw = root.faceSize.width, ph = root.faceSize.height
+        if (!root.showsPicture || pw <= 0 || ph <= 0 || root.width <= 0 || root.height <= 0)
+            return Qt.rect(0, 0, 1, 1)
+        const across = root.width / pw, down = root.height / ph
+        if (across > down) {
+            const kept = Math.floor(down / across * ph)
+            const y = (root.alignment & Qt.AlignTop) ? 0
+                    : (root.alignment & Qt.AlignBottom) ? Math.ceil(ph - kept) : Math.ceil((ph - kept) / 2)
+            return Qt.rect(0, y / ph, 1, kept / ph)
+        }
+        const kept = Math.floor(across / down * pw)
+        const x = (root.alignment & Qt.AlignLeft) ? 0
+                : (root.alignment & Qt.AlignRight) ? Math.ceil(pw - kept) : Math.ceil((pw - kept) / 2)
+        return Qt.rect(x / pw, 0, kept / pw, 1)
+    }
+
     clip: true
 
     Image {
@@ -47,6 +72,7 @@ Item {
     }
 
     PlaceholderArt {
+        id: placeholder
         objectName: "artworkPlaceholder"
         anchors.fill: parent
         kind: root.kind

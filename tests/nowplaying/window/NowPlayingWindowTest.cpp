@@ -429,75 +429,97 @@ TEST(NowPlayingWindow, ATurningTileIsDrawnAsTheWallDrawsIt) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    std::unique_ptr<QObject> made = showQml(app, R"(
-        import QtQuick
-        import Velto.NowPlaying
-        Window {
-            width: 400; height: 300; visible: true; color: "blue"
-            Item {
-                id: covers
-                width: 432; height: 500
-                Rectangle { x: 10; y: 10; width: 80; height: 80; color: "#c04020" }
-                FlipTile {
-                    id: tile
-                    itemId: "album:x"; url: ""; pictureOf: ""; axisX: false; introDelay: 0; span: 1; seen: true
-                    x: 200; y: 120; width: 80; height: 80
+    // The placeholder of a tile without a picture, and a cover cut to a tile lower than it is wide (its top
+    // part shows): the turning tile samples either straight from its texture, and must find the same part.
+    // The cover (64 pixels, drawn 80 wide) is filtered once there, where the wall's picture filters it twice
+    // (drawn at the tile's size, then drifted): along a sharp edge in the cover the two differ by more.
+    struct Case {
+        const char* name;
+        QString url;
+        int height;
+        int worst;
+    } cases[] = {{"placeholder", "", 80, 24}, {"cover cut to its top", fixturePath("tone.mp3"), 56, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray qml = QStringLiteral(R"(
+            import QtQuick
+            import Velto.NowPlaying
+            Window {
+                width: 400; height: 300; visible: true; color: "blue"
+                Item {
+                    id: covers
+                    width: 432; height: 500
+                    Rectangle { x: 10; y: 10; width: 80; height: 80; color: "#c04020" }
+                    FlipTile {
+                        id: tile
+                        itemId: "album:x"; url: "%1"; pictureOf: ""; axisX: false; introDelay: 0; span: 1
+                        seen: true
+                        x: 200; y: 120; width: 80; height: %2
+                    }
+                }
+                TintedWall {
+                    id: tinted
+                    width: 400; height: 300
+                    region: Qt.rect(0, 0, 400, 300)
+                    source: covers
+                    base: "#2040c0"; glow: "#c0a020"; glowRadius: 240
+                }
+                WallPicture {
+                    id: picture
+                    anchors.fill: parent
+                    source: tinted
+                    origin: Qt.point(259, 200)
+                    drift: 1.5
+                    shadeFrom: Qt.point(0, 300)
+                    shadeTo: Qt.point(280, 90)
+                    shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
+                }
+                Item {
+                    width: covers.width; height: covers.height
+                    transform: Scale { origin.x: 259; origin.y: 200; xScale: 1.5; yScale: 1.5 }
+                    TurningTile { objectName: "turning"; tile: tile; wall: covers; wash: tinted; picture: picture }
+                }
+            })")
+                                   .arg(c.url.isEmpty() ? QString() : QUrl::fromLocalFile(c.url).toString())
+                                   .arg(c.height)
+                                   .toUtf8();
+        std::unique_ptr<QObject> made = showQml(app, qml.constData());
+        ASSERT_TRUE(made);
+        auto* window = qobject_cast<QQuickWindow*>(made.get());
+        QQuickItem* turning = window->findChild<QQuickItem*>("turning");
+        ASSERT_NE(turning, nullptr);
+        QTest::qWait(1500); // the tile's entrance
+        const QImage alone = window->grabWindow();
+        turning->setVisible(false);
+        QTest::qWait(50);
+        const QImage inWall = window->grabWindow();
+        // The tile's place on the page: 200…280 × 120…(120 + height) drifted 1.5 about (259, 200), with its
+        // edges left out.
+        const int bottom = int(200 + (120 + c.height - 200) * 1.5) - 2;
+        int worst = 0;
+        double total = 0;
+        int n = 0;
+        for (int y = 83; y < bottom; ++y)
+            for (int x = 173; x < 289; ++x) {
+                for (int shift : {0, 8, 16}) {
+                    const int d = std::abs(int((alone.pixel(x, y) >> shift) & 0xff) -
+                                           int((inWall.pixel(x, y) >> shift) & 0xff));
+                    worst = std::max(worst, d);
+                    total += d;
+                    ++n;
                 }
             }
-            TintedWall {
-                id: tinted
-                width: 400; height: 300
-                region: Qt.rect(0, 0, 400, 300)
-                source: covers
-                base: "#2040c0"; glow: "#c0a020"; glowRadius: 240
-            }
-            WallPicture {
-                id: picture
-                anchors.fill: parent
-                source: tinted
-                origin: Qt.point(259, 200)
-                drift: 1.5
-                shadeFrom: Qt.point(0, 300)
-                shadeTo: Qt.point(280, 90)
-                shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
-            }
-            Item {
-                width: covers.width; height: covers.height
-                transform: Scale { origin.x: 259; origin.y: 200; xScale: 1.5; yScale: 1.5 }
-                TurningTile { objectName: "turning"; tile: tile; wall: covers; wash: tinted; picture: picture }
-            }
-        })");
-    ASSERT_TRUE(made);
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    QQuickItem* turning = window->findChild<QQuickItem*>("turning");
-    ASSERT_NE(turning, nullptr);
-    QTest::qWait(1500); // the tile's entrance
-    const QImage alone = window->grabWindow();
-    turning->setVisible(false);
-    QTest::qWait(50);
-    const QImage inWall = window->grabWindow();
-    // The tile's place on the page: 200…280 × 120…200 drifted 1.5 about (259, 200), with its edges left out.
-    int worst = 0;
-    double total = 0;
-    int n = 0;
-    for (int y = 83; y < 198; ++y)
-        for (int x = 173; x < 289; ++x) {
-            for (int shift : {0, 8, 16}) {
-                const int d = std::abs(int((alone.pixel(x, y) >> shift) & 0xff) -
-                                       int((inWall.pixel(x, y) >> shift) & 0xff));
-                worst = std::max(worst, d);
-                total += d;
-                ++n;
-            }
+        EXPECT_LE(total / n, 1.5);
+        EXPECT_LE(worst, c.worst);
+        // Beside the tile, the wall's picture stands as it is.
+        for (const QPoint at : {QPoint(40, 40), QPoint(150, 250), QPoint(380, 20)})
+            EXPECT_EQ(alone.pixel(at), inWall.pixel(at)) << at.x() << "," << at.y();
+        if (qEnvironmentVariableIsSet("VELTO_SAVE_TURNING")) {
+            alone.save(qEnvironmentVariable("VELTO_SAVE_TURNING") + "/alone-" + QString::number(c.height) +
+                       ".png");
+            inWall.save(qEnvironmentVariable("VELTO_SAVE_TURNING") + "/inwall-" + QString::number(c.height) +
+                        ".png");
         }
-    EXPECT_LE(total / n, 1.5);
-    EXPECT_LE(worst, 24);
-    // Beside the tile, the wall's picture stands as it is.
-    for (const QPoint at : {QPoint(40, 40), QPoint(150, 250), QPoint(380, 20)})
-        EXPECT_EQ(alone.pixel(at), inWall.pixel(at)) << at.x() << "," << at.y();
-    if (qEnvironmentVariableIsSet("VELTO_SAVE_TURNING")) {
-        alone.save(qEnvironmentVariable("VELTO_SAVE_TURNING") + "/alone.png");
-        inWall.save(qEnvironmentVariable("VELTO_SAVE_TURNING") + "/inwall.png");
     }
 }
 
