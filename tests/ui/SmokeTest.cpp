@@ -935,6 +935,17 @@ TEST(UiSmoke, EveryOtherPageIsCaptured) {
                 const QQuickItem* controls = p.find(QStringLiteral("controls"));
                 return controller->property("controlsShown").toBool() && controls && controls->opacity() == 1;
             });
+            // Its Mini Player button opens the small window over it while songs play on and change, as
+            // quietly as the pages show (the warnings are checked at the end); closed again before the
+            // window leaves the page.
+            p.app.player().toggle();
+            ASSERT_TRUE(QMetaObject::invokeMethod(const_cast<QObject*>(controller), "openMiniPlayer"));
+            QQuickWindow* mini = p.app.miniWindow();
+            ASSERT_NE(mini, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return mini->isExposed(); }, 30000));
+            QTest::qWait(2500);
+            mini->close();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !mini->isVisible(); }, 30000));
             // Now Playing covers the whole window and leaves through Back.
             p.app.app().back();
             continue;
