@@ -48,13 +48,15 @@ Item {
         function onCurrentItemChanged() { if (rootView.nowPlaying) rootView.focusShown() }
     }
 
-    // Seen only where the chrome's opaque backdrop does not cover the window: on Now Playing and while the
-    // two cross-fade. Left out under the opaque chrome, where every frame would fill the window once more
-    // for nothing (where the window is drawn in software, a pass over every pixel on the CPU).
+    // Seen only where the chrome's opaque backdrop does not cover the window: while the two cross-fade, and
+    // under Mixview or Now Playing before the page is made. Left out under the opaque chrome and under Now
+    // Playing's wall, as opaque, where every frame would fill the window once more for nothing (where the
+    // window is drawn in software, a pass over every pixel on the CPU).
     Rectangle {
         anchors.fill: parent
         color: rootView.Theme.base
         visible: chrome.opacity < 1
+                 && !(nowPlayingBranch.opacity === 1 && nowPlayingSlot.visible && nowPlayingPage.status === Loader.Ready)
     }
 
     // The chrome: every page but Now Playing.
@@ -188,6 +190,7 @@ Item {
             visible: !(rootView.app.mixviewOpen && nowPlayingMixview.opacity === 1)
             // Made afresh on every visit, so the page starts from its first state each time.
             Loader {
+                id: nowPlayingPage
                 objectName: "nowPlayingLoader"
                 anchors.fill: parent
                 focus: true
