@@ -388,8 +388,9 @@ void Player::observePosition() {
         }
         setPosition(now.position);
     }
-    // Data arriving into a buffer is progress too, though the position waits for it.
-    if (now.buffering >= 0 && now.buffering != m_lastBuffering) noteProgress(now, wall);
+    // Data arriving into a buffer is progress too, though the position waits for it. An engine still being
+    // made has not had the song yet: its time counts from the engine's arrival.
+    if ((now.buffering >= 0 && now.buffering != m_lastBuffering) || now.starting) noteProgress(now, wall);
     m_lastBuffering = now.buffering;
 
     const bool watched = m_isPlaying || m_awaitingStart;

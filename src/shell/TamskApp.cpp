@@ -11,6 +11,7 @@
 #include "artwork/ArtworkImageProvider.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
+#include "core/FutureResult.h"
 #include "core/JsonFile.h"
 #include "core/LoadableModules.h"
 #include "library/AppData.h"
@@ -23,7 +24,9 @@
 #include "look/ShellObjects.h"
 #include "look/Theme.h"
 #include "platform/QuitSignals.h"
+#include "platform/gst/DeferredMediaBackend.h"
 #include "platform/gst/GstMediaBackend.h"
+#include "platform/gst/GstStart.h"
 #include "platform/mpris/MprisService.h"
 #include "platform/portal/SystemAppearance.h"
 #include "platform/session/ApplicationService.h"
@@ -325,7 +328,12 @@ LibraryStore& TamskApp::library() {
 
 Player& TamskApp::player() {
     if (!m_player) {
-        m_backend = std::make_unique<GstMediaBackend>();
+        // GStreamer may still be loading its plugins: the window is made meanwhile, and the engine joins
+        // once it is ready, with whatever was asked of it by then.
+        auto backend =
+            std::make_unique<DeferredMediaBackend>([] { return std::make_unique<GstMediaBackend>(); });
+        whenDone(GstStart::readiness(), backend.get(), [engine = backend.get()](bool) { engine->make(); });
+        m_backend = std::move(backend);
         m_player = std::make_unique<Player>(*m_defaults, *m_backend);
         m_player->connectSystemControls(*m_nowPlaying);
     }

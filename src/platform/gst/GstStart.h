@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QFuture>
+
 // GStreamer's initialisation loads its plugin registry, which takes tens of milliseconds on a warm start and
-// far longer after a plugin update (the registry is rebuilt). It runs once per process on a thread of its
-// own, begun as the program starts, so the window never waits for it; whatever needs GStreamer waits for it
-// at its first use instead.
+// far longer after a plugin update (the registry is rebuilt, each plugin loaded in a helper process). It runs
+// once per process on a thread of its own, begun as the program starts, at a CPU priority below the
+// window's: nothing plays before the user asks. Whatever needs GStreamer waits for it at its first use
+// instead, or is told when it is ready.
 namespace GstStart {
 
 // Begins the initialisation if nothing has yet; returns at once. Safe from any thread.
@@ -11,5 +14,8 @@ void begin();
 
 // Waits for the initialisation (beginning it if need be); false when GStreamer cannot be used here.
 bool ready();
+
+// The initialisation's outcome, for one that must not wait (beginning it if need be).
+QFuture<bool> readiness();
 
 } // namespace GstStart

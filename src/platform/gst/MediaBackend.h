@@ -32,6 +32,9 @@ public:
         bool ended = false;
         // How full the pipeline's buffer is while it waits for data, in percent; -1 when it is not waiting.
         int buffering = -1;
+        // The engine itself is still being made (its libraries load): the item waits for it, and nothing
+        // can move yet, so a standstill now says nothing about the item.
+        bool starting = false;
     };
 
     using QObject::QObject;
