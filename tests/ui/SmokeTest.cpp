@@ -486,8 +486,11 @@ TEST(UiSmoke, TheFileDialogReadsInEitherScheme) {
         };
         collect(whole);
         for (QQuickItem* item : items) {
-            if (!item->inherits("QQuickText") && !item->inherits("QQuickTextInput")) continue;
-            const QString text = item->property("text").toString();
+            // Its texts, and the drawn symbols that say what a control does (the filter box's arrows).
+            const bool symbol = item->inherits("QQuickColorImage");
+            if (!item->inherits("QQuickText") && !item->inherits("QQuickTextInput") && !symbol) continue;
+            const QString text =
+                symbol ? item->property("source").toUrl().fileName() : item->property("text").toString();
             bool shown = !text.isEmpty() && item->width() > 0;
             for (QQuickItem* up = item; up && shown; up = up->parentItem())
                 shown = up->isVisible() && up->opacity() > 0.1;

@@ -70,7 +70,7 @@ void dress(QQuickWindow* window, bool dark) {
     QObject* windowPalette = paletteOf(window);
     if (!windowPalette) return;
     const bool windowWasDark = window->property(darkKey).toBool();
-    QList<QObject*> palettes;
+    QList<QObject*> palettes, popupPalettes;
     if (dark || windowWasDark) {
         palettes.append(windowPalette);
         // What a popup made later takes its palette from: the window's content and overlay items, which
@@ -82,11 +82,13 @@ void dress(QQuickWindow* window, bool dark) {
     window->setProperty(darkKey, dark);
     for (QObject* popup : window->findChildren<QObject*>()) {
         if (!popup->inherits("QQuickPopup")) continue;
-        palettes.append(paletteOf(popup));
+        popupPalettes.append(paletteOf(popup));
         for (QObject* part : partsOf(popup))
-            palettes.append(paletteOf(part));
+            popupPalettes.append(paletteOf(part));
     }
     palettes.removeAll(nullptr);
+    popupPalettes.removeAll(nullptr);
+    palettes += popupPalettes;
 
     // The light scheme takes the dark roles off again, so that each control draws in what its style gives it
     // (written back as values, the window's own colours would stand in for the style's: white names on the
@@ -102,6 +104,14 @@ void dress(QQuickWindow* window, bool dark) {
             else
                 property.reset(palette);
     }
+    // Inside Qt's popups the symbols drawn in the dark role (a filter box's arrows) take a light one in the
+    // dark scheme; the window's own scroll bars keep theirs.
+    if (const QMetaProperty symbols = meta->property(meta->indexOfProperty("dark")); symbols.isValid())
+        for (QObject* palette : popupPalettes)
+            if (dark)
+                symbols.write(palette, Theme::softColor.resolve(true));
+            else
+                symbols.reset(palette);
     if (!dark && windowWasDark) {
         const QMetaObject* own = window->metaObject();
         own->property(own->indexOfProperty("palette")).reset(window);
