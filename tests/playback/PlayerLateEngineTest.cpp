@@ -1,6 +1,8 @@
 #include "PlayerRig.h"
+#include "core/FutureResult.h"
 #include "platform/gst/DeferredMediaBackend.h"
 #include "platform/gst/GstMediaBackend.h"
+#include "platform/gst/GstStart.h"
 #include "support/Waits.h"
 
 #include <QSignalSpy>
@@ -85,7 +87,7 @@ TEST(PlayerLateEngine, AReportOfAReplacedItemIsDropped) {
     EXPECT_EQ(ended.at(0).at(0).toULongLong(), second);
 }
 
-// The real engine, made late, as the program makes it once GStreamer has loaded.
+// The real engine, made late.
 TEST(PlayerLateEngine, TheRealEngineMadeLatePlaysTheSongToItsEnd) {
     TestHome home;
     Defaults defaults;
@@ -98,8 +100,9 @@ TEST(PlayerLateEngine, TheRealEngineMadeLatePlaysTheSongToItsEnd) {
     song.duration = 2.0;
     player.play(QList<Song>{song}, 0);
     player.seek(1.0);
-    QTest::qWait(100);
-    backend.make();
+    // Made as the program makes it: once GStreamer has loaded, which may take longer than the player lets a
+    // song stand still (here the test's own registry is built from nothing), while the player goes on.
+    whenDone(GstStart::readiness(), &backend, [&backend](bool) { backend.make(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.log().listens().size() == 1; }, soonMs));
     EXPECT_EQ(player.log().listens().first().path, song.path());
     EXPECT_GE(player.log().listens().first().seconds, 1.0);
