@@ -81,6 +81,9 @@ FocusScope {
             ScrollBar.vertical: ScrollBar {}
             Accessible.role: Accessible.List
             Accessible.name: "Artists"
+            // The list hands the focus on to its current row: that is the cursor's, so a reader coming back
+            // to the column hears the chosen artist, not the first row.
+            currentIndex: browser.rules.artistIndex
             activeFocusOnTab: true
             onActiveFocusChanged: if (activeFocus) browser.rules.focusColumn = CollectionColumn.Focus.artists
 

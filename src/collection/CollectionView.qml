@@ -84,6 +84,14 @@ Item {
             key: page.empty ? null : page.section
             view: section => page.viewFor(section)
             animated: page.visible
+            // The new section takes the focus as it comes in: a reader hears where, once the old one has
+            // gone, and not the page around it on the way.
+            onExchanging: settled.hold()
+        }
+        SettledFocus {
+            id: settled
+            view: sectionView
+            moving: sectionView.count > 1
         }
 
         StatusLine {

@@ -87,6 +87,9 @@ FocusScope {
         ScrollBar.vertical: ScrollBar {}
         Accessible.role: Accessible.List
         Accessible.name: "Songs"
+        // The list hands the focus on to its current row: that is the cursor's (none: the list itself), so a
+        // reader coming to the list hears the song under the cursor, and only that one.
+        currentIndex: cursorState.cursor
         activeFocusOnTab: true
         onActiveFocusChanged: if (activeFocus) songList.focusRequested()
 

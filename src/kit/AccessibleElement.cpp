@@ -2,6 +2,7 @@
 
 #include "DropMenu.h"
 #include "RightClickCatcher.h"
+#include "SettledFocus.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -382,6 +383,7 @@ void AccessibleElement::installFactory() {
     // was put in place.
     QAccessible::removeFactory(elementFactory);
     QAccessible::installFactory(elementFactory);
+    SettledFocus::install();
 }
 
 QString AccessibleElement::nameOf(QQuickItem* item) {
@@ -488,8 +490,13 @@ void AccessibleElement::setCursor(bool cursor) {
     emit cursorChanged();
     followFocus();
     stateChanged();
-    // The cursor moving onto this element is a move of the focus, for whoever follows it.
-    if (cursor && focusedForAssistive()) notify(QAccessible::Focus);
+    // The cursor moving onto this element is a move of the focus, for whoever follows it; an element that
+    // takes the keyboard focus itself as it becomes the cursor (a tile of Tab) is told of by Qt Quick.
+    if (cursor && focusedForAssistive() && !holdsKeyboardFocus()) notify(QAccessible::Focus);
+}
+
+bool AccessibleElement::holdsKeyboardFocus() const {
+    return window() && window()->activeFocusItem() == this;
 }
 
 void AccessibleElement::followFocus() {
@@ -503,7 +510,8 @@ void AccessibleElement::followFocus() {
         [this] {
             const bool held = m_cursor && focusedForAssistive();
             if (held && !m_focusHeld) {
-                notify(QAccessible::Focus);
+                // A list that hands the focus on to the cursor's own row: Qt Quick has told of it already.
+                if (!holdsKeyboardFocus()) notify(QAccessible::Focus);
                 stateChanged();
             }
             m_focusHeld = held;
@@ -699,7 +707,7 @@ CursorMenuKey::CursorMenuKey(QQuickItem* parent) : KeyLayer(parent) {
     });
 }
 
-AccessibleElement* CursorMenuKey::cursorElement(QQuickItem* focus) {
+AccessibleElement* CursorMenuKey::cursorElement(QQuickItem* focus, bool withMenu) {
     const QQuickWindow* window = focus ? focus->window() : nullptr;
     // From the focus up to the view that keeps it: a list view hands the focus on to its current row, which
     // need not be the row under its cursor (the artist column keeps its cursor in its own rules), so the
@@ -714,7 +722,7 @@ AccessibleElement* CursorMenuKey::cursorElement(QQuickItem* focus) {
             auto* element = qobject_cast<AccessibleElement*>(item);
             // Only the cursor of the view that holds the focus: another view keeps its cursor meanwhile.
             if (element && element->cursor() && element->focusedForAssistive() &&
-                element->actionNames().contains(QAccessibleActionInterface::showMenuAction()))
+                (!withMenu || element->actionNames().contains(QAccessibleActionInterface::showMenuAction())))
                 return element;
             queue.append(item->childItems());
         }

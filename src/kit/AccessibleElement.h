@@ -136,6 +136,8 @@ private:
     // While the element is its view's cursor: the keyboard focus coming back to that view (by Tab, or
     // from another page) is a move of the focus onto this element, announced after the view's own.
     void followFocus();
+    // The element itself is the window's keyboard focus: Qt Quick tells assistive technology of that.
+    bool holdsKeyboardFocus() const;
     QQuickItem* menuCatcher() const;
 
     QString m_name, m_description, m_value;
@@ -160,8 +162,9 @@ class CursorMenuKey : public KeyLayer {
 public:
     explicit CursorMenuKey(QQuickItem* parent = nullptr);
 
-    // The element under the keyboard cursor inside the focused view that has a menu; none without one.
-    static AccessibleElement* cursorElement(QQuickItem* focus);
+    // The element under the keyboard cursor inside the focused view that has a menu (or any, without
+    // `withMenu`); none without one.
+    static AccessibleElement* cursorElement(QQuickItem* focus, bool withMenu = true);
 };
 
 // A part of a view that is drawn but out of reach while `concealed` (Quickplay's half pushed to the back):

@@ -12,6 +12,11 @@ namespace {
 QList<QPointer<SettledFocus>> holders;
 QAccessible::UpdateHandler before = nullptr;
 bool installed = false;
+// The last focus event of this turn of the event loop, told at its end: one move of the focus by the user
+// passes through several items in one turn (a list, then the row it hands the focus to; the page, then the
+// control inside it), and a reader is told only where it ended.
+QPointer<QObject> pending;
+bool flushing = false;
 
 // An item that assistive technology reads as an element of its own with a name.
 bool named(QQuickItem* item) {
@@ -49,12 +54,15 @@ void SettledFocus::setMoving(bool moving) {
         release();
 }
 
+void SettledFocus::install() {
+    if (installed) return;
+    // Ours sees every event first and hands on what it does not hold.
+    before = QAccessible::installUpdateHandler(&SettledFocus::filter);
+    installed = true;
+}
+
 void SettledFocus::hold() {
-    if (!installed) {
-        // Ours sees every event first and hands on what it does not hold.
-        before = QAccessible::installUpdateHandler(&SettledFocus::filter);
-        installed = true;
-    }
+    install();
     m_holding = true;
     m_moved = m_moving;
     if (!holders.contains(this)) holders.append(this);
@@ -70,37 +78,63 @@ void SettledFocus::release() {
     holders.removeAll(this);
     if (!QAccessible::isActive() || !window()) return;
     // The focus went elsewhere (the view was leaving): whatever now holds it is announced by its own view.
+    // Only the focus that passed round the view on its way in and stayed there is told here.
     QObject* element = focusElement(window());
     bool within = false;
     for (auto* item = qobject_cast<QQuickItem*>(element); item && !within; item = item->parentItem())
         within = item == view();
-    if (element && within) {
+    const bool around = m_heldAround && element == m_heldAround;
+    m_heldAround = nullptr;
+    if (element && (within || around)) {
+        // As any other event: a view around this one still moving holds it in turn.
         QAccessibleEvent focus(element, QAccessible::Focus);
-        pass(&focus);
+        filter(&focus);
     }
 }
 
 QObject* SettledFocus::focusElement(QQuickWindow* window) {
     QQuickItem* focus = window ? window->activeFocusItem() : nullptr;
     if (!focus) return nullptr;
-    if (AccessibleElement* cursor = CursorMenuKey::cursorElement(focus)) return cursor;
+    if (AccessibleElement* cursor = CursorMenuKey::cursorElement(focus, false)) return cursor;
     for (QQuickItem* item = focus; item && item != window->contentItem(); item = item->parentItem())
         if (named(item)) return item;
     return nullptr;
 }
 
-bool SettledFocus::holds(const QAccessibleEvent& event) const {
+bool SettledFocus::holds(const QAccessibleEvent& event) {
     if (!m_holding || event.type() != QAccessible::Focus) return false;
     const QQuickItem* view = this->view();
-    for (auto* item = qobject_cast<QQuickItem*>(event.object()); item; item = item->parentItem())
+    auto* target = qobject_cast<QQuickItem*>(event.object());
+    for (auto* item = target; item; item = item->parentItem())
         if (item == view) return true;
+    // The focus passing through what encloses the view while the view's own focus is exchanged (a named
+    // page around a view that swaps what it shows): told at rest, if it is still there then.
+    for (const QQuickItem* item = view ? view->parentItem() : nullptr; item; item = item->parentItem())
+        if (item == target) {
+            m_heldAround = target;
+            return true;
+        }
     return false;
 }
 
 void SettledFocus::filter(QAccessibleEvent* event) {
     for (const QPointer<SettledFocus>& holder : std::as_const(holders))
         if (holder && holder->holds(*event)) return;
-    pass(event);
+    if (event->type() != QAccessible::Focus || event->child() >= 0 || !event->object()) {
+        pass(event);
+        return;
+    }
+    pending = event->object();
+    if (flushing) return;
+    flushing = true;
+    QTimer::singleShot(0, [] {
+        flushing = false;
+        // Gone by now (a row dropped as the list changed): nothing to tell.
+        if (!pending || !QAccessible::isActive()) return;
+        QAccessibleEvent focus(pending.data(), QAccessible::Focus);
+        pending = nullptr;
+        pass(&focus);
+    });
 }
 
 void SettledFocus::pass(QAccessibleEvent* event) {

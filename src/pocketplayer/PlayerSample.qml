@@ -9,6 +9,8 @@ import Velto.PocketPlayer
 ColumnLayout {
     id: sample
     required property PlayerSummaryPage page
+    // The name block, with the first control, is still coming in.
+    readonly property bool arriving: titleIn.running
     spacing: 0
 
     // The name and size, then the status line.
@@ -18,7 +20,10 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
 
-        StaggerIn { index: 0 }
+        StaggerIn {
+            id: titleIn
+            index: 0
+        }
 
         Item {
             id: titleRow

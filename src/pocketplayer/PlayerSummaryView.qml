@@ -14,6 +14,12 @@ Item {
     PlayerSummaryPage {
         id: summary
     }
+    SettledFocus {
+        id: settled
+        view: body
+        // The player's first control comes in with its block.
+        moving: body.item instanceof PlayerSample && (body.item as PlayerSample).arriving
+    }
 
     // The page's content keeps 40 clear at the trailing side; the scroll bar runs in that strip, never over
     // the content.
@@ -51,10 +57,22 @@ Item {
                 onSampleChanged: show()
                 Component.onCompleted: show()
                 function show() {
+                    // A player picked with the keyboard: the focus goes on to the player's first control,
+                    // not back to the page as the model it was on goes. A reader hears only where it lands.
+                    const kept = holdsFocus(body.Window.activeFocusItem)
+                    if (kept) settled.hold()
                     if (sample)
                         setSource(Qt.resolvedUrl("PlayerSample.qml"), { page: summary })
                     else
                         setSource(Qt.resolvedUrl("NoPlayerView.qml"))
+                    if (!kept || !item) return
+                    const next = (item as Item).nextItemInFocusChain(true)
+                    if (holdsFocus(next)) next.forceActiveFocus(Qt.TabFocusReason)
+                }
+                function holdsFocus(focus: Item): bool {
+                    for (let up = focus; up; up = up.parent)
+                        if (up === body) return true
+                    return false
                 }
             }
         }

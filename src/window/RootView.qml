@@ -39,7 +39,11 @@ Item {
     }
     Connections {
         target: rootView.app
-        function onMixviewChanged() { rootView.focusShown() }
+        function onMixviewChanged() {
+            // Closing over the pages: a reader hears where the focus went back to once Mixview has faded.
+            if (!rootView.app.mixviewOpen && !rootView.nowPlaying) mixviewSettled.hold()
+            rootView.focusShown()
+        }
     }
     // The page area gives the focus to the slot of each new page, Now Playing's empty one too, in the same
     // turn as Now Playing shows: Now Playing takes it back.
@@ -134,6 +138,11 @@ Item {
                             }
                         }
                     }
+                }
+                SettledFocus {
+                    id: mixviewSettled
+                    view: covered
+                    moving: chromeMixview.visible
                 }
                 // From the window's top, under the title band, which turns dark over it.
                 MixviewSlot {

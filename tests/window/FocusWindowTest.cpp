@@ -4,6 +4,7 @@
 #include "kit/MenuController.h"
 #include "kit/MenuLevel.h"
 #include "playback/Player.h"
+#include "pocketplayer/IvraCatalog.h"
 #include "shell/AppModel.h"
 #include "shell/TamskApp.h"
 #include "support/SampleProgram.h"
@@ -15,7 +16,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +34,8 @@ struct Reader {
     static inline QList<QPointer<QObject>> focus;
     // Where each focused element was as its event came.
     static inline QList<QRect> where;
+    // And its name then.
+    static inline QStringList named;
     QAccessible::UpdateHandler previous = nullptr;
     Reader() {
         EXPECT_TRUE(offerAccessibilityBus());
@@ -41,12 +46,14 @@ struct Reader {
             focus.append(event->object());
             QAccessibleInterface* face = event->accessibleInterface();
             where.append(face ? face->rect() : QRect());
+            named.append(face ? face->text(QAccessible::Name) : QString());
         });
     }
     ~Reader() { QAccessible::installUpdateHandler(previous); }
     static void clear() {
         focus.clear();
         where.clear();
+        named.clear();
     }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
@@ -537,5 +544,199 @@ TEST(FocusWindow, APageChangeIsOneFocusEventOnANamedElementAtRest) {
             << face->text(QAccessible::Name).toStdString() << " at " << then.x() << "," << then.y() << " "
             << then.width() << "x" << then.height() << ", now " << now.x() << "," << now.y() << " "
             << now.width() << "x" << now.height();
+    }
+}
+
+namespace {
+// The element a reader finds focused: of the focused elements of the window's tree, the one with no focused
+// element inside it. Every one found so (one is right).
+QList<QAccessibleInterface*> innermostFocused(QQuickWindow* window) {
+    QList<QAccessibleInterface*> focused;
+    for (QAccessibleInterface* face : accessibleTree(window))
+        if (face->state().focused && !face->state().invisible) focused.append(face);
+    QList<QAccessibleInterface*> out;
+    for (QAccessibleInterface* face : focused) {
+        auto* item = qobject_cast<QQuickItem*>(face->object());
+        const bool outer = std::any_of(focused.begin(), focused.end(), [&](QAccessibleInterface* other) {
+            auto* inner = qobject_cast<QQuickItem*>(other->object());
+            return other != face && item && inner && within(inner, item);
+        });
+        if (!outer) out.append(face);
+    }
+    return out;
+}
+
+std::string describe(QAccessibleInterface* face) {
+    if (!face) return "nothing";
+    const QRect r = face->rect();
+    return "'" + face->text(QAccessible::Name).toStdString() + "' role " + std::to_string(face->role()) +
+           " (" + (face->object() ? face->object()->metaObject()->className() : "?") + " " +
+           (face->object() ? face->object()->objectName().toStdString() : "") + ") @" +
+           std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+} // namespace
+
+// A move of the focus by the keys, within a page or from one view to another, is one focus event for a
+// reader: on the element that then holds the focus (the cursor's tile or row, else the named view that took
+// it, never a bare panel around it), where it stands once everything has come to rest, and that element is
+// the one the reader finds focused.
+TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
+    Reader reader;
+    Program p;
+    QQuickItem* area = p.item("pageArea");
+    ASSERT_NE(area, nullptr);
+    const auto settle = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !area->property("busy").toBool(); }, 30000));
+        QTest::qWait(300);
+    };
+    settle();
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(p.window, k, m);
+    };
+    const auto collection = [&](Nav::CollectionTamsk section) {
+        p.app.app().go(Nav::Page::collection);
+        p.app.app().setCollectionTamskAnimated(section);
+        settle();
+    };
+    // Tabs until the focus lies in the item so named; answers whether it does.
+    const auto tabInto = [&](const char* name, Qt::Key k = Qt::Key_Tab) {
+        for (int i = 0; i < 80; ++i) {
+            if (within(p.focus(), p.item(name))) return true;
+            QQuickItem* before = p.focus();
+            key(k, k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            if (!QTest::qWaitFor([&] { return p.focus() != before; }, 2000)) return false;
+        }
+        return false;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> reach, act;
+        // The focus event comes where the element then stands; a Tab stop scrolled into view as it takes
+        // the focus is told where the focus found it.
+        bool atRest = true;
+    };
+    const QList<Case> cases = {
+        {"Ctrl+Alt+2 from the artists section", [&] { collection(Nav::CollectionTamsk::artists); },
+         [&] { key(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier); }},
+        // Right walks the grid's row; at its end it crosses to the songs, and that press is checked.
+        {"Right from the grid's last album into its songs", [&] { collection(Nav::CollectionTamsk::albums); },
+         [&] {
+             for (int i = 0; i < 20 && !within(p.focus(), p.item("albumSongs")); ++i) {
+                 Reader::clear();
+                 key(Qt::Key_Right);
+                 QTest::qWait(300);
+             }
+             ASSERT_TRUE(within(p.focus(), p.item("albumSongs")));
+         }},
+        {"Left back into the artist column",
+         [&] {
+             collection(Nav::CollectionTamsk::artists);
+             key(Qt::Key_Down);
+             QTest::qWait(800);
+             key(Qt::Key_Right);
+             ASSERT_TRUE(
+                 QTest::qWaitFor([&] { return within(p.focus(), p.item("artistAlbumGrid")); }, soonMs));
+         },
+         [&] { key(Qt::Key_Left); }},
+        {"Tab onto the similar artists",
+         [&] {
+             collection(Nav::CollectionTamsk::artists);
+             bool found = false;
+             for (const Artist& a : p.app.library().artists()) {
+                 p.app.app().showArtist(a.name);
+                 QQuickItem* row = nullptr;
+                 if ((found = QTest::qWaitFor(
+                          [&] {
+                              return (row = p.item("similarArtists")) && row->property("count").toInt() > 0;
+                          },
+                          3000)))
+                     break;
+             }
+             ASSERT_TRUE(found) << "no artist of the sample library has similar artists";
+             settle();
+         },
+         [&] {
+             // Each Tab on the way is heard once; the last, onto the first similar artist, is checked.
+             for (int i = 0; i < 80 && !within(p.focus(), p.item("similarArtists")); ++i) {
+                 Reader::clear();
+                 QQuickItem* before = p.focus();
+                 key(Qt::Key_Tab);
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return p.focus() != before; }, 2000));
+                 QTest::qWait(200);
+                 EXPECT_LE(Reader::focus.size(), 1) << [&] {
+                     std::string all;
+                     for (const QPointer<QObject>& o : Reader::focus)
+                         all += describe(o ? QAccessible::queryAccessibleInterface(o) : nullptr) + "; ";
+                     return all;
+                 }();
+             }
+         },
+         false},
+        {"Escape from Mixview",
+         [&] {
+             p.app.app().openMixview(QStringLiteral("artist"), p.app.library().artists().first().name);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return within(p.focus(), p.item("mixviewView")); }, soonMs));
+             QTest::qWait(1000);
+         },
+         [&] { key(Qt::Key_Escape); }},
+        {"Return on a model of My Player",
+         [&] {
+             p.app.app().go(Nav::Page::playerSummary);
+             settle();
+             ASSERT_TRUE(tabInto(("lineup-" + IvraCatalog().models().first()).toUtf8().constData()));
+         },
+         [&] { key(Qt::Key_Return); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.reach();
+        if (HasFatalFailure()) return;
+        // What the way there told a reader has all come (a busy machine tells it late).
+        for (int quiet = 0; quiet < 10; ++quiet) {
+            Reader::clear();
+            if (!QTest::qWaitFor([] { return !Reader::focus.isEmpty(); }, 700)) break;
+        }
+        Reader::clear();
+        c.act();
+        if (HasFatalFailure()) return;
+        settle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Reader::focus.isEmpty(); }, soonMs));
+        // Everything on the way has come to rest (a swap, a slide, a fade) and no second event follows.
+        QTest::qWait(1200);
+        std::string heard;
+        for (int i = 0; i < Reader::focus.size(); ++i) {
+            QObject* o = Reader::focus[i];
+            const QRect r = Reader::where[i];
+            heard += describe(o ? QAccessible::queryAccessibleInterface(o) : nullptr) + " (then '" +
+                     Reader::named[i].toStdString() + "' @" + std::to_string(r.x()) + "," +
+                     std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                     std::to_string(r.height()) + "); ";
+        }
+        EXPECT_EQ(Reader::focus.size(), 1) << heard;
+        const QList<QAccessibleInterface*> focused = innermostFocused(p.window);
+        ASSERT_EQ(focused.size(), 1) << [&] {
+            std::string all;
+            for (QAccessibleInterface* face : focused)
+                all += describe(face) + "; ";
+            return all;
+        }();
+        ASSERT_FALSE(Reader::focus.isEmpty());
+        QAccessibleInterface* face =
+            Reader::focus.first() ? QAccessible::queryAccessibleInterface(Reader::focus.first()) : nullptr;
+        ASSERT_NE(face, nullptr) << heard;
+        EXPECT_EQ(face, focused.first()) << heard << " but focused " << describe(focused.first());
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << heard;
+        EXPECT_NE(face->role(), QAccessible::Pane) << heard;
+        // Where it then stands, to the few pixels a row's own cursor mark moves it as it settles (anything
+        // still on its way, a slide or a swap, is tens or hundreds away).
+        const QRect then = Reader::where.first(), now = face->rect();
+        if (c.atRest) {
+            EXPECT_TRUE(std::abs(then.left() - now.left()) <= 4 && std::abs(then.top() - now.top()) <= 4 &&
+                        std::abs(then.right() - now.right()) <= 4 &&
+                        std::abs(then.bottom() - now.bottom()) <= 4)
+                << heard << " now at " << describe(face);
+        }
     }
 }

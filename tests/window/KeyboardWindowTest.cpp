@@ -476,9 +476,10 @@ struct FocusEvents {
 // focus went to the element under it, and that element reads as the focused one. Each list is reached as a
 // user reaches it; the artist page's most played songs are reached by Tab.
 TEST(KeyboardWindow, EachCursorMoveIsAFocusEventOnTheElementUnderIt) {
+    // The reader listens from the start, as the bridge does.
+    FocusEvents events;
     Program p;
     p.settle();
-    FocusEvents events;
     const Album album = p.app.library().albums().first();
     ASSERT_NO_FATAL_FAILURE(p.playThreeSongsOf(album));
 
@@ -570,7 +571,15 @@ TEST(KeyboardWindow, EachCursorMoveIsAFocusEventOnTheElementUnderIt) {
             ASSERT_EQ(cursors.size(), 1) << "move " << move;
             AccessibleElement* now = cursors.first();
             EXPECT_NE(now, before) << "move " << move;
-            ASSERT_EQ(FocusEvents::seen.size(), 1) << "move " << move;
+            ASSERT_EQ(FocusEvents::seen.size(), 1) << "move " << move << [&] {
+                std::string all;
+                for (const QPointer<QObject>& o : FocusEvents::seen) {
+                    QAccessibleInterface* face = o ? QAccessible::queryAccessibleInterface(o) : nullptr;
+                    all += " " + (face ? face->text(QAccessible::Name).toStdString() : std::string("gone")) +
+                           ";";
+                }
+                return all;
+            }();
             EXPECT_EQ(FocusEvents::seen.first(), now) << "move " << move;
             EXPECT_TRUE(QAccessible::queryAccessibleInterface(now)->state().focused) << "move " << move;
             before = now;
@@ -1014,9 +1023,10 @@ TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
 // that tile, after the page: the reader does not stop at the page's name. So for a tile of the front half
 // and for the tile that adds a Smart DJ artist, which is a focus event of its own as the cursor reaches it.
 TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
+    // The reader listens from the start, as the bridge does.
+    FocusEvents events;
     Program p;
     p.settle();
-    FocusEvents events;
     QObject* page = p.quickplay();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("empty").toBool(); }, 30000));

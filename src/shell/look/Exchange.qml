@@ -32,12 +32,15 @@ FocusScope {
     // A view begins its way out: it takes no input and no focus from now on. A view that shares something
     // with the one after it (a model the page keeps) lets go of it here.
     signal leaving(Item view)
+    // Another view is about to come in, with the focus, while the one shown takes its way out.
+    signal exchanging()
 
     implicitWidth: current ? current.implicitWidth : 0
     implicitHeight: current ? current.implicitHeight : 0
 
     function show() {
         const none = key === null || key === undefined
+        if (animated) exchanging()
         views.show(key, none ? undefined : exchange.initial.call(null, key), animated)
     }
     function viewFor(key: var): Component {
