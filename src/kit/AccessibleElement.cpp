@@ -1,5 +1,7 @@
 #include "AccessibleElement.h"
 
+#include "LastInput.h"
+
 #include "DropMenu.h"
 #include "RightClickCatcher.h"
 #include "SettledFocus.h"
@@ -750,6 +752,24 @@ void AccessibleGroup::setName(const QString& name) {
     if (isComponentComplete())
         if (QQmlContext* context = qmlContext(this))
             QQmlProperty(this, QStringLiteral("Accessible.name"), context).write(m_name);
+}
+
+void AccessibleGroup::focusInEvent(QFocusEvent* event) {
+    QQuickItem::focusInEvent(event);
+    // Tab, or a page shown by a shortcut; not a click, and not the first page at start.
+    setKeyboardFocus(event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+                     LastInput::application().kind() == LastInput::Kind::keyboard);
+}
+
+void AccessibleGroup::focusOutEvent(QFocusEvent* event) {
+    QQuickItem::focusOutEvent(event);
+    setKeyboardFocus(false);
+}
+
+void AccessibleGroup::setKeyboardFocus(bool on) {
+    if (m_keyboardFocus == on) return;
+    m_keyboardFocus = on;
+    emit keyboardFocusChanged();
 }
 
 void AccessibleGroup::setConcealed(bool concealed) {

@@ -170,11 +170,16 @@ public:
 // A part of a view that is drawn but out of reach while `concealed` (Quickplay's half pushed to the back):
 // assistive technology then sees it as one element that is not showing and has no children, and sees its
 // content as usual otherwise. Qt Quick would list the content of an item that is only ignored.
+//
+// A group may hold the keyboard focus for its view (the view's keys reach the view through it): a reader
+// then hears the group's name, and `keyboardFocus` says the focus came while the keyboard was driving, for
+// the view to draw its mark.
 class AccessibleGroup : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString accessibleName READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(bool concealed READ concealed WRITE setConcealed NOTIFY concealedChanged)
+    Q_PROPERTY(bool keyboardFocus READ keyboardFocus NOTIFY keyboardFocusChanged)
 public:
     explicit AccessibleGroup(QQuickItem* parent = nullptr);
 
@@ -182,15 +187,22 @@ public:
     void setName(const QString& name);
     bool concealed() const { return m_concealed; }
     void setConcealed(bool concealed);
+    bool keyboardFocus() const { return m_keyboardFocus; }
 
 signals:
     void nameChanged();
     void concealedChanged();
+    void keyboardFocusChanged();
 
 protected:
     void componentComplete() override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void setKeyboardFocus(bool on);
+
     QString m_name;
     bool m_concealed = false;
+    bool m_keyboardFocus = false;
 };

@@ -248,6 +248,7 @@ void QuickplayPage::step(int delta) {
 
 void QuickplayPage::bringForward(Half half) {
     if (half == m_front) return;
+    emit frontChanging();
     m_front = half;
     if (m_defaults) m_defaults->set(SettingKeys::quickplayFront, QuickplayView::rawValue(half));
     if (!m_reduceMotion) {

@@ -171,6 +171,8 @@ signals:
     void defaultsChanged();
     void layoutChanged();
     void reduceMotionChanged();
+    // The halves are about to swap: the cursor moves to the new front's first tile before `frontChanged`.
+    void frontChanging();
     void frontChanged();
     void cursorChanged();
     void arrivalsChanged();

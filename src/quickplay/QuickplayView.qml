@@ -50,6 +50,17 @@ FocusScope {
         event.accepted = !view.empty && view.page.key(event.key, event.modifiers)
     }
 
+    // The halves swap with the cursor on the new front's first tile: a reader hears that tile (or, with no
+    // cursor, the half) once it stands where the swap takes it.
+    Connections {
+        target: view.page
+        function onFrontChanging() { settled.hold() }
+    }
+    SettledFocus {
+        id: settled
+        moving: collectionDepth.moving || smartDJDepth.moving
+    }
+
     Item {
         id: area
         objectName: "quickplayHalves"
@@ -77,6 +88,7 @@ FocusScope {
         }
 
         Depth {
+            id: collectionDepth
             objectName: "collectionHalf"
             half: QuickplayHalf.Half.collection
             name: "pins, new and history"
@@ -87,6 +99,7 @@ FocusScope {
             }
         }
         Depth {
+            id: smartDJDepth
             objectName: "smartDJHalf"
             half: QuickplayHalf.Half.smartDJ
             name: "Smart DJ"
@@ -115,6 +128,7 @@ FocusScope {
         default property alias content: holder.data
         readonly property bool far: view.page.front !== half
         readonly property bool hover: cover.hovered
+        readonly property bool moving: slide.running
 
         width: area.width
         height: view.page.halfHeight(half, view.page.scale)
@@ -124,7 +138,7 @@ FocusScope {
         scale: far ? 0.5 : 1
         opacity: far ? 0.55 : 1
         Behavior on y {
-            NumberAnimation { duration: view.page.swapMs; easing: view.page.swap }
+            NumberAnimation { id: slide; duration: view.page.swapMs; easing: view.page.swap }
         }
         Behavior on scale {
             NumberAnimation { duration: view.page.swapMs; easing: view.page.swap }
@@ -146,12 +160,27 @@ FocusScope {
             Behavior on opacity {
                 NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
             }
+            // The half in front holds the page's keyboard focus (the page's keys reach the page through
+            // it): Tab onto the page before any arrow is heard as this half, and marked round it until the
+            // first arrow puts the cursor on a tile.
             AccessibleGroup {
                 id: holder
                 anchors.fill: parent
                 enabled: !depth.far
+                focus: !depth.far
                 accessibleName: depth.name
                 concealed: depth.far
+            }
+            Rectangle {
+                objectName: "halfFocusRing"
+                // Inside the half: the page clips at its edges.
+                anchors.fill: parent
+                anchors.margins: 4
+                color: "transparent"
+                border.width: 2
+                border.color: depth.Theme.primary
+                radius: 4
+                visible: holder.keyboardFocus && view.page.cursor === ""
             }
             C.AbstractButton {
                 id: cover

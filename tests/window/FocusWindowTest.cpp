@@ -594,6 +594,10 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(p.window, k, m);
     };
+    const auto quickplay = [&] {
+        QQuickItem* view = p.item("quickplayView");
+        return view ? view->property("page").value<QObject*>() : nullptr;
+    };
     const auto collection = [&](Nav::CollectionTamsk section) {
         p.app.app().go(Nav::Page::collection);
         p.app.app().setCollectionTamskAnimated(section);
@@ -618,6 +622,24 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
         bool atRest = true;
     };
     const QList<Case> cases = {
+        // No cursor yet (it comes with the first arrow): the half in front, with a mark round it.
+        {"Tab into Quickplay before any arrow", [&] { ASSERT_TRUE(tabInto("header", Qt::Key_Backtab)); },
+         [&] {
+             key(Qt::Key_Tab);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return within(p.focus(), p.item("quickplayView")); }, soonMs));
+             QQuickItem* front =
+                 p.item(quickplay()->property("front").toInt() == 0 ? "collectionHalf" : "smartDJHalf");
+             QQuickItem* ring = namedItem(front, "halfFocusRing");
+             EXPECT_TRUE(ring && usable(ring));
+             EXPECT_TRUE(within(p.focus(), front));
+         }},
+        {"Down on Quickplay with the cursor set",
+         [&] {
+             ASSERT_TRUE(tabInto("quickplayView"));
+             key(Qt::Key_Right);
+             ASSERT_FALSE(quickplay()->property("cursor").toString().isEmpty());
+         },
+         [&] { key(Qt::Key_Down); }},
         {"Ctrl+Alt+2 from the artists section", [&] { collection(Nav::CollectionTamsk::artists); },
          [&] { key(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier); }},
         // Right walks the grid's row; at its end it crosses to the songs, and that press is checked.

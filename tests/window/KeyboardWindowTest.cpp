@@ -252,7 +252,7 @@ TEST(KeyboardWindow, TabReachesTheFooterAndReturnPressesIt) {
     // the header come round before the page again.
     QQuickItem* start = p.window->activeFocusItem();
     ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->objectName(), QStringLiteral("quickplayView"));
+    EXPECT_TRUE(within(start, p.item("quickplayView"))) << start->objectName().toStdString();
     QStringList visited;
     for (int i = 0; i < 100; ++i) {
         p.key(Qt::Key_Tab);
@@ -261,7 +261,7 @@ TEST(KeyboardWindow, TabReachesTheFooterAndReturnPressesIt) {
         visited.append(focus->objectName());
         if (focus == start) break;
     }
-    ASSERT_EQ(visited.last(), QStringLiteral("quickplayView")) << visited.join(", ").toStdString();
+    ASSERT_EQ(p.window->activeFocusItem(), start) << visited.join(", ").toStdString();
     const auto at = [&](const QString& name) { return visited.indexOf(name); };
     for (const char* name :
          {"pocketPlayerButton", "upNext", "playPause", "slider", "menu File", "header settings"})
