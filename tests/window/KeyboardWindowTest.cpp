@@ -1084,6 +1084,14 @@ TEST(KeyboardWindow, SettingsArtistSlotsAreTabStopsWhoseMenuActs) {
     // The quickplay section, by the section list's keys.
     for (int i = 0; i < 3; ++i)
         p.key(Qt::Key_Down);
+    // Its rows are loaded after the section changes: Tab before they are there walks the other stops only.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return findItem(p.window->contentItem(), [](QQuickItem* item) {
+                       return item->isVisible() && item->objectName().startsWith(QLatin1String("smartDJ-"));
+                   }) != nullptr;
+        },
+        30000));
     QQuickItem* slot = nullptr;
     for (int i = 0; i < 40 && !slot; ++i) {
         p.key(Qt::Key_Tab);
