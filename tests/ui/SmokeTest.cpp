@@ -2,6 +2,7 @@
 #include "shell/AppModel.h"
 #include "shell/MusicChoosers.h"
 #include "shell/TamskApp.h"
+#include "shell/look/ChromeBackdrop.h"
 #include "shell/look/ColorMath.h"
 #include "shell/look/Theme.h"
 #include "support/PrivateBus.h"
@@ -17,6 +18,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMetaEnum>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -223,6 +225,61 @@ TEST(UiSmoke, TheLooksShadersBrightenGlowRoundFadeAndShade) {
     for (const auto& c : cases) {
         const auto got = rgb(c.x, c.y);
         EXPECT_TRUE(near(got, c.want)) << c.what << ": " << got[0] << "," << got[1] << "," << got[2];
+    }
+}
+
+// The window's backdrop, as the window's GL drawing blends its grid of coloured points, looks as its
+// gradients painted pixel by pixel: within two levels of 255 everywhere, in either appearance, with the plum
+// wash whole or partly faded in, and with the gradients' centre far off the item (beyond their radius, the
+// last colour).
+TEST(UiSmoke, TheBackdropIsDrawnAsItsGradientsArePainted) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    std::unique_ptr<QObject> made = showQml(app, R"(
+        import QtQuick
+        import Velto.Shell
+        Window {
+            width: 1200; height: 800; visible: true; color: "black"
+            ChromeBackdrop { objectName: "a"; width: 600; height: 400; dark: true }
+            ChromeBackdrop { objectName: "b"; x: 600; width: 600; height: 400; dark: false }
+            ChromeBackdrop { objectName: "c"; y: 400; width: 600; height: 400; dark: true; wash: 1 }
+            ChromeBackdrop {
+                objectName: "d"; x: 600; y: 400; width: 600; height: 400; dark: true; wash: 0.4
+                centre: Qt.point(-1.2, 2.5)
+            }
+        })");
+    ASSERT_TRUE(made);
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    const QImage shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    for (const char* name : {"a", "b", "c", "d"}) {
+        auto* backdrop = made->findChild<ChromeBackdrop*>(QString::fromLatin1(name));
+        ASSERT_NE(backdrop, nullptr) << name;
+        const QSize size = backdrop->size().toSize();
+        QImage painted(size, QImage::Format_RGB32);
+        {
+            QPainter p(&painted);
+            ChromeBackdrop::paint(p, backdrop->size(), backdrop->dark(), backdrop->wash(),
+                                  backdrop->centre());
+        }
+        const QPoint at = backdrop->position().toPoint();
+        int worst = 0;
+        QPoint where;
+        for (int y = 0; y < size.height(); y += 3) {
+            for (int x = 0; x < size.width(); x += 5) {
+                const QRgb want = painted.pixel(x, y), got = shot.pixel(at + QPoint(x, y));
+                const int d =
+                    std::max({std::abs(qRed(want) - qRed(got)), std::abs(qGreen(want) - qGreen(got)),
+                              std::abs(qBlue(want) - qBlue(got))});
+                if (d > worst) {
+                    worst = d;
+                    where = QPoint(x, y);
+                }
+            }
+        }
+        EXPECT_LE(worst, 2) << name << ": largest difference in levels of 255, at " << where.x() << ","
+                            << where.y() << ": drawn " << QColor(shot.pixel(at + where)).name().toStdString()
+                            << ", painted " << QColor(painted.pixel(where)).name().toStdString();
     }
 }
 

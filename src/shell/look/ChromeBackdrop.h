@@ -41,7 +41,8 @@ public:
 
     // The grid the backdrop is drawn as: its points, each with the backdrop's colour there, and the
     // triangles between them (three indices each), covering the item. The gradients' centre is one of the
-    // points, so the tip of their cone is drawn exactly; lines lie at most `step` points apart.
+    // points, so the tip of their cone is drawn exactly; lines lie `step` points apart near the centre and
+    // further apart away from it, at most `widestStep`.
     struct Point {
         QPointF at;
         QColor color;
@@ -51,6 +52,7 @@ public:
         std::vector<int> triangles;
     };
     static constexpr double step = 40;
+    static constexpr double widestStep = 160;
     static Grid grid(QSizeF size, bool dark, double wash, QPointF centre);
 
     // The same gradients painted with QPainter into any painter: the look the grid reproduces, for tests
