@@ -10,8 +10,6 @@ MosaicLayout {
     property var albumArtist
     // 0: the tiles' turns animate at every frame; otherwise they step on that beat (ms).
     property int turnStepMs: 0
-    // Whether the tiles' turns leave the wall's picture as it was until the wall settles them.
-    property bool holdsRests: false
     readonly property alias model: walls
     // How many tiles the wall has, and how many of them are made, from the first: `tileAt` gives those.
     readonly property int count: tiles.count
@@ -50,7 +48,6 @@ MosaicLayout {
             MosaicLayout.span: tile.span
             flips: !Motion.reduceMotion
             stepMs: wall.turnStepMs
-            holdsRest: wall.holdsRests
         }
         onItemAdded: wall.made = wall.countMade()
         onItemRemoved: wall.made = 0

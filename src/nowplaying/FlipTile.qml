@@ -18,9 +18,6 @@ Item {
     required property bool seen
     property bool flips: true
     property int stepMs: 0
-    // Whether a turn that ends leaves the tile's place in the wall's picture as it was until the wall
-    // settles it (see FlipTileState).
-    property bool holdsRest: false
     readonly property FlipTileState card: card
 
     FlipTileState {
@@ -29,7 +26,6 @@ Item {
         seen: tile.seen
         introDelay: tile.introDelay
         stepMs: tile.stepMs
-        holdsRest: tile.holdsRest
         pictureSize: Qt.size(Math.ceil(tile.width * Screen.devicePixelRatio),
                              Math.ceil(tile.height * Screen.devicePixelRatio))
     }

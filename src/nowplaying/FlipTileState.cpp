@@ -151,23 +151,7 @@ void FlipTileState::stepTurn(quint64 run, const Item& item, double start, bool s
 void FlipTileState::show(const std::optional<Item>& item) {
     m_shown = item;
     emit shownChanged();
-    if (turning()) return;
-    setRest(m_shown);
-    if (std::exchange(m_restDue, false)) emit restDueChanged();
-}
-
-void FlipTileState::setHoldsRest(bool holds) {
-    if (m_holdsRest == holds) return;
-    m_holdsRest = holds;
-    emit holdsRestChanged();
-    if (!holds) settleRest();
-}
-
-void FlipTileState::settleRest() {
-    if (!m_restDue) return;
-    m_restDue = false;
-    setRest(m_shown);
-    emit restDueChanged();
+    if (!turning()) setRest(m_shown);
 }
 
 void FlipTileState::setRest(const std::optional<Item>& item) {
@@ -182,16 +166,8 @@ void FlipTileState::setRest(const std::optional<Item>& item) {
 
 void FlipTileState::turnEnded() {
     if (--m_turns > 0) return;
-    // The tile is drawn at rest again, with what it shows now; the view takes the turning tile away, or,
-    // while the rest is held, keeps it until the rest settles.
-    const bool same = m_shown.has_value() == m_rest.has_value() &&
-                      (!m_shown || (m_shown->id == m_rest->id && m_shown->url == m_rest->url &&
-                                    m_shown->pictureOf == m_rest->pictureOf));
-    if (m_holdsRest && !same) {
-        if (!std::exchange(m_restDue, true)) emit restDueChanged();
-    } else {
-        setRest(m_shown);
-    }
+    // The tile is drawn at rest again, with what it shows now; the view takes the turning tile away.
+    setRest(m_shown);
     emit turningChanged();
 }
 

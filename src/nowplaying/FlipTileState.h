@@ -58,12 +58,6 @@ class FlipTileState : public QObject {
     Q_PROPERTY(QUrl restUrl READ restUrl NOTIFY restChanged)
     Q_PROPERTY(QString restPictureOf READ restPictureOf NOTIFY restChanged)
     Q_PROPERTY(bool turning READ turning NOTIFY turningChanged)
-    // While set, a turn that ends leaves what the tile shows at rest as it was, and says that a change of it
-    // is due (`restDue`) until `settleRest()`: the tile is drawn on its own meanwhile, facing the viewer, and
-    // the wall's picture, which costs a picture of the whole page to draw anew, takes several tiles' changes
-    // at once. Cleared, it settles at once.
-    Q_PROPERTY(bool holdsRest READ holdsRest WRITE setHoldsRest NOTIFY holdsRestChanged)
-    Q_PROPERTY(bool restDue READ restDue NOTIFY restDueChanged)
     Q_PROPERTY(double angle READ angle NOTIFY angleChanged)
     Q_PROPERTY(int angleMs READ angleMs NOTIFY angleChanged)
     Q_PROPERTY(QEasingCurve angleEasing READ angleEasing NOTIFY angleChanged)
@@ -103,11 +97,6 @@ public:
     QString restPictureOf() const { return m_rest ? m_rest->pictureOf : QString(); }
     // From the start of a turn until the tile faces the viewer again.
     bool turning() const { return m_turns > 0; }
-    bool holdsRest() const { return m_holdsRest; }
-    void setHoldsRest(bool holds);
-    bool restDue() const { return m_restDue; }
-    // What the tile shows at rest becomes what it shows now, if a change of it is due.
-    Q_INVOKABLE void settleRest();
     double angle() const { return m_angle; }
     int angleMs() const { return m_angleMs; }
     QEasingCurve angleEasing() const { return m_angleEasing; }
@@ -134,8 +123,6 @@ signals:
     void shownChanged();
     void restChanged();
     void turningChanged();
-    void holdsRestChanged();
-    void restDueChanged();
     void angleChanged();
     void fadedChanged();
     void flipsChanged();
@@ -166,9 +153,7 @@ private:
     std::optional<Item> m_item; // what the wall wants
     std::optional<Item> m_shown;
     std::optional<Item> m_rest;
-    int m_turns = 0; // turns under way
-    bool m_holdsRest = false;
-    bool m_restDue = false;
+    int m_turns = 0;               // turns under way
     std::optional<QString> m_next; // the id the latest turn brings in
     bool m_arrived = false;
     bool m_seen = true;

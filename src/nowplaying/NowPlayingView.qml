@@ -96,9 +96,6 @@ Item {
             width: page.width * 1.08
             albumArtist: controller.albumArtist
             turnStepMs: controller.motionStepMs
-            // Drawn in software, the washed picture of the whole wall is drawn anew for a few tiles' turns at
-            // once, not for each: a tile whose turn is over stays drawn on its own until then.
-            holdsRests: controller.motionStepMs > 0
         }
         TintedWall {
             id: tinted
@@ -124,26 +121,12 @@ Item {
             shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
         }
         // The tiles that are turning, each drawn on its own over its place in the wall's picture, which
-        // meanwhile holds still; drifted with the wall. A tile whose turn is over stays so, facing the
-        // viewer, while its place in the wall's picture waits for a few more: then all of them settle there
-        // at once, in one new picture of the wall.
+        // meanwhile holds still; drifted with the wall.
         Item {
             id: turningTiles
             objectName: "turningTiles"
-            // How many tiles are turning now, and how many wait, turned, for the wall's picture.
+            // How many tiles are turning now.
             property int turning: 0
-            property int waiting: 0
-            readonly property int settleAt: 4
-            // Once the counts have settled: settling changes them.
-            Timer {
-                id: settling
-                interval: 0
-                onTriggered: {
-                    for (let i = 0; i < covers.made; ++i)
-                        covers.tileAt(i).card.settleRest()
-                }
-            }
-            onWaitingChanged: if (waiting >= settleAt) settling.restart()
             width: covers.width
             height: covers.height
             transform: Scale {
@@ -161,32 +144,20 @@ Item {
                     required property int index
                     readonly property FlipTile tile: covers.made > slot.index ? covers.tileAt(slot.index) : null
                     readonly property bool turning: slot.tile !== null && slot.tile.card.turning
-                    readonly property bool waiting: slot.tile !== null && !slot.turning && slot.tile.card.restDue
                     property bool counted: false
-                    property bool countedWaiting: false
                     function follow() {
-                        if (slot.turning || slot.waiting) {
-                            if (slot.status === Loader.Null)
-                                slot.setSource("TurningTile.qml", { tile: slot.tile, wall: covers, wash: tinted, picture: wall })
-                        } else {
+                        if (slot.turning)
+                            slot.setSource("TurningTile.qml", { tile: slot.tile, wall: covers, wash: tinted, picture: wall })
+                        else
                             slot.source = ""
-                        }
                         if (slot.turning !== slot.counted) {
                             turningTiles.turning += slot.turning ? 1 : -1
                             slot.counted = slot.turning
                         }
-                        if (slot.waiting !== slot.countedWaiting) {
-                            turningTiles.waiting += slot.waiting ? 1 : -1
-                            slot.countedWaiting = slot.waiting
-                        }
                     }
                     onTurningChanged: slot.follow()
-                    onWaitingChanged: slot.follow()
                     Component.onCompleted: slot.follow()
-                    Component.onDestruction: {
-                        if (slot.counted) --turningTiles.turning
-                        if (slot.countedWaiting) --turningTiles.waiting
-                    }
+                    Component.onDestruction: if (slot.counted) --turningTiles.turning
                 }
             }
         }

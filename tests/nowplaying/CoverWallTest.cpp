@@ -367,46 +367,6 @@ TEST(FlipTile, TurnsSwapUnseenAndTheLaterChangeWins) {
     EXPECT_EQ(still.tile.angle(), 0);
 }
 
-// Held, a tile's place in the wall's picture stays as it was when a turn ends, and the tile says a change of
-// it is due, until the wall settles it: several turns then change the picture once. A later turn meanwhile
-// moves the due change on to its picture; no longer held, the tile settles at once.
-TEST(FlipTile, AHeldRestWaitsForTheWallToSettleIt) {
-    TileRig rig;
-    rig.now = 10.013;
-    rig.tile.setStepMs(200);
-    rig.tile.setHoldsRest(true);
-    rig.tile.setItem("album:a", coverA, {});
-    rig.finishLoad(0);
-    QSignalSpy rests(&rig.tile, &FlipTileState::restChanged);
-    rig.tile.setItem("album:b", coverB, {});
-    rig.finishLoad(1);
-    rig.runUntil(12);
-    EXPECT_FALSE(rig.tile.turning());
-    EXPECT_EQ(rig.tile.shownId(), "album:b");
-    EXPECT_TRUE(rig.tile.restDue());
-    EXPECT_EQ(rig.tile.restId(), "album:a");
-    rig.tile.setItem("album:c", coverC, {});
-    rig.finishLoad(2);
-    rig.runUntil(14);
-    EXPECT_TRUE(rig.tile.restDue());
-    EXPECT_EQ(rig.tile.restId(), "album:a");
-    EXPECT_EQ(rests.size(), 0);
-    rig.tile.settleRest();
-    EXPECT_FALSE(rig.tile.restDue());
-    EXPECT_EQ(rig.tile.restId(), "album:c");
-    EXPECT_EQ(rests.size(), 1) << "two turns, one change of the wall's picture";
-    rig.tile.settleRest();
-    EXPECT_EQ(rests.size(), 1) << "nothing due";
-
-    rig.tile.setItem("album:a", coverA, {});
-    rig.finishLoad(3);
-    rig.runUntil(16);
-    ASSERT_TRUE(rig.tile.restDue());
-    rig.tile.setHoldsRest(false);
-    EXPECT_FALSE(rig.tile.restDue());
-    EXPECT_EQ(rig.tile.restId(), "album:a");
-}
-
 // Where the window is drawn in software the tile steps its turn itself, on the wall's beat: every change it
 // shows (the turning tile drawn on its own, each angle, the swap, the end) comes at a beat (a multiple of the
 // beat on the clock) and is taken without animation. Each step shows the turn as it stands at that moment:
