@@ -1,7 +1,7 @@
 import QtQuick
 
 // A turning tile's look (see TurningTile.frag): its card washed, lit and shaded as the wall's picture is
-// there, or with `blank` the tile's place bare.
+// there, or with `blank` 1 the tile's place bare, or with `blank` 2 the card over the bare place.
 ShaderEffect {
     id: look
     // The tile's place in the wall, in the wall's points.
@@ -15,6 +15,7 @@ ShaderEffect {
     property rect faceRect: Qt.rect(0, 0, 1, 1)
     // The size in pixels of the face's texture.
     property size faceSize: Qt.size(1, 1)
+    // 0: the card over what lies under it; 1: the bare place; 2: the card over the bare place, opaque.
     property real blank: 0
 
     readonly property color washFrom: look.wash.washFrom

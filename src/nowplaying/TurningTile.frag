@@ -1,9 +1,9 @@
 #version 440
-// A turning tile of the wall, drawn above the wall's picture. With `blank`, the tile's place as the wall's
+// A turning tile of the wall, drawn above the wall's picture. With `blank` 1, the tile's place as the wall's
 // picture has it with no tile there: the wash and light over the ground, shaded where the drift puts it on
 // the page; opaque, it stands in for what the wall's picture holds there. Otherwise the card (its picture,
 // turned as a whole by the item's transform) made grey, washed, lit and shaded as the wall's picture is,
-// over whatever lies under it. The wash and shade are taken where the point of the card lies at rest: the
+// over whatever lies under it, or with `blank` 2 over the bare place, opaque. The wash and shade are taken where the point of the card lies at rest: the
 // same as the wall's picture facing the viewer, and near enough while the card swings.
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
@@ -92,16 +92,22 @@ void main() {
     float st = clamp(dot(q - shadeFrom, line) / max(dot(line, line), 1e-6), 0.0, 1.0);
     float shade = st < 0.5 ? mix(shadeAlphas.x, shadeAlphas.y, st * 2.0) : mix(shadeAlphas.y, shadeAlphas.z, st * 2.0 - 1.0);
 
+    vec3 bare = vec3(0.0);
     if (blank > 0.5) {
-        vec4 c = tinted(vec4(0.0), px);
-        fragColor = vec4((c.rgb + ground.rgb * (1.0 - c.a)) * (1.0 - shade), 1.0) * qt_Opacity;
+        vec4 b = tinted(vec4(0.0), px);
+        bare = (b.rgb + ground.rgb * (1.0 - b.a)) * (1.0 - shade);
+    }
+    if (blank > 0.5 && blank < 1.5) {
+        fragColor = vec4(bare, 1.0) * qt_Opacity;
         return;
     }
     vec4 p = faceAt(faceRect.xy + qt_TexCoord0 * faceRect.zw);
-    if (p.a > 0.0) {
-        vec4 c = tinted(vec4(p.rgb / p.a, 1.0), px);
-        fragColor = vec4(c.rgb * (1.0 - shade), 1.0) * p.a * qt_Opacity;
-    } else {
-        fragColor = vec4(0.0);
-    }
+    vec3 card = vec3(0.0);
+    if (p.a > 0.0)
+        card = tinted(vec4(p.rgb / p.a, 1.0), px).rgb * (1.0 - shade);
+    // Facing the viewer the card covers the tile's place: one pass draws it over the bare place, opaque.
+    if (blank > 1.5)
+        fragColor = vec4(card * p.a + bare * (1.0 - p.a), 1.0) * qt_Opacity;
+    else
+        fragColor = vec4(card, 1.0) * p.a * qt_Opacity;
 }

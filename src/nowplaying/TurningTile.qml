@@ -22,8 +22,13 @@ Item {
     width: tile.width
     height: tile.height
 
+    // Facing the viewer (at either end of its turn) the card covers the tile's place and draws the bare
+    // place under itself, in one pass.
+    readonly property bool facing: swing.angle === 0
+
     TileWash {
         objectName: "bareTile"
+        visible: !turning.facing
         place: Qt.rect(turning.x, turning.y, turning.width, turning.height)
         wall: turning.wall
         wash: turning.wash
@@ -43,7 +48,10 @@ Item {
         face: art.face
         faceRect: art.faceRect
         faceSize: art.faceSize
+        blank: turning.facing ? 2 : 0
+        blending: !turning.facing
         transform: Rotation {
+            id: swing
             origin.x: turning.width / 2
             origin.y: turning.height / 2
             axis { x: turning.tile.axisX ? 1 : 0; y: turning.tile.axisX ? 0 : 1; z: 0 }
