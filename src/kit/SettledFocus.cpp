@@ -127,13 +127,17 @@ void SettledFocus::filter(QAccessibleEvent* event) {
     pending = event->object();
     if (flushing) return;
     flushing = true;
+    // Told after what the move queued in its turn has run too: a view's cursor element says it has the
+    // focus once the view has taken it, from a queued check.
     QTimer::singleShot(0, [] {
-        flushing = false;
-        // Gone by now (a row dropped as the list changed): nothing to tell.
-        if (!pending || !QAccessible::isActive()) return;
-        QAccessibleEvent focus(pending.data(), QAccessible::Focus);
-        pending = nullptr;
-        pass(&focus);
+        QTimer::singleShot(0, [] {
+            flushing = false;
+            // Gone by now (a row dropped as the list changed): nothing to tell.
+            if (!pending || !QAccessible::isActive()) return;
+            QAccessibleEvent focus(pending.data(), QAccessible::Focus);
+            pending = nullptr;
+            pass(&focus);
+        });
     });
 }
 

@@ -1069,6 +1069,9 @@ TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !FocusEvents::seen.isEmpty() && FocusEvents::seen.last() == element; }, 30000))
             << FocusEvents::seen.size();
+        // The page's half the focus passed through on the way is not told as well.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return FocusEvents::seen.size() > 1; }, 1000))
+            << FocusEvents::seen.size();
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(element)->state().focused);
     }
 }
