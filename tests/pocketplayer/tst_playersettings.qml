@@ -247,7 +247,9 @@ TestCase {
         motionRig.take()
         mouseClick(findChildNamed(second, "removePick"))
         compare(rows.count, 2)
-        wait(50) // the list lays itself out with the window's next frame; the clock stands still meanwhile
+        // The list would lay itself out with the window's next frame, which a busy machine can hold back
+        // past any fixed wait; the clock stands still meanwhile.
+        rows.forceLayout()
         motionRig.step(64)
         verify(second.opacity > 0 && second.opacity < 1, "the removed row fades: " + second.opacity)
         if (data.reduce)
@@ -263,7 +265,7 @@ TestCase {
         motionRig.take()
         mouseClick(findChildNamed(list, "clearAll"))
         compare(rows.count, 0)
-        wait(50)
+        rows.forceLayout()
         motionRig.step(64)
         verify(first.opacity > 0 && first.opacity < 1, "cleared rows fade: " + first.opacity)
         motionRig.release()
