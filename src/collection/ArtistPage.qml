@@ -105,7 +105,7 @@ Item {
     }
     function reveal(item: Item) {
         const top = item.mapToItem(flick.contentItem, 0, 0).y
-        const target = motion.revealOffset(top, top + item.height, flick.contentY, flick.height)
+        const target = motion.revealOffset(top, top + item.height, flick.contentY, flick.height, hero.height)
         if (Math.abs(target - flick.contentY) < 0.5) return
         scrollTo.to = target
         scrollTo.restart()
@@ -155,6 +155,7 @@ Item {
             spacing: 30
 
             ArtistHero {
+                id: hero
                 width: page.columnWidth
                 height: motion.height
                 motion: motion

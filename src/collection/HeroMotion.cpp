@@ -55,7 +55,9 @@ double HeroMotion::songsX(double width, double shown, bool reduceMotion) {
     return width - 380 + (reduceMotion ? 0.0 : (1 - std::clamp(shown, 0.0, 1.0)) * 380);
 }
 
-double HeroMotion::revealOffset(double top, double bottom, double offset, double viewHeight) {
+double HeroMotion::revealOffset(double top, double bottom, double offset, double viewHeight,
+                                double heroBottom) {
+    if (top < heroBottom) return 0;
     if (top < offset || bottom - top > viewHeight) return top;
     if (bottom > offset + viewHeight) return bottom - viewHeight;
     return offset;

@@ -77,8 +77,10 @@ public:
     Q_INVOKABLE static double songsX(double width, double shown, bool reduceMotion);
     // Where the page's offset goes to bring a cell (from `top` to `bottom` in the page's content) into a
     // view `viewHeight` high now at `offset`: nowhere when it shows whole, else just far enough, and to its
-    // top when it is higher than the view.
-    Q_INVOKABLE static double revealOffset(double top, double bottom, double offset, double viewHeight);
+    // top when it is higher than the view. A part of the hero (above `heroBottom`) shows only with the page
+    // at its top: the hero's facts and buttons fade out as soon as the page scrolls.
+    Q_INVOKABLE static double revealOffset(double top, double bottom, double offset, double viewHeight,
+                                           double heroBottom = 0);
 
     explicit HeroMotion(QObject* parent = nullptr) : QObject(parent) { update(); }
 

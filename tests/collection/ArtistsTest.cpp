@@ -148,6 +148,11 @@ TEST(HeroMotion, FollowsTheScrollAsATableOfCases) {
     };
     for (const Reveal& r : reveals)
         EXPECT_EQ(HeroMotion::revealOffset(r.top, r.bottom, r.offset, 500), r.to) << r.top << " " << r.offset;
+    // A button of a hero 400 high: with the page at its top, however little it is scrolled (its buttons
+    // fade from the first pixel), and wherever the button lies in the view.
+    for (const Reveal& r : {Reveal{300, 344, 50, 0}, Reveal{300, 344, 0, 0}, Reveal{300, 344, 320, 0}})
+        EXPECT_EQ(HeroMotion::revealOffset(r.top, r.bottom, r.offset, 500, 400), r.to) << r.offset;
+    EXPECT_EQ(HeroMotion::revealOffset(600, 800, 0, 500, 400), 300); // below the hero: as before
 
     // The shortest page still scrolls past the glide: content of height + h − 56.
     for (double h : {600.0, 800.0, 1200.0}) {
