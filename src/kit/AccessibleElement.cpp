@@ -404,12 +404,11 @@ bool AccessibleElement::menuOpen(const QQuickItem* item) {
 
 void AccessibleElement::componentComplete() {
     QQuickItem::componentComplete();
-    // The focus a menu took comes back to the element that held it when the menu closes.
+    // An open menu has the reader's focus, so the element's focused state turns with the menu (the menu
+    // tells the focus coming back as it closes).
     if (QQmlEngine* engine = qmlEngine(this))
         connect(DropMenu::of(engine), &DropMenu::openChanged, this, [this] {
-            if (!m_cursor && !hasActiveFocus()) return;
-            stateChanged();
-            if (focusedForAssistive()) notify(QAccessible::Focus);
+            if (m_cursor || hasActiveFocus()) stateChanged();
         });
     // Qt Quick lists an item among its parent's accessible children only once the item has accessible
     // properties of its own; giving it its role makes them.

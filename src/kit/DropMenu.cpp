@@ -2,10 +2,13 @@
 
 #include "AccessibleElement.h"
 #include "MenuOverlay.h"
+#include "SettledFocus.h"
 #include "shell/EngineSlot.h"
 
+#include <QAccessible>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 namespace {
 constexpr EngineSlot<DropMenu> slot("_velto_dropMenu");
@@ -58,10 +61,24 @@ void DropMenu::show(DropMenuPage page, QRectF anchorRect, bool atPointer, MenuHo
         new MenuController(std::move(page), anchorRect, atPointer, host, *m_clock, nullptr, this);
     // The old menu closed above, so its close action never clears this one.
     QPointer<MenuController> weak(controller);
-    connect(controller, &MenuController::closed, this, [this, weak] {
+    auto* hostItem = qobject_cast<QQuickItem*>(host ? host->hostObject() : nullptr);
+    QPointer<QQuickWindow> window = hostItem ? hostItem->window() : nullptr;
+    connect(controller, &MenuController::closed, this, [this, weak, window] {
         if (m_open == weak) {
             m_open = nullptr;
             emit openChanged();
+            // A reader's focus was on the menu's lit row; the keyboard focus stayed where it was (on the
+            // button or the list that opened the menu) and so moved nothing Qt would tell. Whatever holds it
+            // once the menu is gone is told on the next turn: by then a chosen row's action has moved the
+            // focus if it does (told once with Qt's own event), and a menu opened in this one's place keeps
+            // the reader on its row instead.
+            QTimer::singleShot(0, this, [this, window] {
+                if (m_open || !window || !QAccessible::isActive()) return;
+                if (QObject* element = SettledFocus::focusElement(window)) {
+                    QAccessibleEvent focus(element, QAccessible::Focus);
+                    QAccessible::updateAccessibility(&focus);
+                }
+            });
         }
         if (weak) weak->deleteLater();
     });

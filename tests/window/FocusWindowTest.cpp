@@ -614,6 +614,27 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
         return false;
     };
 
+    // The artist page's "More" menu, opened by the keyboard from the plain button: the button keeps the
+    // keyboard focus while the menu reads the keys, so nothing but the menu's closing moves a reader back.
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    ASSERT_NE(menus, nullptr);
+    const auto openMore = [&] {
+        p.app.app().showArtist(p.app.library().artists().first().name);
+        settle();
+        bool onMore = false;
+        for (int i = 0; i < 60 && !onMore; ++i) {
+            QQuickItem* before = p.focus();
+            key(Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return p.focus() != before; }, 2000));
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(p.focus());
+            onMore = face && face->text(QAccessible::Name) == QLatin1String("More") &&
+                     within(p.focus(), p.item("artistScroll"));
+        }
+        ASSERT_TRUE(onMore) << p.focusName().toStdString();
+        key(Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, soonMs));
+    };
+
     struct Case {
         const char* what;
         std::function<void()> reach, act;
@@ -703,6 +724,21 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
              QTest::qWait(1000);
          },
          [&] { key(Qt::Key_Escape); }},
+        {"Escape from a button's menu",
+         [&] {
+             openMore();
+             key(Qt::Key_Down);
+         },
+         [&] {
+             key(Qt::Key_Escape);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, soonMs));
+         }},
+        // Its first row (play next) is lit as it opens by the keyboard; choosing it moves no focus.
+        {"Return on a row of a button's menu", openMore,
+         [&] {
+             key(Qt::Key_Return);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, soonMs));
+         }},
         {"Return on a model of My Player",
          [&] {
              p.app.app().go(Nav::Page::playerSummary);
