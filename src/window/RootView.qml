@@ -42,6 +42,13 @@ Item {
         function onMixviewChanged() {
             // Closing over the pages: a reader hears where the focus went back to once Mixview has faded.
             if (!rootView.app.mixviewOpen && !rootView.nowPlaying) mixviewSettled.hold()
+            // Closing over Now Playing: the focus goes back to the control that opened Mixview, which must
+            // show for the user to see it and for a reader to be told of it.
+            if (!rootView.app.mixviewOpen && rootView.nowPlaying) {
+                const page = nowPlayingPage.item as NowPlayingView
+                if (page) page.controller.wake()
+                nowPlayingSettled.hold()
+            }
             rootView.focusShown()
         }
     }

@@ -740,6 +740,20 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
              ASSERT_TRUE(tabInto(("lineup-" + IvraCatalog().models().first()).toUtf8().constData()));
          },
          [&] { key(Qt::Key_Return); }},
+        // Mixview over Now Playing gives the focus back to the control that opened it.
+        {"Escape from Mixview over Now Playing",
+         [&] {
+             p.app.player().setRepeatAll(true);
+             p.app.player().play(p.app.library().albums().first().songs);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, soonMs));
+             p.app.app().go(Nav::Page::nowPlaying);
+             settle();
+             ASSERT_TRUE(tabInto("mixview"));
+             key(Qt::Key_Space);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return within(p.focus(), p.item("mixviewView")); }, soonMs));
+             QTest::qWait(1000);
+         },
+         [&] { key(Qt::Key_Escape); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
