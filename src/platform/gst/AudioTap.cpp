@@ -117,7 +117,8 @@ void AudioTap::State::onBuffer(GstBuffer* buffer) {
 }
 
 AudioTap::AudioTap() {
-    // The tap is a member of the player, made before the player's own body: it is the first to wait.
+    // The tap is a member of the engine, made before the engine's own body: it is the first to wait. The
+    // program makes its engine once GStreamer is ready, so only an engine made directly (tests) waits here.
     GstStart::ready();
     m_bin = gst_bin_new("velto-audio-tap");
     gst_object_ref_sink(m_bin);
