@@ -13,7 +13,6 @@
 #include "library/LibraryStore.h"
 #include "platform/QuitSignals.h"
 #include "platform/gl/GlRenderer.h"
-#include "platform/gst/GstStart.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +25,6 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
-#include <utility>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -98,10 +96,7 @@ void holdFreedMemoryDuringTheFirstScan(LibraryStore& library) {
     // Nothing to read from a cache: the collection comes from this scan.
     if (!library.loaded()) return;
     keepFreedMemoryFor(1000);
-    QObject::connect(&library, &LibraryStore::scanningChanged, &library, [&library, done = false]() mutable {
-        if (library.scanning() || std::exchange(done, true)) return;
-        keepFreedMemoryFor(0);
-    });
+    QObject::connect(&library, &LibraryStore::startScanEnded, &library, [] { keepFreedMemoryFor(0); });
 }
 
 // The command line as given, Qt's own options still in it: read before anything starts, so that help,
@@ -146,18 +141,16 @@ int main(int argc, char* argv[]) {
     // Under a file-size limit (ulimit -f) a write past it would end the program, and with it whatever was
     // not saved yet; ignored, the write fails instead and is held and told like one on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-    // First, before any thread starts (GStreamer's registry loader below is one).
+    // First, before any thread starts.
     ProcessMemory::configure();
     const CommandLine::Reading asked = readCommandLine(argc, argv);
     if (!asked.start) return asked.status;
     RenderLoop::choose();
     // Before any thread reads the environment and before any GL context exists.
     SoftwareDrawing::prepareStart();
-    // Loading GStreamer's registry overlaps with making the window; the player waits for it when made.
-    GstStart::begin();
     QGuiApplication application(argc, argv);
-    // Nothing is made yet that holds anything to save; a return would take down the application object
-    // while GStreamer's registry still loads, which can take longer than the quit may.
+    // Nothing is made yet that holds anything to save; a return would take down the application object,
+    // which can take longer than the quit may.
     if (QuitSignals::requested()) {
         std::fflush(nullptr);
         ::_exit(0);

@@ -98,6 +98,10 @@ void LibraryStore::adoptCache(LibraryCacheFile::Loaded loaded, quint64 sets, con
 
 void LibraryStore::scanAtStart() {
     if (std::exchange(m_startScanAsked, true)) return;
+    connect(this, &LibraryStore::scanningChanged, this, [this] {
+        if (scanning() || std::exchange(m_startScanEnded, true)) return;
+        emit startScanEnded();
+    });
     scan();
 }
 

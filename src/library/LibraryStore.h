@@ -111,6 +111,8 @@ public:
     // files are read while the window is still being made; the window's first show asks too, for a store
     // made otherwise.
     void scanAtStart();
+    // Whether the scan of the start has ended (startScanEnded was emitted).
+    bool startScanDone() const { return m_startScanEnded; }
     // The result of the folder chooser: an empty or non-local URL changes nothing; otherwise the
     // collection is emptied at once, the folder is remembered and scanned.
     Q_INVOKABLE void useFolder(const QUrl& chosen);
@@ -143,6 +145,8 @@ signals:
     void filesRewritten(const QList<FileUrl>& files);
     void folderChanged();
     void loadedChanged();
+    // Once, when the scan the start asked for has ended: what waited for the files to be read may begin.
+    void startScanEnded();
 
 private:
     void set(const QList<Song>& raw);
@@ -196,6 +200,7 @@ private:
     bool m_loading = false;
     bool m_scanWhenLoaded = false;
     bool m_startScanAsked = false;
+    bool m_startScanEnded = false;
     // Counts set() calls: one made while the cache loads (an edit, a new folder) outdates what it built.
     quint64 m_sets = 0;
     bool m_toldWatchLimit = false;

@@ -250,28 +250,40 @@ TEST(LibraryStore, StartsTheStartsScanAtOnceWithoutACacheAndOnlyOnce) {
     scanner.hold();
     {
         LibraryStore store(defaults, scanner.function());
+        // What waits for the start's scan (GStreamer's loading) hears of its end once, and not before.
+        QSignalSpy ended(&store, &LibraryStore::startScanEnded);
         EXPECT_TRUE(store.loaded());
         store.scanAtStart();
         EXPECT_TRUE(store.scanning());
         ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.waiting(); }, 5000));
         store.scanAtStart(); // the window's first show, later
+        EXPECT_EQ(ended.size(), 0);
+        EXPECT_FALSE(store.startScanDone());
         scanner.release();
         ASSERT_TRUE(waitIdle(store));
         QTest::qWait(50);
         EXPECT_FALSE(store.scanning());
         EXPECT_EQ(scanner.calls().size(), 1);
         EXPECT_EQ(cachedSongs(), found);
+        EXPECT_EQ(ended.size(), 1);
+        EXPECT_TRUE(store.startScanDone());
+        // A later scan is not the start's.
+        store.scan();
+        ASSERT_TRUE(waitIdle(store));
+        EXPECT_EQ(ended.size(), 1);
     }
 
-    // Now with the cache: the start's scan waits for its songs and reuses them.
+    // Now with the cache: the start's scan waits for its songs and reuses them; it ends only after them.
     LibraryStore store(defaults, scanner.function());
+    QSignalSpy ended(&store, &LibraryStore::startScanEnded);
     EXPECT_FALSE(store.loaded());
     store.scanAtStart();
     EXPECT_FALSE(store.scanning());
     ASSERT_TRUE(storeLoaded(store));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.calls().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.calls().size() == 3; }, 5000));
     EXPECT_EQ(scanner.calls().last().known.size(), 1);
     ASSERT_TRUE(waitIdle(store));
+    EXPECT_EQ(ended.size(), 1);
 }
 
 TEST(LibraryStore, RescanThatFindsNothingNewPublishesAndWritesNothing) {

@@ -17,11 +17,13 @@ struct LateRig {
     TestHome home;
     Defaults defaults;
     FakeMediaBackend* engine = nullptr;
+    int wanted = 0; // how often the engine was called for
     DeferredMediaBackend backend{[this] {
-        auto made = std::make_unique<FakeMediaBackend>();
-        engine = made.get();
-        return made;
-    }};
+                                     auto made = std::make_unique<FakeMediaBackend>();
+                                     engine = made.get();
+                                     return made;
+                                 },
+                                 [this] { ++wanted; }};
     Player player{defaults, backend};
 };
 } // namespace
@@ -29,7 +31,12 @@ struct LateRig {
 TEST(PlayerLateEngine, ASongAskedForBeforeTheEngineIsMadePlaysOnceItIs) {
     LateRig rig;
     rig.player.setStallLimit(100);
+    // Nothing but a song calls for the engine (the program begins loading GStreamer then).
+    rig.player.setVolume(0.5);
+    rig.player.seek(3);
+    EXPECT_EQ(rig.wanted, 0);
     rig.player.play(songs(2), 0);
+    EXPECT_EQ(rig.wanted, 1);
     rig.player.seek(42);
     rig.player.setVolume(0.3);
     const float asked = rig.backend.volume();
@@ -56,6 +63,7 @@ TEST(PlayerLateEngine, ASongAskedForBeforeTheEngineIsMadePlaysOnceItIs) {
     EXPECT_EQ(rig.engine->currentPath(), songNumber(1).path());
     EXPECT_TRUE(rig.engine->isRunning());
     EXPECT_FALSE(rig.player.notice());
+    EXPECT_EQ(rig.wanted, 1);
 }
 
 TEST(PlayerLateEngine, WhatWasUndoneBeforeTheEngineIsMadeStaysUndone) {
@@ -91,8 +99,10 @@ TEST(PlayerLateEngine, AReportOfAReplacedItemIsDropped) {
 TEST(PlayerLateEngine, TheRealEngineMadeLatePlaysTheSongToItsEnd) {
     TestHome home;
     Defaults defaults;
+    // As the program makes it: GStreamer begins to load when a song is asked for, unless it has already.
     DeferredMediaBackend backend(
-        [] { return std::make_unique<GstMediaBackend>(QStringLiteral("fakesink sync=true")); });
+        [] { return std::make_unique<GstMediaBackend>(QStringLiteral("fakesink sync=true")); },
+        [] { GstStart::begin(); });
     Player player(defaults, backend);
     Song song;
     song.url = FileUrl::fromPath(fixturePath(QStringLiteral("tone.mp3")));

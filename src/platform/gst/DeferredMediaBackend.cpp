@@ -1,7 +1,12 @@
 #include "DeferredMediaBackend.h"
 
+#include <utility>
+
 DeferredMediaBackend::DeferredMediaBackend(Factory factory, QObject* parent)
-    : MediaBackend(parent), m_factory(std::move(factory)) {}
+    : DeferredMediaBackend(std::move(factory), {}, parent) {}
+
+DeferredMediaBackend::DeferredMediaBackend(Factory factory, Wanted wanted, QObject* parent)
+    : MediaBackend(parent), m_factory(std::move(factory)), m_wanted(std::move(wanted)) {}
 
 // The engine goes first: it stops its streaming threads, which may still write into the tap.
 DeferredMediaBackend::~DeferredMediaBackend() = default;
@@ -39,6 +44,7 @@ quint64 DeferredMediaBackend::load(const QString& path) {
     } else {
         m_path = path;
         m_seek.reset(); // a seek belongs to the item it was asked for
+        if (const Wanted wanted = std::exchange(m_wanted, nullptr)) wanted();
     }
     return generation;
 }

@@ -17,8 +17,12 @@ class DeferredMediaBackend final : public MediaBackend {
     Q_OBJECT
 public:
     using Factory = std::function<std::unique_ptr<MediaBackend>()>;
+    // Told once, the first time an item is loaded before the engine is made: from then on the engine is
+    // wanted as soon as it can be had (its making may not have begun yet).
+    using Wanted = std::function<void()>;
 
     explicit DeferredMediaBackend(Factory factory, QObject* parent = nullptr);
+    DeferredMediaBackend(Factory factory, Wanted wanted, QObject* parent = nullptr);
     ~DeferredMediaBackend() override;
 
     // Makes the engine and gives it what was asked for meanwhile. Once only; later calls do nothing.
@@ -48,6 +52,7 @@ private:
     void forward(quint64 engineGeneration, void (MediaBackend::*signal)(quint64));
 
     Factory m_factory;
+    Wanted m_wanted;
     std::unique_ptr<MediaBackend> m_engine;
     // The engine's generation that stands for this object's current one.
     quint64 m_engineGeneration = 0;

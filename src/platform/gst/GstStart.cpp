@@ -2,6 +2,7 @@
 
 #include <QPromise>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <future>
 #include <mutex>
@@ -13,9 +14,12 @@ namespace GstStart {
 
 namespace {
 std::once_flag started;
+std::atomic<bool> wasBegun{false};
 // The promise is declared before the loader's future, so that at the program's end the loader is waited for
 // (the future's destruction joins it) before the promise it answers goes.
 struct Loading {
+    // Started from the first, so that a future taken before the initialisation begins waits for it.
+    Loading() { promise.start(); }
     QPromise<bool> promise;
     std::shared_future<bool> initialised;
 };
@@ -38,7 +42,7 @@ void yieldToTheWindow() {
 void begin() {
     std::call_once(started, [] {
         Loading& l = loading();
-        l.promise.start();
+        wasBegun = true;
         l.initialised = std::async(std::launch::async, [&l] {
                             yieldToTheWindow();
                             const bool ok = gst_init_check(nullptr, nullptr, nullptr);
@@ -55,8 +59,11 @@ bool ready() {
 }
 
 QFuture<bool> readiness() {
-    begin();
     return loading().promise.future();
+}
+
+bool begun() {
+    return wasBegun;
 }
 
 } // namespace GstStart

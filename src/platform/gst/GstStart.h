@@ -4,9 +4,9 @@
 
 // GStreamer's initialisation loads its plugin registry, which takes tens of milliseconds on a warm start and
 // far longer after a plugin update (the registry is rebuilt, each plugin loaded in a helper process). It runs
-// once per process on a thread of its own, begun as the program starts, at a CPU priority below the
-// window's: nothing plays before the user asks. Whatever needs GStreamer waits for it at its first use
-// instead, or is told when it is ready.
+// once per process on a thread of its own, at a CPU priority below the window's, begun when the program
+// has nothing more pressing (the start's scan of the library is done) or when something needs it. Whatever
+// needs GStreamer waits for it at its first use instead, or is told when it is ready.
 namespace GstStart {
 
 // Begins the initialisation if nothing has yet; returns at once. Safe from any thread.
@@ -15,7 +15,11 @@ void begin();
 // Waits for the initialisation (beginning it if need be); false when GStreamer cannot be used here.
 bool ready();
 
-// The initialisation's outcome, for one that must not wait (beginning it if need be).
+// The initialisation's outcome, for one that must not wait. It does not begin it: the future finishes once
+// something has (begin, ready).
 QFuture<bool> readiness();
+
+// Whether the initialisation was begun.
+bool begun();
 
 } // namespace GstStart
