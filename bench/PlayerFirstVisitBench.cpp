@@ -3,9 +3,15 @@
 // then, and each scene's first frame builds its shaders. The page is drawn first and its pictures are made
 // once that frame is out. Figures, from the page change: when the first frame with the page swapped (goal
 // 100 ms), when every 3-D picture on it had drawn a frame, and the GUI thread's longest stall over that time
-// (the longest the event loop did not turn), which now holds the pictures' own first frames. A case measures its
-// process's first visit, so run one case a process (--benchmark_filter=...lineup or ...sample). Run it on an
-// X display (xvfb-run): offscreen, Qt Quick draws no 3-D.
+// (the longest the event loop did not turn), which now holds the pictures' own first frames. A case measures
+// its process's first visit, so run one case a process (--benchmark_filter=...lineup or ...sample). Run it on
+// an X display (xvfb-run): offscreen, Qt Quick draws no 3-D. As the program does, the bench has the scenes'
+// shaders prepared once its start has settled, by the helper program (ScenePreparation), and waits for that
+// before the visit; the GL driver's shader cache starts empty (it lives in the run's own cache folder).
+// VELTO_BENCH_NO_PREPARATION=1 leaves the helper out, for a before. The stall is watched for at least three
+// seconds after the key: a picture whose first frame comes late (an entrance that fades it in) must not end
+// the watch before that frame.
+#include "pocketplayer/ScenePreparation.h"
 #include "support/BenchProgram.h"
 
 #include <QElapsedTimer>
@@ -52,6 +58,8 @@ struct StallWatch {
     double longestMs() const { return double(longest) / 1e6; }
 };
 
+constexpr int watchMs = 3000;
+
 struct Visit {
     bool done = false;
     double pageMs = -1, picturesMs = -1, stallMs = 0;
@@ -90,8 +98,8 @@ Visit visit(BenchProgram& p, bool sample) {
             }
             // Two frames after the scenes were made: the first drew them.
             if (frames < framesAtScenes + 2) return false;
-            v.picturesMs = since.nsecsElapsed() / 1e6;
-            return true;
+            if (v.picturesMs < 0) v.picturesMs = since.nsecsElapsed() / 1e6;
+            return since.elapsed() >= watchMs;
         },
         60000);
     v.stallMs = watch.longestMs();
@@ -109,6 +117,17 @@ void BM_PlayerFirstVisit(benchmark::State& state) {
     BenchProgram& p = program();
     const bool sample = state.range(0) != 0;
     p.app().app().setSamplePlayer(sample);
+    double preparedMs = -1;
+    if (qEnvironmentVariableIntValue("VELTO_BENCH_NO_PREPARATION") == 0) {
+        QElapsedTimer preparing;
+        preparing.start();
+        ScenePreparation* preparation = ScenePreparation::startOnceSettled(p.window(), p.app().library());
+        if (!QTest::qWaitFor([&] { return preparation->done(); }, 120000)) {
+            state.SkipWithError("the scenes were not prepared within two minutes");
+            return;
+        }
+        preparedMs = preparing.nsecsElapsed() / 1e6;
+    }
     p.go(Nav::Page::quickplay, 1500);
     for (auto _ : state) {
         const Visit first = visit(p, sample);
@@ -124,6 +143,7 @@ void BM_PlayerFirstVisit(benchmark::State& state) {
         state.counters["later_page_shown_ms"] = later.pageMs;
         state.counters["later_longest_stall_ms"] = later.stallMs;
         state.counters["goal_ms"] = 100;
+        state.counters["prepared_after_ms"] = preparedMs;
     }
 }
 BENCHMARK(BM_PlayerFirstVisit)

@@ -5,6 +5,7 @@
 #include "core/RenderLoop.h"
 #include "pocketplayer/IvraModel.h"
 #include "pocketplayer/Lineup.h"
+#include "pocketplayer/ScenePreparation.h"
 #include "shell/CommandLine.h"
 #include "shell/ProcessMemory.h"
 #include "shell/SoftwareDrawing.h"
@@ -183,6 +184,8 @@ int main(int argc, char* argv[]) {
     app.library().scanAtStart();
     if (!app.showMainWindow()) endNow(app, 1);
     if (QuitSignals::requested()) endNow(app, 0);
+    // The player pages' 3-D shaders are compiled once the start has settled, before a page first needs them.
+    ScenePreparation::startOnceSettled(app.mainWindow(), app.library());
     if (!handed.isEmpty()) app.open(handed);
     if (lcStartup().isInfoEnabled()) traceStartup(app);
     endNow(app, QGuiApplication::exec());

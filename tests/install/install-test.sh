@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 desktop=$prefix/share/applications/com.tovrenhalstadiq.velto.desktop
 metainfo=$prefix/share/metainfo/com.tovrenhalstadiq.velto.metainfo.xml
-for f in "$prefix/bin/velto" "$desktop" "$metainfo" "$prefix/share/icons/hicolor/scalable/apps/velto.svg"; do
+for f in "$prefix/bin/velto" "$prefix/libexec/velto/velto-prepare-scene" "$desktop" "$metainfo" "$prefix/share/icons/hicolor/scalable/apps/velto.svg"; do
     [ -f "$f" ] || { echo "not installed: ${f#"$prefix"/}"; exit 1; }
 done
 # The icon's PNG pictures beside the SVG, each of its folder's size.
@@ -28,10 +28,12 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$metainfo"
-if readelf -d "$prefix/bin/velto" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
-    echo "the installed program looks for libraries in the build folder"
-    exit 1
-fi
+for program in "$prefix/bin/velto" "$prefix/libexec/velto/velto-prepare-scene"; do
+    if readelf -d "$program" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+        echo "the installed ${program##*/} looks for libraries in the build folder"
+        exit 1
+    fi
+done
 # The QML module the program loads when it first shows the pocket player in 3-D, where the installed
 # program looks for it: in the library folder, beside nothing of the build.
 scene=$(find "$prefix" -path '*/velto/qml/Velto/PocketScene' -type d)
@@ -59,6 +61,16 @@ dbus-run-session --config-file="$here/../support/session-bus.conf" -- bash -c '
     done
     if ! grep -q "velto.startup window" "$2"; then
         echo "the installed program showed no window"; cat "$2"; kill "$pid" 2>/dev/null; exit 1
+    fi
+    # Once its start has settled it has the 3-D scenes prepared by its installed helper, which notes that
+    # in the cache folder when it is done (it finds the scene module the program found).
+    for _ in $(seq 1200); do
+        [ -f "$XDG_CACHE_HOME/VELTO/scene-prepared" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -f "$XDG_CACHE_HOME/VELTO/scene-prepared" ]; then
+        echo "the installed helper did not prepare the 3-D scenes"; cat "$2"; kill "$pid" 2>/dev/null; exit 1
     fi
     kill -TERM "$pid"
     status=0

@@ -1,0 +1,136 @@
+#include "pocketplayer/ScenePreparation.h"
+#include "core/LoadableModules.h"
+#include "shell/AppModel.h"
+#include "support/SampleProgram.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The helper that has the GL driver compile the player pages' 3-D shaders before a page first shows one,
+// with the whole program on an X display of the test's own (Mesa's software GL, whose on-disk shader cache
+// keeps what it compiled: one file per compiled shader or variant).
+namespace {
+
+// The files of Mesa's shader cache under `folder`.
+int cacheEntries(const QString& folder) {
+    int n = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName() != QLatin1String("index")) ++n;
+    }
+    return n;
+}
+
+QString mesaCache() {
+    return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/mesa_shader_cache");
+}
+
+// Every 3-D picture host of the window has its scene, and the window has drawn it.
+bool picturesDrawn(QQuickWindow* window) {
+    QList<QQuickItem*> all;
+    collectItems(window->contentItem(), all);
+    int hosts = 0;
+    for (QQuickItem* item : all) {
+        if (item->objectName() != QLatin1String("deviceScene") || !item->isVisible()) continue;
+        ++hosts;
+        if (!item->property("item").value<QQuickItem*>()) return false;
+    }
+    return hosts > 0;
+}
+
+// Until the window has drawn `n` more frames.
+bool framesDrawn(QQuickWindow* window, int n) {
+    int frames = 0;
+    QObject receiver;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &receiver, [&] { ++frames; });
+    window->update();
+    return QTest::qWaitFor(
+        [&] {
+            window->update();
+            return frames >= n;
+        },
+        30000);
+}
+
+int runHelper(const QStringList& extraEnvironment = {}) {
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& pair : extraEnvironment)
+        environment.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    helper.setProcessEnvironment(environment);
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(ScenePreparation::helperProgram(), {LoadableModules::folder()});
+    if (!helper.waitForFinished(120000)) return -1;
+    return helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
+}
+
+struct Program : SampleProgram {
+    Program() {
+        // The test's own cache folder (TestHome) holds Mesa's cache too: it starts empty.
+        qunsetenv("MESA_SHADER_CACHE_DIR");
+    }
+};
+
+} // namespace
+
+// As the program does once its start has settled: the helper draws the scenes off-screen; then a user opens
+// My Player (both models in the lineup) and picks a sample player. The pages' pictures then find their
+// shaders compiled: what the first visit still adds to the cache is the window's own drawing of the finished
+// pictures into its buffer (a few variants of Qt Quick's texture shader, which the helper's off-screen frame
+// never draws into), where without the helper the visit compiled some 25 shaders and variants, the 3-D ones
+// taking over a second on the GUI thread.
+TEST(ScenePreparation, PreparedScenesLeaveThePlayerPagesAlmostNothingToCompile) {
+    Program program;
+    ASSERT_TRUE(program.window);
+    if (program.window->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)
+        GTEST_SKIP() << "the window does not draw with GL";
+    ScenePreparation* preparation =
+        ScenePreparation::startOnceSettled(program.window, program.app.library(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preparation->done(); }, 120000));
+    ASSERT_TRUE(QFile::exists(ScenePreparation::stampFile()));
+    // What the window drew so far is written too.
+    QTest::qWait(500);
+    const int prepared = cacheEntries(mesaCache());
+    if (prepared == 0) GTEST_SKIP() << "Mesa keeps no shader cache here";
+
+    program.app.app().go(Nav::Page::playerSummary);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picturesDrawn(program.window); }, 30000));
+    ASSERT_TRUE(framesDrawn(program.window, 3));
+    program.app.app().setSamplePlayer(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picturesDrawn(program.window); }, 30000));
+    ASSERT_TRUE(framesDrawn(program.window, 3));
+    // Mesa writes its cache on a thread of its own.
+    QTest::qWait(1000);
+    EXPECT_LE(cacheEntries(mesaCache()) - prepared, 6) << "shaders the pages compiled on the GUI thread";
+}
+
+// Once the helper has prepared the scenes for this GL, a later start's helper draws nothing: its stamp
+// matches. Another GL (a driver update) or another helper makes it draw them again. Each run here gets a
+// driver cache of its own, so that what it drew shows as new entries there.
+TEST(ScenePreparation, TheHelperDrawsOnlyWhatItHasNotPreparedForThisGl) {
+    TestHome home;
+    qunsetenv("MESA_SHADER_CACHE_DIR");
+    QTemporaryDir first, second, third;
+    ASSERT_EQ(runHelper({QStringLiteral("MESA_SHADER_CACHE_DIR=") + first.path()}), 0);
+    const int drawn = cacheEntries(first.path());
+    if (drawn == 0) GTEST_SKIP() << "Mesa keeps no shader cache here";
+    QFile stamp(ScenePreparation::stampFile());
+    ASSERT_TRUE(stamp.open(QIODevice::ReadOnly));
+    const QByteArray kept = stamp.readAll();
+    stamp.close();
+    EXPECT_TRUE(kept.contains("Mesa")) << kept.constData();
+
+    ASSERT_EQ(runHelper({QStringLiteral("MESA_SHADER_CACHE_DIR=") + second.path()}), 0);
+    EXPECT_EQ(cacheEntries(second.path()), 0);
+
+    ASSERT_TRUE(stamp.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stamp.write(QByteArray(kept).replace("Mesa", "Mesa (older)"));
+    stamp.close();
+    ASSERT_EQ(runHelper({QStringLiteral("MESA_SHADER_CACHE_DIR=") + third.path()}), 0);
+    EXPECT_GT(cacheEntries(third.path()), 0);
+}
