@@ -18,15 +18,16 @@
 // How often the band draws: 60 frames a second while it is live and for 1.6 s after it stops (while it
 // falls to rest), 10 a second otherwise. Where the window is drawn in software, every frame of the band is
 // a frame of the whole window on the CPU, and the band asks for fewer: 20 a second on Now Playing, whose
-// wall steps on the same beat, and 15 a second under the other pages, where one frame of the window (the
-// page, its text and pictures, the footer) costs about 20 ms of the CPU. Either still reads as a glow
-// moving with the music, and its motion keeps the pace of 60 steps a second (see BandMotion): the band's
-// frames fall on the motion's steps, every third or every fourth. Times are seconds of a monotonic clock.
+// wall steps on the same beat, and 12 a second under the other pages, where one frame of the window (the
+// page, its text and pictures, the footer) costs about 20 ms of the CPU. The glow is blurred ten points and
+// more, and a rise reaches its height within one of those frames: either rate still reads as a glow
+// pulsing with the music. Its motion keeps the pace of 60 steps a second (see BandMotion): the band's
+// frames fall on the motion's steps, every third or every fifth. Times are seconds of a monotonic clock.
 class BandSchedule {
 public:
     static constexpr int liveMs = 17; // never faster than 60 a second
     static constexpr int softwareLiveMs = 50;
-    static constexpr int softwarePagesLiveMs = 67;
+    static constexpr int softwarePagesLiveMs = 83;
     static constexpr int restMs = 100;
     static constexpr double settleSeconds = 1.6;
 

@@ -323,6 +323,9 @@ TEST(BandSchedule, SixtyWhileLiveAndSettlingThenTen) {
     EXPECT_EQ(s.intervalMs(10), BandSchedule::softwareLiveMs);
     s.setUnderPages(true);
     EXPECT_EQ(s.intervalMs(10), BandSchedule::softwarePagesLiveMs);
+    // Under the pages every frame of the band is a frame of the whole window drawn on the CPU: at most 12
+    // of them a second keep playing there within its share of one core.
+    EXPECT_LE(1000.0 / s.intervalMs(10), 12.05);
     s.setLive(false, 11);
     EXPECT_EQ(s.intervalMs(12), BandSchedule::softwarePagesLiveMs) << "falling to rest";
     EXPECT_EQ(s.intervalMs(13), BandSchedule::restMs);
@@ -338,10 +341,11 @@ TEST(BandSchedule, SixtyWhileLiveAndSettlingThenTen) {
     }
 }
 
-// A band drawn 20 or 15 times a second (where the window is drawn in software) moves like one drawn 60
+// A band drawn 20 or 12 times a second (where the window is drawn in software) moves like one drawn 60
 // times: the same levels at the same moments, its peaks travelling as far.
 TEST(BandMotion, DrawnLessOftenMovesAsFast) {
-    for (const int stride : {3, 4}) {
+    for (const int ms : {BandSchedule::softwareLiveMs, BandSchedule::softwarePagesLiveMs}) {
+        const int stride = int(std::lround(ms / 1000.0 / BandMotion::stepSeconds));
         SCOPED_TRACE(testing::Message() << "every " << stride << " steps");
         FakeSource source;
         BandMotion every(0), fewer(0);
@@ -349,13 +353,14 @@ TEST(BandMotion, DrawnLessOftenMovesAsFast) {
         one[4] = 1;
         one[20] = 0.6f;
         BandMotion::Levels a{}, b{}, travelled{};
-        for (int frame = 1; frame <= 60; ++frame) {
+        const int stop = 10 * stride;
+        for (int frame = 1; frame <= stop + 24; ++frame) {
             // The music stops after a drawn frame of either band (the fake source has no past to read):
             // the peaks fall and travel up the bands.
-            source.next = frame <= 36 ? std::optional(one) : std::nullopt;
+            source.next = frame <= stop ? std::optional(one) : std::nullopt;
             source.time = frame / 60.0;
             a = every.step(source, true, frame / 60.0);
-            if (frame == 42) travelled = a;
+            if (frame == stop + 6) travelled = a;
             if (frame % stride != 0) continue;
             b = fewer.step(source, true, frame / 60.0);
             for (int i = 0; i < BandMotion::bands; ++i)
@@ -419,7 +424,7 @@ TEST(VisualizerGlow, FollowsThePlayerAndItsSettings) {
     EXPECT_EQ(glow.renders(), renders + 1);
 }
 
-// Where the window is drawn in software the pages' band asks for a frame every fourth motion step while it
+// Where the window is drawn in software the pages' band asks for a frame every fifth motion step while it
 // plays, Now Playing's every third; found out after the band started, the slower beat takes over at once.
 // Now Playing's band ticks on its wall's beat (multiples of 50 ms on the clock), so that the wall's steps
 // share its frames.
