@@ -26,7 +26,11 @@
 #include <memory>
 #include <optional>
 
+#include <csignal>
+
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 ScenePreparation* ScenePreparation::startOnceSettled(QQuickWindow* window, LibraryStore& library,
                                                      int settleMs) {
@@ -81,8 +85,14 @@ void ScenePreparation::start() {
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->setStandardOutputFile(QProcess::nullDevice());
     // The lowest priority: the helper takes only what the program and the desktop leave (its driver's
-    // threads inherit it).
-    m_process->setChildProcessModifier([] { ::setpriority(PRIO_PROCESS, 0, 19); });
+    // threads inherit it). And it ends with the program: a quit within seconds of a first start leaves
+    // nothing drawing behind (it notes nothing then, and the next start prepares the scenes again).
+    const pid_t program = ::getpid();
+    m_process->setChildProcessModifier([program] {
+        ::setpriority(PRIO_PROCESS, 0, 19);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != program) ::_exit(0);
+    });
     connect(m_process, &QProcess::finished, this, &ScenePreparation::finish);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) finish();

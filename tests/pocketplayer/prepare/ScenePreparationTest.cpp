@@ -69,6 +69,31 @@ int runHelper(const QStringList& extraEnvironment = {}) {
     return helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
 }
 
+// The pid of a child of `parent` whose command name is `name`, or 0.
+qint64 childNamed(qint64 parent, const QByteArray& name) {
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& pid : pids) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open) continue;
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (line.mid(open + 1, close - open - 1) == name && rest.size() > 1 && rest[1].toLongLong() == parent)
+            return pid.toLongLong();
+    }
+    return 0;
+}
+
+// Whether process `pid` still runs (a zombie has ended).
+bool running(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line[close + 2] != 'Z';
+}
+
 struct Program : SampleProgram {
     Program() {
         // The test's own cache folder (TestHome) holds Mesa's cache too: it starts empty.
@@ -133,4 +158,27 @@ TEST(ScenePreparation, TheHelperDrawsOnlyWhatItHasNotPreparedForThisGl) {
     stamp.close();
     ASSERT_EQ(runHelper({QStringLiteral("MESA_SHADER_CACHE_DIR=") + third.path()}), 0);
     EXPECT_GT(cacheEntries(third.path()), 0);
+}
+
+// The program's helper ends with the program: a user who quits within seconds of the first start leaves
+// nothing drawing behind, and as the helper noted nothing, the next start prepares the scenes again.
+TEST(ScenePreparation, TheHelperEndsWithTheProgram) {
+    TestHome home;
+    qunsetenv("MESA_SHADER_CACHE_DIR");
+    QProcess velto;
+    velto.setProcessChannelMode(QProcess::ForwardedChannels);
+    velto.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
+    ASSERT_TRUE(velto.waitForStarted(10000));
+    qint64 helper = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            helper = childNamed(velto.processId(), "velto-prepare-s");
+            return helper != 0 || velto.state() != QProcess::Running;
+        },
+        60000));
+    ASSERT_NE(helper, 0) << "the program ended before it started its helper";
+    velto.terminate();
+    ASSERT_TRUE(velto.waitForFinished(10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !running(helper); }, 10000));
+    EXPECT_FALSE(QFile::exists(ScenePreparation::stampFile()));
 }
