@@ -203,7 +203,14 @@ void NowPlayingController::setTilesTurning(bool turning) {
     if (m_tilesTurning == turning) return;
     m_tilesTurning = turning;
     emit tilesTurningChanged();
-    if (m_motionStepMs > 0) redrift();
+    if (m_motionStepMs <= 0 || !m_started || m_reduceMotion) return;
+    // A turn's steps take the drift along from its next beat. Once the turns are over, the wall has just
+    // been drawn where the drift stood at their last step: it moves on when a whole step is due again, not
+    // at the next beat, where it would have moved by a hair and cost a frame of its own.
+    if (turning)
+        redrift();
+    else
+        driftAfter(++m_driftChain);
 }
 
 void NowPlayingController::redrift() {
@@ -234,6 +241,11 @@ void NowPlayingController::driftStep(quint64 chain) {
         emit wallScaleChanged();
     }
     if (m_reduceMotion) return;
+    driftAfter(chain);
+}
+
+void NowPlayingController::driftAfter(quint64 chain) {
+    const double since = m_now() - m_driftStart;
     std::weak_ptr<bool> alive = m_alive;
     // Drawn in software, the step waits for the beat the tiles' turns step on, and shares their frame; while
     // a tile turns, every beat is a frame, and the drift moves on at each. Without music nothing else draws,

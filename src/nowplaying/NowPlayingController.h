@@ -189,6 +189,9 @@ private:
     void retint();
     void applyTint(const Colors& colors);
     void driftStep(quint64 chain);
+    // Comes back for the next step of the chain: at the next beat while a tile turns, else when the far
+    // corner is a whole step from where the wall was last drawn.
+    void driftAfter(quint64 chain);
     // The beat changed, or what the drift waits for: the chain of steps starts again at the next beat.
     void redrift();
     void followMotionStep();

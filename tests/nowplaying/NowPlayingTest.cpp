@@ -284,17 +284,20 @@ TEST(NowPlaying, DrawnInSoftwareTheDriftStepsOnTheWallsBeat) {
     QObject::connect(&r.page, &NowPlayingController::wallScaleChanged,
                      [&] { at << std::pair(r.time.now + 1000.013, r.page.wallScale()); });
     // Steps taken from `from` s on: all on the beat, none lagging the curve by more than a step, and (unless
-    // every beat is a step) each moving the far corner by about `points`.
-    const auto check = [&](double from, double to, int beatMs, double points, bool everyBeat) {
+    // every beat is a step) each moving the far corner by about `points`, the first one too from where the
+    // wall was drawn before (`fromDrawn`).
+    const auto check = [&](double from, double to, int beatMs, double points, bool everyBeat,
+                           bool fromDrawn = true) {
         SCOPED_TRACE(testing::Message() << from << "-" << to << " s");
         at.clear();
+        const double drawn = r.page.wallScale();
         r.time.advance(to);
         ASSERT_GT(at.size(), (to - from) / 2);
         for (int i = 0; i < at.size(); ++i) {
             const double ms = at[i].first * 1000;
             EXPECT_NEAR(ms, beatMs * std::round(ms / beatMs), 1e-3) << at[i].first << " s is off the beat";
-            if (i == 0) continue;
-            const double moved = std::abs(at[i].second - at[i - 1].second) * reach;
+            if (i == 0 && !(fromDrawn && !everyBeat)) continue;
+            const double moved = std::abs(at[i].second - (i == 0 ? drawn : at[i - 1].second)) * reach;
             if (everyBeat) {
                 EXPECT_NEAR(at[i].first - at[i - 1].first, beatMs / 1000.0, 1e-6);
             } else {
@@ -309,12 +312,14 @@ TEST(NowPlaying, DrawnInSoftwareTheDriftStepsOnTheWallsBeat) {
     check(0, 30, 200, 1.0, false);
     r.page.setTilesTurning(true);
     check(30, 32, 200, 1.0, true);
+    // The turns over, the wall moves on when a whole step is due, not by a hair at the next beat.
     r.page.setTilesTurning(false);
     check(32, 50, 200, 1.0, false);
 
+    // Music comes in: the beat changes, and the drift takes it up at once.
     r.playing({r.dawn1});
     EXPECT_EQ(r.page.motionStepMs(), 50) << "playing";
-    check(50, 70, 50, 0.5, false);
+    check(50, 70, 50, 0.5, false, false);
 }
 
 TEST(NowPlaying, TheUpNextPanelHeight) {
