@@ -249,7 +249,7 @@ void NowPlayingController::driftAfter(quint64 chain) {
     std::weak_ptr<bool> alive = m_alive;
     // Drawn in software, the step waits for the beat the tiles' turns step on, and shares their frame; while
     // a tile turns, every beat is a frame, and the drift moves on at each. Without music nothing else draws,
-    // and a step is a whole point.
+    // and a step between turns is two points.
     const bool paused = m_motionStepMs == WallBeat::softwarePausedStepMs;
     const int ms = m_motionStepMs > 0 && m_tilesTurning
                        ? 1

@@ -74,11 +74,13 @@ public:
     // frame of the whole window (all of it on the CPU without a GPU), so the wall moves on when its far
     // corner has gone half a point: smooth to the eye, in about six steps a second at the fastest, and
     // none for a few seconds at the turns, where it moves less than that. Drawn in software while no
-    // music plays, every step is a frame of its own, and it moves on a whole point at a time.
+    // music plays, the wall takes the drift along at each step of a tile's turn, about every second, in
+    // frames the turn draws anyway; between turns a step is a frame of its own, and it waits until the far
+    // corner has gone two points.
     static constexpr double driftLegSeconds = 40;
     static constexpr double driftScale = 1.08;
     static constexpr double driftStepPoints = 0.5;
-    static constexpr double driftPausedStepPoints = 1.0;
+    static constexpr double driftPausedStepPoints = 2.0;
     static constexpr double driftFastestStep = 0.1;
     // How long a wall not yet laid out (no reach) waits before it looks again.
     static constexpr double driftUnplacedWait = 1.0;

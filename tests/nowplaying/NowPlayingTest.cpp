@@ -292,7 +292,7 @@ TEST(NowPlaying, DrawnInSoftwareTheDriftStepsOnTheWallsBeat) {
         at.clear();
         const double drawn = r.page.wallScale();
         r.time.advance(to);
-        ASSERT_GT(at.size(), (to - from) / 2);
+        ASSERT_GT(at.size(), (to - from) / (2 * points));
         for (int i = 0; i < at.size(); ++i) {
             const double ms = at[i].first * 1000;
             EXPECT_NEAR(ms, beatMs * std::round(ms / beatMs), 1e-3) << at[i].first << " s is off the beat";
@@ -309,12 +309,12 @@ TEST(NowPlaying, DrawnInSoftwareTheDriftStepsOnTheWallsBeat) {
         }
         EXPECT_NEAR(r.page.wallScale(), NowPlayingController::driftAt(to), points * 1.3 / reach);
     };
-    check(0, 30, 200, 1.0, false);
+    check(0, 30, 200, 2.0, false);
     r.page.setTilesTurning(true);
-    check(30, 32, 200, 1.0, true);
+    check(30, 32, 200, 2.0, true);
     // The turns over, the wall moves on when a whole step is due, not by a hair at the next beat.
     r.page.setTilesTurning(false);
-    check(32, 50, 200, 1.0, false);
+    check(32, 50, 200, 2.0, false);
 
     // Music comes in: the beat changes, and the drift takes it up at once.
     r.playing({r.dawn1});
