@@ -26,6 +26,14 @@ int cacheEntries(const QString& folder) {
     return n;
 }
 
+// Mesa's cache in the test's own cache folder, one file an entry (newer Mesa keeps all entries in a few
+// database files unless told so; Debian 12's keeps one file an entry either way), for the helper too.
+void ownMesaCache() {
+    qunsetenv("MESA_SHADER_CACHE_DIR");
+    qunsetenv("MESA_SHADER_CACHE_DISABLE");
+    qputenv("MESA_DISK_CACHE_MULTI_FILE", "1");
+}
+
 QString mesaCache() {
     return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/mesa_shader_cache");
 }
@@ -94,12 +102,13 @@ bool running(qint64 pid) {
     return close > 0 && line.size() > close + 2 && line[close + 2] != 'Z';
 }
 
-struct Program : SampleProgram {
-    Program() {
-        // The test's own cache folder (TestHome) holds Mesa's cache too: it starts empty.
-        qunsetenv("MESA_SHADER_CACHE_DIR");
-    }
+// Set before the program's window makes the first GL context, when Mesa reads it.
+struct OwnMesaCache {
+    OwnMesaCache() { ownMesaCache(); }
 };
+
+// The test's own cache folder (TestHome) holds Mesa's cache too: it starts empty.
+struct Program : OwnMesaCache, SampleProgram {};
 
 } // namespace
 
@@ -139,7 +148,7 @@ TEST(ScenePreparation, PreparedScenesLeaveThePlayerPagesAlmostNothingToCompile) 
 // driver cache of its own, so that what it drew shows as new entries there.
 TEST(ScenePreparation, TheHelperDrawsOnlyWhatItHasNotPreparedForThisGl) {
     TestHome home;
-    qunsetenv("MESA_SHADER_CACHE_DIR");
+    ownMesaCache();
     QTemporaryDir first, second, third;
     ASSERT_EQ(runHelper({QStringLiteral("MESA_SHADER_CACHE_DIR=") + first.path()}), 0);
     const int drawn = cacheEntries(first.path());
@@ -164,7 +173,7 @@ TEST(ScenePreparation, TheHelperDrawsOnlyWhatItHasNotPreparedForThisGl) {
 // nothing drawing behind, and as the helper noted nothing, the next start prepares the scenes again.
 TEST(ScenePreparation, TheHelperEndsWithTheProgram) {
     TestHome home;
-    qunsetenv("MESA_SHADER_CACHE_DIR");
+    ownMesaCache();
     QProcess velto;
     velto.setProcessChannelMode(QProcess::ForwardedChannels);
     velto.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
