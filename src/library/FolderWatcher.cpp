@@ -15,10 +15,13 @@ FolderWatcher::FolderWatcher(std::function<void()> onChange, int latencyMs)
 FolderWatcher::~FolderWatcher() = default;
 
 std::unique_ptr<FolderWatcher> FolderWatcher::make(const FileUrl& folder, std::function<void()> onChange,
-                                                   int latencyMs) {
+                                                   int latencyMs, Tree tree) {
     std::unique_ptr<FolderWatcher> watcher(new FolderWatcher(std::move(onChange), latencyMs));
     auto* inotify = new RecursiveWatcher(watcher.get());
     connect(inotify, &RecursiveWatcher::limitReached, watcher.get(), &FolderWatcher::limitReached);
+    connect(inotify, &RecursiveWatcher::walked, watcher.get(), [self = watcher.get()] {
+        if (self->treeWatched()) emit self->treeWalked();
+    });
     FolderWatcher* self = watcher.get();
     connect(inotify, &RecursiveWatcher::changed, self,
             [self](const QList<RecursiveWatcher::Change>& changes) {
@@ -36,9 +39,19 @@ std::unique_ptr<FolderWatcher> FolderWatcher::make(const FileUrl& folder, std::f
         self->m_pending = true;
         if (!self->m_batch.isActive()) self->m_batch.start();
     });
-    if (!inotify->start(folder.path())) return nullptr;
+    if (!inotify->start(folder.path(), tree == Tree::now ? RecursiveWatcher::WalkBelow::now
+                                                         : RecursiveWatcher::WalkBelow::later))
+        return nullptr;
     watcher->m_watcher = inotify;
     return watcher;
+}
+
+void FolderWatcher::watchTree() {
+    if (m_watcher) m_watcher->watchTree();
+}
+
+bool FolderWatcher::treeWatched() const {
+    return m_watcher && m_watcher->treeWatched();
 }
 
 bool FolderWatcher::partial() const {

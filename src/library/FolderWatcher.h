@@ -17,10 +17,21 @@ class FolderWatcher : public QObject {
 public:
     static constexpr int defaultLatencyMs = 2000;
 
+    // When the folders below the music folder are watched: at once, or once watchTree() is called (the
+    // music folder itself is watched at once either way).
+    enum class Tree { now, later };
+
     // nullptr when the folder cannot be watched.
     static std::unique_ptr<FolderWatcher> make(const FileUrl& folder, std::function<void()> onChange,
-                                               int latencyMs = defaultLatencyMs);
+                                               int latencyMs = defaultLatencyMs, Tree tree = Tree::now);
     ~FolderWatcher() override;
+
+    // Begins watching the folders below the music folder, unless that has begun already. Walking them
+    // takes a while in a large library; a change in a folder not yet watched is not heard (treeWatched).
+    void watchTree();
+    // Every folder is watched: a change from now on is heard. False again while the tree is walked anew
+    // (after the system lost events).
+    bool treeWatched() const;
 
     // Whether a changed path matters: not inside a hidden folder or a ".musiclibrary" package, and a folder,
     // a name without extension or a playable file.
@@ -32,6 +43,8 @@ public:
 signals:
     // Once, when the watch limit is first reached.
     void limitReached();
+    // The walk of the folders below the music folder is done: treeWatched() holds.
+    void treeWalked();
 
 private:
     FolderWatcher(std::function<void()> onChange, int latencyMs);

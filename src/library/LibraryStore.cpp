@@ -66,7 +66,16 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheR
             adoptCache(std::move(loaded), sets, folder);
         });
     }
+    // On a first start the watch of the folders below waits for the start's scan (scanAtStart), which the
+    // program asks for as soon as the store is made; a store that is not asked for it watches them from the
+    // first turn of the event loop.
+    m_watchTreeAfterScan = noCache;
     watch();
+    if (m_watchTreeAfterScan)
+        QTimer::singleShot(0, this, [this] {
+            if (m_startScanAsked || !std::exchange(m_watchTreeAfterScan, false)) return;
+            if (m_watcher) m_watcher->watchTree();
+        });
 }
 
 // The scan runner and the cache file stop and wait for their workers as they go; the running imports stop
@@ -100,6 +109,12 @@ void LibraryStore::scanAtStart() {
     if (std::exchange(m_startScanAsked, true)) return;
     connect(this, &LibraryStore::scanningChanged, this, [this] {
         if (scanning() || std::exchange(m_startScanEnded, true)) return;
+        // The files are read: the folders below are watched now, and once they are, one more scan finds
+        // what changed in a folder after this one had looked at it (nothing heard it).
+        if (std::exchange(m_watchTreeAfterScan, false) && m_watcher) {
+            m_scanWhenTreeWatched = true;
+            m_watcher->watchTree();
+        }
         emit startScanEnded();
     });
     scan();
@@ -197,7 +212,9 @@ void LibraryStore::watch() {
     if (m_returnPoll) m_returnPoll->stop();
     if (!m_defaults.declared(SettingKeys::watchFolder).toBool()) return;
     // The watcher belongs to the store, so its callback cannot outlive it.
-    m_watcher = FolderWatcher::make(m_folder, [this] { scan(); });
+    m_watcher = FolderWatcher::make(
+        m_folder, [this] { scan(); }, FolderWatcher::defaultLatencyMs,
+        m_watchTreeAfterScan ? FolderWatcher::Tree::later : FolderWatcher::Tree::now);
     if (!m_watcher) {
         // Most often the folder is missing (a disk not plugged in yet): look for it now and then.
         watchForReturn();
@@ -214,6 +231,9 @@ void LibraryStore::watch() {
     };
     if (m_watcher->partial()) tellPartial();
     connect(m_watcher.get(), &FolderWatcher::limitReached, this, tellPartial);
+    connect(m_watcher.get(), &FolderWatcher::treeWalked, this, [this] {
+        if (std::exchange(m_scanWhenTreeWatched, false)) scan();
+    });
 }
 
 namespace {

@@ -204,6 +204,12 @@ private:
     // Counts set() calls: one made while the cache loads (an edit, a new folder) outdates what it built.
     quint64 m_sets = 0;
     bool m_toldWatchLimit = false;
+    // On a first start the folders below the music folder are watched only once the start's scan is done:
+    // walking them (one inotify watch each) would take cores from reading every file.
+    bool m_watchTreeAfterScan = false;
+    // That scan ran while the folders were not watched: what changed in one after the scan had looked at
+    // it was not heard, so one more scan follows once every folder is watched.
+    bool m_scanWhenTreeWatched = false;
     QTimer* m_returnPoll = nullptr;
     int m_returnPollMs = 3000;
     // What the folder was (absent, or its device and inode) when the poll started.

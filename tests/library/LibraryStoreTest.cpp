@@ -9,11 +9,13 @@
 #include "support/Waits.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sys/resource.h>
@@ -244,6 +246,7 @@ TEST(LibraryStore, StartsTheStartsScanAtOnceWithoutACacheAndOnlyOnce) {
     const QString music = home.folder("Music");
     Defaults defaults;
     defaults.set("libraryFolder", music);
+    defaults.set("watchFolder", false); // the scan after the watch's walk is not the start's
     const QList<Song> found{makeSong(music + "/a.mp3", "Ann", "A")};
     FakeScanner scanner;
     scanner.setSongs(music, found);
@@ -568,6 +571,92 @@ TEST(LibraryStore, WatchedFolderPicksUpNewSongsAndTheSwitchStopsIt) {
     ASSERT_TRUE(waitIdle(store));
     EXPECT_FALSE(store.scanning());
     EXPECT_EQ(store.songs().size(), 1);
+}
+
+// The real scanner, whose first scan waits, once it has read the folder, until the test lets it end.
+class HeldFirstScan {
+public:
+    LibraryStore::ScanFunction function() {
+        return [this](const FileUrl& folder, const QHash<QString, Song>& known,
+                      const LibraryScanner::Progress& progress) {
+            QList<Song> songs = LibraryScanner::scan(folder, known, progress);
+            std::unique_lock lock(m_mutex);
+            if (m_calls++ == 0) m_cv.wait(lock, [this] { return m_released; });
+            return songs;
+        };
+    }
+    bool firstRead() const {
+        std::lock_guard lock(m_mutex);
+        return m_calls > 0;
+    }
+    void release() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_cv.notify_all();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    int m_calls = 0;
+    bool m_released = false;
+};
+
+// On a first start the folders are watched only once the first scan has read them: a song that appears or
+// goes in a folder the scan has already looked at, while it still runs, is in the collection or gone from
+// it soon after all the same.
+TEST(LibraryStore, WhatChangesWhileTheFirstScanRunsIsFoundAfterIt) {
+    struct Case {
+        const char* name;
+        QStringList before;
+        std::function<void(const QString& album)> change;
+        QStringList after;
+    };
+    const auto copyTone = [](const QString& to) { ASSERT_TRUE(QFile::copy(fixturePath("tone.mp3"), to)); };
+    const QList<Case> cases{
+        {"added", {"a.mp3"}, [&](const QString& album) { copyTone(album + "/b.mp3"); }, {"a.mp3", "b.mp3"}},
+        {"removed",
+         {"a.mp3", "b.mp3"},
+         [](const QString& album) { ASSERT_TRUE(QFile::remove(album + "/b.mp3")); },
+         {"a.mp3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHome home;
+        const QString music = home.folder("Music");
+        const QString album = music + "/Artist/Album";
+        QDir().mkpath(album);
+        for (const QString& name : c.before)
+            copyTone(album + "/" + name);
+        Defaults defaults;
+        defaults.set("libraryFolder", music);
+        HeldFirstScan scanner;
+        LibraryStore store(defaults, scanner.function());
+        ASSERT_TRUE(store.isWatching());
+        store.scanAtStart();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.firstRead(); }, soonMs));
+        c.change(album);
+        scanner.release();
+        // The copies are one recording: all but one are set aside as duplicates.
+        const auto names = [&] {
+            QStringList out;
+            for (const QList<Song>* list : {&store.songs(), &store.duplicates()})
+                for (const Song& s : *list)
+                    out.append(QFileInfo(s.path()).fileName());
+            out.sort();
+            return out;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !store.scanning() && names() == c.after; }, soonMs))
+            << names().join(", ").toStdString();
+        // And the folder is watched from then on.
+        if (QFile::exists(album + "/b.mp3"))
+            ASSERT_TRUE(QFile::remove(album + "/b.mp3"));
+        else
+            copyTone(album + "/b.mp3");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !store.scanning() && names() != c.after; }, soonMs));
+    }
 }
 
 TEST(LibraryStore, BringInCopiesWithStatusThenScans) {

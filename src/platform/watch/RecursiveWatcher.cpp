@@ -13,6 +13,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 constexpr uint32_t folderMask = IN_CREATE | IN_DELETE | IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVED_FROM |
@@ -109,7 +110,7 @@ RecursiveWatcher::~RecursiveWatcher() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-bool RecursiveWatcher::start(const QString& root) {
+bool RecursiveWatcher::start(const QString& root, WalkBelow walk) {
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0) return false;
     m_root = QDir::cleanPath(root);
@@ -125,11 +126,17 @@ bool RecursiveWatcher::start(const QString& root) {
     m_started = true;
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &RecursiveWatcher::readEvents);
-    walkInBackground();
+    if (walk == WalkBelow::now) watchTree();
     return true;
 }
 
+void RecursiveWatcher::watchTree() {
+    if (!m_started || std::exchange(m_treeAsked, true)) return;
+    walkInBackground();
+}
+
 void RecursiveWatcher::walkInBackground() {
+    m_treeAsked = true; // an overflow's walk is the whole tree's too
     if (m_walking) {
         m_walkAgain = true;
         return;

@@ -20,8 +20,9 @@ class QSocketNotifier;
 // link to "/" would otherwise spend the system's watches on the whole machine).
 //
 // The root is watched at once; the tree below it (thousands of folders in a large library) is walked on a
-// worker thread, and again after the kernel's event queue overflowed, since folders made meanwhile were
-// never heard of. Events wait in the kernel's queue during a walk and are read when it is done.
+// worker thread, at once or when the owner says (watchTree), and again after the kernel's event queue
+// overflowed, since folders made meanwhile were never heard of. Events wait in the kernel's queue during a
+// walk and are read when it is done. Until the walk has watched a folder, changes in it are not heard.
 class RecursiveWatcher : public QObject {
     Q_OBJECT
 public:
@@ -33,10 +34,14 @@ public:
     explicit RecursiveWatcher(QObject* parent = nullptr);
     ~RecursiveWatcher() override;
 
-    // False when inotify cannot be used at all or the root cannot be watched.
-    bool start(const QString& root);
+    enum class WalkBelow { now, later };
+    // False when inotify cannot be used at all or the root cannot be watched. With WalkBelow::later only the
+    // root is watched until watchTree().
+    bool start(const QString& root, WalkBelow walk = WalkBelow::now);
+    // Begins the walk below the root, unless it has begun already.
+    void watchTree();
     // True once the walk below the root is done (until a re-walk starts).
-    bool treeWatched() const { return m_started && !m_walking; }
+    bool treeWatched() const { return m_started && m_treeAsked && !m_walking; }
     // True once some folder could not be watched because the system's watch limit was reached.
     bool partial() const { return m_partial; }
     int watchCount() const { return int(m_paths.size()); }
@@ -73,6 +78,7 @@ private:
     QHash<quint32, QString> m_movedFrom;
     bool m_partial = false;
     bool m_started = false;
+    bool m_treeAsked = false;
     bool m_walking = false;
     bool m_walkAgain = false;
     std::thread m_walker;
