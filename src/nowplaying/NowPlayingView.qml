@@ -119,9 +119,6 @@ Item {
             shadeFrom: Qt.point(0, height)
             shadeTo: Qt.point(width * 0.7, height * 0.3)
             shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
-            bottomShadeHeight: bottomBand.bandHeight
-            bottomShadeAlpha: bottomBand.alpha
-            bottomShadeHole: bottomBand.overSong
         }
         // The tiles that are turning, each drawn on its own over its place in the wall's picture, which
         // meanwhile holds still; drifted with the wall.
@@ -184,30 +181,13 @@ Item {
         }
     }
 
-    // The dark band along the bottom, over the wall and the song block. The wall's picture draws it in its
-    // own pass, which costs next to nothing, and leaves out the part of it that lies over the song block
-    // (with room for the texts' shadow and their entrance from the right): that part alone is drawn here,
-    // over the block, rather than a band as wide as the page blended over everything at every frame.
-    Item {
-        id: bottomBand
-        readonly property real bandHeight: 220
-        readonly property real alpha: 0.6
-        // The band's part over the song block, in page points; empty without a song.
-        readonly property rect overSong: controller.present
-            ? Qt.rect(0, page.height - bottomBand.bandHeight, songBlock.x + songBlock.width + 48,
-                      Math.max(0, Math.min(songBlock.y + songBlock.height + 16, page.height)
-                               - (page.height - bottomBand.bandHeight)))
-            : Qt.rect(0, 0, 0, 0)
-        anchors.fill: parent
-        BandPart {
-            objectName: "bandOverSong"
-            x: bottomBand.overSong.x
-            y: bottomBand.overSong.y
-            width: bottomBand.overSong.width
-            height: bottomBand.overSong.height
-            bandTop: page.height - bottomBand.bandHeight
-            bandHeight: bottomBand.bandHeight
-            alpha: bottomBand.alpha
+    // The dark band along the bottom.
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 220
+        gradient: Gradient {
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.6) }
         }
     }
 

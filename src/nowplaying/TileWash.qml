@@ -33,10 +33,6 @@ ShaderEffect {
     readonly property point shadeFrom: look.picture.shadeFrom
     readonly property point shadeTo: look.picture.shadeTo
     readonly property vector3d shadeAlphas: look.picture.shadeAlphas
-    readonly property real pageHeight: look.picture.height
-    readonly property real bottomShadeHeight: look.picture.bottomShadeHeight
-    readonly property real bottomShadeAlpha: look.picture.bottomShadeAlpha
-    readonly property rect bottomShadeHole: look.picture.bottomShadeHole
 
     width: look.place.width
     height: look.place.height

@@ -29,11 +29,6 @@ layout(std140, binding = 0) uniform buf {
     vec2 shadeFrom;
     vec2 shadeTo;
     vec3 shadeAlphas;
-    // The dark band along the page's bottom (`pageHeight` high), as the wall's picture has it.
-    float pageHeight;
-    float bottomShadeHeight;
-    float bottomShadeAlpha;
-    vec4 bottomShadeHole;
     // The part of `face` the card shows: from (x, y), (z, w) large, in the texture's 0 to 1 measure.
     vec4 faceRect;
     // The face's texture in pixels.
@@ -96,11 +91,6 @@ void main() {
     vec2 line = shadeTo - shadeFrom;
     float st = clamp(dot(q - shadeFrom, line) / max(dot(line, line), 1e-6), 0.0, 1.0);
     float shade = st < 0.5 ? mix(shadeAlphas.x, shadeAlphas.y, st * 2.0) : mix(shadeAlphas.y, shadeAlphas.z, st * 2.0 - 1.0);
-    // And the page's dark band along its bottom, as the wall's picture has it.
-    vec2 inHole = step(bottomShadeHole.xy, q) * step(q, bottomShadeHole.xy + bottomShadeHole.zw);
-    float band = bottomShadeAlpha * clamp((q.y - pageHeight) / max(bottomShadeHeight, 1e-6) + 1.0, 0.0, 1.0) *
-                 (1.0 - inHole.x * inHole.y);
-    shade = 1.0 - (1.0 - shade) * (1.0 - band);
 
     vec3 bare = vec3(0.0);
     if (blank > 0.5) {

@@ -1,12 +1,10 @@
 #version 440
 // The washed wall as the page shows it, in one pass: the picture drifted (scaled by `drift` about `origin`),
-// laid on the page's ground, darkened in the lower left by the shade that carries the song block and along
-// the page's bottom by its dark band. The result is opaque, so nothing under it is drawn. Where the picture
-// is read and where a pixel lies on the page and along the shade's line come from the vertex shader
-// (WallPicture.vert).
+// laid on the page's ground and darkened in the lower left by the shade that carries the song block. The
+// result is opaque, so nothing under it is drawn. Where the picture is read and where a pixel lies along
+// the shade's line come from the vertex shader (WallPicture.vert).
 layout(location = 0) in vec2 pictureAt;
 layout(location = 1) in float shadeAt;
-layout(location = 2) in vec2 pageAt;
 layout(location = 0) out vec4 fragColor;
 
 layout(std140, binding = 0) uniform buf {
@@ -24,12 +22,6 @@ layout(std140, binding = 0) uniform buf {
     vec2 shadeFrom;
     vec2 shadeTo;
     vec3 shadeAlphas;
-    // The dark band along the page's bottom: clear at `bottomShadeHeight` above the bottom, black at
-    // `bottomShadeAlpha` at the bottom, linear between. Left out in `bottomShadeHole` (x, y, width, height
-    // in page points), where the page draws the band over what lies above the wall there.
-    float bottomShadeHeight;
-    float bottomShadeAlpha;
-    vec4 bottomShadeHole;
 };
 layout(binding = 1) uniform sampler2D picture;
 
@@ -40,8 +32,5 @@ void main() {
     vec3 col = c.rgb + ground.rgb * (1.0 - c.a);
     float t = clamp(shadeAt, 0.0, 1.0) * 2.0;
     float a = t < 1.0 ? mix(shadeAlphas.x, shadeAlphas.y, t) : mix(shadeAlphas.y, shadeAlphas.z, t - 1.0);
-    vec2 inHole = step(bottomShadeHole.xy, pageAt) * step(pageAt, bottomShadeHole.xy + bottomShadeHole.zw);
-    float b = bottomShadeAlpha * clamp((pageAt.y - pageSize.y) / max(bottomShadeHeight, 1e-6) + 1.0, 0.0, 1.0) *
-              (1.0 - inHole.x * inHole.y);
-    fragColor = vec4(col * (1.0 - a) * (1.0 - b), 1.0) * qt_Opacity;
+    fragColor = vec4(col * (1.0 - a), 1.0) * qt_Opacity;
 }

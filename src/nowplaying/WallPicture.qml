@@ -1,10 +1,9 @@
 import QtQuick
 
 // The washed wall as the page shows it: `source` (a picture of the wall's top left part, as large as the page)
-// drifted by `drift` about `origin`, laid on `ground`, darkened from the lower left along the line
-// `shadeFrom` to `shadeTo` and along the bottom by the page's dark band (see WallPicture.frag). Opaque: one
-// pass over the page is all the wall and its shades cost a frame, and the picture is drawn anew only when
-// the wall itself changes.
+// drifted by `drift` about `origin`, laid on `ground` and darkened from the lower left along the line
+// `shadeFrom` to `shadeTo` (see WallPicture.frag). Opaque: one pass over the page is all the wall costs a
+// frame, and the picture is drawn anew only when the wall itself changes.
 ShaderEffect {
     id: view
     required property Item source
@@ -14,12 +13,6 @@ ShaderEffect {
     property point shadeFrom
     property point shadeTo
     property vector3d shadeAlphas
-    // The page's dark band: black at `bottomShadeAlpha` at the bottom, clear `bottomShadeHeight` above it.
-    // Whatever is drawn over the wall where the band lies must have the band drawn over it in turn: the
-    // wall leaves it out in `bottomShadeHole` (page points), where the page draws it itself.
-    property real bottomShadeHeight: 0
-    property real bottomShadeAlpha: 0
-    property rect bottomShadeHole
 
     readonly property ShaderEffectSource picture: held
     readonly property size pageSize: Qt.size(view.width, view.height)

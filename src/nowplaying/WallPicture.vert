@@ -5,7 +5,6 @@ layout(location = 0) in vec4 qt_Vertex;
 layout(location = 1) in vec2 qt_MultiTexCoord0;
 layout(location = 0) out vec2 pictureAt;
 layout(location = 1) out float shadeAt;
-layout(location = 2) out vec2 pageAt;
 
 layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
@@ -18,9 +17,6 @@ layout(std140, binding = 0) uniform buf {
     vec2 shadeFrom;
     vec2 shadeTo;
     vec3 shadeAlphas;
-    float bottomShadeHeight;
-    float bottomShadeAlpha;
-    vec4 bottomShadeHole;
 };
 
 out gl_PerVertex {
@@ -32,6 +28,5 @@ void main() {
     pictureAt = (origin + (q - origin) / drift) / pictureSize;
     vec2 line = shadeTo - shadeFrom;
     shadeAt = dot(q - shadeFrom, line) / max(dot(line, line), 1e-6);
-    pageAt = q;
     gl_Position = qt_Matrix * qt_Vertex;
 }

@@ -422,83 +422,9 @@ TEST(NowPlayingWindow, TheWallPictureDriftsOnTheGroundUnderTheShade) {
     EXPECT_EQ(at.pixel(160, 180), qRgb(255, 0, 0));
 }
 
-// The page's dark band along the bottom lies over the wall and the song block. The wall's picture draws it in
-// its own pass, except where something drawn above the wall lies in it: there the page draws that part over
-// it. The page must look as with the band laid over everything.
-TEST(NowPlayingWindow, TheBottomBandDrawnWithTheWallLooksAsOneLaidOverIt) {
-    ASSERT_TRUE(usePrivateBus());
-    TestHome home;
-    TamskApp app;
-    std::unique_ptr<QObject> made = showQml(app, R"(
-        import QtQuick
-        import Velto.NowPlaying
-        Window {
-            id: window
-            width: 400; height: 300; visible: true; color: "blue"
-            // true: the band drawn by the wall's picture and over the block; false: one laid over everything.
-            property bool folded: true
-            Item {
-                id: picture
-                width: 400; height: 300
-                Rectangle { width: 400; height: 300; color: "#d0c060" }
-                Rectangle { x: 30; y: 40; width: 170; height: 250; color: "#3080e0" }
-                Rectangle { x: 220; y: 150; width: 150; height: 130; color: "white" }
-            }
-            WallPicture {
-                anchors.fill: parent
-                source: picture
-                origin: Qt.point(240, 120)
-                drift: 1.05
-                shadeFrom: Qt.point(0, 300)
-                shadeTo: Qt.point(280, 90)
-                shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
-                bottomShadeHeight: 220
-                bottomShadeAlpha: window.folded ? 0.6 : 0
-                bottomShadeHole: Qt.rect(0, 80, 250, 86)
-            }
-            // What lies above the wall, reaching into the band: a block and its soft edge.
-            Rectangle { x: 60; y: 20; width: 150; height: 130; color: "white" }
-            Rectangle { x: 60; y: 150; width: 150; height: 8; color: Qt.rgba(0, 0, 0, 0.3) }
-            BandPart {
-                visible: window.folded
-                x: 0; y: 80; width: 250; height: 86
-                bandTop: 80; bandHeight: 220; alpha: 0.6
-            }
-            Rectangle {
-                visible: !window.folded
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                height: 220
-                gradient: Gradient {
-                    GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.6) }
-                }
-            }
-        })");
-    ASSERT_TRUE(made);
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    QTest::qWait(100);
-    const QImage folded = window->grabWindow();
-    window->setProperty("folded", false);
-    QTest::qWait(100);
-    const QImage laidOver = window->grabWindow();
-    int worst = 0;
-    QPoint at;
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x)
-            for (int shift : {0, 8, 16}) {
-                const int d = std::abs(int((folded.pixel(x, y) >> shift) & 0xff) -
-                                       int((laidOver.pixel(x, y) >> shift) & 0xff));
-                if (d > worst) worst = d, at = QPoint(x, y);
-            }
-    EXPECT_LE(worst, 2) << "at " << at.x() << "," << at.y();
-    // The band is there: the bottom row is darker than the band's top, in both.
-    EXPECT_LT(qRed(laidOver.pixel(300, 299)), qRed(laidOver.pixel(300, 79)) * 0.5);
-}
-
 // A turning tile is drawn on its own above the wall's picture, which meanwhile holds what the tile showed
 // before. Facing the viewer, the tile drawn on its own is the tile as the wall's picture has it: washed where
-// the wall's wash and light fall there, on the ground, drifted with the wall and under the shade and the
-// page's dark band.
+// the wall's wash and light fall there, on the ground, drifted with the wall and under the shade.
 TEST(NowPlayingWindow, ATurningTileIsDrawnAsTheWallDrawsIt) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
@@ -547,10 +473,6 @@ TEST(NowPlayingWindow, ATurningTileIsDrawnAsTheWallDrawsIt) {
                     shadeFrom: Qt.point(0, 300)
                     shadeTo: Qt.point(280, 90)
                     shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
-                    // The page's dark band, left out over part of the tile's place.
-                    bottomShadeHeight: 220
-                    bottomShadeAlpha: 0.6
-                    bottomShadeHole: Qt.rect(0, 150, 230, 100)
                 }
                 Item {
                     width: covers.width; height: covers.height
