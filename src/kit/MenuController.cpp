@@ -2,6 +2,7 @@
 
 #include "MenuPlacement.h"
 
+#include <QLineF>
 #include <QTimer>
 #include <algorithm>
 
@@ -13,6 +14,7 @@ MenuController::MenuController(DropMenuPage page, QRectF anchorRect, bool atPoin
     if (!hostAlive()) return;
     m_host->attach(this);
     m_byKeyboard = m_host->keyboardDriving();
+    m_pointerLive = !m_byKeyboard;
     if (m_byKeyboard && !m_levels.empty()) key(Qt::Key_Down);
 }
 
@@ -37,8 +39,8 @@ void MenuController::open(DropMenuPage page, std::optional<int> row) {
     level->setClock(&m_clock);
     QPointer<MenuController> self(this);
     QPointer<MenuLevel> weakLevel(level);
-    level->onPointer = [self, weakLevel](std::optional<QPointF> p) {
-        if (self && weakLevel) self->pointer(p, weakLevel);
+    level->onPointer = [self, weakLevel](std::optional<QPointF> p, std::optional<QPointF> inWindow) {
+        if (self && weakLevel) self->pointer(p, weakLevel, inWindow);
     };
     level->onChoose = [self, weakLevel](int r) {
         if (self && weakLevel) self->choose(r, weakLevel);
@@ -179,8 +181,21 @@ bool MenuController::press(QPointF point, Qt::MouseButton button, Qt::KeyboardMo
     return true;
 }
 
-void MenuController::pointer(std::optional<QPointF> point, MenuLevel* level) {
+void MenuController::pointer(std::optional<QPointF> point, MenuLevel* level,
+                             std::optional<QPointF> inWindow) {
     if (m_closed) return;
+    if (!m_pointerLive) {
+        // Opened by the keyboard: the panel came (and slid) under a pointer the user was not moving, and Qt
+        // reports that as the pointer entering and moving over it. Its rows are the keyboard's until the
+        // pointer itself moves; then it acts as over any menu.
+        if (!point || !inWindow) return;
+        if (!m_restingAt) {
+            m_restingAt = inWindow;
+            return;
+        }
+        if (QLineF(*m_restingAt, *inWindow).length() < 1) return;
+        m_pointerLive = true;
+    }
     if (!point) {
         if (!level->opened()) level->setLit(std::nullopt);
         return;

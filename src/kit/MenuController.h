@@ -68,8 +68,11 @@ public:
     bool takes(int key) const;
     // A button pressed anywhere in the window (window coordinates): true when the press stops here.
     bool press(QPointF point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    // The pointer moved over a level's panel (panel coordinates), or left it.
-    void pointer(std::optional<QPointF> point, MenuLevel* level);
+    // The pointer moved over a level's panel (panel coordinates), or left it. `inWindow` is where it is in
+    // the window, when known: a menu opened by the keyboard keeps its lit row until the pointer moves
+    // there, so that a panel opening or sliding under a resting pointer lights nothing in its place.
+    void pointer(std::optional<QPointF> point, MenuLevel* level,
+                 std::optional<QPointF> inWindow = std::nullopt);
     void choose(int row, MenuLevel* level);
     void close();
 
@@ -96,5 +99,9 @@ private:
     std::function<void()> m_onClose;
     bool m_closed = false;
     bool m_byKeyboard = false;
+    // Whether the pointer acts on the rows: from the start for a menu opened by the pointer, else once it
+    // has moved away from where it rested when the first panel came under it (`m_restingAt`).
+    bool m_pointerLive = true;
+    std::optional<QPointF> m_restingAt;
     std::optional<Pending> m_pending;
 };

@@ -113,11 +113,11 @@ std::optional<int> MenuLevel::row(const QPointF& p) const {
     return e.row;
 }
 
-void MenuLevel::hover(QPointF point) {
-    if (onPointer) onPointer(point);
+void MenuLevel::hover(QPointF point, QPointF inWindow) {
+    if (onPointer) onPointer(point, inWindow);
 }
 void MenuLevel::leave() {
-    if (onPointer) onPointer(std::nullopt);
+    if (onPointer) onPointer(std::nullopt, std::nullopt);
 }
 void MenuLevel::click(QPointF point) {
     if (const auto r = row(point); r && onChoose) onChoose(*r);

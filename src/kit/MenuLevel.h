@@ -114,12 +114,14 @@ public:
     void setSlide(QPointF slide) { m_slide = slide; }
 
     // The view's input, handed to the controller.
-    Q_INVOKABLE void hover(QPointF point);
+    // The pointer over the panel: `point` in the panel, `inWindow` the same point in the window, which tells
+    // a pointer that moved from a panel that moved under it.
+    Q_INVOKABLE void hover(QPointF point, QPointF inWindow);
     Q_INVOKABLE void leave();
     Q_INVOKABLE void click(QPointF point);
     // A row chosen without the pointer (an accessibility action).
     Q_INVOKABLE void choose(int row);
-    std::function<void(std::optional<QPointF>)> onPointer;
+    std::function<void(std::optional<QPointF> point, std::optional<QPointF> inWindow)> onPointer;
     std::function<void(int)> onChoose;
 
     int rowCount(const QModelIndex& parent) const override;

@@ -91,8 +91,9 @@ Item {
             anchors.fill: parent
             hoverEnabled: !panel.closing
             acceptedButtons: Qt.LeftButton | Qt.RightButton
-            onPositionChanged: mouse => panel.level.hover(Qt.point(mouse.x, mouse.y))
-            onEntered: panel.level.hover(Qt.point(mouseX, mouseY))
+            onPositionChanged: mouse => panel.level.hover(Qt.point(mouse.x, mouse.y),
+                                                          mapToItem(null, mouse.x, mouse.y))
+            onEntered: panel.level.hover(Qt.point(mouseX, mouseY), mapToItem(null, mouseX, mouseY))
             onExited: panel.level.leave()
             onClicked: mouse => panel.level.click(Qt.point(mouse.x, mouse.y))
         }

@@ -217,6 +217,38 @@ TEST(MenuController, OpenedByKeyboardItLightsItsFirstRow) {
     }
 }
 
+// A menu opened by the keyboard may open, and slide in, under a pointer that rests where the panel comes: Qt
+// reports that as the pointer entering and moving over the panel. The keyboard's lit row stays until the
+// pointer itself moves; from then on the pointer lights the row under it.
+TEST(MenuController, OpenedByKeyboardUnderARestingPointerItKeepsItsLitRow) {
+    FakeMenuClock clock;
+    FakeMenuHost host;
+    host.keyboard = true;
+    std::vector<int> ran;
+    std::vector<DropMenuItem> items;
+    for (int i = 0; i < 4; ++i)
+        items.push_back(plain(QStringLiteral("row %1").arg(i), [&ran, i] { ran.push_back(i); }));
+    MenuController menu(DropMenuPage({DropMenuSection{std::nullopt, items}}), {100, 100, 40, 20}, false,
+                        &host, clock, {});
+    MenuLevel* level = menu.levels()[0];
+    ASSERT_EQ(level->lit(), 0);
+    // The pointer rests at window point (300, 200); the panel slides up 6 px under it, over row 2.
+    const QPointF resting(300, 200);
+    const QPointF over = level->rowFrame(2).center();
+    for (double slide = 6; slide >= 0; slide -= 2)
+        menu.pointer(over + QPointF(0, slide), level, resting);
+    EXPECT_EQ(level->lit(), 0);
+    // Sliding out from under it is no leaving either.
+    menu.pointer(std::nullopt, level);
+    EXPECT_EQ(level->lit(), 0);
+
+    // The pointer moves: it lights the row it is over.
+    menu.pointer(level->rowFrame(3).center(), level, resting + QPointF(0, level->rowFrame(1).height()));
+    EXPECT_EQ(level->lit(), 3);
+    menu.key(Qt::Key_Return);
+    EXPECT_EQ(ran, std::vector<int>{3});
+}
+
 TEST(DropMenu, OneMenuAtATime) {
     FakeMenuClock clock;
     FakeMenuHost host;
