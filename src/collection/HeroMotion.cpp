@@ -88,6 +88,10 @@ void HeroMotion::setReduceMotion(bool v) {
 }
 
 void HeroMotion::update() {
+    const State before = m_s;
     m_s = compute(m_scrolled, m_height, m_width, m_reduce);
+    if (before.height != m_s.height || before.nameY != m_s.nameY || before.glideSpan != m_s.glideSpan ||
+        before.contentWidth != m_s.contentWidth || before.minimumContent != m_s.minimumContent)
+        emit measuresChanged();
     emit changed();
 }

@@ -17,11 +17,14 @@ class HeroMotion : public QObject {
     Q_PROPERTY(double pageWidth READ pageWidth WRITE setPageWidth NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
 
-    Q_PROPERTY(double height READ height NOTIFY changed)
-    Q_PROPERTY(double nameY READ nameY NOTIFY changed)
-    Q_PROPERTY(double glideSpan READ glideSpan NOTIFY changed)
-    Q_PROPERTY(double contentWidth READ contentWidth NOTIFY changed)
-    Q_PROPERTY(double minimumContent READ minimumContent NOTIFY changed)
+    // The measures follow the page's size alone, and say so only when they change: the page's scroll binds
+    // its content height to them, and a scroll that told them as changed too would have that height bound
+    // anew on every offset, in a loop whenever the offset is held back by the height it is bound from.
+    Q_PROPERTY(double height READ height NOTIFY measuresChanged)
+    Q_PROPERTY(double nameY READ nameY NOTIFY measuresChanged)
+    Q_PROPERTY(double glideSpan READ glideSpan NOTIFY measuresChanged)
+    Q_PROPERTY(double contentWidth READ contentWidth NOTIFY measuresChanged)
+    Q_PROPERTY(double minimumContent READ minimumContent NOTIFY measuresChanged)
     Q_PROPERTY(double glide READ glide NOTIFY changed)
     Q_PROPERTY(double progress READ progress NOTIFY changed)
     Q_PROPERTY(double darkening READ darkening NOTIFY changed)
@@ -114,6 +117,7 @@ public:
 
 signals:
     void changed();
+    void measuresChanged();
 
 private:
     void update();

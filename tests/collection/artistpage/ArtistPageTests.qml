@@ -201,6 +201,28 @@ Item {
             compare(pageOf(section).artistName, "all")
         }
 
+        // The hero follows every offset the page scrolls to, also on the way back to the top after a reveal
+        // far down: its facts and buttons fade with the offset, and a stale one leaves them faded with the
+        // page at its top.
+        function test_theHeroFollowsEveryScroll() {
+            failOnWarning(/Binding loop/)
+            const section = openPage(undefined)
+            const page = pageOf(section)
+            for (const to of [40, 300, page.flick.contentHeight - page.flick.height, 120, 0, 200, 0]) {
+                page.flick.contentY = to
+                compare(page.motion.scrolled, page.flick.contentY, "at " + to)
+            }
+            compare(page.motion.fade, 0)
+            // Scrolled to the end, the page grows wider: fewer rows of albums, a shorter page, and the
+            // offset it is held back to.
+            page.flick.contentY = page.flick.contentHeight - page.flick.height
+            const before = page.flick.contentHeight
+            section.width = root.width + 900
+            tryVerify(() => page.flick.contentHeight < before)
+            wait(100)
+            compare(page.motion.scrolled, page.flick.contentY)
+        }
+
         function test_aNewAlbumScrollsItsCellIntoView() {
             let section = openPage(undefined)
             let page = pageOf(section)
