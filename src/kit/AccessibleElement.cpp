@@ -496,6 +496,12 @@ void AccessibleElement::setCursor(bool cursor) {
     if (cursor && focusedForAssistive() && !holdsKeyboardFocus()) notify(QAccessible::Focus);
 }
 
+void AccessibleElement::setSettling(bool settling) {
+    if (m_settling == settling) return;
+    m_settling = settling;
+    emit settlingChanged();
+}
+
 bool AccessibleElement::holdsKeyboardFocus() const {
     return window() && window()->activeFocusItem() == this;
 }

@@ -40,6 +40,9 @@ class AccessibleElement : public QQuickItem {
     Q_PROPERTY(int role READ role WRITE setRole NOTIFY roleChanged)
     Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY selectedChanged)
     Q_PROPERTY(bool cursor READ cursor WRITE setCursor NOTIFY cursorChanged)
+    // The element is still on its way to where it rests (a tile growing by its lift under the cursor): a move
+    // of the focus onto it is told once it has come to rest, where a reader then finds it (SettledFocus).
+    Q_PROPERTY(bool settling READ settling WRITE setSettling NOTIFY settlingChanged)
     // Whether the element has a default action (a press); a plain text has none.
     Q_PROPERTY(bool pressable READ pressable WRITE setPressable NOTIFY pressableChanged)
     // The element opens a menu of its own (`menuWanted`) instead of through a right-click catcher inside.
@@ -68,6 +71,8 @@ public:
     void setSelected(bool selected);
     bool cursor() const { return m_cursor; }
     void setCursor(bool cursor);
+    bool settling() const { return m_settling; }
+    void setSettling(bool settling);
     bool pressable() const { return m_pressable; }
     void setPressable(bool pressable);
     bool ownMenu() const { return m_ownMenu; }
@@ -114,6 +119,7 @@ signals:
     void roleChanged();
     void selectedChanged();
     void cursorChanged();
+    void settlingChanged();
     void pressableChanged();
     void actionsChanged();
     void rangeChanged();
@@ -144,6 +150,7 @@ private:
     int m_role;
     bool m_selected = false;
     bool m_cursor = false;
+    bool m_settling = false;
     bool m_pressable = true;
     bool m_ownMenu = false;
     QList<HoverAction*> m_actions;

@@ -129,16 +129,32 @@ void SettledFocus::filter(QAccessibleEvent* event) {
     flushing = true;
     // Told after what the move queued in its turn has run too: a view's cursor element says it has the
     // focus once the view has taken it, from a queued check.
-    QTimer::singleShot(0, [] {
-        QTimer::singleShot(0, [] {
-            flushing = false;
-            // Gone by now (a row dropped as the list changed): nothing to tell.
-            if (!pending || !QAccessible::isActive()) return;
-            QAccessibleEvent focus(pending.data(), QAccessible::Focus);
-            pending = nullptr;
-            pass(&focus);
-        });
-    });
+    QTimer::singleShot(0, [] { QTimer::singleShot(0, &flush); });
+}
+
+void SettledFocus::flush() {
+    // Gone by now (a row dropped as the list changed): nothing to tell.
+    if (!pending || !QAccessible::isActive()) {
+        flushing = false;
+        pending = nullptr;
+        return;
+    }
+    // An element still growing into its place (a tile lifting under the cursor) is told once it rests there;
+    // a later move meanwhile takes its place, and is told in turn.
+    if (auto* element = qobject_cast<AccessibleElement*>(pending.data()); element && element->settling()) {
+        auto* wait = new QObject(element);
+        const auto go = [wait] {
+            wait->deleteLater();
+            QTimer::singleShot(0, &flush);
+        };
+        connect(element, &AccessibleElement::settlingChanged, wait, go);
+        connect(element, &QObject::destroyed, wait, go);
+        return;
+    }
+    flushing = false;
+    QAccessibleEvent focus(pending.data(), QAccessible::Focus);
+    pending = nullptr;
+    pass(&focus);
 }
 
 void SettledFocus::pass(QAccessibleEvent* event) {

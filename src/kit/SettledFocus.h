@@ -45,6 +45,8 @@ private:
     void release();
     bool holds(const QAccessibleEvent& event);
     static void filter(QAccessibleEvent* event);
+    // Tells the focus event of the turn that ended (see install()).
+    static void flush();
     static void pass(QAccessibleEvent* event);
 
     QPointer<QQuickItem> m_view;

@@ -50,6 +50,8 @@ AccessibleElement {
     property bool actionsMade: false
 
     accessibleName: rules.accessibleName
+    // Growing to (or back from) its lift: a reader is told of the cursor on it at its lifted size.
+    settling: Math.abs(tile.scale - Motion.hoverScale(tile.rules.lifted, tile.lift, Motion.reduceMotion)) > 0.001
     onPressed: tile.activated()
     HelpText.text: rules.tooltip
     HelpText.hovering: hover.hovered && rules.tooltip !== ""

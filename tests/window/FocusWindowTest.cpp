@@ -573,7 +573,8 @@ std::string describe(QAccessibleInterface* face) {
            " (" + (face->object() ? face->object()->metaObject()->className() : "?") + " " +
            (face->object() ? face->object()->objectName().toStdString() : "") + ") @" +
            std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
+           std::to_string(r.height()) + (face->state().focused ? " focused" : "") +
+           (face->state().invisible ? " invisible" : "");
 }
 } // namespace
 
@@ -641,6 +642,8 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
         // The focus event comes where the element then stands; a Tab stop scrolled into view as it takes
         // the focus is told where the focus found it.
         bool atRest = true;
+        // How far from its resting place it may be told (see below).
+        int slack = 4;
     };
     const QList<Case> cases = {
         // No cursor yet (it comes with the first arrow): the half in front, with a mark round it.
@@ -663,6 +666,15 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
          [&] { key(Qt::Key_Down); }},
         {"Ctrl+Alt+2 from the artists section", [&] { collection(Nav::CollectionTamsk::artists); },
          [&] { key(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier); }},
+        // A tile under the cursor grows by its lift (4 %): told at that size, not as it starts to grow.
+        {"Right within the album grid",
+         [&] {
+             collection(Nav::CollectionTamsk::albums);
+             key(Qt::Key_Right);
+             QTest::qWait(800);
+             ASSERT_TRUE(within(p.focus(), p.item("albumWall")));
+         },
+         [&] { key(Qt::Key_Right); }, true, 1},
         // Right walks the grid's row; at its end it crosses to the songs, and that press is checked.
         {"Right from the grid's last album into its songs", [&] { collection(Nav::CollectionTamsk::albums); },
          [&] {
@@ -799,10 +811,12 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
         // still on its way, a slide or a swap, is tens or hundreds away).
         const QRect then = Reader::where.first(), now = face->rect();
         if (c.atRest) {
-            EXPECT_TRUE(std::abs(then.left() - now.left()) <= 4 && std::abs(then.top() - now.top()) <= 4 &&
-                        std::abs(then.right() - now.right()) <= 4 &&
-                        std::abs(then.bottom() - now.bottom()) <= 4)
+            const int d = c.slack;
+            EXPECT_TRUE(std::abs(then.left() - now.left()) <= d && std::abs(then.top() - now.top()) <= d &&
+                        std::abs(then.right() - now.right()) <= d &&
+                        std::abs(then.bottom() - now.bottom()) <= d)
                 << heard << " now at " << describe(face);
         }
     }
 }
+
