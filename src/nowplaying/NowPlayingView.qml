@@ -7,8 +7,10 @@ import Velto.NowPlaying
 
 // Now Playing, the page that fills the window: a slowly zooming grey wall of covers washed in the playing
 // album's colours, the song block, the light band and the controls, which fade away after three quiet
-// seconds of music. Its rules are its controller's; this file draws them and forwards input.
-Item {
+// seconds of music. Its rules are its controller's; this file draws them and forwards input. A focus scope:
+// when the controls hide with the keyboard focus on one of them, the focus falls back to the page, which a
+// reader knows by its name, not to the slot around it.
+FocusScope {
     id: page
     objectName: "nowPlayingView"
     readonly property NowPlayingController controller: controller

@@ -820,3 +820,34 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
     }
 }
 
+// The main window coming back to the front (from the mini player's way back, or the desktop) tells a reader
+// where its focus is, once: also on Now Playing after a quiet spell, when the focus has left the hidden
+// controls for the page.
+TEST(FocusWindow, AWindowComingBackTellsAReaderWhereItsFocusIs) {
+    Reader reader;
+    NowPlaying p;
+    ASSERT_NE(p.controller, nullptr);
+    ASSERT_NE(p.tabTo(QStringLiteral("volume")), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, soonMs));
+    QQuickWindow* mini = shownMiniWindow(p.app, Shown::active);
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.window->isActive(); }, soonMs));
+    QTest::qWait(500);
+    Reader::clear();
+    p.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.window, soonMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Reader::focus.isEmpty(); }, soonMs));
+    QTest::qWait(1000);
+    std::string heard;
+    for (const QPointer<QObject>& o : Reader::focus)
+        heard += describe(o ? QAccessible::queryAccessibleInterface(o) : nullptr) + "; ";
+    EXPECT_EQ(Reader::focus.size(), 1) << heard;
+    const QList<QAccessibleInterface*> focused = innermostFocused(p.window);
+    ASSERT_EQ(focused.size(), 1) << heard;
+    ASSERT_FALSE(Reader::focus.isEmpty());
+    QAccessibleInterface* face =
+        Reader::focus.first() ? QAccessible::queryAccessibleInterface(Reader::focus.first()) : nullptr;
+    EXPECT_EQ(face, focused.first()) << heard << " but focused " << describe(focused.first());
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << heard;
+}
