@@ -1224,3 +1224,47 @@ TEST(KeyboardWindow, EachPopupIsOneNamedDialog) {
     }
     QMetaObject::invokeMethod(confirm, "close");
 }
+
+// The mini window's buttons are pressed by Return and by Space, as every other button of the program, each
+// once; the key goes no further (Space is also the window's play and pause, and a key that presses the way
+// back to the full window reaches that window as it comes to the front).
+TEST(KeyboardWindow, ReturnAndSpacePressEachButtonOfTheMiniWindowAndNothingElse) {
+    Program p;
+    p.settle();
+    Player& player = p.app.player();
+    player.setRepeatAll(true);
+    player.play(p.app.library().songs());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.isPlaying(); }, 30000));
+    const Nav::Page page = p.app.app().page();
+
+    struct Case {
+        const char* button;
+        // The play state the press leaves: playing, unless the button is play and pause.
+        bool playing;
+    };
+    const Case cases[] = {
+        {"miniFullWindow", true}, {"previous", true},  {"playPause", false},
+        {"next", true},           {"miniClose", true},
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.button) + (key == Qt::Key_Return ? " by Return" : " by Space"));
+            if (!player.isPlaying()) player.toggle();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return player.isPlaying(); }, 30000));
+            QQuickWindow* mini = shownMiniWindow(p.app, Shown::active);
+            ASSERT_NE(mini, nullptr);
+            QQuickItem* button = namedItem(mini->contentItem(), QLatin1String(c.button));
+            ASSERT_NE(button, nullptr);
+            button->forceActiveFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(button->hasActiveFocus());
+            QSignalSpy clicked(button, SIGNAL(clicked()));
+            QTest::keyClick(mini, key);
+            // Whatever the key set going (the play state, a window coming to the front) has happened.
+            QTest::qWait(400);
+            EXPECT_EQ(clicked.count(), 1);
+            EXPECT_EQ(player.isPlaying(), c.playing);
+            EXPECT_EQ(p.app.app().page(), page);
+            EXPECT_EQ(mini->isVisible(), std::string(c.button) != "miniClose");
+        }
+    }
+}
