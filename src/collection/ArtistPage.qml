@@ -103,9 +103,15 @@ Item {
         pendingReveal = cell ? "" : id
         if (cell) reveal(cell)
     }
+    // Measured from where the page is going: a scroll still on its way to an earlier reveal (the first
+    // frame of it not yet drawn) gives way to this one, even when this one asks for the offset the page
+    // still stands at.
     function reveal(item: Item) {
         const top = item.mapToItem(flick.contentItem, 0, 0).y
-        const target = motion.revealOffset(top, top + item.height, flick.contentY, flick.height, hero.height)
+        const going = scrollTo.running ? scrollTo.to : flick.contentY
+        const target = motion.revealOffset(top, top + item.height, going, flick.height, hero.height)
+        if (Math.abs(target - going) < 0.5) return
+        scrollTo.stop()
         if (Math.abs(target - flick.contentY) < 0.5) return
         scrollTo.to = target
         scrollTo.restart()

@@ -223,6 +223,19 @@ Item {
             compare(page.motion.scrolled, page.flick.contentY)
         }
 
+        // A reveal asked for while the page is still on its way to another (Tab passing an album far down
+        // and reaching the hero's buttons before the scroll has moved) goes where the last one asks.
+        function test_theLastRevealWinsOverOneOnItsWay() {
+            const section = openPage(undefined)
+            const page = pageOf(section)
+            const ids = albumIds(section)
+            compare(page.flick.contentY, 0)
+            page.reveal(page.cellOf(page.grid, ids[ids.length - 1]))
+            page.reveal(findChild(page, "heroFacts"))
+            wait(600)
+            compare(page.flick.contentY, 0)
+        }
+
         function test_aNewAlbumScrollsItsCellIntoView() {
             let section = openPage(undefined)
             let page = pageOf(section)
