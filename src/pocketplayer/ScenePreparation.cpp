@@ -33,14 +33,14 @@
 #include <unistd.h>
 
 ScenePreparation* ScenePreparation::startOnceSettled(QQuickWindow* window, LibraryStore& library,
-                                                     int settleMs) {
-    auto* preparation = new ScenePreparation(window, library, settleMs);
+                                                     int settleMs, int niceness) {
+    auto* preparation = new ScenePreparation(window, library, settleMs, niceness);
     preparation->setObjectName(QStringLiteral("scenePreparation"));
     return preparation;
 }
 
-ScenePreparation::ScenePreparation(QQuickWindow* window, LibraryStore& library, int settleMs)
-    : QObject(window), m_window(window), m_library(library), m_settleMs(settleMs) {
+ScenePreparation::ScenePreparation(QQuickWindow* window, LibraryStore& library, int settleMs, int niceness)
+    : QObject(window), m_window(window), m_library(library), m_settleMs(settleMs), m_niceness(niceness) {
     connect(&library, &LibraryStore::loadedChanged, this, &ScenePreparation::whenSettled);
     connect(&library, &LibraryStore::scanningChanged, this, &ScenePreparation::whenSettled);
     whenSettled();
@@ -84,12 +84,13 @@ void ScenePreparation::start() {
     m_process->setArguments({LoadableModules::folder()});
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->setStandardOutputFile(QProcess::nullDevice());
-    // The lowest priority: the helper takes only what the program and the desktop leave (its driver's
-    // threads inherit it). And it ends with the program: a quit within seconds of a first start leaves
-    // nothing drawing behind (it notes nothing then, and the next start prepares the scenes again).
+    // At its priority (the lowest, but in tests): the helper takes only what the program and the desktop
+    // leave (its driver's threads inherit it). And it ends with the program: a quit within seconds of a first
+    // start leaves nothing drawing behind (it notes nothing then, and the next start prepares the scenes
+    // again).
     const pid_t program = ::getpid();
-    m_process->setChildProcessModifier([program] {
-        ::setpriority(PRIO_PROCESS, 0, 19);
+    m_process->setChildProcessModifier([program, niceness = m_niceness] {
+        ::setpriority(PRIO_PROCESS, 0, niceness);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != program) ::_exit(0);
     });

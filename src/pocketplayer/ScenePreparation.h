@@ -27,11 +27,16 @@ class ScenePreparation : public QObject {
     Q_PROPERTY(bool done READ done NOTIFY doneChanged)
 
 public:
+    // The helper's CPU priority (nice): the lowest, so that it takes only what the program and the desktop
+    // leave. On a machine kept busy it may then take minutes, which a user never waits for.
+    static constexpr int lowestPriority = 19;
+
     // Starts the helper for `window` once the library's start-up scan is over and `settleMs` more have
     // passed, where the window draws with a GPU API (the software scene graph draws no 3-D). Owned by the
-    // window; found by its object name "scenePreparation".
+    // window; found by its object name "scenePreparation". Tests that wait for the helper on a loaded
+    // machine run it at a `niceness` other than the lowest.
     static ScenePreparation* startOnceSettled(QQuickWindow* window, LibraryStore& library,
-                                              int settleMs = 2000);
+                                              int settleMs = 2000, int niceness = lowestPriority);
 
     // The helper program: beside the program in the build, with the program's installed helpers otherwise.
     static QString helperProgram();
@@ -49,7 +54,7 @@ signals:
     void doneChanged();
 
 private:
-    ScenePreparation(QQuickWindow* window, LibraryStore& library, int settleMs);
+    ScenePreparation(QQuickWindow* window, LibraryStore& library, int settleMs, int niceness);
     void whenSettled();
     void start();
     void finish();
@@ -57,6 +62,7 @@ private:
     QPointer<QQuickWindow> m_window;
     LibraryStore& m_library;
     int m_settleMs;
+    int m_niceness;
     bool m_waiting = false;
     bool m_done = false;
     QProcess* m_process = nullptr;

@@ -62,18 +62,26 @@ dbus-run-session --config-file="$here/../support/session-bus.conf" -- bash -c '
     if ! grep -q "velto.startup window" "$2"; then
         echo "the installed program showed no window"; cat "$2"; kill "$pid" 2>/dev/null; exit 1
     fi
-    # Once its start has settled it has the 3-D scenes prepared by its installed helper, which notes that
-    # in the cache folder when it is done (it finds the scene module the program found).
-    for _ in $(seq 1200); do
-        [ -f "$XDG_CACHE_HOME/VELTO/scene-prepared" ] && break
+    # Once its start has settled it starts its installed helper to prepare the 3-D scenes. The helper runs at
+    # the lowest priority, which a loaded machine may leave without CPU for minutes: seen started, it is
+    # ended with the program and run once more here at the priority of this test, with what the program gave it.
+    helper=
+    for _ in $(seq 600); do
+        helper=$(pgrep -P "$pid" -f "libexec/velto/velto-prepare-scene") && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    if [ ! -f "$XDG_CACHE_HOME/VELTO/scene-prepared" ]; then
-        echo "the installed helper did not prepare the 3-D scenes"; cat "$2"; kill "$pid" 2>/dev/null; exit 1
+    if [ -z "$helper" ]; then
+        echo "the installed program did not start its helper"; cat "$2"; kill "$pid" 2>/dev/null; exit 1
     fi
+    modules=$(tr "\0" "\n" < "/proc/$helper/cmdline" | sed -n 2p)
     kill -TERM "$pid"
     status=0
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || { echo "it ended with $status"; cat "$2"; exit 1; }
+    # It notes in the cache folder that it is done; it finds the scene module the program found.
+    rm -f "$XDG_CACHE_HOME/VELTO/scene-prepared"
+    "$(dirname "$1")/../libexec/velto/velto-prepare-scene" "$modules" ||
+        { echo "the installed helper failed"; exit 1; }
+    [ -f "$XDG_CACHE_HOME/VELTO/scene-prepared" ] || { echo "the installed helper did not prepare the 3-D scenes"; exit 1; }
 ' velto "$prefix/bin/velto" "$tmp/stderr"

@@ -123,8 +123,9 @@ TEST(ScenePreparation, PreparedScenesLeaveThePlayerPagesAlmostNothingToCompile) 
     ASSERT_TRUE(program.window);
     if (program.window->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)
         GTEST_SKIP() << "the window does not draw with GL";
+    // At the tests' own priority: at the lowest, a machine kept busy would leave it no CPU for minutes.
     ScenePreparation* preparation =
-        ScenePreparation::startOnceSettled(program.window, program.app.library(), 0);
+        ScenePreparation::startOnceSettled(program.window, program.app.library(), 0, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return preparation->done(); }, 120000));
     ASSERT_TRUE(QFile::exists(ScenePreparation::stampFile()));
     // What the window drew so far is written too.
