@@ -745,6 +745,12 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
              key(Qt::Key_Escape);
              ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, soonMs));
          }},
+        // Its first row (play next) is lit as it opens by the keyboard; choosing it moves no focus.
+        {"Return on a row of a button's menu", openMore,
+         [&] {
+             key(Qt::Key_Return);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, soonMs));
+         }},
         {"Return on a model of My Player",
          [&] {
              p.app.app().go(Nav::Page::playerSummary);
