@@ -478,14 +478,21 @@ bool TamskApp::showMainWindow() {
     return mainWindow() != nullptr;
 }
 
+// The small window comes to the front with the keyboard in it, new or open behind the main window: a user
+// who opened it by a key goes on with keys there, without the desktop's window switch. (A new window is
+// activated once the display has it; on Wayland the compositor decides, and may only mark it as wanting
+// attention.)
 bool TamskApp::showMiniWindow() {
     if (QQuickWindow* existing = miniWindow()) {
         bringBack(*existing);
+        existing->requestActivate();
         return true;
     }
     exposeTo(m_engine);
     m_engine.load(QUrl(QStringLiteral("qrc:/Velto/Window/MiniWindow.qml")));
-    return miniWindow() != nullptr;
+    QQuickWindow* made = miniWindow();
+    if (made) made->requestActivate();
+    return made != nullptr;
 }
 
 QQuickWindow* TamskApp::window(const QString& id) const {

@@ -1225,6 +1225,23 @@ TEST(KeyboardWindow, EachPopupIsOneNamedDialog) {
     QMetaObject::invokeMethod(confirm, "close");
 }
 
+// Opened from the keyboard (Now Playing's "Mini Player", the Window menu), the small window comes to the
+// front with the keyboard in it, whether it is new or was open behind the main window: a keyboard user goes
+// on in it without the desktop's window switch. (The test display has no window manager to do it for us.)
+TEST(KeyboardWindow, TheSmallWindowOpensWithTheKeyboardInIt) {
+    Program p;
+    p.settle();
+    for (const char* round : {"a new small window", "one open behind the main window"}) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.window, 30000));
+        ASSERT_TRUE(p.app.showMiniWindow());
+        QQuickWindow* mini = p.app.miniWindow();
+        ASSERT_NE(mini, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(mini, 10000));
+        p.window->requestActivate();
+    }
+}
+
 // The mini window's buttons are pressed by Return and by Space, as every other button of the program, each
 // once; the key goes no further (Space is also the window's play and pause, and a key that presses the way
 // back to the full window reaches that window as it comes to the front).
