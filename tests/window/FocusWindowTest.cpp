@@ -826,9 +826,9 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
     }
 }
 
-// The main window coming back to the front (from the mini player's way back, or the desktop) tells a reader
-// where its focus is, once: also on Now Playing after a quiet spell, when the focus has left the hidden
-// controls for the page.
+// A window coming back to the front tells a reader where its focus is, once: the main window (from the mini
+// player's way back, or the desktop), also on Now Playing after a quiet spell, when the focus has left the
+// hidden controls for the page; and the mini player's window, whose focus rests on the player itself.
 TEST(FocusWindow, AWindowComingBackTellsAReaderWhereItsFocusIs) {
     Reader reader;
     NowPlaying p;
@@ -838,22 +838,28 @@ TEST(FocusWindow, AWindowComingBackTellsAReaderWhereItsFocusIs) {
     QQuickWindow* mini = shownMiniWindow(p.app, Shown::active);
     ASSERT_NE(mini, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !p.window->isActive(); }, soonMs));
-    QTest::qWait(500);
-    Reader::clear();
-    p.window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(p.window, soonMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Reader::focus.isEmpty(); }, soonMs));
-    QTest::qWait(1000);
-    std::string heard;
-    for (const QPointer<QObject>& o : Reader::focus)
-        heard += describe(o ? QAccessible::queryAccessibleInterface(o) : nullptr) + "; ";
-    EXPECT_EQ(Reader::focus.size(), 1) << heard;
-    const QList<QAccessibleInterface*> focused = innermostFocused(p.window);
-    ASSERT_EQ(focused.size(), 1) << heard;
-    ASSERT_FALSE(Reader::focus.isEmpty());
-    QAccessibleInterface* face =
-        Reader::focus.first() ? QAccessible::queryAccessibleInterface(Reader::focus.first()) : nullptr;
-    EXPECT_EQ(face, focused.first()) << heard << " but focused " << describe(focused.first());
-    ASSERT_NE(face, nullptr);
-    EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << heard;
+    // In turn, each window comes back while the other one is in front.
+    for (QQuickWindow* back : {p.window, mini}) {
+        SCOPED_TRACE(back->objectName().toStdString());
+        QQuickWindow* other = back == mini ? p.window : mini;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !back->isActive() && other->isActive(); }, soonMs));
+        QTest::qWait(500);
+        Reader::clear();
+        back->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(back, soonMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Reader::focus.isEmpty(); }, soonMs));
+        QTest::qWait(1000);
+        std::string heard;
+        for (const QPointer<QObject>& o : Reader::focus)
+            heard += describe(o ? QAccessible::queryAccessibleInterface(o) : nullptr) + "; ";
+        EXPECT_EQ(Reader::focus.size(), 1) << heard;
+        const QList<QAccessibleInterface*> focused = innermostFocused(back);
+        ASSERT_EQ(focused.size(), 1) << heard;
+        ASSERT_FALSE(Reader::focus.isEmpty());
+        QAccessibleInterface* face =
+            Reader::focus.first() ? QAccessible::queryAccessibleInterface(Reader::focus.first()) : nullptr;
+        EXPECT_EQ(face, focused.first()) << heard << " but focused " << describe(focused.first());
+        ASSERT_NE(face, nullptr);
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << heard;
+    }
 }
