@@ -106,18 +106,21 @@ void FlipTileState::setAngle(double degrees, int ms, const QEasingCurve& easing)
 }
 
 // One step of a turn the tile makes itself. The turn runs as an animated one does (out to edge-on with the
-// old picture, the swap, a moment edge-on, back with the new picture) from the beat `start`; each beat after
-// it shows the angle and the picture of that moment, and nothing changes between beats. So everything a turn
-// changes (its picture, its angle, its end) falls on a beat, and a turn of a coarse beat is a few steps: on
-// the way out with the old picture, on the way back with the new one, at rest.
-void FlipTileState::stepTurn(quint64 run, const Item& item, double start, bool swapped) {
+// old picture, the swap, a moment edge-on, back with the new picture) from the beat `startMs`; each beat
+// after it shows the angle and the picture of that moment, and nothing changes between beats. So everything a
+// turn changes (its picture, its angle, its end) falls on a beat, and a turn of a coarse beat is a few steps:
+// on the way out with the old picture, on the way back with the new one, at rest.
+void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool swapped) {
     if (run != m_angleRun) return;
     const double now = m_clock();
     // A step shows the turn as it stands at its beat, not at the moment its timer came: a timer late by a
     // few milliseconds at the turn's first beat would otherwise show the card turned by a hair, a frame
     // drawn for nothing the eye can see.
     const double beat = m_stepMs > 0 ? std::round(now * 1000 / m_stepMs) * m_stepMs : now * 1000;
-    const double t = beat - start * 1000;
+    // Both are whole beats of the clock's milliseconds, so the turn's time at a beat is exact: the clock's
+    // seconds turned into milliseconds again would leave a hair over at the first beat, and the card shown
+    // turned by it, a frame for nothing.
+    const double t = beat - startMs;
     if (t > 0) {
         const double back = turnInMs + CardTurn::edgeOnMs;
         double angle = 0;
@@ -145,7 +148,7 @@ void FlipTileState::stepTurn(quint64 run, const Item& item, double start, bool s
     // ends at a display frame's pace.
     const int next = m_stepMs > 0 ? std::max(int(std::lround(beat + m_stepMs - now * 1000)), 1)
                                   : WallBeat::delayToBeat(now, 1, 16);
-    m_sleep(next, [this, run, item, start, swapped] { stepTurn(run, item, start, swapped); });
+    m_sleep(next, [this, run, item, startMs, swapped] { stepTurn(run, item, startMs, swapped); });
 }
 
 void FlipTileState::show(const std::optional<Item>& item) {
@@ -236,9 +239,7 @@ void FlipTileState::setItem(const QString& id, const QUrl& url, const QString& p
             if (m_stepMs > 0) {
                 // From the next beat on; a turn under way gives way to this one, whose picture is the
                 // later one anyway.
-                const double now = m_clock();
-                const double start = now + WallBeat::delayToBeat(now, 1, m_stepMs) / 1000.0;
-                stepTurn(++m_angleRun, turning, start, false);
+                stepTurn(++m_angleRun, turning, WallBeat::nextBeatMs(m_clock(), 1, m_stepMs), false);
                 return;
             }
             // The view starts drawing the tile on its own before the angle moves; a stepped turn under

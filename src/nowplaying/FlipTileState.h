@@ -147,8 +147,9 @@ private:
     void setRest(const std::optional<Item>& item);
     void turnEnded();
     void setAngle(double degrees, int ms, const QEasingCurve& easing);
-    // A turn stepped on the beat: from the beat `start` on, what the turn shows at each later beat.
-    void stepTurn(quint64 run, const Item& item, double start, bool swapped);
+    // A turn stepped on the beat: from the beat `startMs` (the clock's milliseconds) on, what the turn shows
+    // at each later beat.
+    void stepTurn(quint64 run, const Item& item, double startMs, bool swapped);
 
     std::optional<Item> m_item; // what the wall wants
     std::optional<Item> m_shown;

@@ -16,13 +16,18 @@ constexpr int softwareStepMs = 50;
 // with them, or two points at a time between turns.
 constexpr int softwarePausedStepMs = 200;
 
+// The first beat of `beatMs` (> 0) that lies at least `atLeastMs` after `now` (seconds), in milliseconds of
+// the clock: a whole multiple of the beat, so that times counted from it on the beat come out whole too.
+inline double nextBeatMs(double now, int atLeastMs, int beatMs) {
+    const double due = now * 1000 + std::max(atLeastMs, 1);
+    return std::ceil(due / beatMs - 1e-9) * beatMs;
+}
+
 // Milliseconds from `now` (seconds) to the first beat of `beatMs` that lies at least `atLeastMs` ahead;
 // just `atLeastMs` when there is no beat.
 inline int delayToBeat(double now, int atLeastMs, int beatMs) {
     if (beatMs <= 0) return std::max(atLeastMs, 0);
-    const double due = now * 1000 + std::max(atLeastMs, 1);
-    const double beat = std::ceil(due / beatMs - 1e-9) * beatMs;
-    return std::max(int(std::lround(beat - now * 1000)), 1);
+    return std::max(int(std::lround(nextBeatMs(now, atLeastMs, beatMs) - now * 1000)), 1);
 }
 
 } // namespace WallBeat

@@ -374,18 +374,23 @@ TEST(FlipTile, TurnsSwapUnseenAndTheLaterChangeWins) {
 // 0.22 + 0.016 + 0.34 s are over. On the 50-ms beat of music playing that is several steps each way; on the
 // 200-ms beat of a pause, one each way and the end. A timer that comes a little late changes none of that:
 // the step still shows the turn as it stands at its beat (a card turned by a hair at the first beat would be
-// a frame drawn for nothing).
+// a frame drawn for nothing), and neither does a load that ends between two milliseconds of the clock, early
+// in its count or late (it counts from the machine's start).
 TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
     struct Case {
         int beatMs;
         int outSteps, backSteps; // back: from the swap to the end, both included
         double late;
-    } cases[] = {{50, 4, 8, 0}, {200, 1, 2, 0}, {50, 4, 8, 0.004}, {200, 1, 2, 0.004}};
+        double loaded; // when the load ends, between beats
+    } cases[] = {{50, 4, 8, 0, 10.013},          {200, 1, 2, 0, 10.013},       {50, 4, 8, 0.004, 10.013},
+                 {200, 1, 2, 0.004, 10.013},     {200, 1, 2, 0, 10.0135},      {200, 1, 2, 0, 38000.2226},
+                 {200, 1, 2, 0.004, 38000.1855}, {50, 4, 8, 0.004, 38000.2226}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.beatMs << " ms beat, timers late by " << c.late << " s");
+        SCOPED_TRACE(testing::Message() << c.beatMs << " ms beat, timers late by " << c.late
+                                        << " s, loaded at " << c.loaded << " s");
         TileRig rig;
         rig.late = c.late;
-        rig.now = 10.013; // between beats
+        rig.now = c.loaded;
         rig.tile.setStepMs(c.beatMs);
         rig.tile.setItem("album:a", coverA, {});
         rig.finishLoad(0);
@@ -405,12 +410,13 @@ TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
         QSignalSpy rests(&rig.tile, &FlipTileState::restChanged);
         const auto onBeat = [&](double at) {
             const double ms = at * 1000;
-            EXPECT_NEAR(ms, c.beatMs * std::round(ms / c.beatMs) + c.late * 1000, 1e-3)
+            // A timer counts whole milliseconds from a time that need not be one.
+            EXPECT_NEAR(ms, c.beatMs * std::round(ms / c.beatMs) + c.late * 1000, 0.5 + 1e-6)
                 << at << " s is off the beat";
         };
         rig.tile.setItem("album:b", coverB, {});
         rig.finishLoad(1);
-        rig.runUntil(12);
+        rig.runUntil(c.loaded + 2);
         ASSERT_FALSE(steps.isEmpty());
         for (const Step& s : steps)
             onBeat(s.at);
@@ -439,8 +445,8 @@ TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
         }
         EXPECT_EQ(steps.last().angle, 0);
         // Within a beat of the animated turn's end, counted from the first beat after the load.
-        const double start = std::ceil(10.013 * 1000 / c.beatMs) * c.beatMs / 1000;
-        EXPECT_LE(steps.last().at, start + 0.576 + c.beatMs / 1000.0 + c.late + 1e-9);
+        const double start = std::ceil(c.loaded * 1000 / c.beatMs) * c.beatMs / 1000;
+        EXPECT_LE(steps.last().at, start + 0.576 + c.beatMs / 1000.0 + c.late + 0.0005 + 1e-9);
         EXPECT_EQ(rig.tile.restId(), "album:b");
         EXPECT_EQ(rests.size(), 1) << "the wall's picture changes once, at the end";
     }
