@@ -51,6 +51,14 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheR
                [this](ScanResult& result) { settleScan(result); }}) {
     connect(&m_scans, &ScanRunner::scanningChanged, this, &LibraryStore::scanningChanged);
     connect(&m_scans, &ScanRunner::progressChanged, this, &LibraryStore::scanProgressChanged);
+    // A watch made for a scan walks the folders below once that scan has read them, and one more scan
+    // finds what changed in a folder after the scan had looked at it and before its watch was there
+    // (nothing heard it).
+    connect(this, &LibraryStore::scanningChanged, this, [this] {
+        if (scanning() || !std::exchange(m_watchTreeAfterScan, false) || !m_watcher) return;
+        m_scanWhenTreeWatched = true;
+        m_watcher->watchTree();
+    });
     const QString stored = m_defaults.stringValue(libraryFolderKey);
     m_folder = stored.isEmpty() ? defaultFolder() : FileUrl::fromPath(stored);
 
@@ -109,12 +117,6 @@ void LibraryStore::scanAtStart() {
     if (std::exchange(m_startScanAsked, true)) return;
     connect(this, &LibraryStore::scanningChanged, this, [this] {
         if (scanning() || std::exchange(m_startScanEnded, true)) return;
-        // The files are read: the folders below are watched now, and once they are, one more scan finds
-        // what changed in a folder after this one had looked at it (nothing heard it).
-        if (std::exchange(m_watchTreeAfterScan, false) && m_watcher) {
-            m_scanWhenTreeWatched = true;
-            m_watcher->watchTree();
-        }
         emit startScanEnded();
     });
     scan();
@@ -197,24 +199,43 @@ void LibraryStore::useFolder(const QUrl& chosen) {
     m_defaults.set(libraryFolderKey, path);
     m_heldKnown.clear();
     set({});
-    watch();
-    scan();
+    watchThenScan();
 }
 
 void LibraryStore::setWatching(bool on) {
     m_defaults.set(SettingKeys::watchFolder, on);
+    if (on)
+        watchThenScan();
+    else
+        watch();
+}
+
+// A watch whose folders were walked beside the scan would miss a change made in a folder between the
+// scan's look at it and the walk's watch on it; walking after the scan and scanning once more does not.
+// The walk also leaves the scan's reading the cores, as on a first start.
+void LibraryStore::watchThenScan() {
+    m_watchTreeAfterScan = true;
     watch();
-    if (on) scan();
+    scan();
+}
+
+void LibraryStore::setWatcherMaker(WatcherMaker make) {
+    m_makeWatcher = std::move(make);
 }
 
 void LibraryStore::watch() {
     m_watcher.reset();
     if (m_returnPoll) m_returnPoll->stop();
-    if (!m_defaults.declared(SettingKeys::watchFolder).toBool()) return;
+    if (!m_defaults.declared(SettingKeys::watchFolder).toBool()) {
+        m_watchTreeAfterScan = false;
+        return;
+    }
     // The watcher belongs to the store, so its callback cannot outlive it.
-    m_watcher = FolderWatcher::make(
-        m_folder, [this] { scan(); }, FolderWatcher::defaultLatencyMs,
-        m_watchTreeAfterScan ? FolderWatcher::Tree::later : FolderWatcher::Tree::now);
+    const auto tree = m_watchTreeAfterScan ? FolderWatcher::Tree::later : FolderWatcher::Tree::now;
+    const auto onChange = [this] { scan(); };
+    m_watcher = m_makeWatcher
+                    ? m_makeWatcher(m_folder, onChange, tree)
+                    : FolderWatcher::make(m_folder, onChange, FolderWatcher::defaultLatencyMs, tree);
     if (!m_watcher) {
         // Most often the folder is missing (a disk not plugged in yet): look for it now and then.
         watchForReturn();
@@ -260,8 +281,7 @@ void LibraryStore::checkReturn() {
     const auto now = folderIdentity(m_folder.path());
     if (!now || now == m_folderIdentity) return;
     m_returnPoll->stop();
-    watch();
-    scan();
+    watchThenScan();
 }
 
 void LibraryStore::set(const QList<Song>& raw) {

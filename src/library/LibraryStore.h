@@ -122,6 +122,11 @@ public:
     bool isWatching() const { return m_watcher != nullptr; }
     // How often a missing music folder is looked for (tests shorten it).
     void setReturnPollInterval(int ms) { m_returnPollMs = ms; }
+    // Where the store's watches come from from now on: FolderWatcher::make, unless a test makes its own
+    // (one whose walk of the folders is slow, to show what a watch must not miss).
+    using WatcherMaker = std::function<std::unique_ptr<FolderWatcher>(
+        const FileUrl& folder, std::function<void()> onChange, FolderWatcher::Tree tree)>;
+    void setWatcherMaker(WatcherMaker make);
 
     // Copies dropped songs and folders (local files only) into the music folder in the background, filed
     // by album artist and album, with the status line telling how it goes; then scans. Songs the collection
@@ -170,6 +175,8 @@ private:
     void settleScan(ScanResult& result);
     bool scanChangedNothing(const ScanResult& result) const;
     void watch();
+    // Makes the watch anew and scans: the folders below are watched once that scan is done.
+    void watchThenScan();
 
     Defaults& m_defaults;
 
@@ -204,12 +211,14 @@ private:
     // Counts set() calls: one made while the cache loads (an edit, a new folder) outdates what it built.
     quint64 m_sets = 0;
     bool m_toldWatchLimit = false;
-    // On a first start the folders below the music folder are watched only once the start's scan is done:
-    // walking them (one inotify watch each) would take cores from reading every file.
+    // The folders below the music folder are watched only once the running (or asked) scan is done: on a
+    // first start, a new folder, the watch turned on and the folder back. Walking them beside the scan
+    // (one inotify watch each) would take cores from reading the files.
     bool m_watchTreeAfterScan = false;
     // That scan ran while the folders were not watched: what changed in one after the scan had looked at
     // it was not heard, so one more scan follows once every folder is watched.
     bool m_scanWhenTreeWatched = false;
+    WatcherMaker m_makeWatcher;
     QTimer* m_returnPoll = nullptr;
     int m_returnPollMs = 3000;
     // What the folder was (absent, or its device and inode) when the poll started.

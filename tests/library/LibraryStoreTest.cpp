@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -493,9 +494,12 @@ TEST(LibraryStore, ChoosingAFolder) {
     EXPECT_EQ(folderChanged.size(), 1);
     EXPECT_EQ(defaults.stringValue("libraryFolder"), newFolder);
     scanner.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.calls().size() == 3 && !store.scanning(); }, soonMs));
+    // And once the new folder's watch has walked its folders, one more scan of it finds what changed
+    // there before the watch was in place.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.calls().size() == 4 && !store.scanning(); }, soonMs));
     EXPECT_EQ(scanner.calls()[1].folder, oldFolder);
     EXPECT_EQ(scanner.calls()[2].folder, newFolder);
+    EXPECT_EQ(scanner.calls()[3].folder, newFolder);
     EXPECT_EQ(sortedTitles(store.songs()), QStringList{"b"});
     EXPECT_EQ(sortedTitles(cachedSongs()), QStringList{"b"});
 }
@@ -573,21 +577,32 @@ TEST(LibraryStore, WatchedFolderPicksUpNewSongsAndTheSwitchStopsIt) {
     EXPECT_EQ(store.songs().size(), 1);
 }
 
-// The real scanner, whose first scan waits, once it has read the folder, until the test lets it end.
+// The real scanner, whose first scan that finds songs waits, once it has read the folder, until the test
+// lets it end; only a scan that begins after arm() when the test says so.
 class HeldFirstScan {
 public:
+    explicit HeldFirstScan(bool armed = true) : m_armed(armed) {}
+    void arm() {
+        std::lock_guard lock(m_mutex);
+        m_armed = true;
+    }
     LibraryStore::ScanFunction function() {
         return [this](const FileUrl& folder, const QHash<QString, Song>& known,
                       const LibraryScanner::Progress& progress) {
+            bool armed;
+            {
+                std::lock_guard lock(m_mutex);
+                armed = m_armed;
+            }
             QList<Song> songs = LibraryScanner::scan(folder, known, progress);
             std::unique_lock lock(m_mutex);
-            if (m_calls++ == 0) m_cv.wait(lock, [this] { return m_released; });
+            if (armed && !songs.isEmpty() && m_holds++ == 0) m_cv.wait(lock, [this] { return m_released; });
             return songs;
         };
     }
     bool firstRead() const {
         std::lock_guard lock(m_mutex);
-        return m_calls > 0;
+        return m_holds > 0;
     }
     void release() {
         {
@@ -600,9 +615,20 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
-    int m_calls = 0;
+    int m_holds = 0;
+    bool m_armed;
     bool m_released = false;
 };
+
+// The names of the song files in the collection, duplicates included.
+QStringList fileNames(const LibraryStore& store) {
+    QStringList out;
+    for (const QList<Song>* list : {&store.songs(), &store.duplicates()})
+        for (const Song& s : *list)
+            out.append(QFileInfo(s.path()).fileName());
+    out.sort();
+    return out;
+}
 
 // On a first start the folders are watched only once the first scan has read them: a song that appears or
 // goes in a folder the scan has already looked at, while it still runs, is in the collection or gone from
@@ -640,14 +666,7 @@ TEST(LibraryStore, WhatChangesWhileTheFirstScanRunsIsFoundAfterIt) {
         c.change(album);
         scanner.release();
         // The copies are one recording: all but one are set aside as duplicates.
-        const auto names = [&] {
-            QStringList out;
-            for (const QList<Song>* list : {&store.songs(), &store.duplicates()})
-                for (const Song& s : *list)
-                    out.append(QFileInfo(s.path()).fileName());
-            out.sort();
-            return out;
-        };
+        const auto names = [&] { return fileNames(store); };
         EXPECT_TRUE(QTest::qWaitFor([&] { return !store.scanning() && names() == c.after; }, soonMs))
             << names().join(", ").toStdString();
         // And the folder is watched from then on.
@@ -656,6 +675,90 @@ TEST(LibraryStore, WhatChangesWhileTheFirstScanRunsIsFoundAfterIt) {
         else
             copyTone(album + "/b.mp3");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !store.scanning() && names() != c.after; }, soonMs));
+    }
+}
+
+// Watches whose walk of the folders below is slow, as in a large library: the walk a store asks to begin at
+// once reaches the folders only when the test says, after whatever the test changed meanwhile.
+class SlowWalks {
+public:
+    LibraryStore::WatcherMaker maker() {
+        return [this](const FileUrl& folder, std::function<void()> onChange, FolderWatcher::Tree tree) {
+            auto watcher = FolderWatcher::make(folder, std::move(onChange), 100, FolderWatcher::Tree::later);
+            if (watcher && tree == FolderWatcher::Tree::now) m_late.append(watcher.get());
+            return watcher;
+        };
+    }
+    void arrive() {
+        for (const QPointer<FolderWatcher>& w : std::exchange(m_late, {}))
+            if (w) w->watchTree();
+    }
+
+private:
+    QList<QPointer<FolderWatcher>> m_late;
+};
+
+// Whatever makes a new watch and scans (a new folder, the watch turned on, the folder back): a song that
+// appears in a folder after that scan has read it, and before the new watch has reached the folder, is in
+// the collection soon after all the same, and the folder is watched from then on.
+TEST(LibraryStore, WhatChangesWhileANewWatchIsMadeIsFoundAfterIt) {
+    struct Case {
+        const char* name;
+        // Sets the store up before the change; `music` holds Artist/Album/a.mp3 unless moved away.
+        std::function<void(Defaults&, const QString& music, const QString& home)> before;
+        std::function<void(LibraryStore&, const QString& music, const QString& home)> act;
+    };
+    const QList<Case> cases{
+        {"a new folder",
+         [](Defaults& defaults, const QString&, const QString& home) {
+             QDir().mkpath(home + "/Old");
+             defaults.set("libraryFolder", home + "/Old");
+         },
+         [](LibraryStore& store, const QString& music, const QString&) {
+             store.useFolder(QUrl::fromLocalFile(music));
+         }},
+        {"the watch turned on",
+         [](Defaults& defaults, const QString&, const QString&) { defaults.set("watchFolder", false); },
+         [](LibraryStore& store, const QString&, const QString&) { store.setWatching(true); }},
+        {"the folder back",
+         [](Defaults&, const QString& music, const QString& home) {
+             ASSERT_TRUE(QDir().rename(music, home + "/Away"));
+         },
+         [](LibraryStore&, const QString& music, const QString& home) {
+             ASSERT_TRUE(QDir().rename(home + "/Away", music));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHome home;
+        const QString music = home.path() + "/Music";
+        const QString album = music + "/Artist/Album";
+        QDir().mkpath(album);
+        ASSERT_TRUE(QFile::copy(fixturePath("tone.mp3"), album + "/a.mp3"));
+        Defaults defaults;
+        defaults.set("libraryFolder", music);
+        HeldFirstScan scanner(false);
+        SlowWalks walks;
+        c.before(defaults, music, home.path());
+        LibraryStore store(defaults, scanner.function());
+        store.setWatcherMaker(walks.maker());
+        store.setReturnPollInterval(50);
+        ASSERT_TRUE(storeLoaded(store));
+        store.scan();
+        ASSERT_TRUE(waitIdle(store));
+
+        scanner.arm();
+        c.act(store, music, home.path());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scanner.firstRead(); }, soonMs));
+        ASSERT_TRUE(QFile::copy(fixturePath("tone.mp3"), album + "/b.mp3"));
+        walks.arrive();
+        scanner.release();
+        const QStringList both{"a.mp3", "b.mp3"};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !store.scanning() && fileNames(store) == both; }, soonMs))
+            << fileNames(store).join(", ").toStdString();
+        ASSERT_TRUE(QFile::remove(album + "/b.mp3"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !store.scanning() && fileNames(store) == QStringList{"a.mp3"}; }, soonMs));
     }
 }
 

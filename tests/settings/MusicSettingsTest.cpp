@@ -103,9 +103,11 @@ TEST(MusicSettings, TheWatchSwitchStoresWatchesAndScansOnlyWhenTurnedOn) {
     music.setWatching(true);
     EXPECT_EQ(defaults.value(key), QJsonValue(true));
     EXPECT_TRUE(library.isWatching());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scans.load() == 1 && !library.scanning(); }, 5000));
+    // The scan it asks for, and one more once the folders below are watched (a change between the two
+    // would otherwise go unheard).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scans.load() == 2 && !library.scanning(); }, 5000));
     QTest::qWait(50);
-    EXPECT_EQ(scans.load(), 1);
+    EXPECT_EQ(scans.load(), 2);
 }
 
 // A library of three artists, every one of them looked up a moment ago, and a Last.fm that holds every
