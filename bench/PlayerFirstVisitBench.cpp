@@ -2,8 +2,9 @@
 // of the pocket player are made on the first visit of a process: Qt Quick 3D and the scene's module load
 // then, and each scene's first frame builds its shaders. The page is drawn first and its pictures are made
 // once that frame is out. Figures, from the page change: when the first frame with the page swapped (goal
-// 100 ms), when every 3-D picture on it had drawn a frame, and the GUI thread's longest stall over that time
-// (the longest the event loop did not turn), which now holds the pictures' own first frames. A case measures
+// 100 ms), when every 3-D picture on it was in sight with all of its body drawn, and the GUI thread's
+// longest stall over that time (the longest the event loop did not turn; goal 100 ms) with the number of
+// stalls over 100 ms. A case measures
 // its process's first visit, so run one case a process (--benchmark_filter=...lineup or ...sample). Run it on
 // an X display (xvfb-run): offscreen, Qt Quick draws no 3-D. As the program does, the bench has the scenes'
 // shaders prepared once its start has settled, by the helper program (ScenePreparation), and waits for that
@@ -44,12 +45,16 @@ struct StallWatch {
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
+    // Stalls longer than the 100-ms goal.
+    int overGoal = 0;
+    static constexpr qint64 goalNs = 100'000'000;
     StallWatch() {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const qint64 now = clock.nsecsElapsed();
             longest = std::max(longest, now - last);
+            if (now - last > goalNs) ++overGoal;
             last = now;
         });
         clock.start();
@@ -63,7 +68,7 @@ constexpr int watchMs = 3000;
 struct Visit {
     bool done = false;
     double pageMs = -1, picturesMs = -1, stallMs = 0;
-    int pictures = 0;
+    int pictures = 0, stallsOverGoal = 0;
 };
 
 // From the page change until every 3-D picture on the page has drawn.
@@ -90,19 +95,23 @@ Visit visit(BenchProgram& p, bool sample) {
                 hosts(window->contentItem(), shown);
                 const bool all =
                     !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [](QQuickItem* h) {
-                        return h->property("item").value<QQuickItem*>() != nullptr ||
-                               h->property("failed").toBool();
+                        return h->property("drawn").toBool() || h->property("failed").toBool();
                     });
                 if (all) framesAtScenes = frames;
                 return false;
             }
-            // Two frames after the scenes were made: the first drew them.
-            if (frames < framesAtScenes + 2) return false;
+            // Two frames after the scenes were drawn whole: the first showed them. A still page draws no
+            // frames of its own.
+            if (frames < framesAtScenes + 2) {
+                window->update();
+                return false;
+            }
             if (v.picturesMs < 0) v.picturesMs = since.nsecsElapsed() / 1e6;
             return since.elapsed() >= watchMs;
         },
         60000);
     v.stallMs = watch.longestMs();
+    v.stallsOverGoal = watch.overGoal;
     v.pictures = int(shown.size());
     return v;
 }
@@ -136,12 +145,14 @@ void BM_PlayerFirstVisit(benchmark::State& state) {
         state.counters["page_shown_ms"] = first.pageMs;
         state.counters["pictures_drawn_ms"] = first.picturesMs;
         state.counters["longest_stall_ms"] = first.stallMs;
+        state.counters["stalls_over_goal"] = first.stallsOverGoal;
         state.counters["pictures"] = first.pictures;
         // A later visit finds the modules loaded and the shaders built.
         p.go(Nav::Page::quickplay, 1500);
         const Visit later = visit(p, sample);
         state.counters["later_page_shown_ms"] = later.pageMs;
         state.counters["later_longest_stall_ms"] = later.stallMs;
+        state.counters["later_stalls_over_goal"] = later.stallsOverGoal;
         state.counters["goal_ms"] = 100;
         state.counters["prepared_after_ms"] = preparedMs;
     }

@@ -8,6 +8,7 @@ Model {
     required property IvraPart modelData
     property Texture screen
     objectName: modelData.name
+    visible: modelData.shown
     geometry: modelData.geometry as Geometry
     position: modelData.position
     rotation: modelData.rotation

@@ -1,10 +1,14 @@
 #include "IvraSceneHost.h"
 
+#include "IvraStage.h"
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <atomic>
+#include <cmath>
 #include <functional>
+#include <time.h>
 
 namespace {
 
@@ -61,21 +65,100 @@ private:
     QList<Waiting> m_waiting;
 };
 
+// Which host of a window brings its scene in now: one at a time, in the order they asked, so that the
+// frames of two scenes coming in together do not each build the shaders of both. One per window, owned by
+// it.
+class SceneTurns : public QObject {
+public:
+    static SceneTurns* of(QQuickWindow* window) {
+        QObject* turns = window->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly);
+        return turns ? static_cast<SceneTurns*>(turns) : new SceneTurns(window);
+    }
+
+    // Calls `then` once `host` has the turn: at once when no other host has it.
+    void ask(QObject* host, std::function<void()> then) {
+        for (const Waiting& w : std::as_const(m_waiting))
+            if (w.host == host) return;
+        if (!m_current && !m_passing && m_waiting.isEmpty()) {
+            m_current = host;
+            then();
+            return;
+        }
+        m_waiting.append({host, std::move(then)});
+        next();
+    }
+
+    // `host` is done, or no longer asks.
+    void release(QObject* host) {
+        for (qsizetype i = m_waiting.size() - 1; i >= 0; --i)
+            if (m_waiting[i].host == host) m_waiting.removeAt(i);
+        if (m_current == host) m_current = nullptr;
+        next();
+    }
+
+private:
+    static QString name() { return QStringLiteral("veltoSceneTurns"); }
+    explicit SceneTurns(QQuickWindow* window) : QObject(window) { setObjectName(name()); }
+
+    // The turn passes on from the event loop, never inside the call that ends the last one (a page being
+    // taken down must not make the scene of a host that goes next).
+    void next() {
+        if (m_current || m_passing || m_waiting.isEmpty()) return;
+        m_passing = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_passing = false;
+                while (!m_current && !m_waiting.isEmpty()) {
+                    const Waiting w = m_waiting.takeFirst();
+                    if (!w.host) continue;
+                    m_current = w.host;
+                    w.then();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    struct Waiting {
+        QPointer<QObject> host;
+        std::function<void()> then;
+    };
+    QPointer<QObject> m_current;
+    QList<Waiting> m_waiting;
+    bool m_passing = false;
+};
+
+IvraStage* stageOf(QQuickItem* scene) {
+    return scene ? qobject_cast<IvraStage*>(scene->property("stage").value<QObject*>()) : nullptr;
+}
+
 } // namespace
 
 IvraSceneHost::IvraSceneHost(QQuickItem* parent) : QQuickItem(parent) {}
 
 IvraSceneHost::~IvraSceneHost() {
+    endTurn();
     // Still in the window here when the host itself is deleted: ~QQuickItem would take the scene out of the
     // window and the host's children would then delete it while a frame may be drawing it.
     if (m_item) retire(m_item);
 }
 
 void IvraSceneHost::letGo() {
+    endTurn();
     if (!m_item) return;
+    // Out of sight while its parts came in: back in place, it would leave the clip on.
+    setClip(false);
     retire(m_item);
     m_item = nullptr;
     emit itemChanged();
+    setDrawn(false);
+}
+
+void IvraSceneHost::endTurn() {
+    m_stepping = false;
+    if (!m_hasTurn && !m_askedTurn) return;
+    m_hasTurn = m_askedTurn = false;
+    if (m_turns) static_cast<SceneTurns*>(m_turns.data())->release(this);
 }
 
 void IvraSceneHost::releaseResources() {
@@ -152,7 +235,7 @@ void IvraSceneHost::componentComplete() {
 
 void IvraSceneHost::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (m_item) m_item->setSize(newGeometry.size());
+    if (m_item) placeItem();
 }
 
 void IvraSceneHost::refresh() {
@@ -177,6 +260,19 @@ void IvraSceneHost::refresh() {
         return;
     }
 
+    // One scene of the window comes in at a time (see SceneTurns).
+    if (!m_hasTurn) {
+        if (m_askedTurn) return;
+        m_askedTurn = true;
+        SceneTurns* turns = SceneTurns::of(window());
+        m_turns = turns;
+        turns->ask(this, [this] {
+            m_hasTurn = true;
+            refresh();
+        });
+        return;
+    }
+
     QQmlContext* context = m_scene->creationContext() ? m_scene->creationContext() : qmlContext(this);
     QObject* made = m_scene->isError() ? nullptr : m_scene->beginCreate(context);
     auto* item = qobject_cast<QQuickItem*>(made);
@@ -185,6 +281,7 @@ void IvraSceneHost::refresh() {
         if (m_scene->isError()) qWarning() << m_scene->errors();
         if (made) m_scene->completeCreate();
         delete made;
+        endTurn();
         setFailed(true);
         return;
     }
@@ -201,6 +298,71 @@ void IvraSceneHost::refresh() {
     m_itemKey = bodyKey();
     setFailed(false);
     emit itemChanged();
+    if (IvraStage* stage = stageOf(item)) {
+        // The body comes in step by step (IvraStage::holdParts), each step in frames of its own, out of
+        // sight (see placeItem), and the scene comes into place once every part has been drawn.
+        stage->holdParts();
+        m_stepping = true;
+        placeItem();
+        // The first frame draws the empty scene: its own setup, without the shaders of a part.
+        stepAfterNextFrame(1);
+        return;
+    }
+    setDrawn(true);
+    endTurn();
+}
+
+void IvraSceneHost::step() {
+    if (!m_stepping || !m_item) return;
+    IvraStage* stage = stageOf(m_item);
+    if (stage && stage->showNextStep()) {
+        stepAfterNextFrame(2);
+        return;
+    }
+    m_stepping = false;
+    placeItem();
+    setDrawn(true);
+    // The next scene comes in once this one's place has been drawn.
+    FrameWatch::of(window())->afterNextFrame(this, [this, item = QPointer<QQuickItem>(m_item)] {
+        if (item && item == m_item) endTurn();
+    });
+}
+
+// In place, or out of sight while its body comes in: moved out of the host, which clips it, and drawn
+// small. The shaders a step builds do not depend on the size, and a software renderer fills every pixel
+// of every step's frame; the scene is drawn once at its own size when it comes into place.
+void IvraSceneHost::placeItem() {
+    if (!m_item) return;
+    if (!m_stepping) {
+        m_item->setPosition({0, 0});
+        m_item->setSize(size());
+        setClip(false);
+        return;
+    }
+    setClip(true);
+    m_item->setSize({std::max(1.0, std::ceil(width() / 8)), std::max(1.0, std::ceil(height() / 8))});
+    m_item->setPosition({-m_item->width() - 1, 0});
+}
+
+// Only for the scene now shown: one let go in the meantime is not stepped, nor is its successor. A change to
+// a 3-D scene's nodes is not always drawn in the frame that follows it (it has been seen only in the frame
+// after that), so a step waits for two frames, each drawing the scene again: its parts' shaders are built
+// by the end of the second.
+void IvraSceneHost::stepAfterNextFrame(int frames) {
+    m_item->update();
+    FrameWatch::of(window())->afterNextFrame(this, [this, frames, item = QPointer<QQuickItem>(m_item)] {
+        if (!item || item != m_item) return;
+        if (frames > 1)
+            stepAfterNextFrame(frames - 1);
+        else
+            step();
+    });
+}
+
+void IvraSceneHost::setDrawn(bool drawn) {
+    if (drawn == m_drawn) return;
+    m_drawn = drawn;
+    emit drawnChanged();
 }
 
 void IvraSceneHost::setFailed(bool failed) {

@@ -34,6 +34,10 @@ class IvraSceneHost : public QQuickItem {
     // The scene could not be made (its component has errors, or it is no item): the view shows the flat
     // picture instead of an empty area.
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
+    // The scene is in sight with all of its body drawn. A player scene's body comes in step by step, out of
+    // sight, one step a frame, and the scenes of one window come in one after another, so that the window
+    // keeps answering while they build their shaders (see IvraStage::holdParts).
+    Q_PROPERTY(bool drawn READ drawn NOTIFY drawnChanged)
 
 public:
     explicit IvraSceneHost(QQuickItem* parent = nullptr);
@@ -51,6 +55,7 @@ public:
     void setPicture(QObject* picture);
     QQuickItem* item() const { return m_item; }
     bool failed() const { return m_failed; }
+    bool drawn() const { return m_drawn; }
 
     // Takes `scene` out of use and deletes it once no frame can draw it (see the class comment).
     static void retire(QQuickItem* scene);
@@ -63,6 +68,7 @@ signals:
     void pictureChanged();
     void itemChanged();
     void failedChanged();
+    void drawnChanged();
 
 protected:
     void componentComplete() override;
@@ -77,6 +83,11 @@ private:
     QString bodyKey() const;
     void bodyMayChange();
     void setFailed(bool failed);
+    void step();
+    void stepAfterNextFrame(int frames);
+    void placeItem();
+    void endTurn();
+    void setDrawn(bool drawn);
 
     QPointer<QQmlComponent> m_scene;
     bool m_active = true;
@@ -90,4 +101,10 @@ private:
     // The window has drawn a frame since the host came into it; a scene is made only then.
     bool m_framed = false;
     bool m_waitingForFrame = false;
+    // This host's scene comes in now (see SceneTurns), or it waits for that.
+    QPointer<QObject> m_turns;
+    bool m_askedTurn = false;
+    bool m_hasTurn = false;
+    bool m_stepping = false;
+    bool m_drawn = false;
 };

@@ -3,6 +3,7 @@
 #include "IvraFlatPicture.h"
 #include "Studio.h"
 
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -57,6 +58,12 @@ IvraPart::IvraPart(const BodyPart& part, SceneMaker* maker, const IvraSurface::U
         m_surfaces.append(surface);
         m_materials.append(surface);
     }
+}
+
+void IvraPart::setShown(bool shown) {
+    if (shown == m_shown) return;
+    m_shown = shown;
+    emit shownChanged();
 }
 
 IvraStage::IvraStage(QObject* parent) : QObject(parent) {
@@ -168,6 +175,10 @@ void IvraStage::rebuild() {
     const IvraSurface::Upload upload = [this](const QImage& image) { return this->upload(image); };
 
     const IvraBody body = IvraBuilder::build(m_model, m_finish);
+    const int leftBefore = stepsLeft();
+    m_steps = steps(body);
+    m_stepsShown = 0;
+    m_parts.clear();
     m_lit.clear();
     m_glass.clear();
     m_litList.clear();
@@ -176,16 +187,71 @@ void IvraStage::rebuild() {
     for (qsizetype i = 0; i < body.parts.size(); ++i) {
         const BodyPart& part = body.parts[i];
         auto* p = new IvraPart(part, liveMaker(), upload, this);
+        p->setShown(!m_held);
+        m_parts.append(p);
         (part.glass() ? m_glass : m_lit).append(p);
         (part.glass() ? m_glassList : m_litList).append(p);
         if (i == body.display) m_display = static_cast<IvraSurface*>(p->materials().first());
     }
     if (m_display) m_display->setGlows(m_hasScreen);
     emit bodyChanged();
+    if (stepsLeft() != leftBefore) emit stepsLeftChanged();
     for (QObject* o : old)
         o->deleteLater();
     for (QObject* texture : oldTextures)
         texture->deleteLater();
+}
+
+void IvraStage::holdParts() {
+    const int leftBefore = stepsLeft();
+    m_held = !m_steps.isEmpty();
+    m_stepsShown = 0;
+    for (IvraPart* part : std::as_const(m_parts))
+        part->setShown(false);
+    if (stepsLeft() != leftBefore) emit stepsLeftChanged();
+}
+
+bool IvraStage::showNextStep() {
+    if (stepsLeft() == 0) return false;
+    for (qsizetype i : std::as_const(m_steps[m_stepsShown]))
+        m_parts[i]->setShown(true);
+    // Once all are in, a body built later is shown whole.
+    if (++m_stepsShown == m_steps.size()) m_held = false;
+    emit stepsLeftChanged();
+    return true;
+}
+
+quint32 IvraStage::look(const MaterialRecipe& r, bool glass) {
+    quint32 bits = 0;
+    int bit = 0;
+    for (bool b : {r.unlit, r.blend, r.depthWrite, r.doubleSided, !r.colourMap.isNull(), !r.metalMap.isNull(),
+                   !r.roughMap.isNull(), !r.normalMap.isNull(), r.clearCoat != 0, r.display, glass})
+        bits |= quint32(b) << bit++;
+    return bits;
+}
+
+QList<QList<qsizetype>> IvraStage::steps(const IvraBody& body) {
+    const qsizetype n = body.parts.size();
+    QList<QSet<quint32>> looks(n);
+    for (qsizetype i = 0; i < n; ++i)
+        for (const MaterialRecipe& recipe : body.parts[i].materials)
+            looks[i].insert(look(recipe, body.parts[i].glass()));
+    QSet<quint32> known;
+    QList<bool> placed(n, false);
+    QList<QList<qsizetype>> out;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (placed[i]) continue;
+        placed[i] = true;
+        known.unite(looks[i]);
+        QList<qsizetype> step{i};
+        for (qsizetype j = i + 1; j < n; ++j)
+            if (!placed[j] && known.contains(looks[j])) {
+                placed[j] = true;
+                step.append(j);
+            }
+        out.append(step);
+    }
+    return out;
 }
 
 double IvraStage::cameraDistance(IvraModel model) {

@@ -84,9 +84,14 @@ class IvraPart : public QObject {
     Q_PROPERTY(QVector3D position READ position CONSTANT)
     Q_PROPERTY(QQuaternion rotation READ rotation CONSTANT)
     Q_PROPERTY(QQmlListProperty<IvraSurface> materials READ materialList CONSTANT)
+    // Drawn by the scene; the stage holds a part back while the scene is brought in step by step (see
+    // IvraStage::holdParts).
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
 
 public:
     IvraPart(const BodyPart& part, SceneMaker* maker, const IvraSurface::Upload& upload, QObject* parent);
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
     QString name() const { return m_name; }
     QObject* geometry() const { return m_geometry; }
     QVector3D position() const { return m_position; }
@@ -101,6 +106,10 @@ private:
     QQuaternion m_rotation;
     QList<QObject*> m_materials;
     QList<IvraSurface*> m_surfaces;
+    bool m_shown = true;
+
+signals:
+    void shownChanged();
 };
 
 // What the 3-D scene shows and how it is lit: the body of the chosen model in its finish, rebuilt only when
@@ -135,6 +144,8 @@ class IvraStage : public QObject, public QQmlParserStatus {
     // Constant fades of the two point lights (upper left front, right back).
     Q_PROPERTY(double fillFade READ fillFade CONSTANT)
     Q_PROPERTY(double backFade READ backFade CONSTANT)
+    // Parts held back (holdParts) until their step is shown; 0 once every part is drawn.
+    Q_PROPERTY(int stepsLeft READ stepsLeft NOTIFY stepsLeftChanged)
 
 public:
     explicit IvraStage(QObject* parent = nullptr);
@@ -162,6 +173,22 @@ public:
     // The first body is built once QML has set model and finish; made in C++, the stage builds at once.
     void componentComplete() override;
 
+    // The body comes into the scene in steps, one frame each, so that no frame builds the shaders of the
+    // whole body: each new look a material brings (see look()) costs its shaders, and on a software renderer
+    // that is tens of milliseconds a look. holdParts() hides every part; each showNextStep() then shows the
+    // next step's parts (false once nothing was left to show). A body built while parts are held back is held
+    // back too, from its first step.
+    void holdParts();
+    bool showNextStep();
+    int stepsLeft() const { return m_held ? int(m_steps.size() - m_stepsShown) : 0; }
+    // What of a material decides the shaders it is drawn with: its maps, its lighting, blending, depth and
+    // culling, and whether it glows or is glass (out of the fourth light). Equal looks share their shaders.
+    static quint32 look(const MaterialRecipe& recipe, bool glass);
+    // The steps of `body` as lists of part indices, every part in one step: a step takes the first part not
+    // yet shown and every later part whose looks are all among those shown by then, so each step brings in
+    // the new looks of one part at most.
+    static QList<QList<qsizetype>> steps(const IvraBody& body);
+
     // Shows `screen` in the display; a null image turns it black.
     void setScreen(const QImage& screen);
 
@@ -185,6 +212,7 @@ signals:
     void pictureChanged();
     void bodyChanged();
     void screenChanged();
+    void stepsLeftChanged();
 
 private:
     void rebuild();
@@ -201,6 +229,11 @@ private:
     QString m_shown;
     QList<QObject*> m_lit, m_glass;
     QList<IvraPart*> m_litList, m_glassList;
+    // The parts of the body in its own order, and its steps (see steps()).
+    QList<IvraPart*> m_parts;
+    QList<QList<qsizetype>> m_steps;
+    qsizetype m_stepsShown = 0;
+    bool m_held = false;
     IvraSurface* m_display = nullptr;
     QObject* m_screen = nullptr;
     QImage m_screenImage;

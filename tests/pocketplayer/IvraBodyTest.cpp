@@ -546,6 +546,94 @@ TEST(IvraStage, RebuildsOnlyWhenModelOrFinishChange) {
     EXPECT_TRUE(found);
 }
 
+// The body comes into a scene in steps, so that no frame builds the shaders of the whole body. Every part
+// comes in exactly once; a step brings the new looks of its first part only, and takes along every later part
+// drawn with looks known by then.
+TEST(IvraStage, StepsBringInTheNewLooksOfOnePartAtATime) {
+    for (IvraModel model : {IvraModel::flash, IvraModel::hd}) {
+        const IvraBody body = IvraBuilder::build(model, Ivra::signature(model));
+        const QList<QList<qsizetype>> steps = IvraStage::steps(body);
+        const auto looks = [&](qsizetype i) {
+            QSet<quint32> out;
+            for (const MaterialRecipe& r : body.parts[i].materials)
+                out.insert(IvraStage::look(r, body.parts[i].glass()));
+            return out;
+        };
+        QList<qsizetype> seen;
+        QSet<quint32> known, all;
+        for (const QList<qsizetype>& step : steps) {
+            ASSERT_FALSE(step.isEmpty());
+            known.unite(looks(step.first()));
+            for (qsizetype i : step) {
+                EXPECT_FALSE(seen.contains(i)) << body.parts[i].name.toStdString();
+                seen.append(i);
+                EXPECT_TRUE(known.contains(looks(i)))
+                    << body.parts[i].name.toStdString() << " brings looks of its own to another's step";
+            }
+        }
+        for (qsizetype i = 0; i < body.parts.size(); ++i)
+            all.unite(looks(i));
+        EXPECT_EQ(seen.size(), body.parts.size());
+        EXPECT_LT(steps.size(), body.parts.size()) << "parts with known looks come along";
+        EXPECT_LE(steps.size(), all.size()) << "each step brings at least one new look";
+    }
+    // What decides the shaders decides the look; the colour does not.
+    MaterialRecipe plain = Materials::pbr(Qt::red, 0, 0.5);
+    MaterialRecipe other = Materials::pbr(Qt::blue, 1, 0.2);
+    EXPECT_EQ(IvraStage::look(plain, false), IvraStage::look(other, false));
+    EXPECT_NE(IvraStage::look(plain, false), IvraStage::look(plain, true)) << "glass is out of a light";
+    other.normalMap = QImage(2, 2, QImage::Format_RGB32);
+    EXPECT_NE(IvraStage::look(plain, false), IvraStage::look(other, false));
+    other = plain;
+    other.blend = true;
+    EXPECT_NE(IvraStage::look(plain, false), IvraStage::look(other, false));
+}
+
+TEST(IvraStage, HeldPartsAreShownStepByStep) {
+    PocketSceneMaker maker;
+    IvraStage stage;
+    stage.setMaker(&maker);
+    stage.setModel("hd");
+    stage.setFinish(Ivra::signature(IvraModel::hd));
+    const auto shownParts = [&] {
+        int n = 0;
+        for (QObject* part : stage.litParts() + stage.glassParts())
+            n += static_cast<IvraPart*>(part)->shown();
+        return n;
+    };
+    const int parts = int(stage.litParts().size() + stage.glassParts().size());
+    EXPECT_EQ(shownParts(), parts) << "not held, every part is shown";
+    EXPECT_EQ(stage.stepsLeft(), 0);
+
+    stage.holdParts();
+    EXPECT_EQ(shownParts(), 0);
+    const int steps = stage.stepsLeft();
+    EXPECT_EQ(steps, IvraStage::steps(IvraBuilder::hd(Ivra::signature(IvraModel::hd))).size());
+    ASSERT_GT(steps, 1);
+    int before = 0;
+    for (int i = 0; i < steps; ++i) {
+        ASSERT_TRUE(stage.showNextStep());
+        EXPECT_GT(shownParts(), before);
+        EXPECT_EQ(stage.stepsLeft(), steps - i - 1);
+        before = shownParts();
+    }
+    EXPECT_EQ(shownParts(), parts);
+    EXPECT_FALSE(stage.showNextStep());
+
+    // A body built while held back is held back from its first step; once all are in, the next is whole.
+    stage.holdParts();
+    stage.setModel("flash");
+    stage.setFinish(red);
+    EXPECT_EQ(shownParts(), 0);
+    EXPECT_GT(stage.stepsLeft(), 0);
+    while (stage.showNextStep()) {
+    }
+    stage.setModel("hd");
+    stage.setFinish(Ivra::signature(IvraModel::hd));
+    EXPECT_EQ(shownParts(), parts);
+    EXPECT_EQ(stage.stepsLeft(), 0);
+}
+
 // Qt Quick 3D (6.4) calls into a deleted Texture when texture data it once showed changes: a body's textures
 // are never changed once shown and never handed on to the next body, and old ones go once out of use. The
 // screen is the one texture that changes: it is the stage's own, shown by one texture of the scene for its

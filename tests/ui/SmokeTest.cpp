@@ -1024,7 +1024,7 @@ TEST(UiSmoke, EveryOtherPageIsCaptured) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const QQuickItem* scene = PageShots::find(device, QStringLiteral("deviceScene"));
-                return scene && !scene->childItems().isEmpty();
+                return scene && scene->property("drawn").toBool();
             },
             30000))
             << "the 3-D scene is shown";

@@ -38,7 +38,7 @@ QString mesaCache() {
     return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/mesa_shader_cache");
 }
 
-// Every 3-D picture host of the window has its scene, and the window has drawn it.
+// Every 3-D picture host of the window has its scene in place, drawn whole.
 bool picturesDrawn(QQuickWindow* window) {
     QList<QQuickItem*> all;
     collectItems(window->contentItem(), all);
@@ -46,7 +46,7 @@ bool picturesDrawn(QQuickWindow* window) {
     for (QQuickItem* item : all) {
         if (item->objectName() != QLatin1String("deviceScene") || !item->isVisible()) continue;
         ++hosts;
-        if (!item->property("item").value<QQuickItem*>()) return false;
+        if (!item->property("drawn").toBool()) return false;
     }
     return hosts > 0;
 }

@@ -3,7 +3,8 @@ import QtQuick3D
 import QtTest
 import Velto.PocketPlayer
 
-// The 3-D player drawn on a real display: its nodes, its lit display, the light that leaves the glass out, clicks passing through and a still picture that draws no new frames.
+// The 3-D player drawn on a real display: its body coming in step by step, its nodes, its lit display, the
+// light that leaves the glass out, clicks passing through and a still picture that draws no new frames.
 TestCase {
     id: testCase
     name: "IvraScene"
@@ -14,10 +15,22 @@ TestCase {
 
     property int clicks: 0
     property int frames: 0
+    // What the hosts being watched were doing at each frame.
+    property var watched: []
+    property var frameLog: []
 
     Connections {
         target: testCase.Window.window
-        function onFrameSwapped() { testCase.frames++ }
+        function onFrameSwapped() {
+            testCase.frames++
+            if (testCase.watched.length > 0)
+                testCase.frameLog.push(testCase.watched.map(host => ({
+                    made: host.item !== null,
+                    drawn: host.drawn,
+                    left: host.item ? host.item.stage.stepsLeft : -1,
+                    inSight: host.item !== null && host.item.x >= 0 && host.item.width === host.width
+                })))
+        }
     }
 
     Component {
@@ -26,6 +39,7 @@ TestCase {
             id: holder
             property alias host: host
             readonly property var scene: host.item
+            readonly property bool drawn: host.drawn
             width: 161
             height: 345 // the flash at 3.6 points per millimetre
             MouseArea {
@@ -83,18 +97,64 @@ TestCase {
         for (const round of ["first", "second"]) {
             sceneProbe.startClock()
             const holder = createTemporaryObject(sceneMaker, testCase)
-            tryVerify(() => holder.scene !== null, 30000, "the scene is made after the page's first frame")
-            waitForRendering(holder)
+            tryVerify(() => holder.drawn, 30000, "the scene is drawn after the page's first frame")
+            settle(holder)
             console.log(round + " frame of the flash at 3.6 points per mm: " + sceneProbe.elapsedMs().toFixed(1) + " ms")
             verify(sceneProbe.graphicsApi(holder) !== 0, "rendered through the GPU path, not the software scene graph")
         }
+    }
+
+    // A scene's body builds its shaders as it is first drawn, which on a software renderer holds the window
+    // for far longer than a frame: it comes in out of sight, a step at a time with frames drawn between
+    // them, and comes into place only once every part has been drawn.
+    function test_bodyComesInStepByStepOutOfSight() {
+        const holder = createTemporaryObject(sceneMaker, testCase)
+        frameLog = []
+        watched = [holder.host]
+        tryVerify(() => holder.host.item !== null, 30000)
+        const steps = holder.host.item.stage.stepsLeft
+        verify(steps > 1, "the flash comes in several steps, " + steps)
+        tryVerify(() => holder.drawn, 30000)
+        settle(holder)
+        watched = []
+        const log = frameLog.map(frame => frame[0]).filter(h => h.made)
+        let last = steps
+        for (let i = 0; i < log.length; ++i) {
+            verify(log[i].left >= last - 1, "one step a frame at most, frame " + i + ": " + log[i].left)
+            verify(log[i].inSight === (log[i].left === 0 && log[i].drawn),
+                   "out of sight until drawn whole, frame " + i + ": " + JSON.stringify(log[i]))
+            last = log[i].left
+        }
+        verify(log.length > steps, steps + " steps in " + log.length + " frames")
+        compare(holder.scene.x, 0)
+        compare(holder.scene.width, 161)
+        compare(holder.scene.height, 345)
+        verify(brightness(grabImage(holder), 80, 40) < 250, "the body is drawn in its place")
+    }
+
+    // Two pictures on one page: one comes in, then the other, so that no frame builds the shaders of both.
+    function test_scenesOfAWindowComeInOneAfterAnother() {
+        const first = createTemporaryObject(sceneMaker, testCase)
+        const second = createTemporaryObject(sceneMaker, testCase, { x: 200 })
+        second.host.model = "hd"
+        second.host.finish = Ivra.signature("hd")
+        frameLog = []
+        watched = [first.host, second.host]
+        tryVerify(() => first.drawn && second.drawn, 60000)
+        watched = []
+        verify(frameLog.length > 0)
+        for (let i = 0; i < frameLog.length; ++i) {
+            const coming = frameLog[i].filter(h => h.made && !h.drawn).length
+            verify(coming <= 1, "frame " + i + ": " + JSON.stringify(frameLog[i]))
+        }
+        verify(frameLog.some(frame => frame[0].drawn && !frame[1].made), "the first in comes in first")
     }
 
     // A page can close while its scene's first frame is still being drawn (on a software renderer its
     // shaders take seconds): the scene outlives the page, draws one empty frame, and only then goes.
     function test_sceneOutlivesItsPageUntilItHasDrawnEmpty() {
         const holder = sceneMaker.createObject(testCase)
-        tryVerify(() => holder.scene !== null, 30000)
+        tryVerify(() => holder.drawn, 30000)
         verify(sceneProbe.deleteAndWatch(holder, holder.scene), "the scene is not deleted with its page")
         verify(!sceneProbe.watchedDrawsItsBody(), "it drops its body")
         tryVerify(() => !sceneProbe.watchedAlive(), 30000, "it goes once it has drawn")
@@ -102,7 +162,7 @@ TestCase {
 
     function test_inactiveHostLetsItsSceneGo() {
         const holder = createTemporaryObject(sceneMaker, testCase)
-        tryVerify(() => holder.scene !== null, 30000)
+        tryVerify(() => holder.drawn, 30000)
         const first = holder.scene
         verify(first !== null)
         sceneProbe.watch(first)
@@ -111,6 +171,7 @@ TestCase {
         tryVerify(() => !sceneProbe.watchedAlive(), 30000)
         holder.host.active = true
         verify(holder.scene !== null, "active again, the host makes a new scene")
+        tryVerify(() => holder.drawn, 30000)
         compare(holder.scene.width, 161)
         compare(holder.scene.model, "flash")
     }
@@ -124,14 +185,14 @@ TestCase {
             early.destroy()
         }
         const holder = createTemporaryObject(sceneMaker, testCase)
-        tryVerify(() => holder.scene !== null, 30000)
+        tryVerify(() => holder.drawn, 30000)
         settle(holder)
         verify(brightness(grabImage(holder), 80, 40) < 250, "the next scene draws its body")
     }
 
     function test_nodesStayForANewScreenAndGoForANewModel() {
         const holder = createTemporaryObject(sceneMaker, testCase)
-        tryVerify(() => holder.scene !== null, 30000)
+        tryVerify(() => holder.drawn, 30000)
         const scene = holder.scene
         settle(holder)
         const before = parts(scene, "litParts").concat(parts(scene, "glassParts"))
@@ -164,13 +225,14 @@ TestCase {
         holder.host.finish = Ivra.finishes("hd")[1]
         settle(holder)
         sceneProbe.showScreen(holder.scene.stage, "white")
+        tryVerify(() => holder.drawn, 30000)
         settle(holder)
         verify(brightness(grabImage(holder), 80, 150) > 150, "the hd's display glows")
     }
 
     function test_displayGlowsWithTheScreen() {
         const holder = createTemporaryObject(sceneMaker, testCase)
-        tryVerify(() => holder.scene !== null, 30000)
+        tryVerify(() => holder.drawn, 30000)
         const scene = holder.scene
         // The display's middle, upper and lower quarter, in the picture (345 points for 95.97 mm).
         const s = 345 / 95.97
@@ -203,7 +265,7 @@ TestCase {
     // light from above (the bright sky and the top panel), darkness below.
     function test_studioLightsMetalFromAbove() {
         const holder = createTemporaryObject(sceneMaker, testCase)
-        tryVerify(() => holder.scene !== null, 30000)
+        tryVerify(() => holder.drawn, 30000)
         const scene = holder.scene
         findNamed(scene.scene, "body").visible = false
         const top = scene.scene.children
@@ -231,7 +293,7 @@ TestCase {
 
     function test_glassIsOutsideTheFourthLight() {
         const holder = createTemporaryObject(sceneMaker, testCase)
-        tryVerify(() => holder.scene !== null, 30000)
+        tryVerify(() => holder.drawn, 30000)
         holder.host.model = "hd"
         settle(holder)
         const scene = holder.scene
@@ -253,7 +315,7 @@ TestCase {
 
     function test_clicksReachWhatLiesBeneath() {
         const holder = createTemporaryObject(sceneMaker, testCase)
-        tryVerify(() => holder.scene !== null, 30000)
+        tryVerify(() => holder.drawn, 30000)
         settle(holder)
         clicks = 0
         mouseClick(holder.scene, 80, 170)
@@ -262,7 +324,7 @@ TestCase {
 
     function test_stillPictureDrawsNoNewFrames() {
         const holder = createTemporaryObject(sceneMaker, testCase)
-        tryVerify(() => holder.scene !== null, 30000)
+        tryVerify(() => holder.drawn, 30000)
         settle(holder)
         // What arrives late on a busy machine (the screen's picture, a scene of an earlier case retiring)
         // draws a frame or two; once the window has been quiet for a while, a still scene keeps it quiet.
