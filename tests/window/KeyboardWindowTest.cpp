@@ -1059,10 +1059,14 @@ TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
         }
         ASSERT_NE(element, nullptr);
 
+        FocusEvents::seen.clear();
         p.key(Qt::Key_Tab);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasActiveFocus(); }, 30000));
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(element)->state().focused);
-        QTest::qWait(100);
+        // Where Tab went is told once the focus has settled, which on a busy machine can take longer than
+        // any fixed wait: the way back is counted only from there.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !FocusEvents::seen.isEmpty() && FocusEvents::seen.last() != element; }, 30000));
         FocusEvents::seen.clear();
         p.key(Qt::Key_Backtab, Qt::ShiftModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasActiveFocus(); }, 30000));
