@@ -173,6 +173,13 @@ QVariantList CommandTable::menus() const {
     return out;
 }
 
+QStringList CommandTable::titles() const {
+    QStringList out;
+    for (const Command& c : commands())
+        if (!out.contains(c.menu)) out.append(c.menu);
+    return out;
+}
+
 bool CommandTable::trigger(const QString& id) {
     const auto c = command(id);
     if (!c || !c->enabled || !c->action) return false;

@@ -23,6 +23,9 @@ class CommandTable : public QObject {
     QML_UNCREATABLE("made by the application")
     // [{title, items: [{id, title, shortcut, enabled, checkable, checked, divider}]}], in menu order.
     Q_PROPERTY(QVariantList menus READ menus NOTIFY changed)
+    // The menus' titles, in order. They never change, so the menu bar's buttons (and the keyboard focus on
+    // one of them) stay while what the menus hold follows the player.
+    Q_PROPERTY(QStringList titles READ titles CONSTANT)
 
 public:
     struct Command {
@@ -43,6 +46,7 @@ public:
     QList<Command> commands() const;
     std::optional<Command> command(const QString& id) const;
     QVariantList menus() const;
+    QStringList titles() const;
 
     // Runs the command when it is enabled; false otherwise (a disabled command's shortcut does nothing).
     Q_INVOKABLE bool trigger(const QString& id);

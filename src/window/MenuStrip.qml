@@ -41,41 +41,43 @@ Row {
 
     // The menu `step` places from `menu`, wrapping round at the ends.
     function openBeside(menu: string, step: int) {
-        const all = strip.commands.menus
+        const all = strip.commands.titles
         let at = 0
         for (let i = 0; i < all.length; ++i)
-            if (all[i].title === menu) at = i
+            if (all[i] === menu) at = i
         const next = (at + step + all.length) % all.length
-        menus.open(all[next].title, buttons.itemAt(next))
+        menus.open(all[next], buttons.itemAt(next))
     }
 
     // F10 opens the first menu, as in other programs' menu bars.
     Shortcut {
         sequence: "F10"
         context: Qt.WindowShortcut
-        enabled: strip.commands.menus.length > 0
-        onActivated: menus.open(strip.commands.menus[0].title, buttons.itemAt(0))
+        enabled: strip.commands.titles.length > 0
+        onActivated: menus.open(strip.commands.titles[0], buttons.itemAt(0))
     }
 
     Repeater {
         id: buttons
-        model: strip.commands.menus
+        // By title alone: a model of the menus' content would make the buttons afresh on every change of
+        // the player, taking the keyboard focus from the one that has it.
+        model: strip.commands.titles
         delegate: AbstractButton {
             id: menuButton
-            required property var modelData
-            objectName: "menu " + modelData.title
+            required property string modelData
+            objectName: "menu " + modelData
             hoverEnabled: true
             focusPolicy: Qt.TabFocus
             anchors.verticalCenter: menuButton.parent ? menuButton.parent.verticalCenter : undefined
             Accessible.role: Accessible.ButtonMenu
-            Accessible.name: modelData.title
-            onClicked: menus.open(modelData.title, menuButton)
+            Accessible.name: modelData
+            onClicked: menus.open(modelData, menuButton)
             FocusMark { shown: menuButton.visualFocus; outset: 4 }
             contentItem: Text {
-                text: menuButton.modelData.title
+                text: menuButton.modelData
                 font: menuButton.Theme.meta
-                color: menuButton.hovered || menus.openMenu === menuButton.modelData.title ? strip.hoverInk
-                                                                                           : strip.ink
+                color: menuButton.hovered || menus.openMenu === menuButton.modelData ? strip.hoverInk
+                                                                                     : strip.ink
             }
         }
     }

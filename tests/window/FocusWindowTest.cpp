@@ -192,6 +192,41 @@ TEST(FocusWindow, TabFromTheWindowsMenusIntoNowPlayingWakesItsControls) {
     EXPECT_TRUE(usable(now));
 }
 
+// The menu bar's buttons are the same buttons, with the same names, whatever the player does: a change of
+// what the menus hold (Play turning to Pause, a song liked) leaves the keyboard focus on the button that had
+// it, and tells a reader nothing of the buttons.
+TEST(FocusWindow, TheMenuBarStaysAsThePlayerChanges) {
+    Reader reader;
+    // Put in place before the program's own filter of focus events, which hands everything on to it.
+    static QStringList renamed;
+    static QAccessible::UpdateHandler heard = nullptr;
+    heard = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::NameChanged && event->object() &&
+            event->object()->objectName().startsWith(QLatin1String("menu ")))
+            renamed.append(event->object()->objectName());
+        heard(event);
+    });
+    Program p;
+    QPointer<QQuickItem> playback = p.item(QStringLiteral("menu Playback"));
+    ASSERT_NE(playback, nullptr);
+    playback->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_EQ(p.focus(), playback.data());
+    renamed.clear();
+    p.app.player().play(p.app.library().albums().first().songs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, soonMs));
+    p.app.player().toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.app.player().isPlaying(); }, soonMs));
+    p.app.player().toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().isPlaying(); }, soonMs));
+    p.app.player().next(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.player().index() == 1; }, soonMs));
+    QTest::qWait(300);
+    EXPECT_TRUE(renamed.isEmpty()) << renamed.join(", ").toStdString();
+    ASSERT_FALSE(playback.isNull());
+    EXPECT_EQ(p.focus(), playback.data()) << p.focusName().toStdString();
+    EXPECT_EQ(p.item(QStringLiteral("menu Playback")), playback.data());
+}
+
 // Every row a menu lights, by the keys or the pointer, is a focus event on that row; while the menu is open
 // its lit row is the one element a reader finds focused, not also the album that opened it. Closed, the
 // focus is back on the album.
