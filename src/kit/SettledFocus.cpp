@@ -154,6 +154,11 @@ void SettledFocus::flush() {
     flushing = false;
     QAccessibleEvent focus(pending.data(), QAccessible::Focus);
     pending = nullptr;
+    // A view that began to move since (the section around the element leaving as another comes in) holds
+    // it as it would have held it then: the element may be gone by the time a reader reaches it, and the
+    // view tells where the focus went once it rests.
+    for (const QPointer<SettledFocus>& holder : std::as_const(holders))
+        if (holder && holder->holds(focus)) return;
     pass(&focus);
 }
 

@@ -3,6 +3,7 @@
 #include "kit/DropMenu.h"
 #include "kit/MenuController.h"
 #include "kit/MenuLevel.h"
+#include "kit/SettledFocus.h"
 #include "playback/Player.h"
 #include "pocketplayer/IvraCatalog.h"
 #include "shell/AppModel.h"
@@ -61,6 +62,21 @@ struct Reader {
         return focus.isEmpty() || !focus.last() ? nullptr
                                                 : QAccessible::queryAccessibleInterface(focus.last());
     }
+};
+
+// Runs a function on a signal known by name alone (a Qt Quick item's own), in the turn it is sent, after
+// what was connected to it before.
+class OnSignal : public QObject {
+    Q_OBJECT
+public:
+    OnSignal(QObject* sender, const char* signal, std::function<void()> run) : m_run(std::move(run)) {
+        connect(sender, signal, this, SLOT(fire()));
+    }
+private slots:
+    void fire() { m_run(); }
+
+private:
+    std::function<void()> m_run;
 };
 
 struct Program : SampleProgram {
@@ -622,8 +638,21 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
     Program p;
     QQuickItem* area = p.item("pageArea");
     ASSERT_NE(area, nullptr);
+    // Every view that tells a reader of its focus once it rests has come to rest (the page's slide, a
+    // section's exchange, a fade): on a busy machine a slide can outlast any fixed wait.
     const auto settle = [&] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !area->property("busy").toBool(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (area->property("busy").toBool()) return false;
+                QList<QQuickItem*> items{p.window->contentItem()};
+                while (!items.isEmpty()) {
+                    QQuickItem* item = items.takeLast();
+                    if (auto* view = qobject_cast<SettledFocus*>(item); view && view->holding()) return false;
+                    items.append(item->childItems());
+                }
+                return true;
+            },
+            30000));
         QTest::qWait(300);
     };
     settle();
@@ -701,6 +730,25 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
          [&] { key(Qt::Key_Down); }},
         {"Ctrl+Alt+2 from the artists section", [&] { collection(Nav::CollectionTamsk::artists); },
          [&] { key(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier); }},
+        // The section changes (as Ctrl+Alt+2 does) in the very turn the page comes to rest, before the page
+        // has told a reader where its focus is: the leaving section's row is not told after all, only the
+        // album after it.
+        {"Ctrl+Alt+2 as the page comes to rest on the artists",
+         [&] {
+             collection(Nav::CollectionTamsk::artists);
+             p.app.app().go(Nav::Page::quickplay);
+             settle();
+         },
+         [&] {
+             bool done = false;
+             OnSignal atRest(area, SIGNAL(busyChanged()), [&] {
+                 if (done || area->property("busy").toBool()) return;
+                 done = true;
+                 p.app.app().setCollectionTamsk(Nav::CollectionTamsk::albums, true);
+             });
+             p.app.app().go(Nav::Page::collection);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+         }},
         // A tile under the cursor grows by its lift (4 %): told at that size, not as it starts to grow.
         {"Right within the album grid",
          [&] {
@@ -898,3 +946,5 @@ TEST(FocusWindow, AWindowComingBackTellsAReaderWhereItsFocusIs) {
         EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << heard;
     }
 }
+
+#include "FocusWindowTest.moc"
