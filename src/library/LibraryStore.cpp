@@ -45,7 +45,11 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, QObjec
 
 LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheReader cacheReader,
                            QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_cacheFile(cacheReader),
+    : LibraryStore(defaults, std::move(scanFunction), std::move(cacheReader), {}, parent) {}
+
+LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheReader cacheReader,
+                           WatcherMaker makeWatcher, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_makeWatcher(std::move(makeWatcher)), m_cacheFile(cacheReader),
       m_scans(withoutStop(std::move(scanFunction)),
               {[this] { return scanStart(); }, [this](ScanResult& result) { publishScan(result); },
                [this](ScanResult& result) { settleScan(result); }}) {
@@ -109,8 +113,19 @@ void LibraryStore::adoptCache(LibraryCacheFile::Loaded loaded, quint64 sets, con
     emit loadedChanged();
     if (m_scanWhenLoaded) {
         m_scanWhenLoaded = false;
-        scan();
+        scanOnceWatched();
     }
+}
+
+// On a cached start the watch walks the folders below from the start, while the cache is read; a scan
+// beside that walk would miss a change made in a folder between its look at it and the walk's watch on
+// it. Waiting for the walk (a moment, and the collection is shown from the cache meanwhile) costs no
+// second scan.
+void LibraryStore::scanOnceWatched() {
+    if (m_watcher && !m_watchTreeAfterScan && !m_watcher->treeWatched())
+        m_scanWhenTreeWatched = true;
+    else
+        scan();
 }
 
 void LibraryStore::scanAtStart() {
@@ -219,15 +234,13 @@ void LibraryStore::watchThenScan() {
     scan();
 }
 
-void LibraryStore::setWatcherMaker(WatcherMaker make) {
-    m_makeWatcher = std::move(make);
-}
-
 void LibraryStore::watch() {
     m_watcher.reset();
     if (m_returnPoll) m_returnPoll->stop();
     if (!m_defaults.declared(SettingKeys::watchFolder).toBool()) {
         m_watchTreeAfterScan = false;
+        // A scan that waited for the walk of the watch just dropped runs now.
+        if (std::exchange(m_scanWhenTreeWatched, false)) scan();
         return;
     }
     // The watcher belongs to the store, so its callback cannot outlive it.
@@ -237,6 +250,7 @@ void LibraryStore::watch() {
                     ? m_makeWatcher(m_folder, onChange, tree)
                     : FolderWatcher::make(m_folder, onChange, FolderWatcher::defaultLatencyMs, tree);
     if (!m_watcher) {
+        if (std::exchange(m_scanWhenTreeWatched, false)) scan();
         // Most often the folder is missing (a disk not plugged in yet): look for it now and then.
         watchForReturn();
         return;

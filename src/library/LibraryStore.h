@@ -49,11 +49,17 @@ public:
 
     // Reads the cache file's songs; tests hand in a slow one.
     using CacheReader = LibraryCacheFile::Reader;
+    // Makes the store's folder watches: FolderWatcher::make unless a test makes its own (one whose walk of
+    // the folders is slow, to show what a watch must not miss).
+    using WatcherMaker = std::function<std::unique_ptr<FolderWatcher>(
+        const FileUrl& folder, std::function<void()> onChange, FolderWatcher::Tree tree)>;
 
     explicit LibraryStore(Defaults& defaults, QObject* parent = nullptr);
     LibraryStore(Defaults& defaults, ScanFunction scanFunction, QObject* parent = nullptr);
     LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheReader cacheReader,
                  QObject* parent = nullptr);
+    LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheReader cacheReader,
+                 WatcherMaker makeWatcher, QObject* parent = nullptr);
     // Stops a running scan or import between two files and waits for the scan: its result must not outlive
     // us. Quitting during a first scan of a large library therefore takes one file's read, not the scan.
     ~LibraryStore() override;
@@ -122,11 +128,6 @@ public:
     bool isWatching() const { return m_watcher != nullptr; }
     // How often a missing music folder is looked for (tests shorten it).
     void setReturnPollInterval(int ms) { m_returnPollMs = ms; }
-    // Where the store's watches come from from now on: FolderWatcher::make, unless a test makes its own
-    // (one whose walk of the folders is slow, to show what a watch must not miss).
-    using WatcherMaker = std::function<std::unique_ptr<FolderWatcher>(
-        const FileUrl& folder, std::function<void()> onChange, FolderWatcher::Tree tree)>;
-    void setWatcherMaker(WatcherMaker make);
 
     // Copies dropped songs and folders (local files only) into the music folder in the background, filed
     // by album artist and album, with the status line telling how it goes; then scans. Songs the collection
@@ -177,6 +178,8 @@ private:
     void watch();
     // Makes the watch anew and scans: the folders below are watched once that scan is done.
     void watchThenScan();
+    // Scans, or once the walk of the watch's folders under way is done.
+    void scanOnceWatched();
 
     Defaults& m_defaults;
 

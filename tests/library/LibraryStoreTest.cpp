@@ -740,8 +740,7 @@ TEST(LibraryStore, WhatChangesWhileANewWatchIsMadeIsFoundAfterIt) {
         HeldFirstScan scanner(false);
         SlowWalks walks;
         c.before(defaults, music, home.path());
-        LibraryStore store(defaults, scanner.function());
-        store.setWatcherMaker(walks.maker());
+        LibraryStore store(defaults, scanner.function(), {}, walks.maker());
         store.setReturnPollInterval(50);
         ASSERT_TRUE(storeLoaded(store));
         store.scan();
@@ -760,6 +759,42 @@ TEST(LibraryStore, WhatChangesWhileANewWatchIsMadeIsFoundAfterIt) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !store.scanning() && fileNames(store) == QStringList{"a.mp3"}; }, soonMs));
     }
+}
+
+// On a cached start the watch walks the folders from the start: the start's scan waits for that walk, so
+// that a change in a folder cannot fall between the scan's look at it and the walk's watch on it. Meanwhile
+// the collection is the cache's.
+TEST(LibraryStore, TheCachedStartsScanWaitsForTheWatchedFolders) {
+    TestHome home;
+    const QString music = home.folder("Music");
+    const QString album = music + "/Artist/Album";
+    QDir().mkpath(album);
+    ASSERT_TRUE(QFile::copy(fixturePath("tone.mp3"), album + "/a.mp3"));
+    Defaults defaults;
+    defaults.set("libraryFolder", music);
+    {
+        LibraryStore first(defaults);
+        first.scanAtStart();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.startScanDone(); }, soonMs));
+    }
+    SlowWalks walks;
+    LibraryStore store(defaults, {}, {}, walks.maker());
+    store.scanAtStart();
+    ASSERT_TRUE(storeLoaded(store));
+    EXPECT_EQ(fileNames(store), QStringList{"a.mp3"});
+    EXPECT_FALSE(store.scanning());
+    ASSERT_TRUE(QFile::copy(fixturePath("tone.mp3"), album + "/b.mp3"));
+    walks.arrive();
+    const QStringList both{"a.mp3", "b.mp3"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.startScanDone() && fileNames(store) == both; }, soonMs))
+        << fileNames(store).join(", ").toStdString();
+    // Turned off while the scan waits, the watch takes the wait with it: the scan runs at once.
+    SlowWalks offWalks;
+    LibraryStore off(defaults, {}, {}, offWalks.maker());
+    off.scanAtStart();
+    ASSERT_TRUE(storeLoaded(off));
+    off.setWatching(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return off.startScanDone(); }, soonMs));
 }
 
 TEST(LibraryStore, BringInCopiesWithStatusThenScans) {
