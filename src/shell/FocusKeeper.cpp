@@ -65,16 +65,23 @@ bool FocusKeeper::fell(const QQuickItem* focus) const {
             if (up == focus) return true;
         return false;
     }
-    return focus == scope() || !focus->activeFocusOnTab();
+    return focus == scope() || !stopOf(focus);
+}
+
+const QQuickItem* FocusKeeper::stopOf(const QQuickItem* focus) const {
+    // A list hands its focus on to its current row, which is no Tab stop itself: the list is the control.
+    for (const QQuickItem* up = focus; up && up != scope(); up = up->parentItem())
+        if (up->activeFocusOnTab()) return up;
+    return nullptr;
 }
 
 void FocusKeeper::focusMoved() {
     if (m_restoring || !m_window) return;
     QQuickItem* focus = m_window->activeFocusItem();
-    if (focus && focus != scope() && inside(focus) && focus->activeFocusOnTab() &&
-        !focus->objectName().isEmpty()) {
-        if (m_chosen != focus->objectName()) {
-            m_chosen = focus->objectName();
+    const QQuickItem* stop = focus && focus != scope() && inside(focus) ? stopOf(focus) : nullptr;
+    if (stop && !stop->objectName().isEmpty()) {
+        if (m_chosen != stop->objectName()) {
+            m_chosen = stop->objectName();
             emit chosenChanged();
         }
         return;

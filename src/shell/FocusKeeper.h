@@ -48,6 +48,9 @@ private:
     // The focus fell off a control (onto the view, a scope above it or nowhere), not onto another control.
     bool fell(const QQuickItem* focus) const;
     bool inside(const QQuickItem* item) const;
+    // The Tab stop of the view that holds `focus`: the item itself or the one around it (a list whose row
+    // has the focus); none when nothing up to the view is one.
+    const QQuickItem* stopOf(const QQuickItem* focus) const;
 
     QPointer<QQuickItem> m_scope;
     QPointer<QQuickWindow> m_window;

@@ -190,6 +190,33 @@ TEST(FocusWindow, NowPlayingKeepsTheFocusOnTheChosenControl) {
     EXPECT_EQ(after->objectName(), QStringLiteral("shuffle"));
 }
 
+// Up Next opened on Now Playing by the keyboard is within its reach: its songs take the keys and Tab walks on
+// to "save as playlist"; the focus stays where it was put (a list hands it on to its current row, which is
+// no Tab stop of its own, and that is no fall of the focus to be mended).
+TEST(FocusWindow, UpNextOnNowPlayingIsReachedByTab) {
+    NowPlaying p;
+    ASSERT_NE(p.controller, nullptr);
+    ASSERT_NE(p.tabTo(QStringLiteral("upNext")), nullptr);
+    QTest::keyClick(p.window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.controller->property("showQueue").toBool(); }, soonMs));
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = p.item(QStringLiteral("queueList"))) && usable(list); },
+                                soonMs));
+    QTest::qWait(500);
+    // The list takes the keys as the panel opens, or Tab brings them there.
+    QStringList walked{within(p.focus(), list) ? QStringLiteral("queueList") : p.focusName()};
+    for (int i = 0; i < 30 && !walked.contains(QStringLiteral("saveQueue")); ++i) {
+        QQuickItem* now = p.tab();
+        ASSERT_NE(now, nullptr);
+        // The list's row has the focus for the list.
+        walked.append(within(now, list) ? QStringLiteral("queueList") : now->objectName());
+        QTest::qWait(100);
+        ASSERT_EQ(p.focus(), now) << "the focus went back from " << walked.last().toStdString();
+    }
+    EXPECT_TRUE(walked.contains(QStringLiteral("queueList"))) << walked.join(", ").toStdString();
+    EXPECT_TRUE(walked.contains(QStringLiteral("saveQueue"))) << walked.join(", ").toStdString();
+}
+
 // Tab into Now Playing from the window's own controls around it (the menus and window buttons over the page)
 // shows the hidden controls before the focus moves, as Tab inside the page does: Shift+Tab from the first
 // menu reaches the volume, the page's last stop, not the song block before the hidden bar.
