@@ -28,8 +28,6 @@ class AlbumDetail : public QObject {
     Q_PROPERTY(QString overline READ overline NOTIFY albumChanged)
     Q_PROPERTY(QString facts READ facts NOTIFY albumChanged)
     Q_PROPERTY(QUrl artwork READ artwork NOTIFY albumChanged)
-    // The first song's disc heading: the one heading with no space above it.
-    Q_PROPERTY(QString firstDisc READ firstDisc NOTIFY albumChanged)
     // The album's songs as values (the add button's songs).
     Q_PROPERTY(QVariantList songValues READ songValues NOTIFY albumChanged)
     // -1: none.
@@ -64,11 +62,6 @@ public:
     QString artist() const { return m_album ? m_album->artist : QString(); }
     QString overline() const { return m_album ? overline(*m_album) : QString(); }
     QString facts() const { return m_album ? facts(*m_album, false) : QString(); }
-    QString firstDisc() const {
-        return m_album && !m_album->songs.isEmpty()
-                   ? AlbumSongsModel::discHeading(*m_album, m_album->songs.first())
-                   : QString();
-    }
     QUrl artwork() const { return m_album ? m_album->artworkUrl() : QUrl(); }
     QVariantList songValues() const { return m_album ? m_album->songList() : QVariantList(); }
     int cursor() const { return m_cursor; }

@@ -287,24 +287,8 @@ FocusScope {
         }
 
         section.property: "disc"
-        section.delegate: Item {
-            id: discHeading
-            required property string section
-            width: listView.width
-            height: section === "" ? 0 : label.y + label.implicitHeight + 4
-            Caps {
-                id: label
-                x: 8
-                // No space above the first disc's heading.
-                y: discHeading.section === detail.firstDisc ? 0 : 14
-                visible: discHeading.section !== ""
-                text: discHeading.section
-                size: 10
-                color: column.Theme.secondary
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-        }
+        // Its parent keeps the heading's component alive as long as the list.
+        section.delegate: Qt.createComponent("DiscHeading.qml", Component.PreferSynchronous, listView)
 
         delegate: SongRow {
             id: songRow

@@ -2,6 +2,8 @@
 
 #include "library/LibraryStore.h"
 
+#include <QScopeGuard>
+
 QString AlbumSongsModel::discHeading(const Album& album, const Song& song) {
     if (!album.hasSeveralDiscs()) return {};
     return QStringLiteral("disc ") + QString::number(song.disc);
@@ -12,6 +14,10 @@ QString AlbumSongsModel::subtitle(const Album& album, const Song& song) {
 }
 
 void AlbumSongsModel::setAlbum(const Album& album) {
+    const QString firstBefore = firstDisc();
+    const auto tellFirstDisc = qScopeGuard([&] {
+        if (firstDisc() != firstBefore) emit firstDiscChanged();
+    });
     const bool samePaths = [&] {
         if (album.id() != m_album.id() || album.songs.size() != m_album.songs.size()) return false;
         for (qsizetype i = 0; i < album.songs.size(); ++i)

@@ -15,6 +15,8 @@ class AlbumSongsModel : public SongListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by AlbumDetail")
+    // The heading of the first row, the one with no space above it.
+    Q_PROPERTY(QString firstDisc READ firstDisc NOTIFY firstDiscChanged)
 public:
     enum ExtraRole { DiscRole = SongRole + 100, SubtitleRole };
 
@@ -24,6 +26,9 @@ public:
     void setAlbum(const Album& album);
     void setLibrary(LibraryStore* library) { m_library = library; }
     const Album& album() const { return m_album; }
+    QString firstDisc() const {
+        return m_album.songs.isEmpty() ? QString() : discHeading(m_album, m_album.songs.first());
+    }
 
     // The heading above a song: "disc N" for a song of a several-disc album; empty otherwise.
     static QString discHeading(const Album& album, const Song& song);
@@ -37,6 +42,9 @@ public:
     qint64 numberAt(int row) const override { return m_album.songs.at(row).track; }
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void firstDiscChanged();
 
 protected:
     LibraryStore* editedLibrary() const override { return m_library; }

@@ -13,7 +13,11 @@
 #include "support/Waits.h"
 
 #include <QAccessible>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -517,6 +521,16 @@ TEST(FocusWindow, EveryScrollingPageShowsEachStopOfTab) {
 }
 
 namespace {
+// The items under `root` that show `text`.
+QList<QQuickItem*> itemsWithText(QQuickItem* root, const QString& text) {
+    QList<QQuickItem*> found;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->isVisible() && child->property("text").toString() == text) found.append(child);
+        found += itemsWithText(child, text);
+    }
+    return found;
+}
+
 // The warnings a run prints, as they are printed.
 QStringList printed;
 QtMessageHandler before = nullptr;
@@ -534,6 +548,24 @@ TEST(FocusWindow, NormalUsePrintsNoWarnings) {
     {
         Reader reader;
         Program p;
+        // The last two songs of every album on a second disc: each album's list then has disc headings.
+        QDirIterator songFiles(p.home.folder("Music"), {"03.mp3", "04.mp3"}, QDir::Files,
+                               QDirIterator::Subdirectories);
+        while (songFiles.hasNext()) {
+            QFile song(songFiles.next());
+            song.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_EQ(
+                QProcess::execute(VELTO_BUILD_DIR "/velto-tagtool", {song.fileName(), "DISCNUMBER=2/2"}), 0);
+            song.open(QIODevice::ReadWrite);
+            song.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime);
+        }
+        p.app.library().scan();
+        const auto secondDiscs = [&] {
+            const auto all = p.app.library().songs();
+            return std::count_if(all.begin(), all.end(), [](const Song& s) { return s.disc == 2; });
+        };
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !p.app.library().scanning() && secondDiscs() == 24; }, 30000));
         p.app.app().toggleSmartDJ(p.app.library().artists().first().name);
         p.app.player().setRepeatAll(true);
         int changes = 0;
@@ -551,6 +583,15 @@ TEST(FocusWindow, NormalUsePrintsNoWarnings) {
         p.app.app().go(Nav::Page::collection);
         p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::songs);
         songsChange();
+        // The albums section, an album open with its songs under their disc headings, then the next one.
+        p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
+        QQuickItem* songs = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (songs = p.item("albumSongList")) != nullptr; }, soonMs));
+        const auto headed = [&] { return !itemsWithText(songs, "disc 2").isEmpty(); };
+        EXPECT_TRUE(QTest::qWaitFor(headed, soonMs));
+        QTest::keyClick(p.window, Qt::Key_Right);
+        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor(headed, soonMs));
     }
     qInstallMessageHandler(before);
     for (const QString& line : printed)
