@@ -171,6 +171,16 @@ QueueKey QueueModel::key(int key, int modifiers, int cursor, int count, int play
     return out;
 }
 
+int QueueModel::cursorOnFocus(int cursor, int count, int playing) {
+    if (count <= 0) return -1;
+    if (cursor >= 0 && cursor < count) return cursor;
+    return std::clamp(playing, 0, count - 1);
+}
+
+int QueueModel::cursorOnFocus(int cursor) const {
+    return cursorOnFocus(cursor, m_count, m_index);
+}
+
 QueueKey QueueModel::key(int key, int modifiers, int cursor) const {
     return QueueModel::key(key, modifiers, cursor, m_count, m_index);
 }

@@ -46,12 +46,16 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Up and Down move the cursor (onto the playing row at the first press), Home and End to the ends,
-    // Return jumps to the row, Delete and Backspace take it out of the queue (the cursor stays on the row
-    // that takes its place), the Menu key and Shift+F10 open its menu. Keys held with Ctrl, Alt or Meta are
-    // left alone.
+    // Up and Down move the cursor (onto the playing row at the first press when it has none), Home and End to
+    // the ends, Return jumps to the row, Delete and Backspace take it out of the queue (the cursor stays on
+    // the row that takes its place), the Menu key and Shift+F10 open its menu. Keys held with Ctrl, Alt or
+    // Meta are left alone.
     static QueueKey key(int key, int modifiers, int cursor, int count, int playing);
     Q_INVOKABLE QueueKey key(int key, int modifiers, int cursor) const;
+    // The cursor as the list takes the keys: where it stood, or the playing row, so that the row the keys
+    // act on shows from the first moment; none in an empty queue.
+    static int cursorOnFocus(int cursor, int count, int playing);
+    Q_INVOKABLE int cursorOnFocus(int cursor) const;
 
 signals:
     void playerChanged();

@@ -128,8 +128,9 @@ Item {
 
             property bool centred: false
             property int shownIndex: -1
-            // The row under the keyboard cursor; none until the first arrow key.
+            // The row under the keyboard cursor: marked from the moment the list takes the keys.
             property int cursor: -1
+            onActiveFocusChanged: if (activeFocus) cursor = panel.queue.cursorOnFocus(cursor)
 
             // The list takes the keyboard while the panel shows; hidden (Now Playing's, slid away) it leaves the
             // keys with the page around it.
@@ -158,6 +159,7 @@ Item {
                 required played
                 width: ListView.view.width
                 cursor: index === list.cursor
+                cursorShown: cursor && list.activeFocus
                 player: panel.player
                 onPlay: panel.player.jump(index)
                 onRemove: panel.player.remove(index)

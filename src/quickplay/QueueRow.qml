@@ -14,6 +14,8 @@ AccessibleElement {
     property string artist
     property bool playing: false
     property bool played: false
+    // The keyboard cursor's mark: while its list holds the keys.
+    property bool cursorShown: cursor
     signal play()
     signal remove()
 
@@ -38,9 +40,11 @@ AccessibleElement {
     }
 
     Rectangle {
+        objectName: "shade"
         anchors.fill: parent
         color: Theme.primary
-        opacity: row.playing ? 0.08 : row.hovered || row.cursor ? 0.05 : 0
+        // The keyboard cursor shows on the playing row too, a shade deeper than its own.
+        opacity: row.playing ? (row.cursorShown ? 0.13 : 0.08) : row.hovered || row.cursorShown ? 0.05 : 0
         Behavior on opacity {
             NumberAnimation { duration: Motion.hoverMs; easing: Motion.hover }
         }

@@ -173,6 +173,23 @@ TEST_F(QueueModelTest, EachQueueChangeArrivesAsWhatItIs) {
     EXPECT_EQ(playingRow(), 0);
 }
 
+// As the list takes the keys its cursor is on a row at once: the one it stood on, else the playing row.
+TEST(QueueKeys, TheCursorStandsOnARowAsTheListTakesTheKeys) {
+    struct Case {
+        int cursor, count, playing, after;
+    };
+    const Case cases[] = {
+        {-1, 5, 2, 2}, // none yet: the playing row
+        {4, 5, 2, 4},  // kept
+        {7, 5, 2, 2},  // past the end after removals: the playing row
+        {-1, 3, 6, 2}, // the playing index past the rows: the last row
+        {-1, 0, 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QueueModel::cursorOnFocus(c.cursor, c.count, c.playing), c.after)
+            << c.cursor << " of " << c.count << ", playing " << c.playing;
+}
+
 // The Up Next list's keys: the cursor starts on the playing row, moves without wrapping, and Delete takes
 // out the row under it, the cursor staying on the row that takes its place.
 TEST(QueueKeys, MoveJumpAndRemove) {

@@ -221,6 +221,35 @@ TEST(FocusWindow, UpNextOnNowPlayingIsReachedByTab) {
     EXPECT_TRUE(walked.contains(QStringLiteral("saveQueue"))) << walked.join(", ").toStdString();
 }
 
+// Up Next shows where the keys act from the moment its list takes them: the cursor stands on the playing
+// row, marked deeper than the playing row's own shade; the mark goes with the keys.
+TEST(FocusWindow, UpNextMarksItsCursorRowAsItTakesTheKeys) {
+    NowPlaying p;
+    ASSERT_NE(p.controller, nullptr);
+    ASSERT_NE(p.tabTo(QStringLiteral("upNext")), nullptr);
+    QTest::keyClick(p.window, Qt::Key_Return);
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = p.item(QStringLiteral("queueList"))) && usable(list); },
+                                soonMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return within(p.focus(), list); }, soonMs))
+        << p.focusName().toStdString();
+    EXPECT_EQ(list->property("cursor").toInt(), p.app.player().index());
+    QQuickItem* row = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                              Q_ARG(int, p.app.player().index()));
+    ASSERT_NE(row, nullptr);
+    QQuickItem* shade = namedItem(row, QStringLiteral("shade"));
+    ASSERT_NE(shade, nullptr);
+    const auto shadeIs = [&](double opacity) {
+        return QTest::qWaitFor([&] { return qAbs(shade->opacity() - opacity) < 0.001; }, soonMs);
+    };
+    EXPECT_TRUE(shadeIs(0.13)) << shade->opacity();
+    // Tab takes the keys on to the panel's button: the row keeps only its playing shade.
+    p.tab();
+    ASSERT_FALSE(within(p.focus(), list));
+    EXPECT_TRUE(shadeIs(0.08)) << shade->opacity();
+}
+
 // Tab into Now Playing from the window's own controls around it (the menus and window buttons over the page)
 // shows the hidden controls before the focus moves, as Tab inside the page does: Shift+Tab from the first
 // menu reaches the volume, the page's last stop, not the song block before the hidden bar.
