@@ -205,6 +205,7 @@ FocusScope {
 
         Row {
             id: buttons
+            objectName: "albumButtons"
             x: -4
             topPadding: 10
             bottomPadding: 8
@@ -235,11 +236,18 @@ FocusScope {
                 value: detail.albumId
             }
             MoreButton {
+                id: more
                 size: 30
                 page: AlbumMoreMenu {
                     albumID: detail.albumId
                     onRenameChosen: detail.startRename()
                 }
+            }
+            // The Menu key and Shift+F10 on any of the album's buttons open the album's menu, the one of
+            // "More". Only keys: a right click on the buttons keeps doing nothing.
+            RightClickCatcher {
+                visible: false
+                page: more.page
             }
         }
 

@@ -398,6 +398,67 @@ TEST(KeyboardWindow, AMenuOpenedByTheKeyboardLightsItsFirstRow) {
     }
 }
 
+// The Menu key and Shift+F10 on any button of an open album open the album's menu, the one its "More"
+// button opens.
+TEST(KeyboardWindow, TheMenuKeyOnAnOpenAlbumsButtonsOpensItsMenu) {
+    Program p;
+    p.settle();
+    p.app.app().go(Nav::Page::collection);
+    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
+    p.settle();
+    QTest::qWait(300);
+    p.key(Qt::Key_Right);
+    QQuickItem* buttons = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (buttons = p.item("albumButtons")) != nullptr; }, 30000));
+    QList<QQuickItem*> stops;
+    for (QQuickItem* child : buttons->childItems())
+        if (child->activeFocusOnTab()) stops.append(child);
+    ASSERT_GE(stops.size(), 2);
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    ASSERT_NE(menus, nullptr);
+    const auto rows = [&] {
+        QStringList titles;
+        const MenuLevel* level = menus->open() ? menus->open()->levels().front() : nullptr;
+        for (int i = 0; level && i < level->rows(); ++i)
+            titles.append(level->item(i).title);
+        return titles;
+    };
+    const auto closeIt = [&] {
+        p.key(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 30000));
+    };
+    // What "More" opens, pressed.
+    stops.last()->forceActiveFocus(Qt::TabFocusReason);
+    p.key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
+    const QStringList albumMenu = rows();
+    ASSERT_FALSE(albumMenu.isEmpty());
+    closeIt();
+
+    struct Case {
+        const char* what;
+        int button; // -1: the last, "More"
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Menu on Play", 0, Qt::Key_Menu, Qt::NoModifier},
+        {"Shift+F10 on Play", 0, Qt::Key_F10, Qt::ShiftModifier},
+        {"Menu on More", -1, Qt::Key_Menu, Qt::NoModifier},
+        {"Shift+F10 on More", -1, Qt::Key_F10, Qt::ShiftModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* button = c.button < 0 ? stops.last() : stops.at(c.button);
+        button->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasActiveFocus());
+        p.key(c.key, c.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
+        EXPECT_EQ(rows(), albumMenu);
+        closeIt();
+    }
+}
+
 // Up Next opens from its footer button by the keyboard; Down walks its rows and Delete takes one out.
 TEST(KeyboardWindow, DeleteTakesARowOutOfUpNext) {
     Program p;
