@@ -34,6 +34,13 @@ struct Program : SampleProgram {
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window, Qt::Key(key), modifiers);
     }
+    // The collection's album grid, shown and at rest (its tiles' entrance too).
+    void showAlbumGrid() {
+        app.app().go(Nav::Page::collection);
+        app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
+        settle();
+        QTest::qWait(300);
+    }
     QObject* quickplay() const {
         QQuickItem* view = item("quickplayView");
         return view ? view->property("page").value<QObject*>() : nullptr;
@@ -325,10 +332,7 @@ TEST(KeyboardWindow, F10OpensTheMenuBar) {
 TEST(KeyboardWindow, TheMenuKeyOpensAnAlbumCellsMenu) {
     Program p;
     p.settle();
-    p.app.app().go(Nav::Page::collection);
-    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
-    p.settle();
-    QTest::qWait(300);
+    p.showAlbumGrid();
     p.key(Qt::Key_Right);
     DropMenu* menus = DropMenu::of(&p.app.engine());
     ASSERT_NE(menus, nullptr);
@@ -384,10 +388,7 @@ TEST(KeyboardWindow, AMenuOpenedByTheKeyboardLightsItsFirstRow) {
     EXPECT_EQ(lit(), std::nullopt);
     closeIt();
 
-    p.app.app().go(Nav::Page::collection);
-    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
-    p.settle();
-    QTest::qWait(300);
+    p.showAlbumGrid();
     p.key(Qt::Key_Right);
     for (Qt::KeyboardModifiers modifiers :
          {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
@@ -403,10 +404,7 @@ TEST(KeyboardWindow, AMenuOpenedByTheKeyboardLightsItsFirstRow) {
 TEST(KeyboardWindow, TheMenuKeyOnAnOpenAlbumsButtonsOpensItsMenu) {
     Program p;
     p.settle();
-    p.app.app().go(Nav::Page::collection);
-    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
-    p.settle();
-    QTest::qWait(300);
+    p.showAlbumGrid();
     p.key(Qt::Key_Right);
     QQuickItem* buttons = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (buttons = p.item("albumButtons")) != nullptr; }, 30000));
@@ -692,10 +690,7 @@ TEST(KeyboardWindow, EveryTileIsOneElementWithItsHoverActionsOnce) {
     p.key(Qt::Key_Down);
     QTest::qWait(600);
     check("quickplay other half", 1);
-    p.app.app().go(Nav::Page::collection);
-    p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
-    p.settle();
-    QTest::qWait(300);
+    p.showAlbumGrid();
     check("album grid", 2);
     p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::artists);
     p.settle();
