@@ -2,7 +2,10 @@
 // with TagLib on eight threads: the scan is judged by its ratio to that loop.
 // The library is $VELTO_BENCH_LIBRARY, else build/bench-library-<N> made with scripts/make-library
 // ($VELTO_BENCH_SONGS songs, 2000 by default).
+#include "library/LibraryCache.h"
 #include "library/LibraryScanner.h"
+#include "library/SharedTexts.h"
+#include "platform/tags/FileReadStream.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +21,32 @@
 
 #include <pthread.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <taglib/fileref.h>
+
+// Every allocation of the process passes here, so that a benchmark can count those of one thread: glibc's
+// own allocator does the work.
+namespace {
+thread_local long t_allocations = 0;
+}
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* malloc(size_t n) {
+    ++t_allocations;
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t size) {
+    ++t_allocations;
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n) {
+    ++t_allocations;
+    return __libc_realloc(p, n);
+}
+}
 
 namespace {
 
@@ -124,6 +151,76 @@ void BM_FullScan(benchmark::State& state) {
     state.counters["cpu_vs_bare"] = scanCpu / bareCpu;
 }
 BENCHMARK(BM_FullScan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// What one reader spends on a file beyond what TagLib itself spends, on one thread (so that neither the
+// disk nor the other readers blur it): CPU time and allocations per file for
+//   taglib: TagLib opening the file through our read-only stream, tags and length as the readers ask;
+//   floor:  TagLib opening it by name, as the floor program does (stdio underneath);
+//   reader: a reader's whole work on a new file: its dates, its tags turned into a song, the song's shared
+//           texts and its line of the cache's text.
+void BM_ReaderPerFile(benchmark::State& state) {
+    const FileUrl root = FileUrl::fromPath(folder());
+    const QList<FileUrl> files = LibraryScanner::files(root);
+    if (files.isEmpty()) {
+        state.SkipWithError("no library");
+        return;
+    }
+    const auto taglib = [](const FileUrl& url) {
+        FileReadStream stream(url.utf8);
+        TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Average);
+        benchmark::DoNotOptimize(ref.isNull());
+    };
+    const auto floor = [](const FileUrl& url) {
+        TagLib::FileRef ref(url.utf8.constData());
+        benchmark::DoNotOptimize(ref.isNull());
+    };
+    LibraryScanner::SharedTexts texts;
+    QByteArray text;
+    const auto reader = [&](const FileUrl& url) {
+        Song s = LibraryScanner::song(url);
+        texts.share(s);
+        text.append(',');
+        LibraryCache::appendSong(text, s);
+        if (text.size() > (1 << 20)) text.resize(0);
+    };
+    struct Cost {
+        double cpu = 0;
+        long allocations = 0;
+    };
+    const auto pass = [&](const auto& readOne) {
+        const long a0 = t_allocations;
+        const double c0 = threadCpuSeconds();
+        for (const FileUrl& url : files)
+            readOne(url);
+        return Cost{threadCpuSeconds() - c0, t_allocations - a0};
+    };
+    for (const FileUrl& url : files) // the page cache holds them all
+        taglib(url);
+    Cost t, f, r;
+    for (auto _ : state) {
+        const Cost ti = pass(taglib), fi = pass(floor), ri = pass(reader);
+        t.cpu += ti.cpu, t.allocations += ti.allocations;
+        f.cpu += fi.cpu, f.allocations += fi.allocations;
+        r.cpu += ri.cpu, r.allocations += ri.allocations;
+    }
+    const double n = double(files.size()) * double(state.iterations());
+    state.counters["files"] = double(files.size());
+    state.counters["taglib_us"] = 1e6 * t.cpu / n;
+    state.counters["floor_us"] = 1e6 * f.cpu / n;
+    state.counters["reader_us"] = 1e6 * r.cpu / n;
+    state.counters["reader_vs_taglib"] = r.cpu / t.cpu;
+    state.counters["reader_vs_floor"] = r.cpu / f.cpu;
+    state.counters["taglib_allocs"] = double(t.allocations) / n;
+    state.counters["floor_allocs"] = double(f.allocations) / n;
+    state.counters["reader_allocs"] = double(r.allocations) / n;
+}
+BENCHMARK(BM_ReaderPerFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The first scan of a library the page cache does not hold (as the files of a new library are), beside the
 // bare loop on the same cold files. Runs only with VELTO_BENCH_COLD=1: it drops the whole machine's page

@@ -1,4 +1,5 @@
 #include "platform/tags/TagReader.h"
+#include "platform/tags/FileReadStream.h"
 #include "platform/tags/RawId3.h"
 #include "support/TestHome.h"
 
@@ -9,7 +10,20 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
+#include <taglib/aifffile.h>
 #include <taglib/apetag.h>
+#include <taglib/fileref.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v1genres.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/wavfile.h>
+#include <taglib/xiphcomment.h>
 
 namespace {
 
@@ -289,5 +303,190 @@ TEST(TagReader, RawAacLengthFromItsFramesAndTagsAroundIt) {
     EXPECT_TRUE(apeOnly.title.isEmpty());
 }
 
+// The fields as TagLib's property maps give them: every tag of the file, in the order the file's formats
+// come, its values appended to those of the tags before and each value kept once; an ID3v2 genre that
+// TagLib turned from a stored "(17)Pop" into numbers is read from the stored bytes. This is how the
+// readers once made them, and what reading the fields straight from each tag must still give.
+namespace maps {
+
+void merge(TagLib::PropertyMap& into, const TagLib::PropertyMap& from) {
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        TagLib::StringList& values = into[it->first];
+        for (const TagLib::String& v : it->second)
+            if (!values.contains(v)) values.append(v);
+    }
+}
+
+bool allDigits(const TagLib::String& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+TagLib::PropertyMap id3(TagLib::ID3v2::Tag* tag, const QString& path, RawId3::Container container) {
+    TagLib::PropertyMap map = tag->properties();
+    const auto genres = tag->frameListMap().find("TCON");
+    if (genres == tag->frameListMap().end() || genres->second.isEmpty()) return map;
+    const auto* frame = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(genres->second.front());
+    if (!frame) return map;
+    const TagLib::StringList fields = frame->fieldList();
+    if (std::none_of(fields.begin(), fields.end(), allDigits)) return map;
+    const auto raw = RawId3::textFrame(RawId3::tagOf(path, container), "TCON", "TCO");
+    if (!raw) return map;
+    TagLib::StringList values;
+    for (const QString& text : *raw) {
+        TagLib::String value(text.toStdWString());
+        if (allDigits(value) && value.size() <= 3) {
+            const TagLib::String name = TagLib::ID3v1::genre(value.toInt());
+            if (!name.isEmpty()) value = name;
+        }
+        values.append(value);
+    }
+    map.replace("GENRE", values);
+    return map;
+}
+
+// nullopt where TagLib cannot open the file.
+std::optional<FileTags> fields(const QString& path) {
+    FileReadStream stream(QFile::encodeName(path));
+    if (!stream.isOpen()) return std::nullopt;
+    TagLib::FileRef ref(&stream, false);
+    if (ref.isNull()) return std::nullopt;
+    TagLib::File* file = ref.file();
+    TagLib::PropertyMap map;
+    if (auto* f = dynamic_cast<TagLib::MPEG::File*>(file)) {
+        if (f->hasID3v2Tag()) merge(map, id3(f->ID3v2Tag(), path, RawId3::Container::mpeg));
+        if (f->hasAPETag()) merge(map, f->APETag()->properties());
+        if (f->hasID3v1Tag()) merge(map, f->ID3v1Tag()->properties());
+    } else if (auto* f = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
+        if (f->hasID3v2Tag()) merge(map, id3(f->ID3v2Tag(), path, RawId3::Container::wav));
+        if (f->hasInfoTag()) merge(map, f->InfoTag()->properties());
+    } else if (auto* f = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) {
+        if (f->hasID3v2Tag()) merge(map, id3(f->tag(), path, RawId3::Container::aiff));
+    } else if (auto* f = dynamic_cast<TagLib::FLAC::File*>(file)) {
+        if (f->hasXiphComment()) merge(map, f->xiphComment()->properties());
+        if (f->hasID3v2Tag()) merge(map, f->ID3v2Tag()->properties());
+        if (f->hasID3v1Tag()) merge(map, f->ID3v1Tag()->properties());
+    } else {
+        map = file->properties();
+    }
+    const auto values = [&](const char* key) {
+        QStringList out;
+        const auto it = map.find(key);
+        if (it != map.end())
+            for (const TagLib::String& s : it->second)
+                out.append(QString::fromStdWString(s.toWString()));
+        return out;
+    };
+    FileTags tags;
+    tags.title = values("TITLE");
+    tags.artist = values("ARTIST");
+    tags.album = values("ALBUM");
+    tags.albumArtist = values("ALBUMARTIST");
+    tags.genre = values("GENRE");
+    tags.date = values("DATE");
+    tags.track = values("TRACKNUMBER");
+    tags.disc = values("DISCNUMBER");
+    return tags;
+}
+
+} // namespace maps
+
+// Hand-made files for what the corpus and the fixtures lack: several tags in one file with repeats
+// between them, values TagLib rewrites (genre numbers, the "T" of a date, ID3v2.3 years), user-defined
+// frames and fields named like ours, several values in one frame, texts in each ID3v2 encoding.
+QStringList madeFiles(const QString& folder) {
+    QStringList paths;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = folder + "/" + name;
+        TestHome::writeFile(path, bytes);
+        paths.append(path);
+    };
+    const auto text = [](const char* s) { return QByteArray(1, 0) + QByteArray(s); };
+    const QByteArray utf16 = QByteArray("\x01\xff\xfeT\0\xe9\0t\0\xe9\0", 11);
+    const QByteArray utf8 = QByteArray("\x03" "Caf\xc3\xa9" "\0Bar\0", 11);
+    const QByteArray v1 = "TAG" + QByteArray("Song").leftJustified(30, '\0') +
+                          QByteArray("One").leftJustified(30, '\0') +
+                          QByteArray("V1 Album").leftJustified(30, '\0') + "1999" + QByteArray(28, 0) +
+                          char(0) + char(4) + char(17);
+    const QByteArray mp3 = TestHome::readFile(fixturePath("untagged.mp3"));
+    const QByteArray v23 =
+        tag(3, frame(3, "TIT2", text("Song")) + frame(3, "TXXX", text("title") + '\0' + "Other") +
+                   frame(3, "TPE1", QByteArray("\0One\0Two", 8)) + frame(3, "TYER", text("2001")) +
+                   frame(3, "TCON", text("(17)Pop")) + frame(3, "TRCK", text("3/12")) +
+                   frame(3, "TXXX", text("ALBUMARTIST") + '\0' + "Crew") + frame(3, "TPE2", utf16) +
+                   frame(3, "TSSE", text("LAME")));
+    write("v23-and-v1.mp3", v23 + mp3 + v1);
+    const QByteArray v24 = tag(4, frame(4, "TIT2", utf8) + frame(4, "TDRC", text("2003-05-01T07:00:00")) +
+                                      frame(4, "TCON",
+                                            QByteArray("\0"
+                                                       "17\0"
+                                                       "Jazz",
+                                                       8)) +
+                                      frame(4, "TPOS", text(" 2/2")) + frame(4, "TALB", text("   ")) +
+                                      frame(4, "TXXX", text("DATE") + '\0' + "T1980"));
+    write("v24.mp3", v24 + mp3);
+    write("v22.mp3", tag(2, frame(2, "TT2", text("Old")) + frame(2, "TP1", text("Who")) +
+                                frame(2, "TCO", text("(9)")) + frame(2, "TYE", text("1988"))) +
+                         mp3);
+    write("v1-only.mp3", mp3 + v1);
+    write("id3-around.flac", v23 + TestHome::readFile(fixturePath("tone.flac")) + v1);
+    write("id3-and-info.wav", TestHome::readFile(fixturePath("tone.wav")));
+    // MP4 items, one of them free-form and named like a field of ours.
+    const QString m4a = folder + "/freeform.m4a";
+    TestHome::writeFile(m4a, TestHome::readFile(fixturePath("tone.m4a")));
+    {
+        TagLib::MP4::File f(QFile::encodeName(m4a).constData());
+        f.tag()->setItem("----:com.apple.iTunes:TITLE", TagLib::StringList("Free"));
+        f.tag()->setItem("gnre", TagLib::MP4::Item(int(5)));
+        f.tag()->setItem("trkn", TagLib::MP4::Item(4, 0));
+        f.save();
+    }
+    paths.append(m4a);
+    const QString m4a2 = folder + "/numbers.m4a";
+    TestHome::writeFile(m4a2, TestHome::readFile(fixturePath("untagged.m4a")));
+    {
+        TagLib::MP4::File f(QFile::encodeName(m4a2).constData());
+        f.tag()->setItem("disk", TagLib::MP4::Item(2, 3));
+        f.tag()->setItem("\251nam", TagLib::StringList(TagLib::String("A")).append("B"));
+        f.tag()->setItem("\251day", TagLib::StringList("2010"));
+        f.save();
+    }
+    paths.append(m4a2);
+    return paths;
+}
+
+// Every field the readers give, for every file of TagLib's corpus, of the fixtures and of the hand-made
+// files, against the property maps.
+TEST(TagReader, GivesEveryFieldAsThePropertyMapsDo) {
+    TestHome home;
+    QStringList paths = madeFiles(home.folder("made"));
+    for (const QString& root : {corpusPath(), fixturePath("")}) {
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.contains("/licences/") && !path.endsWith(".md")) paths.append(path);
+        }
+    }
+    int compared = 0;
+    for (const QString& path : std::as_const(paths)) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<FileTags> expected = maps::fields(path);
+        if (!expected) continue; // read by the raw-AAC and discoverer paths, which keep their own tests
+        const FileTags tags = TagReader::read(path);
+        ++compared;
+        const struct {
+            const char* name;
+            const QStringList& read;
+            const QStringList& expected;
+        } fields[] = {
+            {"title", tags.title, expected->title}, {"artist", tags.artist, expected->artist},
+            {"album", tags.album, expected->album}, {"albumArtist", tags.albumArtist, expected->albumArtist},
+            {"genre", tags.genre, expected->genre}, {"date", tags.date, expected->date},
+            {"track", tags.track, expected->track}, {"disc", tags.disc, expected->disc}};
+        for (const auto& f : fields)
+            EXPECT_EQ(f.read, f.expected) << f.name << ": " << f.read.join('|').toStdString() << " against "
+                                          << f.expected.join('|').toStdString();
+    }
+    EXPECT_GT(compared, 150);
+}
 } // namespace id3
 } // namespace

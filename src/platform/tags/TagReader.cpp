@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
@@ -29,10 +30,12 @@
 #include <taglib/tbytevectorstream.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tpropertymap.h>
+#include <taglib/unknownframe.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -89,94 +92,279 @@ QString toQString(const TagLib::String& s) {
     return QString::fromWCharArray(s.toCWString(), qsizetype(s.size()));
 }
 
-// Appends the values of `from` after those already in `into`, so that the first tag format keeps
-// precedence and later ones only fill what it lacks. Taggers often write one value into every format
-// (ID3v2 and ID3v1, ID3v2 and RIFF INFO); such a repeat is kept once.
-void merge(TagLib::PropertyMap& into, const TagLib::PropertyMap& from) {
-    // Most files carry one tag: the first is shared as it stands (TagLib's maps are shared on copy) unless
-    // it repeats a value within a key, rather than rebuilt key by key.
-    if (into.isEmpty()) {
-        const bool repeats = std::any_of(from.begin(), from.end(), [](const auto& entry) {
-            const TagLib::StringList& values = entry.second;
-            for (auto it = values.begin(); it != values.end(); ++it)
-                if (std::find(values.begin(), it, *it) != it) return true;
-            return false;
-        });
-        if (!repeats) {
-            into = from;
-            return;
-        }
-    }
-    for (auto it = from.begin(); it != from.end(); ++it) {
-        TagLib::StringList& values = into[it->first];
-        for (const TagLib::String& v : it->second)
-            if (!values.contains(v)) values.append(v);
-    }
-}
-
 bool allDigits(const TagLib::String& s) {
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
-// The genre as the file holds it. While parsing, TagLib splits "(17)Pop" into the values "17" and "Pop" and
-// then shows numbers as ID3v1 genre names, so "(17)Pop" would read "Rock" and "(17)" alone "Rock" too. Only
-// a frame where TagLib left a bare number can differ from what is stored; that one is read again from the
-// file's bytes. A value that really is a bare number (the ID3v2.4 way of naming an ID3v1 genre) still
-// reads as that genre's name.
-TagLib::PropertyMap id3Properties(TagLib::ID3v2::Tag* tag, const char* path, RawId3::Container container) {
-    TagLib::PropertyMap map = tag->properties();
-    const TagLib::ID3v2::FrameListMap& frames = tag->frameListMap();
-    const auto genres = frames.find("TCON");
-    if (genres == frames.end() || genres->second.isEmpty()) return map;
-    const auto* frame = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(genres->second.front());
-    if (!frame) return map;
-    const TagLib::StringList fields = frame->fieldList();
-    if (std::none_of(fields.begin(), fields.end(), allDigits)) return map;
-    const auto raw = RawId3::textFrame(RawId3::tagOf(QFile::decodeName(path), container), "TCON", "TCO");
-    if (!raw) return map;
-    TagLib::StringList values;
-    for (const QString& text : *raw) {
-        TagLib::String value(text.toStdWString());
-        if (allDigits(value) && value.size() <= 3) {
-            const TagLib::String name = TagLib::ID3v1::genre(value.toInt());
-            if (!name.isEmpty()) value = name;
-        }
-        values.append(value);
+// The texts of the fields a song is made of, gathered from every tag of a file in the order the file's
+// formats come (so the first format keeps precedence and later ones only fill what it lacks), each text
+// once per field: taggers often write one value into every format (ID3v2 and ID3v1, ID3v2 and RIFF INFO).
+//
+// The fields are read straight from each kind of tag, as TagLib's property maps name them (TITLE from TIT2,
+// ©nam or a TITLE comment, and so on), without building those maps: a map of every frame of every tag,
+// merged, cost a reader more than a tenth of its time per file, in allocations mostly. Each text is turned
+// into a QString once, at the end.
+class FieldTexts {
+public:
+    enum Field : quint8 {
+        Title,
+        Artist,
+        Album,
+        AlbumArtist,
+        Genre,
+        Date,
+        Track,
+        Disc,
+        fieldCount,
+        None = 0xff
+    };
+
+    void add(Field field, const TagLib::String& text) {
+        for (const Entry& e : m_entries)
+            if (e.field == field && e.text == text) return;
+        m_entries.append(Entry{field, text});
     }
-    map.replace("GENRE", values);
-    return map;
+    template <typename Texts> void add(Field field, const Texts& texts) {
+        for (const TagLib::String& t : texts)
+            add(field, t);
+    }
+    // A tag kind read through its property map.
+    void add(const TagLib::PropertyMap& map) {
+        for (int f = 0; f < fieldCount; ++f) {
+            const auto it = map.find(key(Field(f)));
+            if (it != map.end()) add(Field(f), it->second);
+        }
+    }
+
+    void into(FileTags& out) const {
+        QStringList* lists[fieldCount] = {&out.title, &out.artist, &out.album, &out.albumArtist,
+                                          &out.genre, &out.date,   &out.track, &out.disc};
+        for (const Entry& e : m_entries)
+            lists[e.field]->append(toQString(e.text));
+    }
+
+    // The property map's name of a field.
+    static const TagLib::String& key(Field f) {
+        static const TagLib::String keys[fieldCount] = {"TITLE", "ARTIST", "ALBUM",       "ALBUMARTIST",
+                                                        "GENRE", "DATE",   "TRACKNUMBER", "DISCNUMBER"};
+        return keys[f];
+    }
+    // The field a property name stands for, its letters compared without regard to ASCII case as TagLib
+    // upper-cases a name (ASCII letters only).
+    static Field fieldOfName(const TagLib::String& name) {
+        for (int f = 0; f < fieldCount; ++f) {
+            const TagLib::String& k = key(Field(f));
+            if (k.size() != name.size()) continue;
+            bool same = true;
+            for (unsigned i = 0; same && i < k.size(); ++i) {
+                const wchar_t c = name[i];
+                same = (c >= L'a' && c <= L'z' ? c - (L'a' - L'A') : c) == k[i];
+            }
+            if (same) return Field(f);
+        }
+        return None;
+    }
+
+private:
+    struct Entry {
+        Field field;
+        TagLib::String text;
+    };
+    QVarLengthArray<Entry, 24> m_entries;
+};
+
+using Field = FieldTexts::Field;
+
+// TagLib's own names of ID3v2 frames in property maps, which it keeps to itself.
+struct FrameNames : TagLib::ID3v2::Frame {
+    using Frame::frameIDToKey;
+    using Frame::txxxToKey;
+};
+
+constexpr quint32 fourCC(const char (&id)[5]) {
+    return quint32(quint8(id[0])) << 24 | quint32(quint8(id[1])) << 16 | quint32(quint8(id[2])) << 8 |
+           quint32(quint8(id[3]));
+}
+
+// The field of an ID3v2 text frame, as TagLib's property map files it. The frames a song is made of are
+// known by sight; any other (a deprecated TYER, a TSSE) is asked of TagLib, and the answer kept for the
+// thread's next file.
+Field id3Field(const TagLib::ByteVector& id) {
+    quint32 code = 0;
+    for (unsigned i = 0; i < 4; ++i)
+        code = code << 8 | (i < id.size() ? quint8(id[i]) : 0);
+    switch (code) {
+    case fourCC("TIT2"):
+        return Field::Title;
+    case fourCC("TPE1"):
+        return Field::Artist;
+    case fourCC("TALB"):
+        return Field::Album;
+    case fourCC("TPE2"):
+        return Field::AlbumArtist;
+    case fourCC("TCON"):
+        return Field::Genre;
+    case fourCC("TDRC"):
+        return Field::Date;
+    case fourCC("TRCK"):
+        return Field::Track;
+    case fourCC("TPOS"):
+        return Field::Disc;
+    default:
+        break;
+    }
+    struct Known {
+        quint32 code = 0;
+        Field field = Field::None;
+    };
+    thread_local std::array<Known, 32> known;
+    Known& slot = known[(code * 2654435761u) >> 27];
+    if (slot.code != code || code == 0) slot = {code, FieldTexts::fieldOfName(FrameNames::frameIDToKey(id))};
+    return slot.field;
+}
+
+// The fields of an ID3v2 tag as its property map gives them: every text frame in the tag's order (TXXX
+// frames by their description), genre numbers named as ID3v1 names them, and the "T" between a date and its
+// time made a space. With `storedGenre` the genre is the one the file holds: while parsing, TagLib splits
+// "(17)Pop" into the values "17" and "Pop" and then shows numbers as ID3v1 genre names, so "(17)Pop" would
+// read "Rock" and "(17)" alone "Rock" too. Only a frame where TagLib left a bare number can differ from what
+// is stored; that one is read again from the file's bytes. A value that really is a bare number (the
+// ID3v2.4 way of naming an ID3v1 genre) still reads as that genre's name.
+void addId3v2(TagLib::ID3v2::Tag* tag, FieldTexts& out, const char* path = nullptr,
+              RawId3::Container container = RawId3::Container::mpeg) {
+    using namespace TagLib::ID3v2;
+    QVarLengthArray<TagLib::String, 4> genres;
+    for (Frame* frame : tag->frameList()) {
+        const TagLib::ByteVector& id = frame->frameID();
+        if (id.isEmpty()) continue;
+        const bool text = id[0] == 'T' || id == "WFED" || id == "MVNM" || id == "MVIN" || id == "GRP1";
+        if (!text || dynamic_cast<const UnknownFrame*>(frame)) continue;
+        if (id == "TXXX") {
+            const auto* user = dynamic_cast<const UserTextIdentificationFrame*>(frame);
+            if (!user) continue;
+            const TagLib::StringList fields = user->fieldList();
+            if (fields.size() < 2) continue;
+            const Field field = FieldTexts::fieldOfName(FrameNames::txxxToKey(user->description()));
+            if (field == Field::None) continue;
+            for (auto it = std::next(fields.begin()); it != fields.end(); ++it) {
+                if (field == Field::Genre)
+                    genres.append(*it);
+                else
+                    out.add(field, *it);
+            }
+            continue;
+        }
+        if (id == "TIPL" || id == "TMCL") continue; // people and instruments, none of ours
+        const auto* textFrame = dynamic_cast<const TextIdentificationFrame*>(frame);
+        if (!textFrame) continue;
+        const Field field = id3Field(id);
+        if (field == Field::None) continue;
+        const TagLib::StringList values = textFrame->fieldList();
+        for (const TagLib::String& value : values) {
+            if (field == Field::Genre) {
+                bool number = false;
+                const int n = value.toInt(&number);
+                genres.append(number ? TagLib::ID3v1::genre(n) : value);
+            } else if (field == Field::Date) {
+                TagLib::String date = value;
+                for (unsigned i = 0; i < date.size(); ++i) {
+                    if (std::as_const(date)[i] != L'T') continue;
+                    date[i] = L' ';
+                    break;
+                }
+                out.add(field, date);
+            } else {
+                out.add(field, value);
+            }
+        }
+    }
+    if (path && !genres.isEmpty()) {
+        const TagLib::ID3v2::FrameListMap& frames = tag->frameListMap();
+        const auto tcon = frames.find("TCON");
+        const auto* frame = tcon == frames.end() || tcon->second.isEmpty()
+                                ? nullptr
+                                : dynamic_cast<const TextIdentificationFrame*>(tcon->second.front());
+        const TagLib::StringList fields = frame ? frame->fieldList() : TagLib::StringList();
+        if (std::any_of(fields.begin(), fields.end(), allDigits)) {
+            if (const auto raw =
+                    RawId3::textFrame(RawId3::tagOf(QFile::decodeName(path), container), "TCON", "TCO")) {
+                genres.clear();
+                for (const QString& stored : *raw) {
+                    TagLib::String value(stored.toStdWString());
+                    if (allDigits(value) && value.size() <= 3) {
+                        const TagLib::String name = TagLib::ID3v1::genre(value.toInt());
+                        if (!name.isEmpty()) value = name;
+                    }
+                    genres.append(value);
+                }
+            }
+        }
+    }
+    out.add(Field::Genre, genres);
+}
+
+// What the generic property map of an ID3v1 tag holds: its non-empty texts, a year and a track above 0.
+void addId3v1(const TagLib::ID3v1::Tag* tag, FieldTexts& out) {
+    const auto text = [&](Field field, const TagLib::String& s) {
+        if (!s.isEmpty()) out.add(field, s);
+    };
+    text(Field::Title, tag->title());
+    text(Field::Artist, tag->artist());
+    text(Field::Album, tag->album());
+    text(Field::Genre, tag->genre());
+    if (const unsigned year = tag->year()) out.add(Field::Date, TagLib::String::number(int(year)));
+    if (const unsigned track = tag->track()) out.add(Field::Track, TagLib::String::number(int(track)));
+}
+
+// Vorbis comments by their field names, whatever the names' case.
+void addXiph(const TagLib::Ogg::XiphComment* tag, FieldTexts& out) {
+    for (const auto& [name, values] : tag->fieldListMap()) {
+        const Field field = FieldTexts::fieldOfName(name);
+        if (field != Field::None) out.add(field, values);
+    }
+}
+
+// MP4 items as the property map names them: "\251nam", "aART", … as texts, "trkn" and "disk" as "3" or
+// "3/12".
+void addMp4(const TagLib::MP4::Tag* tag, FieldTexts& out) {
+    static const TagLib::String names[Field::fieldCount] = {"\251nam", "\251ART", "\251alb", "aART",
+                                                            "\251gen", "\251day", "trkn",    "disk"};
+    for (const auto& [name, item] : tag->itemMap()) {
+        const auto at = std::find(std::begin(names), std::end(names), name);
+        if (at == std::end(names)) continue;
+        const Field field = Field(at - std::begin(names));
+        if (field == Field::Track || field == Field::Disc) {
+            const TagLib::MP4::Item::IntPair pair = item.toIntPair();
+            TagLib::String value = TagLib::String::number(pair.first);
+            if (pair.second) value += "/" + TagLib::String::number(pair.second);
+            out.add(field, value);
+        } else {
+            out.add(field, item.toStringList());
+        }
+    }
 }
 
 // File::properties() in TagLib 1.13 keeps only the first non-empty tag of a file that carries several
 // (ID3v2 before RIFF INFO in a WAV, ID3v2 before APE and ID3v1 in an MP3): read them all, in that order.
-TagLib::PropertyMap propertiesOf(TagLib::File* file) {
-    TagLib::PropertyMap map;
+void readFields(TagLib::File* file, FieldTexts& out) {
     if (auto* f = dynamic_cast<TagLib::MPEG::File*>(file)) {
-        if (f->hasID3v2Tag()) merge(map, id3Properties(f->ID3v2Tag(), f->name(), RawId3::Container::mpeg));
-        if (f->hasAPETag()) merge(map, f->APETag()->properties());
-        if (f->hasID3v1Tag()) merge(map, f->ID3v1Tag()->properties());
+        if (f->hasID3v2Tag()) addId3v2(f->ID3v2Tag(), out, f->name(), RawId3::Container::mpeg);
+        if (f->hasAPETag()) out.add(f->APETag()->properties());
+        if (f->hasID3v1Tag()) addId3v1(f->ID3v1Tag(), out);
     } else if (auto* f = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
-        if (f->hasID3v2Tag()) merge(map, id3Properties(f->ID3v2Tag(), f->name(), RawId3::Container::wav));
-        if (f->hasInfoTag()) merge(map, f->InfoTag()->properties());
+        if (f->hasID3v2Tag()) addId3v2(f->ID3v2Tag(), out, f->name(), RawId3::Container::wav);
+        if (f->hasInfoTag()) out.add(f->InfoTag()->properties());
     } else if (auto* f = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) {
-        if (f->hasID3v2Tag()) merge(map, id3Properties(f->tag(), f->name(), RawId3::Container::aiff));
+        if (f->hasID3v2Tag()) addId3v2(f->tag(), out, f->name(), RawId3::Container::aiff);
     } else if (auto* f = dynamic_cast<TagLib::FLAC::File*>(file)) {
-        if (f->hasXiphComment()) merge(map, f->xiphComment()->properties());
-        if (f->hasID3v2Tag()) merge(map, f->ID3v2Tag()->properties());
-        if (f->hasID3v1Tag()) merge(map, f->ID3v1Tag()->properties());
+        if (f->hasXiphComment()) addXiph(f->xiphComment(), out);
+        if (f->hasID3v2Tag()) addId3v2(f->ID3v2Tag(), out);
+        if (f->hasID3v1Tag()) addId3v1(f->ID3v1Tag(), out);
+    } else if (auto* f = dynamic_cast<TagLib::MP4::File*>(file); f && f->tag()) {
+        addMp4(f->tag(), out);
     } else {
-        map = file->properties();
+        out.add(file->properties());
     }
-    return map;
-}
-
-QStringList values(const TagLib::PropertyMap& map, const char* key) {
-    QStringList out;
-    const auto it = map.find(key);
-    if (it == map.end()) return out;
-    for (const TagLib::String& s : it->second)
-        out.append(toQString(s));
-    return out;
 }
 
 // TagLib opens a file by name for reading and writing when it may, and closing a file opened for writing
@@ -187,24 +375,15 @@ double finiteSeconds(double s) {
     return std::isfinite(s) && s > 0 ? s : 0;
 }
 
-void setTexts(const TagLib::PropertyMap& map, FileTags& out) {
-    out.title = values(map, "TITLE");
-    out.artist = values(map, "ARTIST");
-    out.album = values(map, "ALBUM");
-    out.albumArtist = values(map, "ALBUMARTIST");
-    out.genre = values(map, "GENRE");
-    out.date = values(map, "DATE");
-    out.track = values(map, "TRACKNUMBER");
-    out.disc = values(map, "DISCNUMBER");
-}
-
 bool readWithTagLib(const QByteArray& name, FileTags& out, const std::atomic<bool>* stop) {
     FileReadStream source(name, stop);
     if (!source.isOpen()) return false;
     TagLib::FileRef ref(&source, true, TagLib::AudioProperties::Average);
     if (ref.isNull()) return false;
     TagLib::File* file = ref.file();
-    setTexts(propertiesOf(file), out);
+    FieldTexts texts;
+    readFields(file, texts);
+    texts.into(out);
     // Broken files report lengths of -2^31 ms; those count as unknown.
     if (const TagLib::AudioProperties* audio = file->audioProperties())
         out.seconds = finiteSeconds(audio->lengthInMilliseconds() / 1000.0);
@@ -265,11 +444,11 @@ bool readRawAac(const QString& path, FileTags& out, const std::atomic<bool>* sto
     FileReadStream source(name, stop);
     if (!source.isOpen()) return true;
     const TagsAround tags(&source);
-    TagLib::PropertyMap map;
-    if (tags.id3v2()) merge(map, id3Properties(tags.id3v2(), name.constData(), RawId3::Container::mpeg));
-    if (tags.ape()) merge(map, tags.ape()->properties());
-    if (tags.id3v1()) merge(map, tags.id3v1()->properties());
-    setTexts(map, out);
+    FieldTexts texts;
+    if (tags.id3v2()) addId3v2(tags.id3v2(), texts, name.constData(), RawId3::Container::mpeg);
+    if (tags.ape()) texts.add(tags.ape()->properties());
+    if (tags.id3v1()) addId3v1(tags.id3v1(), texts);
+    texts.into(out);
     return true;
 }
 
