@@ -20,7 +20,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,6 +54,31 @@ double processSeconds() {
 namespace {
 const QString generatedRoot = QStringLiteral("/nonexistent/Music/");
 
+// The pictures named by VELTO_BENCH_COVERS, in name order; empty when it names none.
+const QStringList& coverPool() {
+    static const QStringList pool = [] {
+        QStringList files;
+        const QString folder = qEnvironmentVariable("VELTO_BENCH_COVERS");
+        if (folder.isEmpty()) return files;
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+            files.append(dir.filePath(name));
+        if (files.isEmpty()) qFatal("no pictures in VELTO_BENCH_COVERS=%s", qPrintable(folder));
+        return files;
+    }();
+    return pool;
+}
+
+// Gives an album's folder its cover picture, once: one of the pool's, chosen by the folder's name.
+void placeCover(const QString& albumFolder) {
+    const QStringList& pool = coverPool();
+    if (pool.isEmpty()) return;
+    const QByteArray target = QFile::encodeName(albumFolder + QStringLiteral("/folder.jpg"));
+    const QByteArray source = QFile::encodeName(pool.at(int(qHash(albumFolder) % size_t(pool.size()))));
+    if (::link(source.constData(), target.constData()) != 0 && errno != EEXIST)
+        qFatal("cannot link %s: %s", target.constData(), strerror(errno));
+}
+
 // Gives a generated song a real, empty file in the music folder, dated as the song says: the start-up scan
 // then knows every file as unchanged and keeps the songs, as it keeps a user's library.
 void placeInFolder(Song& song, const QString& folder) {
@@ -67,6 +94,7 @@ void placeInFolder(Song& song, const QString& folder) {
                                {time_t(seconds), long((seconds - double(time_t(seconds))) * 1e9)}};
     ::futimens(fd, times);
     ::close(fd);
+    placeCover(QFileInfo(path).path());
 }
 } // namespace
 

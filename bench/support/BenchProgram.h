@@ -20,6 +20,9 @@ class QQuickWindow;
 // Song i of the generated library: 20 songs an album artist, 10 an album, 3–5 minutes each. `file`, when
 // given, is a real file to play. A song whose path starts "/nonexistent/Music/" is given an empty file of
 // that date in the program's music folder (the rest of the path kept), so the start-up scan keeps it.
+// When VELTO_BENCH_COVERS names a folder of JPEG pictures, each album's folder also gets one of them as its
+// folder.jpg (a hard link, so 10,000 albums cost no disk): the program then finds, decodes and draws a large
+// cover for every album, as it does over a user's library, rather than its placeholders.
 Song benchSong(int i, const QString& file = {});
 
 // CPU seconds of the whole process (every thread).
