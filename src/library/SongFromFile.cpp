@@ -83,20 +83,28 @@ FileNameParts parseFileName(const QString& name) {
 }
 
 Song songFromTags(const FileUrl& url, const FileTags& tags, Date modified, Date added, qint64 bytes) {
-    const QString pathText = url.path();
-    const QStringView path = pathText;
-    const QStringView folder = parentOf(path);
-    const QStringView fileName = lastComponent(path);
-    const QStringView extension = extensionOf(fileName);
-    const QStringView baseName =
-        extension.isEmpty() ? fileName : fileName.first(fileName.size() - extension.size() - 1);
-    // The file name is read only when a tag is missing: most files are tagged, and every file of a scan
-    // passes here.
-    std::optional<FileNameParts> parsed;
-    const auto parts = [&]() -> const FileNameParts& {
-        if (!parsed) parsed = parseFileName(baseName.toString());
-        return *parsed;
+    // The path's text, its folders and its file name are read only when a tag is missing: most files are
+    // tagged, and every file of a scan passes here.
+    struct Names {
+        QString pathText;
+        QStringView folder;
+        std::optional<FileNameParts> parts;
     };
+    std::optional<Names> names;
+    const auto name = [&]() -> const Names& {
+        if (names) return *names;
+        names.emplace();
+        names->pathText = url.path();
+        const QStringView path = names->pathText;
+        names->folder = parentOf(path);
+        const QStringView fileName = lastComponent(path);
+        const QStringView extension = extensionOf(fileName);
+        const QStringView baseName =
+            extension.isEmpty() ? fileName : fileName.first(fileName.size() - extension.size() - 1);
+        names->parts = parseFileName(baseName.toString());
+        return *names;
+    };
+    const auto parts = [&]() -> const FileNameParts& { return *name().parts; };
 
     Song song;
     song.url = url;
@@ -107,11 +115,11 @@ Song songFromTags(const FileUrl& url, const FileTags& tags, Date modified, Date 
     if (auto artist = TagValues::firstText(tags.artist))
         song.artist = std::move(*artist);
     else
-        song.artist = parts().artist ? *parts().artist : lastComponent(parentOf(folder)).toString();
+        song.artist = parts().artist ? *parts().artist : lastComponent(parentOf(name().folder)).toString();
     if (auto album = TagValues::firstText(tags.album))
         song.album = std::move(*album);
     else
-        song.album = parts().album ? *parts().album : lastComponent(folder).toString();
+        song.album = parts().album ? *parts().album : lastComponent(name().folder).toString();
     song.albumArtistTag = TagValues::firstText(tags.albumArtist);
     song.albumArtist = song.albumArtistTag.value_or(song.artist);
     song.disc = Song::tagNumber(TagValues::number(tags.disc).value_or(1));
