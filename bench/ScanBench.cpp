@@ -181,10 +181,11 @@ void BM_ReaderPerFile(benchmark::State& state) {
         benchmark::DoNotOptimize(ref.isNull());
     };
     LibraryScanner::SharedTexts texts;
+    LibraryScanner::SharedTexts::Recent recent;
     QByteArray text;
     const auto reader = [&](const FileUrl& url) {
         Song s = LibraryScanner::song(url);
-        texts.share(s);
+        texts.share(s, recent);
         text.append(',');
         LibraryCache::appendSong(text, s);
         if (text.size() > (1 << 20)) text.resize(0);

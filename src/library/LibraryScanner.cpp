@@ -82,7 +82,7 @@ private:
     void readAhead();
 
     // What the readers share.
-    Song readOne(const FileUrl& url, QByteArray& text);
+    Song readOne(const FileUrl& url, QByteArray& text, SharedTexts::Recent& recent);
     void finish(std::unique_lock<std::mutex>& lock, QList<Song>& songs, QByteArray& text);
     void catchUp(std::unique_lock<std::mutex>& lock);
     bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
@@ -186,6 +186,7 @@ void Scan::reader() {
     QList<FileUrl> batch;
     QList<Song> done;
     QByteArray text;
+    SharedTexts::Recent recent;
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_mayStart.wait(lock,
@@ -200,7 +201,7 @@ void Scan::reader() {
         if (wakeReadAhead) m_mayReadAhead.notify_one();
         for (const FileUrl& url : std::as_const(batch)) {
             if (stopped()) break;
-            done.append(readOne(url, text));
+            done.append(readOne(url, text, recent));
         }
         batch.clear();
         lock.lock();
@@ -236,6 +237,7 @@ void Scan::takeBatch(QList<FileUrl>& batch) {
 void Scan::sideReader() {
     QList<Song> done;
     QByteArray text;
+    SharedTexts::Recent recent;
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_sideMayStart.wait(lock, [&] { return (!m_reporting && !m_side.isEmpty()) || m_readersLeft == 0; });
@@ -246,7 +248,7 @@ void Scan::sideReader() {
         }
         const FileUrl url = m_side.takeFirst();
         lock.unlock();
-        done.append(readOne(url, text));
+        done.append(readOne(url, text, recent));
         lock.lock();
         finish(lock, done, text);
     }
@@ -281,7 +283,7 @@ void Scan::readAhead() {
 }
 
 // One song, and with the cache's text wanted, its text (after a comma) appended to `text`.
-Song Scan::readOne(const FileUrl& url, QByteArray& text) {
+Song Scan::readOne(const FileUrl& url, QByteArray& text, SharedTexts::Recent& recent) {
     const Song* k = m_lookup(url);
     Song s;
     try {
@@ -290,7 +292,7 @@ Song Scan::readOne(const FileUrl& url, QByteArray& text) {
         // Reading never drops a file: what nothing could read is named from its path.
         s = songFromTags(url, FileTags{}, Date::distantPast(), Date::distantPast(), 0);
     }
-    if (!k || !(k->modified == s.modified)) m_texts.share(s);
+    if (!k || !(k->modified == s.modified)) m_texts.share(s, recent);
     if (m_cacheText) {
         text.append(',');
         LibraryCache::appendSong(text, s);

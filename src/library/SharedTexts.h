@@ -19,6 +19,19 @@ public:
     // Makes the song's texts the ones kept, keeping those it brings first.
     void share(Song& s);
 
+    // The texts of the song one reader shared last. The next file a reader takes is most often of the same
+    // folder, with the same artist, album and genre: those are taken from here, without a look into the
+    // table (a hash and a lock each).
+    struct Recent {
+        QString artist;
+        QString album;
+        QString albumArtist;
+        OptionalText albumArtistTag;
+        OptionalText genre;
+    };
+    // `share` for one reader's songs, one after another.
+    void share(Song& s, Recent& recent);
+
 private:
     static constexpr int partBits = 6;
 
