@@ -36,10 +36,16 @@
 // scattered. Freed pages go back to the system at once, not after a delay: with a second's delay, a cached
 // start of 100,000 songs still held 5 to 10 MiB of them once it had settled (the first scan is the
 // exception, see holdFreedMemoryDuringTheFirstScan).
+// Blocks up to 256 KiB are kept in the freeing thread's own cache (the default stops at 32 KiB). Above that
+// size each allocation takes its arena's lock, and a zeroed one (calloc) is cleared by handing its pages
+// back to the system and faulting them in again. Both cost most while other threads run on every core (the
+// first scan's readers, a cached start's reading of the cache): the GL driver clears hundreds of such
+// blocks as the window is made, and each page handed back stops every core of the process to flush its
+// address cache. Cached blocks are cleared with memset.
 extern "C" {
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the name and type jemalloc looks for
-const char* malloc_conf =
-    "narenas:2,background_thread:true,max_background_threads:1,dirty_decay_ms:0,muzzy_decay_ms:0";
+const char* malloc_conf = "narenas:2,background_thread:true,max_background_threads:1,dirty_decay_ms:0,"
+                          "muzzy_decay_ms:0,tcache_max:262144";
 }
 
 namespace {
