@@ -137,24 +137,39 @@ Song songFromTags(const FileUrl& url, const FileTags& tags, Date modified, Date 
 }
 
 Song song(const FileUrl& at, const Song* known, const StopFlag* stop) {
-    const QByteArray encoded = at.utf8;
     Date modified = Date::distantPast();
     std::optional<Date> created;
     qint64 bytes = 0;
     bool regular = false;
-    struct statx sx;
-    if (::statx(AT_FDCWD, encoded.constData(), 0, STATX_TYPE | STATX_MTIME | STATX_BTIME | STATX_SIZE, &sx) ==
-        0) {
+    const auto take = [&](const struct statx& sx) {
         regular = (sx.stx_mask & STATX_TYPE) && S_ISREG(sx.stx_mode);
         if (sx.stx_mask & STATX_MTIME) modified = fromStatx(sx.stx_mtime);
         // Linux keeps no "added to folder" date; the birth time, where the file system records one, is
         // the nearest thing.
         if (sx.stx_mask & STATX_BTIME) created = fromStatx(sx.stx_btime);
         if (sx.stx_mask & STATX_SIZE) bytes = qint64(sx.stx_size);
+    };
+    const auto look = [&] {
+        struct statx sx {};
+        if (::statx(AT_FDCWD, at.utf8.constData(), 0, STATX_TYPE | STATX_MTIME | STATX_BTIME | STATX_SIZE,
+                    &sx) == 0)
+            take(sx);
+    };
+    if (!known) {
+        // A new file (every file of a first scan) is opened at once: its dates come from the open file, so
+        // its path is looked up once. Only a regular file is read; a dropped folder named "x.mp3" or a FIFO
+        // (whose open would block until someone writes to it) is named from its path.
+        struct statx opened {};
+        FileTags tags = TagReader::read(at.utf8, stop, &opened);
+        if (opened.stx_mask & STATX_TYPE)
+            take(opened);
+        else
+            look(); // not opened (no permission, gone): the path still has its dates
+        if (!regular) tags = FileTags{};
+        return songFromTags(at, tags, modified, created.value_or(modified), bytes);
     }
-    if (known && known->modified == modified) return *known;
-    // Only regular files are opened: a dropped folder named "x.mp3" or a FIFO (whose open would block
-    // until someone writes to it) is named from its path instead.
+    look();
+    if (known->modified == modified) return *known;
     const FileTags tags = regular ? TagReader::read(at.utf8, stop) : FileTags{};
     return songFromTags(at, tags, modified, created.value_or(modified), bytes);
 }

@@ -378,24 +378,28 @@ TEST(LibraryScanner, SongOfANonFileOrAMissingFile) {
 }
 
 // A FIFO named like a song, scanned as the one file it names: nothing in the scan may open it and wait for a
-// writer (the readers only stat it; the read-ahead opens without waiting). The song is named from its path.
+// writer (the readers look at what they opened without waiting, the read-ahead opens without waiting). The
+// song is named from its path. Raw AAC and the discoverer's formats are read by other readers than TagLib's.
 TEST(LibraryScanner, ScanOfAFifoNamedLikeASongDoesNotWait) {
-    TestHome home;
-    const QString fifo = home.folder("Music/Band/Album") + "/03 Pipe.mp3";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-    auto scanned =
-        std::async(std::launch::async, [&] { return LibraryScanner::scan(FileUrl::fromPath(fifo), {}, {}); });
-    if (scanned.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        // Let a blocked open go, so that the test ends and says why.
-        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0) ::close(writer);
-        FAIL() << "the scan waits on the FIFO";
+    for (const char* name : {"03 Pipe.mp3", "03 Pipe.aac", "03 Pipe.caf"}) {
+        SCOPED_TRACE(name);
+        TestHome home;
+        const QString fifo = home.folder("Music/Band/Album") + "/" + name;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        auto scanned = std::async(std::launch::async,
+                                  [&] { return LibraryScanner::scan(FileUrl::fromPath(fifo), {}, {}); });
+        if (scanned.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let a blocked open go, so that the test ends and says why.
+            const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+            FAIL() << "the scan waits on the FIFO";
+        }
+        const QList<Song> songs = scanned.get();
+        ASSERT_EQ(songs.size(), 1);
+        EXPECT_EQ(songs[0].title, "Pipe");
+        EXPECT_EQ(songs[0].track, 3);
+        EXPECT_EQ(songs[0].duration, 0);
     }
-    const QList<Song> songs = scanned.get();
-    ASSERT_EQ(songs.size(), 1);
-    EXPECT_EQ(songs[0].title, "Pipe");
-    EXPECT_EQ(songs[0].track, 3);
-    EXPECT_EQ(songs[0].duration, 0);
 }
 
 // TagLib's regression files, whatever their extension: each gives a song, none crashes or hangs.

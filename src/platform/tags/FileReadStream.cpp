@@ -13,13 +13,20 @@ FileReadStream::FileReadStream(QByteArray name, const std::atomic<bool>* stop)
     // Non-blocking only so that opening a FIFO returns at once; it is closed again below.
     const int fd = ::open(m_name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Asked of the open file, the dates come without a second look-up of the path (a scan wants them too).
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &sx) != 0 ||
+        !(sx.stx_mask & STATX_TYPE)) {
+        ::close(fd);
+        return;
+    }
+    m_opened = sx;
+    if (!S_ISREG(sx.stx_mode) || !(sx.stx_mask & STATX_SIZE)) {
         ::close(fd);
         return;
     }
     m_fd = fd;
-    m_length = long(st.st_size);
+    m_length = long(m_opened.stx_size);
 }
 
 FileReadStream::~FileReadStream() {

@@ -5,6 +5,8 @@
 
 #include <taglib/tiostream.h>
 
+#include <sys/stat.h>
+
 // A file as TagLib reads it, opened read-only and never written. TagLib's own file stream goes through
 // stdio: every seek is an lseek, every length() two more, and a seek outside the stdio buffer throws the
 // buffer away, so reading the tags of one song costs tens of system calls. This one keeps the length from
@@ -40,6 +42,10 @@ public:
     long length() override { return m_length; }
     void truncate(long) override {}
 
+    // What the file system said of the file opened (its type, size and dates), asked of the open file rather
+    // than of its path; a mask of 0 when nothing could be opened.
+    const struct statx& opened() const { return m_opened; }
+
     // Reads made so far (for tests and benchmarks: the window exists to keep this small).
     int reads() const { return m_reads; }
 
@@ -60,6 +66,7 @@ private:
     QByteArray m_name;
     const std::atomic<bool>* m_stop;
     int m_fd = -1;
+    struct statx m_opened {};
     long m_length = 0;
     long m_position = 0;
     QByteArray m_window;

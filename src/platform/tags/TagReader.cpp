@@ -375,8 +375,10 @@ double finiteSeconds(double s) {
     return std::isfinite(s) && s > 0 ? s : 0;
 }
 
-bool readWithTagLib(const QByteArray& name, FileTags& out, const std::atomic<bool>* stop) {
+bool readWithTagLib(const QByteArray& name, FileTags& out, const std::atomic<bool>* stop,
+                    struct statx* opened) {
     FileReadStream source(name, stop);
+    if (opened) *opened = source.opened();
     if (!source.isOpen()) return false;
     TagLib::FileRef ref(&source, true, TagLib::AudioProperties::Average);
     if (ref.isNull()) return false;
@@ -614,11 +616,13 @@ FileTags read(const QString& path, const std::atomic<bool>* stop) {
     return read(QFile::encodeName(path), stop);
 }
 
-FileTags read(const QByteArray& encodedPath, const std::atomic<bool>* stop) {
+FileTags read(const QByteArray& encodedPath, const std::atomic<bool>* stop, struct statx* opened) {
     warmUp();
     FileTags out;
-    if (readWithTagLib(encodedPath, out, stop)) return out;
+    if (readWithTagLib(encodedPath, out, stop, opened)) return out;
     if (stop && stop->load(std::memory_order_relaxed)) return out;
+    // Opening a FIFO for the readers below would wait for a writer.
+    if (opened && (opened->stx_mask & STATX_TYPE) && !S_ISREG(opened->stx_mode)) return out;
     // Bytes that are not ADTS in an ".aac" file (an ADIF stream, a damaged file) stay unreadable: GStreamer
     // would only spend a pipeline on them to say the same.
     if (hasExtension(encodedPath, "aac"))

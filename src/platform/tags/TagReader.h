@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <atomic>
 
+#include <sys/stat.h>
+
 // What one audio file says about itself, raw: every text of each field in the order the file's tags give
 // them (several tag formats in one file follow one another), and its length. Turning this into a song
 // (trimming, numbers, fallbacks from the file name) is the library's business.
@@ -33,7 +35,11 @@ namespace TagReader {
 // read so far is given, which may be nothing.
 FileTags read(const QString& path, const std::atomic<bool>* stop = nullptr);
 // The same for a path as the file system names it (UTF-8), with no conversion: a scan reads each file here.
-FileTags read(const QByteArray& encodedPath, const std::atomic<bool>* stop = nullptr);
+// With `opened`, what the file system says of the file opened (type, size, dates) is given there too (a mask
+// of 0 when nothing could be opened); then a file that is no regular file (a FIFO, a folder named like a
+// song) is only looked at, never read, and gives no tags.
+FileTags read(const QByteArray& encodedPath, const std::atomic<bool>* stop = nullptr,
+              struct statx* opened = nullptr);
 
 // Whether the file's extension is one TagLib has no reader for, so that reading it may take GStreamer's
 // discoverer (slow on its first use, and on broken files up to the timeout below).
