@@ -137,13 +137,18 @@ FocusScope {
         transformOrigin: Item.Top
         scale: far ? 0.5 : 1
         opacity: far ? 0.55 : 1
+        // Only a half on screen moves: the halves stand hidden behind the empty-library view while the
+        // first scan runs, and an animation there would draw the window for nothing.
         Behavior on y {
+            enabled: depth.visible
             NumberAnimation { id: slide; duration: view.page.swapMs; easing: view.page.swap }
         }
         Behavior on scale {
+            enabled: depth.visible
             NumberAnimation { duration: view.page.swapMs; easing: view.page.swap }
         }
         Behavior on opacity {
+            enabled: depth.visible
             NumberAnimation { duration: view.page.swapMs; easing: view.page.swap }
         }
 

@@ -156,21 +156,45 @@ TestCase {
         }
     }
 
+    // Hidden by a binding, as a page hides what it has nothing to show in: the binding is worked out after
+    // those of the items inside it.
+    Component {
+        id: madeHiddenByBinding
+        Item {
+            property bool empty: true
+            visible: !empty
+            property alias box: box
+            Rectangle {
+                id: box
+                width: 10; height: 10
+                StaggerIn { index: 2 }
+            }
+        }
+    }
+
     function cleanup() {
         motionRig.release()
     }
 
+    function test_anEntranceWaitsUntilItsViewIsShown_data() {
+        return [
+            { tag: "hidden", view: madeHidden, show: h => { h.visible = true }, hide: h => { h.visible = false } },
+            { tag: "hidden by a binding", view: madeHiddenByBinding, show: h => { h.empty = false },
+              hide: h => { h.empty = true } }
+        ]
+    }
+
     // A view made hidden (a section or a half behind another) plays its entrance when it is shown, not
     // when it was made; with reduce motion it only fades.
-    function test_anEntranceWaitsUntilItsViewIsShown() {
+    function test_anEntranceWaitsUntilItsViewIsShown(row) {
         const data = { reduce: Motion.reduceMotion, shift: Motion.reduceMotion ? 0 : 40 }
         motionRig.take()
-        const holder = createTemporaryObject(madeHidden, testCase)
+        const holder = createTemporaryObject(row.view, testCase)
         const box = holder.box
         motionRig.step(2000)
         compare(box.opacity, 0)
         compare(box.transform[0].x, data.shift)
-        holder.visible = true
+        row.show(holder)
         motionRig.step(100) // within its delay of 2 × 60 ms
         compare(box.opacity, 0)
         motionRig.step(120)
@@ -183,8 +207,8 @@ TestCase {
         compare(box.opacity, 1)
         compare(box.transform[0].x, 0)
         // Hidden and shown again, it stays: an entrance plays once.
-        holder.visible = false
-        holder.visible = true
+        row.hide(holder)
+        row.show(holder)
         motionRig.step(16)
         compare(box.opacity, 1)
         motionRig.release()

@@ -36,5 +36,18 @@ Item {
             keyClick(Qt.Key_Up)
             compare(view.page.front, QuickplayHalf.Half.collection)
         }
+
+        // Behind the empty-library view the halves stand still when the page's size changes (as the window
+        // settles while the first scan runs): an animation there would draw the window for nothing.
+        function test_theHiddenHalvesDoNotMove() {
+            const view = createTemporaryObject(page, root)
+            verify(view.empty)
+            const collection = find(view, "collectionHalf")
+            const y = collection.y
+            root.height = 420
+            verify(!collection.moving)
+            verify(collection.y !== y, "at once in the place the new height gives it")
+            root.height = 600
+        }
     }
 }

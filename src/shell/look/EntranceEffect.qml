@@ -60,10 +60,13 @@ Item {
     }
 
     visible: false
+    // Whether the target is visible is known once its whole view is made: while it is being made, an item
+    // of a view that stands hidden can still read as visible.
+    property bool made: false
     Entrance {
         id: entrance
-        showing: effect.playsOnScreen && effect.inView && effect.target !== null && effect.target.visible
-                  && effect.Window.window !== null
+        showing: effect.made && effect.playsOnScreen && effect.inView && effect.target !== null
+                  && effect.target.visible && effect.Window.window !== null
         onPlay: effect.play()
     }
     Translate {
@@ -105,6 +108,7 @@ Item {
         onFinished: effect.fading = false
     }
     Component.onCompleted: {
+        made = true
         if (!target) return
         target.transform.push(offset)
         const all = []
