@@ -303,8 +303,10 @@ void addId3v2(TagLib::ID3v2::Tag* tag, FieldTexts& out, const char* path = nullp
     out.add(Field::Genre, genres);
 }
 
-// What the generic property map of an ID3v1 tag holds: its non-empty texts, a year and a track above 0.
-void addId3v1(const TagLib::ID3v1::Tag* tag, FieldTexts& out) {
+// What TagLib's generic property map of a tag holds, for the kinds without a map of their own (ID3v1, RIFF
+// INFO): the non-empty title, artist, album and genre, and the year and track when not 0. Building that map
+// took a WAV's INFO chunk over a hundred allocations.
+void addTagFields(const TagLib::Tag* tag, FieldTexts& out) {
     const auto text = [&](Field field, const TagLib::String& s) {
         if (!s.isEmpty()) out.add(field, s);
     };
@@ -350,16 +352,16 @@ void readFields(TagLib::File* file, FieldTexts& out) {
     if (auto* f = dynamic_cast<TagLib::MPEG::File*>(file)) {
         if (f->hasID3v2Tag()) addId3v2(f->ID3v2Tag(), out, f->name(), RawId3::Container::mpeg);
         if (f->hasAPETag()) out.add(f->APETag()->properties());
-        if (f->hasID3v1Tag()) addId3v1(f->ID3v1Tag(), out);
+        if (f->hasID3v1Tag()) addTagFields(f->ID3v1Tag(), out);
     } else if (auto* f = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
         if (f->hasID3v2Tag()) addId3v2(f->ID3v2Tag(), out, f->name(), RawId3::Container::wav);
-        if (f->hasInfoTag()) out.add(f->InfoTag()->properties());
+        if (f->hasInfoTag()) addTagFields(f->InfoTag(), out);
     } else if (auto* f = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) {
         if (f->hasID3v2Tag()) addId3v2(f->tag(), out, f->name(), RawId3::Container::aiff);
     } else if (auto* f = dynamic_cast<TagLib::FLAC::File*>(file)) {
         if (f->hasXiphComment()) addXiph(f->xiphComment(), out);
         if (f->hasID3v2Tag()) addId3v2(f->ID3v2Tag(), out);
-        if (f->hasID3v1Tag()) addId3v1(f->ID3v1Tag(), out);
+        if (f->hasID3v1Tag()) addTagFields(f->ID3v1Tag(), out);
     } else if (auto* f = dynamic_cast<TagLib::MP4::File*>(file); f && f->tag()) {
         addMp4(f->tag(), out);
     } else {
@@ -449,7 +451,7 @@ bool readRawAac(const QString& path, FileTags& out, const std::atomic<bool>* sto
     FieldTexts texts;
     if (tags.id3v2()) addId3v2(tags.id3v2(), texts, name.constData(), RawId3::Container::mpeg);
     if (tags.ape()) texts.add(tags.ape()->properties());
-    if (tags.id3v1()) addId3v1(tags.id3v1(), texts);
+    if (tags.id3v1()) addTagFields(tags.id3v1(), texts);
     texts.into(out);
     return true;
 }
