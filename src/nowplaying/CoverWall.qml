@@ -40,6 +40,11 @@ MosaicLayout {
         rowsSeen: walls.rowsIn(wall.parent ? wall.parent.height : wall.height, wall.width, wall.spacing)
     }
 
+    // Tiles whose turns ended, drawn on their own until a few can come to rest in one redraw of the picture.
+    HeldTiles {
+        id: held
+    }
+
     Repeater {
         id: tiles
         model: walls
@@ -48,6 +53,7 @@ MosaicLayout {
             MosaicLayout.span: tile.span
             flips: !Motion.reduceMotion
             stepMs: wall.turnStepMs
+            holder: held
         }
         onItemAdded: wall.made = wall.countMade()
         onItemRemoved: wall.made = 0

@@ -18,6 +18,8 @@ Item {
     required property bool seen
     property bool flips: true
     property int stepMs: 0
+    // The tiles of the wall held after their turns, drawn on their own until the wall's picture takes them.
+    property HeldTiles holder: null
     readonly property FlipTileState card: card
 
     FlipTileState {
@@ -26,6 +28,7 @@ Item {
         seen: tile.seen
         introDelay: tile.introDelay
         stepMs: tile.stepMs
+        holder: tile.holder
         pictureSize: Qt.size(Math.ceil(tile.width * Screen.devicePixelRatio),
                              Math.ceil(tile.height * Screen.devicePixelRatio))
     }

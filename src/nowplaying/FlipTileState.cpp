@@ -8,6 +8,7 @@
 
 #include <QQmlEngine>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -46,6 +47,51 @@ FlipTileState::FlipTileState(QObject* parent) : QObject(parent), m_clock(Clock::
 
 FlipTileState::~FlipTileState() {
     *m_alive = false;
+    if (m_held && m_holder) m_holder->leave(this);
+}
+
+void HeldTiles::ended(FlipTileState* tile) {
+    std::erase_if(m_held, [](const QPointer<FlipTileState>& t) { return t.isNull(); });
+    m_held.emplace_back(tile);
+    if (int(m_held.size()) >= batch) settle();
+}
+
+void HeldTiles::leave(FlipTileState* tile) {
+    std::erase_if(m_held, [tile](const QPointer<FlipTileState>& t) { return t.isNull() || t == tile; });
+}
+
+void HeldTiles::settle() {
+    for (const QPointer<FlipTileState>& tile : std::exchange(m_held, {}))
+        if (tile) tile->release();
+}
+
+int HeldTiles::count() const {
+    return int(std::count_if(m_held.begin(), m_held.end(), [](const auto& t) { return !t.isNull(); }));
+}
+
+void FlipTileState::setHolder(HeldTiles* holder) {
+    if (m_holder == holder) return;
+    // A tile held by the wall it leaves comes to rest.
+    if (m_held) {
+        if (m_holder) m_holder->leave(this);
+        release();
+    }
+    m_holder = holder;
+    emit holderChanged();
+}
+
+void FlipTileState::release() {
+    if (!m_held) return;
+    m_held = false;
+    setRest(m_shown);
+    emit heldChanged();
+}
+
+void FlipTileState::unhold() {
+    if (!m_held) return;
+    m_held = false;
+    if (m_holder) m_holder->leave(this);
+    emit heldChanged();
 }
 
 void FlipTileState::setSleep(CardTurn::Sleep sleep) {
@@ -95,6 +141,9 @@ void FlipTileState::setIntroDelay(double seconds) {
 void FlipTileState::setStepMs(int ms) {
     if (m_stepMs == ms) return;
     m_stepMs = ms;
+    // Off the slow beat (music plays, or a GPU draws), frames come often: a tile drawn on its own costs each
+    // of them, more than the one redraw of the wall's picture it saves.
+    if (m_held && ms < WallBeat::softwarePausedStepMs && m_holder) m_holder->settle();
     emit stepMsChanged();
 }
 
@@ -131,7 +180,10 @@ void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool
         else if (t < back + turnBackMs)
             angle = -90 * (1 - QEasingCurve(QEasingCurve::OutQuad).valueForProgress((t - back) / turnBackMs));
         // The view starts drawing the tile on its own with the turn's first step.
-        if (!std::exchange(m_steppedTurning, true) && m_turns++ == 0) emit turningChanged();
+        if (!std::exchange(m_steppedTurning, true) && m_turns++ == 0) {
+            unhold();
+            emit turningChanged();
+        }
         emit stepping();
         if (!swapped && t >= turnInMs) {
             swapped = true;
@@ -169,6 +221,15 @@ void FlipTileState::setRest(const std::optional<Item>& item) {
 
 void FlipTileState::turnEnded() {
     if (--m_turns > 0) return;
+    // On the slow beat of a pause the tile stays drawn on its own until its wall redraws its picture for it
+    // and others at once; it is held before it stops turning, so the view keeps drawing it.
+    if (m_holder && m_stepMs >= WallBeat::softwarePausedStepMs) {
+        m_held = true;
+        emit heldChanged();
+        emit turningChanged();
+        m_holder->ended(this);
+        return;
+    }
     // The tile is drawn at rest again, with what it shows now; the view takes the turning tile away.
     setRest(m_shown);
     emit turningChanged();
@@ -246,7 +307,10 @@ void FlipTileState::setItem(const QString& id, const QUrl& url, const QString& p
             // way stops, this one's picture being the later one.
             ++m_angleRun;
             if (std::exchange(m_steppedTurning, false)) --m_turns;
-            if (m_turns++ == 0) emit turningChanged();
+            if (m_turns++ == 0) {
+                unhold();
+                emit turningChanged();
+            }
             m_turn->turn([this, turning] { show(turning); }, [this] { turnEnded(); });
         });
         return;

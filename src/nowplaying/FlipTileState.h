@@ -41,6 +41,36 @@ private:
     QEasingCurve m_back;
 };
 
+class FlipTileState;
+
+// The tiles of one wall whose turns ended while the wall is drawn in software on the slow beat of a pause.
+// Coming to rest, a tile would have the wall's picture redrawn, the dearest thing such a frame draws (its two
+// layers, each a pass over the whole page, and one more frame that the redrawn layers ask for); instead
+// it stays drawn on its own, at rest, as it looked at the end of its turn, over the wall's picture, which
+// still holds what it showed before. When enough turns have ended, the picture is redrawn once for all of
+// them, in the frame that draws the last end anyway. A tile drawn on its own looks as the wall's picture
+// draws it.
+class HeldTiles : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    // How many ended turns share one redraw of the wall's picture. Each held tile costs a pass over its place
+    // in every frame meanwhile, far less than a redraw; four measured cheaper than two.
+    static constexpr int batch = 4;
+
+    explicit HeldTiles(QObject* parent = nullptr) : QObject(parent) {}
+    // The turn of `tile` ended: it is held, or it and the held ones come to rest together.
+    void ended(FlipTileState* tile);
+    // `tile` turns again, or goes: it is no longer held.
+    void leave(FlipTileState* tile);
+    // Every held tile comes to rest.
+    Q_INVOKABLE void settle();
+    int count() const;
+
+private:
+    std::vector<QPointer<FlipTileState>> m_held;
+};
+
 // One tile of the cover wall: what it shows, its entrance and its turns. The view only binds the shown
 // item, the angle with its animation and the fade; loading goes through the cover cache (or the loader a
 // test gives), so a picture is in the cache before the tile turns back to show it.
@@ -58,6 +88,11 @@ class FlipTileState : public QObject {
     Q_PROPERTY(QUrl restUrl READ restUrl NOTIFY restChanged)
     Q_PROPERTY(QString restPictureOf READ restPictureOf NOTIFY restChanged)
     Q_PROPERTY(bool turning READ turning NOTIFY turningChanged)
+    // Its turn over, the tile is still drawn on its own at rest, until the wall's picture takes it
+    // (HeldTiles).
+    Q_PROPERTY(bool held READ held NOTIFY heldChanged)
+    // The tiles of its wall held after their turns; none: the tile comes to rest as its turn ends.
+    Q_PROPERTY(HeldTiles* holder READ holder WRITE setHolder NOTIFY holderChanged)
     Q_PROPERTY(double angle READ angle NOTIFY angleChanged)
     Q_PROPERTY(int angleMs READ angleMs NOTIFY angleChanged)
     Q_PROPERTY(QEasingCurve angleEasing READ angleEasing NOTIFY angleChanged)
@@ -97,6 +132,11 @@ public:
     QString restPictureOf() const { return m_rest ? m_rest->pictureOf : QString(); }
     // From the start of a turn until the tile faces the viewer again.
     bool turning() const { return m_turns > 0; }
+    bool held() const { return m_held; }
+    HeldTiles* holder() const { return m_holder; }
+    void setHolder(HeldTiles* holder);
+    // The holder lets the tile come to rest: what it shows now goes into the wall's picture.
+    void release();
     double angle() const { return m_angle; }
     int angleMs() const { return m_angleMs; }
     QEasingCurve angleEasing() const { return m_angleEasing; }
@@ -123,6 +163,8 @@ signals:
     void shownChanged();
     void restChanged();
     void turningChanged();
+    void heldChanged();
+    void holderChanged();
     void angleChanged();
     void fadedChanged();
     void flipsChanged();
@@ -146,6 +188,9 @@ private:
     void show(const std::optional<Item>& item);
     void setRest(const std::optional<Item>& item);
     void turnEnded();
+    // A turn starts while the tile is held: it is drawn on its own anyway, and comes to rest at that turn's
+    // end.
+    void unhold();
     void setAngle(double degrees, int ms, const QEasingCurve& easing);
     // A turn stepped on the beat: from the beat `startMs` (the clock's milliseconds) on, what the turn shows
     // at each later beat.
@@ -154,7 +199,9 @@ private:
     std::optional<Item> m_item; // what the wall wants
     std::optional<Item> m_shown;
     std::optional<Item> m_rest;
-    int m_turns = 0;               // turns under way
+    int m_turns = 0; // turns under way
+    bool m_held = false;
+    QPointer<HeldTiles> m_holder;
     std::optional<QString> m_next; // the id the latest turn brings in
     bool m_arrived = false;
     bool m_seen = true;

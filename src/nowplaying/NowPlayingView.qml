@@ -123,7 +123,8 @@ FocusScope {
             shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
         }
         // The tiles that are turning, each drawn on its own over its place in the wall's picture, which
-        // meanwhile holds still; drifted with the wall.
+        // meanwhile holds still, and those held after their turns until the picture takes them; drifted
+        // with the wall.
         Item {
             id: turningTiles
             objectName: "turningTiles"
@@ -146,18 +147,20 @@ FocusScope {
                     required property int index
                     readonly property FlipTile tile: covers.made > slot.index ? covers.tileAt(slot.index) : null
                     readonly property bool turning: slot.tile !== null && slot.tile.card.turning
+                    readonly property bool drawn: slot.turning || (slot.tile !== null && slot.tile.card.held)
                     property bool counted: false
                     function follow() {
-                        if (slot.turning)
-                            slot.setSource("TurningTile.qml", { tile: slot.tile, wall: covers, wash: tinted, picture: wall })
-                        else
+                        if (!slot.drawn)
                             slot.source = ""
+                        else if (slot.item === null)
+                            slot.setSource("TurningTile.qml", { tile: slot.tile, wall: covers, wash: tinted, picture: wall })
                         if (slot.turning !== slot.counted) {
                             turningTiles.turning += slot.turning ? 1 : -1
                             slot.counted = slot.turning
                         }
                     }
                     onTurningChanged: slot.follow()
+                    onDrawnChanged: slot.follow()
                     Component.onCompleted: slot.follow()
                     Component.onDestruction: if (slot.counted) --turningTiles.turning
                 }

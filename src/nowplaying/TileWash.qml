@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 
 // A turning tile's look (see TurningTile.frag): its card washed, lit and shaded as the wall's picture is
 // there, or with `blank` 1 the tile's place bare, or with `blank` 2 the card over the bare place.
@@ -15,8 +16,11 @@ ShaderEffect {
     property rect faceRect: Qt.rect(0, 0, 1, 1)
     // The size in pixels of the face's texture.
     property size faceSize: Qt.size(1, 1)
-    // 0: the card over what lies under it; 1: the bare place; 2: the card over the bare place, opaque.
+    // 0: the card over what lies under it; 1: the bare place; 2: the card over the bare place, opaque; 3: the
+    // tile at rest as the wall's picture would draw it, opaque (the item then reaches past `tileRect`).
     property real blank: 0
+    // The tile's own place in the wall, in the wall's points.
+    property rect tileRect: place
 
     readonly property color washFrom: look.wash.washFrom
     readonly property color washTo: look.wash.washTo
@@ -33,6 +37,10 @@ ShaderEffect {
     readonly property point shadeFrom: look.picture.shadeFrom
     readonly property point shadeTo: look.picture.shadeTo
     readonly property vector3d shadeAlphas: look.picture.shadeAlphas
+    readonly property size pictureSize: look.picture.pictureSize
+    // The washed layer's texture is as large as its points at the screen's pixel ratio.
+    readonly property size pictureTexels: Qt.size(Math.round(Math.ceil(look.pictureSize.width) * Screen.devicePixelRatio),
+                                                  Math.round(Math.ceil(look.pictureSize.height) * Screen.devicePixelRatio))
 
     width: look.place.width
     height: look.place.height

@@ -25,10 +25,31 @@ Item {
     // Facing the viewer (at either end of its turn) the card covers the tile's place and draws the bare
     // place under itself, in one pass.
     readonly property bool facing: swing.angle === 0
+    // Its turn over, held until the wall's picture takes it: drawn as that picture will draw it, reaching a
+    // point past its place on each side, where the picture's filtering blends it with the gap.
+    readonly property bool resting: tile.card.held && !tile.card.turning
+    readonly property real reach: 1.5
 
     TileWash {
+        objectName: "restingTile"
+        visible: turning.resting
+        x: -turning.reach
+        y: -turning.reach
+        place: Qt.rect(turning.x - turning.reach, turning.y - turning.reach, turning.width + 2 * turning.reach,
+                       turning.height + 2 * turning.reach)
+        tileRect: Qt.rect(turning.x, turning.y, turning.width, turning.height)
+        wall: turning.wall
+        wash: turning.wash
+        picture: turning.picture
+        face: art.face
+        faceRect: art.faceRect
+        faceSize: art.faceSize
+        blank: 3
+        blending: false
+    }
+    TileWash {
         objectName: "bareTile"
-        visible: !turning.facing
+        visible: !turning.facing && !turning.resting
         place: Qt.rect(turning.x, turning.y, turning.width, turning.height)
         wall: turning.wall
         wash: turning.wash
@@ -41,6 +62,7 @@ Item {
     }
     TileWash {
         objectName: "card"
+        visible: !turning.resting
         place: Qt.rect(turning.x, turning.y, turning.width, turning.height)
         wall: turning.wall
         wash: turning.wash

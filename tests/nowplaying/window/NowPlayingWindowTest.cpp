@@ -523,6 +523,113 @@ TEST(NowPlayingWindow, ATurningTileIsDrawnAsTheWallDrawsIt) {
     }
 }
 
+// On the slow beat of a pause a tile whose turn ended is held: drawn on its own, at rest, over the wall's
+// picture, which still holds the picture before. What the page shows then is what it shows once the wall's
+// picture is redrawn with the tile's new picture and the tile no longer drawn on its own.
+TEST(NowPlayingWindow, ATileHeldAfterItsTurnLooksAsTheWallRedrawn) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    const QByteArray qml = QStringLiteral(R"(
+        import QtQuick
+        import Velto.NowPlaying
+        Window {
+            width: 400; height: 300; visible: true; color: "blue"
+            HeldTiles { id: held; objectName: "held" }
+            Item {
+                id: covers
+                width: 432; height: 500
+                Rectangle { x: 10; y: 10; width: 80; height: 80; color: "#c04020" }
+                FlipTile {
+                    id: tile
+                    objectName: "tile"
+                    itemId: "album:x"; url: ""; pictureOf: ""; axisX: false; introDelay: 0; span: 1
+                    seen: true; stepMs: 200; holder: held
+                    x: 200; y: 120; width: 80; height: 80
+                }
+            }
+            TintedWall {
+                id: tinted
+                width: 400; height: 300
+                region: Qt.rect(0, 0, 400, 300)
+                source: covers
+                base: "#2040c0"; glow: "#c0a020"; glowRadius: 240
+            }
+            WallPicture {
+                id: picture
+                anchors.fill: parent
+                source: tinted
+                origin: Qt.point(259, 200)
+                drift: 1.5
+                shadeFrom: Qt.point(0, 300)
+                shadeTo: Qt.point(280, 90)
+                shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
+            }
+            Item {
+                width: covers.width; height: covers.height
+                transform: Scale { origin.x: 259; origin.y: 200; xScale: 1.5; yScale: 1.5 }
+                TurningTile {
+                    objectName: "turning"
+                    visible: tile.card.turning || tile.card.held
+                    tile: tile; wall: covers; wash: tinted; picture: picture
+                }
+            }
+        })")
+                               .toUtf8();
+    std::unique_ptr<QObject> made = showQml(app, qml.constData());
+    ASSERT_TRUE(made);
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    QQuickItem* tile = window->findChild<QQuickItem*>("tile");
+    QQuickItem* turning = window->findChild<QQuickItem*>("turning");
+    QObject* holder = window->findChild<QObject*>("held");
+    ASSERT_TRUE(tile && turning && holder);
+    auto* card = tile->property("card").value<FlipTileState*>();
+    ASSERT_NE(card, nullptr);
+    QTest::qWait(1500); // the tile's entrance
+    // From the placeholder to a cover.
+    tile->setProperty("url", QUrl::fromLocalFile(fixturePath("tone.mp3")));
+    tile->setProperty("itemId", "album:y");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->held(); }, 10000)) << "held after its turn";
+    ASSERT_EQ(card->restId(), "album:x");
+    QTest::qWait(100);
+    const QImage heldShot = window->grabWindow();
+    turning->setVisible(false);
+    QTest::qWait(50);
+    const QImage stale = window->grabWindow();
+    QMetaObject::invokeMethod(holder, "settle");
+    ASSERT_FALSE(card->held());
+    ASSERT_EQ(card->restId(), "album:y");
+    QTest::qWait(100);
+    const QImage redrawn = window->grabWindow();
+    // The tile's place on the page, 200…280 × 120…200 drifted 1.5 about (259, 200), and the two pixels around
+    // it where the picture's filtering blends the tile with the gap: the held tile is drawn there too. The
+    // two ways differ only by the rounding of their filtering.
+    const auto compare = [](const QImage& a, const QImage& b, double& mean, int& worst) {
+        worst = 0;
+        double total = 0;
+        int n = 0;
+        for (int y = 76; y < 204; ++y)
+            for (int x = 167; x < 294; ++x)
+                for (int shift : {0, 8, 16}) {
+                    const int d =
+                        std::abs(int((a.pixel(x, y) >> shift) & 0xff) - int((b.pixel(x, y) >> shift) & 0xff));
+                    worst = std::max(worst, d);
+                    total += d;
+                    ++n;
+                }
+        mean = total / n;
+    };
+    double mean = 0;
+    int worst = 0;
+    compare(heldShot, stale, mean, worst);
+    EXPECT_GT(mean, 10) << "the wall's picture still holds the placeholder under the held tile";
+    compare(heldShot, redrawn, mean, worst);
+    EXPECT_LE(mean, 0.2);
+    EXPECT_LE(worst, 2);
+    for (const QPoint at : {QPoint(40, 40), QPoint(150, 250), QPoint(380, 20)})
+        EXPECT_EQ(heldShot.pixel(at), redrawn.pixel(at)) << at.x() << "," << at.y();
+}
+
 // The light band is drawn at half a pixel a point and scaled up on screen: what the window shows is the
 // drawn band stretched over the item's lower part that the band reaches (the whole of a short item), with
 // linear filtering between pixel centres, and nothing above that part.
