@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -205,7 +207,12 @@ Frames recordFrames(QQuickWindow* window, double seconds, const std::function<vo
         swapped = true;
     });
     if (!step) {
-        QTest::qWait(int(seconds * 1000));
+        // An event loop, as the program's own: QTest::qWait wakes every 10 ms to look for events, and that
+        // polling, counted in the process's CPU, is no part of the program (a quarter of a percent of a core
+        // on a page where nothing moves).
+        QEventLoop loop;
+        QTimer::singleShot(int(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
     } else {
         while (wall.elapsed() < seconds * 1000) {
             swapped = false;
