@@ -402,7 +402,10 @@ QStringList madeFiles(const QString& folder) {
     };
     const auto text = [](const char* s) { return QByteArray(1, 0) + QByteArray(s); };
     const QByteArray utf16 = QByteArray("\x01\xff\xfeT\0\xe9\0t\0\xe9\0", 11);
-    const QByteArray utf8 = QByteArray("\x03" "Caf\xc3\xa9" "\0Bar\0", 11);
+    const QByteArray utf8 = QByteArray("\x03"
+                                       "Caf\xc3\xa9"
+                                       "\0Bar\0",
+                                       11);
     const QByteArray v1 = "TAG" + QByteArray("Song").leftJustified(30, '\0') +
                           QByteArray("One").leftJustified(30, '\0') +
                           QByteArray("V1 Album").leftJustified(30, '\0') + "1999" + QByteArray(28, 0) +
@@ -410,6 +413,7 @@ QStringList madeFiles(const QString& folder) {
     const QByteArray mp3 = TestHome::readFile(fixturePath("untagged.mp3"));
     const QByteArray v23 =
         tag(3, frame(3, "TIT2", text("Song")) + frame(3, "TXXX", text("title") + '\0' + "Other") +
+                   frame(3, "TXXX", text("Artist") + '\0' + "Lead") +
                    frame(3, "TPE1", QByteArray("\0One\0Two", 8)) + frame(3, "TYER", text("2001")) +
                    frame(3, "TCON", text("(17)Pop")) + frame(3, "TRCK", text("3/12")) +
                    frame(3, "TXXX", text("ALBUMARTIST") + '\0' + "Crew") + frame(3, "TPE2", utf16) +
@@ -424,6 +428,10 @@ QStringList madeFiles(const QString& folder) {
                                       frame(4, "TPOS", text(" 2/2")) + frame(4, "TALB", text("   ")) +
                                       frame(4, "TXXX", text("DATE") + '\0' + "T1980"));
     write("v24.mp3", v24 + mp3);
+    // Two frames of one field, the later ID first: their values keep the frames' order.
+    write("v24-two-dates.mp3", tag(4, frame(4, "TYER", text("1999")) + frame(4, "TDRC", text("2003")) +
+                                          frame(4, "TIT2", text("Song"))) +
+                                   mp3);
     write("v22.mp3", tag(2, frame(2, "TT2", text("Old")) + frame(2, "TP1", text("Who")) +
                                 frame(2, "TCO", text("(9)")) + frame(2, "TYE", text("1988"))) +
                          mp3);

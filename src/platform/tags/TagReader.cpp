@@ -230,35 +230,38 @@ Field id3Field(const TagLib::ByteVector& id) {
 // read "Rock" and "(17)" alone "Rock" too. Only a frame where TagLib left a bare number can differ from what
 // is stored; that one is read again from the file's bytes. A value that really is a bare number (the
 // ID3v2.4 way of naming an ID3v1 genre) still reads as that genre's name.
+bool isTextFrameId(const TagLib::ByteVector& id) {
+    return !id.isEmpty() && (id[0] == 'T' || id == "WFED" || id == "MVNM" || id == "MVIN" || id == "GRP1");
+}
+
 void addId3v2(TagLib::ID3v2::Tag* tag, FieldTexts& out, const char* path = nullptr,
               RawId3::Container container = RawId3::Container::mpeg) {
     using namespace TagLib::ID3v2;
     QVarLengthArray<TagLib::String, 4> genres;
-    for (Frame* frame : tag->frameList()) {
-        const TagLib::ByteVector& id = frame->frameID();
-        if (id.isEmpty()) continue;
-        const bool text = id[0] == 'T' || id == "WFED" || id == "MVNM" || id == "MVIN" || id == "GRP1";
-        if (!text || dynamic_cast<const UnknownFrame*>(frame)) continue;
+    const Frame* firstTcon = nullptr;
+    const auto take = [&](const Frame* frame, const TagLib::ByteVector& id) {
+        if (!firstTcon && id == "TCON") firstTcon = frame;
+        if (!isTextFrameId(id) || dynamic_cast<const UnknownFrame*>(frame)) return;
         if (id == "TXXX") {
             const auto* user = dynamic_cast<const UserTextIdentificationFrame*>(frame);
-            if (!user) continue;
+            if (!user) return;
             const TagLib::StringList fields = user->fieldList();
-            if (fields.size() < 2) continue;
+            if (fields.size() < 2) return;
             const Field field = FieldTexts::fieldOfName(FrameNames::txxxToKey(user->description()));
-            if (field == Field::None) continue;
+            if (field == Field::None) return;
             for (auto it = std::next(fields.begin()); it != fields.end(); ++it) {
                 if (field == Field::Genre)
                     genres.append(*it);
                 else
                     out.add(field, *it);
             }
-            continue;
+            return;
         }
-        if (id == "TIPL" || id == "TMCL") continue; // people and instruments, none of ours
+        if (id == "TIPL" || id == "TMCL") return; // people and instruments, none of ours
         const auto* textFrame = dynamic_cast<const TextIdentificationFrame*>(frame);
-        if (!textFrame) continue;
+        if (!textFrame) return;
         const Field field = id3Field(id);
-        if (field == Field::None) continue;
+        if (field == Field::None) return;
         const TagLib::StringList values = textFrame->fieldList();
         for (const TagLib::String& value : values) {
             if (field == Field::Genre) {
@@ -277,13 +280,38 @@ void addId3v2(TagLib::ID3v2::Tag* tag, FieldTexts& out, const char* path = nullp
                 out.add(field, value);
             }
         }
+    };
+    // The usual tag feeds each field from one frame ID: its frames are then taken by ID from the tag's map,
+    // whose keys cost nothing, where a frame's own frameID() is a copy (an allocation) per frame. Where two
+    // IDs feed one field (TXXX frames, a TYER beside a TDRC), their order is the tag's frame order, and the
+    // frames are taken in that order.
+    const FrameListMap& byId = tag->frameListMap();
+    bool oneIdEach = true;
+    std::array<bool, Field::fieldCount> fed{};
+    for (const auto& [id, frames] : byId) {
+        if (frames.isEmpty() || !isTextFrameId(id)) continue;
+        if (id == "TXXX") {
+            oneIdEach = false;
+            break;
+        }
+        const Field field = id3Field(id);
+        if (field == Field::None) continue;
+        if (fed[field]) {
+            oneIdEach = false;
+            break;
+        }
+        fed[field] = true;
+    }
+    if (oneIdEach) {
+        for (const auto& [id, frames] : byId)
+            for (const Frame* frame : frames)
+                take(frame, id);
+    } else {
+        for (const Frame* frame : tag->frameList())
+            take(frame, frame->frameID());
     }
     if (path && !genres.isEmpty()) {
-        const TagLib::ID3v2::FrameListMap& frames = tag->frameListMap();
-        const auto tcon = frames.find("TCON");
-        const auto* frame = tcon == frames.end() || tcon->second.isEmpty()
-                                ? nullptr
-                                : dynamic_cast<const TextIdentificationFrame*>(tcon->second.front());
+        const auto* frame = dynamic_cast<const TextIdentificationFrame*>(firstTcon);
         const TagLib::StringList fields = frame ? frame->fieldList() : TagLib::StringList();
         if (std::any_of(fields.begin(), fields.end(), allDigits)) {
             if (const auto raw =
