@@ -14,6 +14,7 @@
 #include <taglib/tpropertymap.h>
 
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -50,14 +51,28 @@ TEST(FileReadStream, ReadsAndSeeksAsTagLibsOwnStream) {
     ASSERT_TRUE(ours.isOpen());
     EXPECT_EQ(ours.length(), theirs.length());
     int i = 0;
+    std::vector<std::pair<TagLib::ByteVector, TagLib::ByteVector>> kept; // ours, theirs
     for (const Step& step : steps) {
         SCOPED_TRACE(i++);
         ours.seek(step.offset, step.from);
         theirs.seek(step.offset, step.from);
         ASSERT_EQ(ours.tell(), theirs.tell());
-        EXPECT_EQ(ours.readBlock(step.length), theirs.readBlock(step.length));
+        kept.emplace_back(ours.readBlock(step.length), theirs.readBlock(step.length));
+        EXPECT_EQ(kept.back().first, kept.back().second);
         EXPECT_EQ(ours.tell(), theirs.tell());
     }
+    // Blocks share the window they were read from: each stays as it was read while later reads fill other
+    // windows.
+    for (size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(kept[k].first, kept[k].second) << k;
+    // A block written to (TagLib rewrites some in place) becomes a copy of its own: the file's bytes read
+    // the same again.
+    ours.seek(0);
+    TagLib::ByteVector head = ours.readBlock(10);
+    const TagLib::ByteVector before = head;
+    head[0] = char(~head[0]);
+    ours.seek(0);
+    EXPECT_EQ(ours.readBlock(10), before);
     EXPECT_TRUE(ours.readOnly());
 }
 

@@ -74,22 +74,22 @@ TagLib::ByteVector FileReadStream::readBlock(unsigned long length) {
         long from = backwards ? std::max(0L, end - windowSize) : start;
         from = std::max(0L, std::min(from, m_length - windowSize));
         const long size = std::min(windowSize, m_length - from);
-        m_window.resize(size);
-        const long got = readAt(from, m_window.data(), size);
+        TagLib::ByteVector window(static_cast<unsigned int>(size), '\0');
+        const long got = readAt(from, window.data(), size);
         m_searched += got;
-        m_window.resize(got);
+        window.resize(static_cast<unsigned int>(got));
+        m_window.swap(window);
         m_windowStart = from;
         if (end > m_windowStart + got) { // the file shrank, or a read error: give what there is
             const long have = std::max(0L, m_windowStart + got - start);
             m_position = start + have;
-            return have ? TagLib::ByteVector(m_window.constData() + (start - m_windowStart),
-                                             static_cast<unsigned int>(have))
+            return have ? m_window.mid(static_cast<unsigned int>(start - m_windowStart),
+                                       static_cast<unsigned int>(have))
                         : TagLib::ByteVector();
         }
     }
     m_position = end;
-    return TagLib::ByteVector(m_window.constData() + (start - m_windowStart),
-                              static_cast<unsigned int>(count));
+    return m_window.mid(static_cast<unsigned int>(start - m_windowStart), static_cast<unsigned int>(count));
 }
 
 void FileReadStream::seek(long offset, Position from) {

@@ -69,7 +69,10 @@ private:
     struct statx m_opened {};
     long m_length = 0;
     long m_position = 0;
-    QByteArray m_window;
+    // The blocks handed out are views of the window (TagLib's byte vectors share their data and copy it only
+    // when written to): one allocation a block rather than the four of a vector of its own. Each window is
+    // read into a vector of its own, so that the blocks of an earlier one stay as they were.
+    TagLib::ByteVector m_window;
     long m_windowStart = 0; // the file offset of m_window's first byte
     int m_reads = 0;
     long m_searched = 0;
