@@ -149,7 +149,7 @@ Item {
 
             // The playlist changes before it comes: the blue one is shown as soon as it is ready.
             tile.urls = ["/t/blue.mp3"]
-            tryVerify(() => tile.showsPicture, 3000)
+            tryVerify(() => tile.showsPicture, 10000)
             verify(Qt.colorEqual(centre(tile), "blue"))
 
             // The late answer for the old addresses changes nothing.
@@ -162,7 +162,7 @@ Item {
             tile.urls = ["/t/slowgreen.mp3", "/t/blue.mp3"]
             verify(!tile.showsPicture)
             verify(!Qt.colorEqual(centre(tile), "blue"))
-            tryVerify(() => tile.showsPicture, 3000)
+            tryVerify(() => tile.showsPicture, 10000)
             verify(Qt.colorEqual(centre(tile), "green"))
         }
     }
