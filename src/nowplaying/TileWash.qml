@@ -3,6 +3,7 @@ import QtQuick.Window
 
 // A turning tile's look (see TurningTile.frag): its card washed, lit and shaded as the wall's picture is
 // there, or with `blank` 1 the tile's place bare, or with `blank` 2 the card over the bare place.
+// With HeldTile.frag as its shader, a tile at rest drawn as the wall's picture would draw it.
 ShaderEffect {
     id: look
     // The tile's place in the wall, in the wall's points.
@@ -16,10 +17,9 @@ ShaderEffect {
     property rect faceRect: Qt.rect(0, 0, 1, 1)
     // The size in pixels of the face's texture.
     property size faceSize: Qt.size(1, 1)
-    // 0: the card over what lies under it; 1: the bare place; 2: the card over the bare place, opaque; 3: the
-    // tile at rest as the wall's picture would draw it, opaque (the item then reaches past `tileRect`).
+    // 0: the card over what lies under it; 1: the bare place; 2: the card over the bare place, opaque.
     property real blank: 0
-    // The tile's own place in the wall, in the wall's points.
+    // The tile's own place in the wall, in the wall's points (HeldTile.frag: the item reaches past it).
     property rect tileRect: place
 
     readonly property color washFrom: look.wash.washFrom

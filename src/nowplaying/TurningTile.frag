@@ -4,10 +4,7 @@
 // the page; opaque, it stands in for what the wall's picture holds there. Otherwise the card (its picture,
 // turned as a whole by the item's transform) made grey, washed, lit and shaded as the wall's picture is,
 // over whatever lies under it, or with `blank` 2 over the bare place, opaque. The wash and shade are taken where the point of the card lies at rest: the
-// same as the wall's picture facing the viewer, and near enough while the card swings. With `blank` 3, a tile at
-// rest whose picture the wall's picture does not hold yet: drawn as that picture would draw it, read at the
-// wall's texels (the covers' layer, then the washed layer, each kept to 8 bits) and filtered between them,
-// so that it does not change when the picture comes to hold it.
+// same as the wall's picture facing the viewer, and near enough while the card swings.
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 
@@ -36,11 +33,6 @@ layout(std140, binding = 0) uniform buf {
     vec4 faceRect;
     // The face's texture in pixels.
     vec2 faceSize;
-    // With `blank` 3: the part of the wall the wall's picture holds, in points and in its texture's pixels,
-    // and the tile's own place (this item is larger by the reach of the filter around it).
-    vec2 pictureSize;
-    vec2 pictureTexels;
-    vec4 tileRect;
 };
 layout(binding = 1) uniform sampler2D face;
 
@@ -93,23 +85,6 @@ vec4 faceAt(vec2 uv) {
     return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
 }
 
-// A value as a texture of 8 bits a channel keeps it.
-vec4 kept(vec4 v) {
-    return floor(clamp(v, 0.0, 1.0) * 255.0 + 0.5) / 255.0;
-}
-
-// The washed layer's texel `i` (texture pixels, clamped to its edge as its sampler is): the covers' layer
-// there (the tile's picture inside its place, nothing in the gap around it), made grey, washed and lit.
-vec4 restingTexel(vec2 i) {
-    i = clamp(i, vec2(0.0), pictureTexels - 1.0);
-    vec2 c = (i + 0.5) * pictureSize / pictureTexels;
-    vec2 in01 = (c - tileRect.xy) / tileRect.zw;
-    vec4 p = vec4(0.0);
-    if (all(greaterThanEqual(in01, vec2(0.0))) && all(lessThan(in01, vec2(1.0))))
-        p = kept(texture(face, faceRect.xy + in01 * faceRect.zw));
-    return kept(tinted(p, c));
-}
-
 void main() {
     vec2 px = offset + qt_TexCoord0 * extent;
     vec2 q = origin + drift * (px - origin);
@@ -117,19 +92,6 @@ void main() {
     float st = clamp(dot(q - shadeFrom, line) / max(dot(line, line), 1e-6), 0.0, 1.0);
     float shade = st < 0.5 ? mix(shadeAlphas.x, shadeAlphas.y, st * 2.0) : mix(shadeAlphas.y, shadeAlphas.z, st * 2.0 - 1.0);
 
-    if (blank > 2.5) {
-        // As WallPicture.frag reads the washed layer at this point, linearly between its texels.
-        vec2 uv = px / pictureSize;
-        vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
-        vec2 at = uv * pictureTexels - 0.5;
-        vec2 f = fract(at);
-        vec2 i = floor(at);
-        vec4 c = mix(mix(restingTexel(i), restingTexel(i + vec2(1.0, 0.0)), f.x),
-                     mix(restingTexel(i + vec2(0.0, 1.0)), restingTexel(i + vec2(1.0, 1.0)), f.x), f.y)
-                 * (inside.x * inside.y);
-        fragColor = vec4((c.rgb + ground.rgb * (1.0 - c.a)) * (1.0 - shade), 1.0) * qt_Opacity;
-        return;
-    }
     vec3 bare = vec3(0.0);
     if (blank > 0.5) {
         vec4 b = tinted(vec4(0.0), px);

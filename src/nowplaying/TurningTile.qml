@@ -44,8 +44,8 @@ Item {
         face: art.face
         faceRect: art.faceRect
         faceSize: art.faceSize
-        blank: 3
         blending: false
+        fragmentShader: Qt.resolvedUrl("HeldTile.frag.qsb")
     }
     TileWash {
         objectName: "bareTile"

@@ -1,0 +1,111 @@
+#version 440
+// A tile at rest whose picture the wall's picture does not hold yet, drawn as that picture would draw it: the
+// covers' layer and the washed layer are read at the wall's texels (each kept to 8 bits, as their textures
+// keep them) and filtered between them as WallPicture.frag reads the washed layer, on the ground and under
+// the shade. So the tile does not change when the wall's picture comes to hold it. The item reaches past the
+// tile's place by the reach of that filtering, where it blends the tile with the gap around it; opaque.
+layout(location = 0) in vec2 qt_TexCoord0;
+layout(location = 0) out vec4 fragColor;
+
+// The same block as TurningTile.frag's, the item being the same kind.
+layout(std140, binding = 0) uniform buf {
+    mat4 qt_Matrix;
+    float qt_Opacity;
+    float blank;
+    vec4 washFrom;
+    vec4 washTo;
+    float washOpacity;
+    vec4 light;
+    float lightOpacity;
+    float lightRadius;
+    // The whole wall's size in points, and this item's place in it: from `offset`, `extent` large.
+    vec2 wallSize;
+    vec2 offset;
+    vec2 extent;
+    vec2 origin;
+    float drift;
+    vec4 ground;
+    vec2 shadeFrom;
+    vec2 shadeTo;
+    vec3 shadeAlphas;
+    vec4 faceRect;
+    vec2 faceSize;
+    // The part of the wall the wall's picture holds, in points and in its texture's pixels, and the tile's
+    // own place.
+    vec2 pictureSize;
+    vec2 pictureTexels;
+    vec4 tileRect;
+};
+layout(binding = 1) uniform sampler2D face;
+
+const vec3 weights = vec3(0.3, 0.59, 0.11);
+
+float lum(vec3 c) {
+    return dot(c, weights);
+}
+
+vec3 withLum(vec3 c, float l) {
+    c += l - lum(c);
+    float m = lum(c);
+    float lo = min(min(c.r, c.g), c.b);
+    float hi = max(max(c.r, c.g), c.b);
+    if (lo < 0.0) c = m + (c - m) * m / max(m - lo, 1e-5);
+    if (hi > 1.0) c = m + (c - m) * (1.0 - m) / max(hi - m, 1e-5);
+    return c;
+}
+
+// The wall's grey, wash and light for the premultiplied colour `p` at the wall point `px`, as TintedWall.frag
+// makes them.
+vec4 tinted(vec4 p, vec2 px) {
+    float a = p.a;
+    vec3 grey = vec3(lum(p.rgb));
+    vec2 along = vec2(wallSize.x, -wallSize.y);
+    float t = clamp(dot(px - vec2(0.0, wallSize.y), along) / max(dot(along, along), 1.0), 0.0, 1.0);
+    vec3 wash = mix(washFrom.rgb, washTo.rgb, t);
+    vec3 greyStraight = a > 0.0 ? grey / a : vec3(0.0);
+    vec3 washed = withLum(wash, lum(greyStraight));
+    float s = washOpacity;
+    vec3 c1 = s * (1.0 - a) * wash + s * a * washed + (1.0 - s) * grey;
+    float a1 = s + a * (1.0 - s);
+    float g = lightOpacity * clamp(1.0 - length(px - vec2(wallSize.x, 0.0)) / max(lightRadius, 1.0), 0.0, 1.0);
+    vec3 c2 = g * (1.0 - a1) * light.rgb + g * (c1 + a1 * light.rgb - c1 * light.rgb) + (1.0 - g) * c1;
+    float a2 = g + a1 * (1.0 - g);
+    return vec4(c2, a2);
+}
+
+// A value as a texture of 8 bits a channel keeps it.
+vec4 kept(vec4 v) {
+    return floor(clamp(v, 0.0, 1.0) * 255.0 + 0.5) / 255.0;
+}
+
+// The washed layer's texel `i` (texture pixels, clamped to its edge as its sampler is): the covers' layer
+// there (the tile's picture inside its place, read as its own drawing reads it, nothing in the gap around
+// it), made grey, washed and lit.
+vec4 restingTexel(vec2 i) {
+    i = clamp(i, vec2(0.0), pictureTexels - 1.0);
+    vec2 c = (i + 0.5) * pictureSize / pictureTexels;
+    vec2 in01 = (c - tileRect.xy) / tileRect.zw;
+    vec4 p = vec4(0.0);
+    if (all(greaterThanEqual(in01, vec2(0.0))) && all(lessThan(in01, vec2(1.0))))
+        p = kept(texture(face, faceRect.xy + in01 * faceRect.zw));
+    return kept(tinted(p, c));
+}
+
+void main() {
+    vec2 px = offset + qt_TexCoord0 * extent;
+    vec2 q = origin + drift * (px - origin);
+    vec2 line = shadeTo - shadeFrom;
+    float st = clamp(dot(q - shadeFrom, line) / max(dot(line, line), 1e-6), 0.0, 1.0);
+    float shade = st < 0.5 ? mix(shadeAlphas.x, shadeAlphas.y, st * 2.0) : mix(shadeAlphas.y, shadeAlphas.z, st * 2.0 - 1.0);
+
+    // As WallPicture.frag reads the washed layer at this point, linearly between its texels.
+    vec2 uv = px / pictureSize;
+    vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
+    vec2 at = uv * pictureTexels - 0.5;
+    vec2 f = fract(at);
+    vec2 i = floor(at);
+    vec4 c = mix(mix(restingTexel(i), restingTexel(i + vec2(1.0, 0.0)), f.x),
+                 mix(restingTexel(i + vec2(0.0, 1.0)), restingTexel(i + vec2(1.0, 1.0)), f.x), f.y)
+             * (inside.x * inside.y);
+    fragColor = vec4((c.rgb + ground.rgb * (1.0 - c.a)) * (1.0 - shade), 1.0) * qt_Opacity;
+}
