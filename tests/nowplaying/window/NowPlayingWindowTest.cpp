@@ -422,6 +422,63 @@ TEST(NowPlayingWindow, TheWallPictureDriftsOnTheGroundUnderTheShade) {
     EXPECT_EQ(at.pixel(160, 180), qRgb(255, 0, 0));
 }
 
+namespace {
+
+// The wall as the page composes it, small: covers with one tile (its place 200…280 × 120…, `tile` adding to
+// its properties), washed, drifted 1.5 about (259, 200) on a 400 × 300 window, shaded, and the tile's turning
+// look drawn over it (`turning` adding to that). `extra` goes into the window.
+QByteArray wallScene(const QString& tile, const QString& turning, const QString& extra = {}) {
+    return QStringLiteral(R"(
+        import QtQuick
+        import Velto.NowPlaying
+        Window {
+            width: 400; height: 300; visible: true; color: "blue"
+            %3
+            Item {
+                id: covers
+                width: 432; height: 500
+                Rectangle { x: 10; y: 10; width: 80; height: 80; color: "#c04020" }
+                FlipTile {
+                    id: tile
+                    itemId: "album:x"; pictureOf: ""; axisX: false; introDelay: 0; span: 1
+                    seen: true
+                    x: 200; y: 120; width: 80
+                    %1
+                }
+            }
+            TintedWall {
+                id: tinted
+                width: 400; height: 300
+                region: Qt.rect(0, 0, 400, 300)
+                source: covers
+                base: "#2040c0"; glow: "#c0a020"; glowRadius: 240
+            }
+            WallPicture {
+                id: picture
+                anchors.fill: parent
+                source: tinted
+                origin: Qt.point(259, 200)
+                drift: 1.5
+                shadeFrom: Qt.point(0, 300)
+                shadeTo: Qt.point(280, 90)
+                shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
+            }
+            Item {
+                width: covers.width; height: covers.height
+                transform: Scale { origin.x: 259; origin.y: 200; xScale: 1.5; yScale: 1.5 }
+                TurningTile {
+                    objectName: "turning"
+                    tile: tile; wall: covers; wash: tinted; picture: picture
+                    %2
+                }
+            }
+        })")
+        .arg(tile, turning, extra)
+        .toUtf8();
+}
+
+} // namespace
+
 // A turning tile is drawn on its own above the wall's picture, which meanwhile holds what the tile showed
 // before. Facing the viewer, the tile drawn on its own is the tile as the wall's picture has it: washed where
 // the wall's wash and light fall there, on the ground, drifted with the wall and under the shade.
@@ -441,48 +498,11 @@ TEST(NowPlayingWindow, ATurningTileIsDrawnAsTheWallDrawsIt) {
     } cases[] = {{"placeholder", "", 80, 24}, {"cover cut to its top", fixturePath("tone.mp3"), 56, 40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray qml = QStringLiteral(R"(
-            import QtQuick
-            import Velto.NowPlaying
-            Window {
-                width: 400; height: 300; visible: true; color: "blue"
-                Item {
-                    id: covers
-                    width: 432; height: 500
-                    Rectangle { x: 10; y: 10; width: 80; height: 80; color: "#c04020" }
-                    FlipTile {
-                        id: tile
-                        itemId: "album:x"; url: "%1"; pictureOf: ""; axisX: false; introDelay: 0; span: 1
-                        seen: true
-                        x: 200; y: 120; width: 80; height: %2
-                    }
-                }
-                TintedWall {
-                    id: tinted
-                    width: 400; height: 300
-                    region: Qt.rect(0, 0, 400, 300)
-                    source: covers
-                    base: "#2040c0"; glow: "#c0a020"; glowRadius: 240
-                }
-                WallPicture {
-                    id: picture
-                    anchors.fill: parent
-                    source: tinted
-                    origin: Qt.point(259, 200)
-                    drift: 1.5
-                    shadeFrom: Qt.point(0, 300)
-                    shadeTo: Qt.point(280, 90)
-                    shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
-                }
-                Item {
-                    width: covers.width; height: covers.height
-                    transform: Scale { origin.x: 259; origin.y: 200; xScale: 1.5; yScale: 1.5 }
-                    TurningTile { objectName: "turning"; tile: tile; wall: covers; wash: tinted; picture: picture }
-                }
-            })")
-                                   .arg(c.url.isEmpty() ? QString() : QUrl::fromLocalFile(c.url).toString())
-                                   .arg(c.height)
-                                   .toUtf8();
+        const QByteArray qml =
+            wallScene(QStringLiteral("url: \"%1\"; height: %2")
+                          .arg(c.url.isEmpty() ? QString() : QUrl::fromLocalFile(c.url).toString())
+                          .arg(c.height),
+                      {});
         std::unique_ptr<QObject> made = showQml(app, qml.constData());
         ASSERT_TRUE(made);
         auto* window = qobject_cast<QQuickWindow*>(made.get());
@@ -530,52 +550,10 @@ TEST(NowPlayingWindow, ATileHeldAfterItsTurnLooksAsTheWallRedrawn) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    const QByteArray qml = QStringLiteral(R"(
-        import QtQuick
-        import Velto.NowPlaying
-        Window {
-            width: 400; height: 300; visible: true; color: "blue"
-            HeldTiles { id: held; objectName: "held" }
-            Item {
-                id: covers
-                width: 432; height: 500
-                Rectangle { x: 10; y: 10; width: 80; height: 80; color: "#c04020" }
-                FlipTile {
-                    id: tile
-                    objectName: "tile"
-                    itemId: "album:x"; url: ""; pictureOf: ""; axisX: false; introDelay: 0; span: 1
-                    seen: true; stepMs: 200; holder: held
-                    x: 200; y: 120; width: 80; height: 80
-                }
-            }
-            TintedWall {
-                id: tinted
-                width: 400; height: 300
-                region: Qt.rect(0, 0, 400, 300)
-                source: covers
-                base: "#2040c0"; glow: "#c0a020"; glowRadius: 240
-            }
-            WallPicture {
-                id: picture
-                anchors.fill: parent
-                source: tinted
-                origin: Qt.point(259, 200)
-                drift: 1.5
-                shadeFrom: Qt.point(0, 300)
-                shadeTo: Qt.point(280, 90)
-                shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
-            }
-            Item {
-                width: covers.width; height: covers.height
-                transform: Scale { origin.x: 259; origin.y: 200; xScale: 1.5; yScale: 1.5 }
-                TurningTile {
-                    objectName: "turning"
-                    visible: tile.card.turning || tile.card.held
-                    tile: tile; wall: covers; wash: tinted; picture: picture
-                }
-            }
-        })")
-                               .toUtf8();
+    const QByteArray qml =
+        wallScene(QStringLiteral("objectName: \"tile\"; url: \"\"; height: 80; stepMs: 200; holder: held"),
+                  QStringLiteral("visible: tile.card.turning || tile.card.held"),
+                  QStringLiteral("HeldTiles { id: held; objectName: \"held\" }"));
     std::unique_ptr<QObject> made = showQml(app, qml.constData());
     ASSERT_TRUE(made);
     auto* window = qobject_cast<QQuickWindow*>(made.get());
