@@ -12,23 +12,25 @@
 
 namespace {
 
+// The one `Part` (a QObject made with the window as its parent, named by `Part::name()`) that a window
+// holds, made on first use.
+template <class Part> Part* ofWindow(QQuickWindow* window) {
+    QObject* part = window->findChild<QObject*>(Part::name(), Qt::FindDirectChildrenOnly);
+    return part ? static_cast<Part*>(part) : new Part(window);
+}
+
 // Counts a window's frames on its render thread and calls back on the GUI thread once a frame has been
 // drawn whose synchronisation began after the call. One per window, owned by it.
 class FrameWatch : public QObject {
 public:
-    static FrameWatch* of(QQuickWindow* window) {
-        QObject* watch = window->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly);
-        return watch ? static_cast<FrameWatch*>(watch) : new FrameWatch(window);
-    }
-
     void afterNextFrame(QObject* context, std::function<void()> then) {
         m_waiting.append({m_synced.load() + 1, context, std::move(then)});
         m_window->update();
     }
 
 private:
+    template <class Part> friend Part* ofWindow(QQuickWindow* window);
     static QString name() { return QStringLiteral("veltoFrameWatch"); }
-
     explicit FrameWatch(QQuickWindow* window) : QObject(window), m_window(window) {
         setObjectName(name());
         // Both on the render thread (or the GUI thread where Qt Quick renders there).
@@ -70,11 +72,6 @@ private:
 // it.
 class SceneTurns : public QObject {
 public:
-    static SceneTurns* of(QQuickWindow* window) {
-        QObject* turns = window->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly);
-        return turns ? static_cast<SceneTurns*>(turns) : new SceneTurns(window);
-    }
-
     // Calls `then` once `host` has the turn: at once when no other host has it.
     void ask(QObject* host, std::function<void()> then) {
         for (const Waiting& w : std::as_const(m_waiting))
@@ -97,6 +94,7 @@ public:
     }
 
 private:
+    template <class Part> friend Part* ofWindow(QQuickWindow* window);
     static QString name() { return QStringLiteral("veltoSceneTurns"); }
     explicit SceneTurns(QQuickWindow* window) : QObject(window) { setObjectName(name()); }
 
@@ -252,7 +250,7 @@ void IvraSceneHost::refresh() {
     if (!m_framed) {
         if (m_waitingForFrame) return;
         m_waitingForFrame = true;
-        FrameWatch::of(window())->afterNextFrame(this, [this] {
+        ofWindow<FrameWatch>(window())->afterNextFrame(this, [this] {
             m_waitingForFrame = false;
             m_framed = true;
             refresh();
@@ -264,7 +262,7 @@ void IvraSceneHost::refresh() {
     if (!m_hasTurn) {
         if (m_askedTurn) return;
         m_askedTurn = true;
-        SceneTurns* turns = SceneTurns::of(window());
+        SceneTurns* turns = ofWindow<SceneTurns>(window());
         m_turns = turns;
         turns->ask(this, [this] {
             m_hasTurn = true;
@@ -323,7 +321,7 @@ void IvraSceneHost::step() {
     placeItem();
     setDrawn(true);
     // The next scene comes in once this one's place has been drawn.
-    FrameWatch::of(window())->afterNextFrame(this, [this, item = QPointer<QQuickItem>(m_item)] {
+    ofWindow<FrameWatch>(window())->afterNextFrame(this, [this, item = QPointer<QQuickItem>(m_item)] {
         if (item && item == m_item) endTurn();
     });
 }
@@ -350,7 +348,7 @@ void IvraSceneHost::placeItem() {
 // by the end of the second.
 void IvraSceneHost::stepAfterNextFrame(int frames) {
     m_item->update();
-    FrameWatch::of(window())->afterNextFrame(this, [this, frames, item = QPointer<QQuickItem>(m_item)] {
+    ofWindow<FrameWatch>(window())->afterNextFrame(this, [this, frames, item = QPointer<QQuickItem>(m_item)] {
         if (!item || item != m_item) return;
         if (frames > 1)
             stepAfterNextFrame(frames - 1);
@@ -393,7 +391,7 @@ void IvraSceneHost::retire(QQuickItem* scene) {
         body->setProperty("visible", false);
     if (QObject* environment = scene->property("environment").value<QObject*>())
         environment->setProperty("lightProbe", QVariant::fromValue<QObject*>(nullptr));
-    FrameWatch* frames = FrameWatch::of(window);
+    FrameWatch* frames = ofWindow<FrameWatch>(window);
     frames->afterNextFrame(scene, [scene, frames] {
         // ...is then hidden, so that frames from the next synchronisation on leave it out...
         scene->setVisible(false);
