@@ -620,6 +620,17 @@ private:
     bool m_released = false;
 };
 
+// An album folder in `music` holding a copy of the test tone under each of `songs`, with `music` set as the
+// library folder; gives the album folder.
+QString albumOfTones(Defaults& defaults, const QString& music, const QStringList& songs) {
+    const QString album = music + "/Artist/Album";
+    QDir().mkpath(album);
+    for (const QString& name : songs)
+        EXPECT_TRUE(QFile::copy(fixturePath("tone.mp3"), album + "/" + name)) << name.toStdString();
+    defaults.set("libraryFolder", music);
+    return album;
+}
+
 // The names of the song files in the collection, duplicates included.
 QStringList fileNames(const LibraryStore& store) {
     QStringList out;
@@ -651,13 +662,8 @@ TEST(LibraryStore, WhatChangesWhileTheFirstScanRunsIsFoundAfterIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestHome home;
-        const QString music = home.folder("Music");
-        const QString album = music + "/Artist/Album";
-        QDir().mkpath(album);
-        for (const QString& name : c.before)
-            copyTone(album + "/" + name);
         Defaults defaults;
-        defaults.set("libraryFolder", music);
+        const QString album = albumOfTones(defaults, home.folder("Music"), c.before);
         HeldFirstScan scanner;
         LibraryStore store(defaults, scanner.function());
         ASSERT_TRUE(store.isWatching());
@@ -732,11 +738,8 @@ TEST(LibraryStore, WhatChangesWhileANewWatchIsMadeIsFoundAfterIt) {
         SCOPED_TRACE(c.name);
         TestHome home;
         const QString music = home.path() + "/Music";
-        const QString album = music + "/Artist/Album";
-        QDir().mkpath(album);
-        ASSERT_TRUE(QFile::copy(fixturePath("tone.mp3"), album + "/a.mp3"));
         Defaults defaults;
-        defaults.set("libraryFolder", music);
+        const QString album = albumOfTones(defaults, music, {"a.mp3"});
         HeldFirstScan scanner(false);
         SlowWalks walks;
         c.before(defaults, music, home.path());
@@ -766,12 +769,8 @@ TEST(LibraryStore, WhatChangesWhileANewWatchIsMadeIsFoundAfterIt) {
 // the collection is the cache's.
 TEST(LibraryStore, TheCachedStartsScanWaitsForTheWatchedFolders) {
     TestHome home;
-    const QString music = home.folder("Music");
-    const QString album = music + "/Artist/Album";
-    QDir().mkpath(album);
-    ASSERT_TRUE(QFile::copy(fixturePath("tone.mp3"), album + "/a.mp3"));
     Defaults defaults;
-    defaults.set("libraryFolder", music);
+    const QString album = albumOfTones(defaults, home.folder("Music"), {"a.mp3"});
     {
         LibraryStore first(defaults);
         first.scanAtStart();
