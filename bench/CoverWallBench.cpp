@@ -2,6 +2,7 @@
 // one flip, on the GUI thread. Goals: the fill within 10 ms, a flip within 0.5 ms. The pools are made once
 // per artist, library or pictures change, so a flip only deals.
 #include "nowplaying/CoverWall.h"
+#include "nowplaying/WallBake.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,24 @@ void flip(benchmark::State& state) {
         benchmark::DoNotOptimize(dealer.flipOne());
 }
 BENCHMARK(flip)->Unit(benchmark::kMicrosecond);
+
+// Drawn in software, the washed wall of a 1280 × 800 page laid on the ground and shaded, as it is each time
+// the wall's picture changes or the shade would be seen to have moved over it.
+void bake(benchmark::State& state) {
+    const QSize texels(1280, 800);
+    std::vector<uchar> washed(size_t(texels.width()) * texels.height() * 4);
+    std::mt19937 random(1);
+    for (size_t i = 0; i < washed.size(); i += 4) {
+        const uchar a = (i / 4) % 7 ? 255 : 230;
+        for (size_t c = 0; c < 3; ++c) washed[i + c] = uchar(random() % (a + 1));
+        washed[i + 3] = a;
+    }
+    const WallBake::Shade shade{QPointF(0, 800), QPointF(896, 240), QVector3D(0.78f, 0.2f, 0)};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WallBake::bake(washed.data(), texels, false, QColor(10, 10, 10), shade,
+                                                {QSizeF(1280, 800), QPointF(829, 360), 1.04}));
+}
+BENCHMARK(bake)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -186,7 +186,10 @@ void NowPlayingController::watchDrawing(QQuickItem* page) {
 }
 
 void NowPlayingController::setSoftwareDrawing(bool software) {
-    m_software = software;
+    if (m_software != software) {
+        m_software = software;
+        emit softwareDrawingChanged();
+    }
     followMotionStep();
 }
 

@@ -63,6 +63,8 @@ class NowPlayingController : public QObject, public QQmlParserStatus {
     // Whether a tile of the wall is turning: drawn in software, the drift then moves on at each of the
     // turn's steps, in frames that are drawn anyway.
     Q_PROPERTY(bool tilesTurning READ tilesTurning WRITE setTilesTurning NOTIFY tilesTurningChanged)
+    // Whether the window is drawn in software (found out once the window draws; false until then).
+    Q_PROPERTY(bool softwareDrawing READ softwareDrawing NOTIFY softwareDrawingChanged)
 
 public:
     static constexpr int hideAfterMs = 3000;
@@ -139,6 +141,7 @@ public:
     // Whether the window is drawn in software: found out from the window that shows `page`, or set by tests.
     Q_INVOKABLE void watchDrawing(QQuickItem* page);
     void setSoftwareDrawing(bool software);
+    bool softwareDrawing() const { return m_software; }
 
     // The page is on screen: the first quiet spell and the first tint start.
     Q_INVOKABLE void start();
@@ -181,6 +184,7 @@ signals:
     void wallScaleChanged();
     void wallReachChanged();
     void motionStepMsChanged();
+    void softwareDrawingChanged();
     void tilesTurningChanged();
 
 private:

@@ -81,6 +81,26 @@ FocusScope {
         }
     }
 
+    // Drawn in software GL, the washed picture is laid on the ground and shaded once, each time it changes,
+    // and drifted as a plain picture, which Mesa draws on its fast path; it lies outside the wall's group,
+    // whose clip would turn that path off, and draws only inside the page. The shader pass is kept where the
+    // picture does not cover the page (a window taller than the wall), and on a GPU.
+    SoftwareWall {
+        id: softwareWall
+        objectName: "softwareWall"
+        anchors.fill: parent
+        visible: controller.softwareDrawing && page.GraphicsInfo.api === GraphicsInfo.OpenGL
+                 && tinted.width >= page.width && tinted.height >= page.height
+        washed: wall.picture
+        pictureSize: Qt.size(tinted.width, tinted.height)
+        origin: wall.origin
+        drift: wall.drift
+        ground: wall.ground
+        shadeFrom: wall.shadeFrom
+        shadeTo: wall.shadeTo
+        shadeAlphas: wall.shadeAlphas
+    }
+
     // The wall: the covers made grey, washed in the two colours and lit from the top right, composited as
     // one picture and then drifted between 1 and 1.08 around (0.6, 0.4), on the page's dark ground and under
     // the shadow in the lower left that carries the song block. The washed picture is drawn only when a tile
@@ -114,6 +134,7 @@ FocusScope {
             id: wall
             objectName: "wall"
             anchors.fill: parent
+            visible: !softwareWall.visible
             source: tinted
             // The controller moves the drift on in steps of its own.
             origin: Qt.point(covers.width * 0.6, covers.height * 0.4)

@@ -75,6 +75,7 @@ bool mesaOn(const std::optional<QByteArray>& value) {
 constexpr const char* rasterThreads = "LP_NUM_THREADS";
 constexpr const char* fewerRasterThreads = "2";
 constexpr const char* noDepth = "QSG_NO_DEPTH_BUFFER";
+constexpr const char* noStencil = "QSG_NO_STENCIL_BUFFER";
 } // namespace
 
 bool surelySoftware(const std::function<std::optional<QByteArray>(const char*)>& variable, bool gpuDevice) {
@@ -89,8 +90,9 @@ startEnvironment(const std::function<std::optional<QByteArray>(const char*)>& va
     QList<std::pair<QByteArray, QByteArray>> set;
     if (!variable(rasterThreads))
         set.append(std::pair<QByteArray, QByteArray>(rasterThreads, fewerRasterThreads));
-    if (!variable(noDepth) && surelySoftware(variable, gpuDevice))
-        set.append(std::pair<QByteArray, QByteArray>(noDepth, "1"));
+    if (surelySoftware(variable, gpuDevice))
+        for (const char* buffer : {noDepth, noStencil})
+            if (!variable(buffer)) set.append(std::pair<QByteArray, QByteArray>(buffer, "1"));
     return set;
 }
 

@@ -39,6 +39,9 @@ bool surelySoftware(const std::function<std::optional<QByteArray>(const char*)>&
 //   what opaque items hide, but on the CPU testing and writing the depth of every pixel costs more than it
 //   saves. What is drawn is the same (the items are then drawn back to front); 3-D scenes have buffers of
 //   their own.
+// - There the window goes without a stencil buffer too: with one, llvmpipe never takes its fast path for
+//   plain pictures (the Now Playing wall is drawn as one in software). Qt Quick needs a stencil only to clip
+//   an item turned in 3-D, and nothing turned clips: a cropped picture crops itself.
 QList<std::pair<QByteArray, QByteArray>>
 startEnvironment(const std::function<std::optional<QByteArray>(const char*)>& variable, bool gpuDevice);
 

@@ -23,11 +23,12 @@ TEST(SoftwareDrawing, TellsSoftwareRasterisersFromGpus) {
 
 // Before the first window: Mesa's software rasteriser gets two threads unless the user chose a number, and a
 // drawing that is surely software (said by the environment, or a machine without a GPU device) goes without
-// Qt Quick's depth buffer unless the user said otherwise.
+// Qt Quick's depth and stencil buffers, each unless the user said otherwise.
 TEST(SoftwareDrawing, StartEnvironmentLeavesTheUsersChoices) {
     using Env = std::map<std::string, QByteArray>;
     using Set = QList<std::pair<QByteArray, QByteArray>>;
-    const std::pair<QByteArray, QByteArray> two{"LP_NUM_THREADS", "2"}, noDepth{"QSG_NO_DEPTH_BUFFER", "1"};
+    const std::pair<QByteArray, QByteArray> two{"LP_NUM_THREADS", "2"}, noDepth{"QSG_NO_DEPTH_BUFFER", "1"},
+        noStencil{"QSG_NO_STENCIL_BUFFER", "1"};
     struct Case {
         const char* what;
         Env env;
@@ -36,15 +37,17 @@ TEST(SoftwareDrawing, StartEnvironmentLeavesTheUsersChoices) {
     };
     const Case cases[] = {
         {"a GPU, nothing set", {}, true, {two}},
-        {"no GPU device", {}, false, {two, noDepth}},
-        {"software asked for", {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, true, {two, noDepth}},
-        {"software asked for in words", {{"LIBGL_ALWAYS_SOFTWARE", "true"}}, true, {two, noDepth}},
+        {"no GPU device", {}, false, {two, noDepth, noStencil}},
+        {"software asked for", {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, true, {two, noDepth, noStencil}},
+        {"software asked for in words", {{"LIBGL_ALWAYS_SOFTWARE", "true"}}, true, {two, noDepth, noStencil}},
         {"software turned off", {{"LIBGL_ALWAYS_SOFTWARE", "0"}}, true, {two}},
-        {"llvmpipe named", {{"GALLIUM_DRIVER", "llvmpipe"}}, true, {two, noDepth}},
+        {"llvmpipe named", {{"GALLIUM_DRIVER", "llvmpipe"}}, true, {two, noDepth, noStencil}},
         {"a GPU driver named", {{"GALLIUM_DRIVER", "radeonsi"}}, true, {two}},
-        {"the user's thread count", {{"LP_NUM_THREADS", "8"}}, false, {noDepth}},
+        {"the user's thread count", {{"LP_NUM_THREADS", "8"}}, false, {noDepth, noStencil}},
         {"the user's thread count, even empty", {{"LP_NUM_THREADS", ""}}, true, {}},
-        {"the user's depth choice", {{"QSG_NO_DEPTH_BUFFER", ""}}, false, {two}},
+        {"the user's depth choice", {{"QSG_NO_DEPTH_BUFFER", ""}}, false, {two, noStencil}},
+        {"the user's stencil choice", {{"QSG_NO_STENCIL_BUFFER", ""}}, true, {two}},
+        {"the user's stencil choice in software", {{"QSG_NO_STENCIL_BUFFER", ""}}, false, {two, noDepth}},
     };
     for (const Case& c : cases) {
         const auto variable = [&](const char* name) -> std::optional<QByteArray> {

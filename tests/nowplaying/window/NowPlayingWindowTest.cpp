@@ -427,6 +427,25 @@ namespace {
 // The wall as the page composes it, small: covers with one tile (its place 200…280 × 120…, `tile` adding to
 // its properties), washed, drifted 1.5 about (259, 200) on a 400 × 300 window, shaded, and the tile's turning
 // look drawn over it (`turning` adding to that). `extra` goes into the window.
+// The mean and the largest difference of two pictures over `area` (all of them when empty), over the colour
+// channels, in levels.
+std::pair<double, int> difference(const QImage& a, const QImage& b, QRect area = {}) {
+    if (area.isEmpty()) area = a.rect();
+    int worst = 0;
+    double total = 0;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int shift : {0, 8, 16}) {
+                const int d =
+                    std::abs(int((a.pixel(x, y) >> shift) & 0xff) - int((b.pixel(x, y) >> shift) & 0xff));
+                worst = std::max(worst, d);
+                total += d;
+                ++n;
+            }
+    return {n ? total / n : 0, worst};
+}
+
 QByteArray wallScene(const QString& tile, const QString& turning, const QString& extra = {}) {
     return QStringLiteral(R"(
         import QtQuick
@@ -437,7 +456,7 @@ QByteArray wallScene(const QString& tile, const QString& turning, const QString&
             Item {
                 id: covers
                 width: 432; height: 500
-                Rectangle { x: 10; y: 10; width: 80; height: 80; color: "#c04020" }
+                Rectangle { objectName: "corner"; x: 10; y: 10; width: 80; height: 80; color: "#c04020" }
                 FlipTile {
                     id: tile
                     itemId: "album:x"; pictureOf: ""; axisX: false; introDelay: 0; span: 1
@@ -516,20 +535,8 @@ TEST(NowPlayingWindow, ATurningTileIsDrawnAsTheWallDrawsIt) {
         // The tile's place on the page: 200…280 × 120…(120 + height) drifted 1.5 about (259, 200), with its
         // edges left out.
         const int bottom = int(200 + (120 + c.height - 200) * 1.5) - 2;
-        int worst = 0;
-        double total = 0;
-        int n = 0;
-        for (int y = 83; y < bottom; ++y)
-            for (int x = 173; x < 289; ++x) {
-                for (int shift : {0, 8, 16}) {
-                    const int d = std::abs(int((alone.pixel(x, y) >> shift) & 0xff) -
-                                           int((inWall.pixel(x, y) >> shift) & 0xff));
-                    worst = std::max(worst, d);
-                    total += d;
-                    ++n;
-                }
-            }
-        EXPECT_LE(total / n, 1.5);
+        const auto [mean, worst] = difference(alone, inWall, QRect(QPoint(173, 83), QPoint(288, bottom - 1)));
+        EXPECT_LE(mean, 1.5);
         EXPECT_LE(worst, c.worst);
         // Beside the tile, the wall's picture stands as it is.
         for (const QPoint at : {QPoint(40, 40), QPoint(150, 250), QPoint(380, 20)})
@@ -582,30 +589,104 @@ TEST(NowPlayingWindow, ATileHeldAfterItsTurnLooksAsTheWallRedrawn) {
     // The tile's place on the page, 200…280 × 120…200 drifted 1.5 about (259, 200), and the two pixels around
     // it where the picture's filtering blends the tile with the gap: the held tile is drawn there too. The
     // two ways differ only by the rounding of their filtering.
-    const auto compare = [](const QImage& a, const QImage& b, double& mean, int& worst) {
-        worst = 0;
-        double total = 0;
-        int n = 0;
-        for (int y = 76; y < 204; ++y)
-            for (int x = 167; x < 294; ++x)
-                for (int shift : {0, 8, 16}) {
-                    const int d =
-                        std::abs(int((a.pixel(x, y) >> shift) & 0xff) - int((b.pixel(x, y) >> shift) & 0xff));
-                    worst = std::max(worst, d);
-                    total += d;
-                    ++n;
-                }
-        mean = total / n;
-    };
-    double mean = 0;
-    int worst = 0;
-    compare(heldShot, stale, mean, worst);
-    EXPECT_GT(mean, 10) << "the wall's picture still holds the placeholder under the held tile";
-    compare(heldShot, redrawn, mean, worst);
+    const QRect place(QPoint(167, 76), QPoint(293, 203));
+    EXPECT_GT(difference(heldShot, stale, place).first, 10)
+        << "the wall's picture still holds the placeholder under the held tile";
+    const auto [mean, worst] = difference(heldShot, redrawn, place);
     EXPECT_LE(mean, 0.2);
     EXPECT_LE(worst, 2);
     for (const QPoint at : {QPoint(40, 40), QPoint(150, 250), QPoint(380, 20)})
         EXPECT_EQ(heldShot.pixel(at), redrawn.pixel(at)) << at.x() << "," << at.y();
+}
+
+// Drawn in software, the wall's picture is the washed layer read back, laid on the ground and shaded on the
+// CPU, and drifted as a plain picture: the page looks as the shader pass draws it, also after the layer is
+// drawn anew and as the wall drifts under the shade. The picture is baked again only when one of those shows.
+TEST(NowPlayingWindow, TheWallDrawnInSoftwareLooksAsItsShaderDrawsIt) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    const QByteArray qml = wallScene(QStringLiteral("url: \"\"; height: 80"),
+                                     QStringLiteral("visible: false"), QStringLiteral(R"(
+            SoftwareWall {
+                objectName: "software"
+                anchors.fill: parent
+                visible: false
+                washed: picture.picture
+                pictureSize: Qt.size(tinted.width, tinted.height)
+                origin: picture.origin
+                drift: picture.drift
+                ground: picture.ground
+                shadeFrom: picture.shadeFrom
+                shadeTo: picture.shadeTo
+                shadeAlphas: picture.shadeAlphas
+            })"));
+    std::unique_ptr<QObject> made = showQml(app, qml.constData());
+    ASSERT_TRUE(made);
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    QQuickItem* software = window->findChild<QQuickItem*>("software");
+    ASSERT_NE(software, nullptr);
+    QQuickItem* shader = software->property("washed").value<QQuickItem*>();
+    ASSERT_NE(shader, nullptr);
+    shader = shader->parentItem();
+    ASSERT_NE(shader, nullptr);
+    shader->setVisible(false);
+    software->setVisible(true);
+    QTest::qWait(1500); // the tile's entrance
+    const auto bakes = [&] { return software->property("bakes").toInt(); };
+    // Until the window has drawn twice more: what changed before is on screen, however busy the machine.
+    const auto drawn = [&] {
+        int swapped = 0;
+        const auto counting =
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++swapped; });
+        window->update();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                window->update();
+                return swapped >= 2;
+            },
+            soonMs));
+        QObject::disconnect(counting);
+    };
+    // The page as the software wall draws it (the one shown while the wall changes), then as the shader draws
+    // it; gives the first.
+    const auto both = [&](const char* when) {
+        SCOPED_TRACE(when);
+        drawn();
+        const QImage bySoftware = window->grabWindow();
+        shader->setVisible(true);
+        software->setVisible(false);
+        drawn();
+        const QImage byShader = window->grabWindow();
+        shader->setVisible(false);
+        software->setVisible(true);
+        drawn();
+        const auto [mean, worst] = difference(byShader, bySoftware);
+        EXPECT_LE(mean, 0.3);
+        EXPECT_LE(worst, 3);
+        return bySoftware;
+    };
+    const QImage first = both("at first");
+    ASSERT_GT(bakes(), 0);
+
+    // The layer drawn anew: a white cover moves into the middle of the page.
+    QQuickItem* corner = window->findChild<QQuickItem*>("corner");
+    ASSERT_NE(corner, nullptr);
+    corner->setPosition(QPointF(290, 200));
+    corner->setProperty("color", QColor(Qt::white));
+    const QImage moved = both("after the layer changed");
+    EXPECT_GT(difference(first, moved).second, 40) << "the software wall shows the cover where it went";
+
+    // A drift step too small for the shade to be seen to move leaves the picture as it was baked; a larger
+    // one bakes it again.
+    const int before = bakes();
+    shader->setProperty("drift", 1.5002);
+    drawn();
+    EXPECT_EQ(bakes(), before);
+    shader->setProperty("drift", 1.2);
+    drawn();
+    EXPECT_GT(bakes(), before);
+    both("drifted");
 }
 
 // The light band is drawn at half a pixel a point and scaled up on screen: what the window shows is the

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "WallBake.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSizeF>
+#include <QVector3D>
+#include <QtQml/qqmlregistration.h>
+#include <atomic>
+
+// The wall as the page shows it (WallPicture's look: the washed picture drifted about `origin`, on the
+// ground, under the shade), for a window drawn in software GL. WallPicture draws it with a shader pass over
+// the whole page in every frame, which Mesa's software rasteriser runs on its general path: about a third of
+// a frame of Now Playing. Here the washed picture is read back from its layer whenever the layer is redrawn
+// (a tile came to rest, the tint moved), laid on the ground and shaded on the CPU once (WallBake), and drawn
+// as a plain opaque picture that the scene graph drifts: a picture Mesa draws on its fast path. The item must
+// not be clipped by an item above it (a clip turns the fast path off), and the window needs no depth or
+// stencil buffer (SoftwareDrawing sees to that). The picture drawn covers only the page: its size is the
+// item's.
+class SoftwareWall : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // The washed picture: an item that provides its texture, a layer drawn anew when the picture changes.
+    Q_PROPERTY(QQuickItem* washed READ washed WRITE setWashed NOTIFY placingChanged)
+    // The picture's size in points, from the page's top left corner at drift 1.
+    Q_PROPERTY(QSizeF pictureSize READ pictureSize WRITE setPictureSize NOTIFY placingChanged)
+    Q_PROPERTY(QPointF origin READ origin WRITE setOrigin NOTIFY placingChanged)
+    Q_PROPERTY(double drift READ drift WRITE setDrift NOTIFY placingChanged)
+    Q_PROPERTY(QColor ground READ ground WRITE setGround NOTIFY placingChanged)
+    Q_PROPERTY(QPointF shadeFrom READ shadeFrom WRITE setShadeFrom NOTIFY placingChanged)
+    Q_PROPERTY(QPointF shadeTo READ shadeTo WRITE setShadeTo NOTIFY placingChanged)
+    Q_PROPERTY(QVector3D shadeAlphas READ shadeAlphas WRITE setShadeAlphas NOTIFY placingChanged)
+    // How many times the picture was read back and baked.
+    Q_PROPERTY(int bakes READ bakes)
+public:
+    explicit SoftwareWall(QQuickItem* parent = nullptr);
+
+    QQuickItem* washed() const { return m_washed; }
+    void setWashed(QQuickItem* washed);
+    QSizeF pictureSize() const { return m_placing.size; }
+    void setPictureSize(const QSizeF& size);
+    QPointF origin() const { return m_placing.origin; }
+    void setOrigin(const QPointF& origin);
+    double drift() const { return m_placing.drift; }
+    void setDrift(double drift);
+    QColor ground() const { return m_ground; }
+    void setGround(const QColor& ground);
+    QPointF shadeFrom() const { return m_shade.from; }
+    void setShadeFrom(const QPointF& from);
+    QPointF shadeTo() const { return m_shade.to; }
+    void setShadeTo(const QPointF& to);
+    QVector3D shadeAlphas() const { return m_shade.alphas; }
+    void setShadeAlphas(const QVector3D& alphas);
+    int bakes() const { return m_bakes.load(); }
+
+signals:
+    void placingChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+
+private:
+    void changed();
+
+    QPointer<QQuickItem> m_washed;
+    WallBake::Placing m_placing;
+    WallBake::Shade m_shade;
+    QColor m_ground = QColor(10, 10, 10);
+    bool m_unsure = false;
+    // Counted where the picture is baked, on the thread that draws.
+    std::atomic<int> m_bakes = 0;
+};

@@ -1,0 +1,112 @@
+#include "WallBake.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace WallBake {
+
+namespace {
+// The shade's place along its line (0 at its start, 1 at its end) for a page point, as an affine function.
+struct Along {
+    double x = 0, y = 0, c = 0;
+    explicit Along(const Shade& shade) {
+        const QPointF line = shade.to - shade.from;
+        const double length2 = std::max(QPointF::dotProduct(line, line), 1e-6);
+        x = line.x() / length2;
+        y = line.y() / length2;
+        c = -QPointF::dotProduct(shade.from, line) / length2;
+    }
+    double at(double px, double py) const { return x * px + y * py + c; }
+};
+
+// The darkness at `along` the line, from its three stops.
+inline double darkness(double along, const QVector3D& alphas) {
+    const double t = std::clamp(along, 0.0, 1.0) * 2;
+    return t < 1 ? alphas.x() + (alphas.y() - alphas.x()) * t
+                 : alphas.y() + (alphas.z() - alphas.y()) * (t - 1);
+}
+} // namespace
+
+double Shade::at(QPointF point) const {
+    return darkness(Along(*this).at(point.x(), point.y()), alphas);
+}
+
+double Shade::steepest() const {
+    const QPointF line = to - from;
+    const double length = std::hypot(line.x(), line.y());
+    if (length <= 0) return 0;
+    const double step = std::max(std::abs(alphas.y() - alphas.x()), std::abs(alphas.z() - alphas.y()));
+    // Each half of the line takes one step of darkness.
+    return step * 2 / length;
+}
+
+QImage bake(const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground, const Shade& shade,
+            const Placing& placing) {
+    if (!rgba || texels.isEmpty() || placing.size.isEmpty()) return {};
+    QImage out(texels, QImage::Format_RGB32);
+    if (out.isNull()) return {};
+    const Along along(shade);
+    // Points of the picture per texel, and where a texel's centre lies on the page: affine along a row.
+    const double perX = placing.size.width() / texels.width();
+    const double perY = placing.size.height() / texels.height();
+    const double s = placing.drift;
+    const QPointF o = placing.origin;
+    // The ground that shows through a texel of each coverage, per channel, in 256ths of a level.
+    std::array<std::array<quint32, 256>, 3> under{};
+    const double groundLevels[3] = {ground.redF() * 255, ground.greenF() * 255, ground.blueF() * 255};
+    for (int c = 0; c < 3; ++c)
+        for (int a = 0; a < 256; ++a)
+            under[c][a] = quint32(std::lround(groundLevels[c] * (255 - a) / 255 * 256));
+    const float x = shade.alphas.x(), y = shade.alphas.y(), z = shade.alphas.z();
+    std::vector<quint32> light(size_t(texels.width()));
+    for (int j = 0; j < texels.height(); ++j) {
+        const uchar* in = rgba + qsizetype(bottomUp ? texels.height() - 1 - j : j) * texels.width() * 4;
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(j));
+        const double pageY = o.y() + s * ((j + 0.5) * perY - o.y());
+        const double pageX0 = o.x() + s * (0.5 * perX - o.x());
+        // Twice the place along the shade's line, which runs over its two halves.
+        const float start = float(2 * along.at(pageX0, pageY));
+        const float step = float(2 * along.x * s * perX);
+        // The light of each texel of the row first, without a branch (so the compiler may take several at
+        // once), in 32768ths.
+        for (int i = 0; i < texels.width(); ++i) {
+            const float t = start + step * float(i);
+            const float dark =
+                x + (y - x) * std::clamp(t, 0.0f, 1.0f) + (z - y) * std::clamp(t - 1, 0.0f, 1.0f);
+            light[i] = quint32((1 - dark) * 32768 + 0.5f);
+        }
+        for (int i = 0; i < texels.width(); ++i, in += 4) {
+            // A channel in 256ths of a level (premultiplied: where the picture is partly covered, the ground
+            // shows through the rest), times the light, stays within 32 bits.
+            const auto channel = [&](int c) {
+                const quint32 v = ((quint32(in[c]) << 8) + under[c][in[3]]) * light[i] + (1u << 22);
+                return std::min(int(v >> 23), 255);
+            };
+            line[i] = qRgb(channel(0), channel(1), channel(2));
+        }
+    }
+    return out;
+}
+
+double shadeLeeway(const Shade& shade) {
+    const double steepest = shade.steepest();
+    if (steepest <= 0) return std::numeric_limits<double>::infinity();
+    return (1.0 / 255) / steepest;
+}
+
+bool stillShaded(double baked, const Shade& shade, const Placing& placing) {
+    // The picture's point farthest from the origin moves most with the drift.
+    double reach = 0;
+    for (const QPointF corner :
+         {QPointF(0, 0), QPointF(placing.size.width(), 0), QPointF(0, placing.size.height()),
+          QPointF(placing.size.width(), placing.size.height())}) {
+        const QPointF d = corner - placing.origin;
+        reach = std::max(reach, std::hypot(d.x(), d.y()));
+    }
+    return std::abs(placing.drift - baked) * reach <= shadeLeeway(shade);
+}
+
+} // namespace WallBake

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QSizeF>
+#include <QVector3D>
+
+// The wall's washed picture made ready, on the CPU, to be drawn as a plain opaque picture: laid on the page's
+// ground and darkened by the shade that carries the song block, as the wall's shader pass draws it
+// (WallPicture.frag). In software GL that pass costs a third of every frame of Now Playing; a plain picture
+// drifted by the scene graph takes Mesa's fast path for pictures instead, at a fraction of that. The shade
+// lies still on the page while the picture drifts under it, so a picture baked at one scale of the drift
+// holds the shade where it was then: it is baked again once the shade would be seen to have moved.
+namespace WallBake {
+
+// The shade along the line from `from` to `to` (page points): `alphas.x()` black at its start, `.y()` half
+// way, `.z()` at its end and beyond, linear between; even across the line.
+struct Shade {
+    QPointF from;
+    QPointF to;
+    QVector3D alphas;
+    // Its darkness at the page point `at`.
+    double at(QPointF at) const;
+    // How fast its darkness changes, at most, per point moved along the page.
+    double steepest() const;
+};
+
+// Where and how the picture lies on the page: `size` points large from the page's top left corner at drift
+// 1, scaled by `drift` about `origin` (a point p of the picture shows at origin + drift · (p − origin)).
+struct Placing {
+    QSizeF size;
+    QPointF origin;
+    double drift = 1;
+};
+
+// The picture given as premultiplied RGBA, 8 bits a channel, `texels` large, rows from the bottom up when
+// `bottomUp` (as OpenGL reads a texture back), laid on `ground` and shaded as it lies at `placing`: an opaque
+// picture of `texels`, top row first.
+QImage bake(const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground, const Shade& shade,
+            const Placing& placing);
+
+// How far (points) the shade may seem to have moved over a picture baked at the drift `baked` and shown at
+// `placing` before it is baked again: its darkness then differs by less than one level of 255 anywhere.
+double shadeLeeway(const Shade& shade);
+// Whether a picture baked at the drift `baked` still shows the shade where it lies at `placing`.
+bool stillShaded(double baked, const Shade& shade, const Placing& placing);
+
+} // namespace WallBake
