@@ -1,5 +1,6 @@
 import QtQuick
 import Velto.Shell
+import Velto.NowPlaying
 
 // A picture made grey and washed in two colours: the colour of each point comes from a gradient running
 // from `base` (darkened) at the bottom left to `glow` at the top right, its brightness from the picture,
@@ -38,5 +39,9 @@ ShaderEffect {
         hideSource: true
         smooth: true
         visible: false
+    }
+    // A tile's new picture comes in the frame that draws it: the layer needs no frame of its own after it.
+    QuietLayer {
+        layer: sampled
     }
 }

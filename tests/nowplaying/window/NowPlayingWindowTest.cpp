@@ -19,6 +19,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -424,9 +425,6 @@ TEST(NowPlayingWindow, TheWallPictureDriftsOnTheGroundUnderTheShade) {
 
 namespace {
 
-// The wall as the page composes it, small: covers with one tile (its place 200…280 × 120…, `tile` adding to
-// its properties), washed, drifted 1.5 about (259, 200) on a 400 × 300 window, shaded, and the tile's turning
-// look drawn over it (`turning` adding to that). `extra` goes into the window.
 // The mean and the largest difference of two pictures over `area` (all of them when empty), over the colour
 // channels, in levels.
 std::pair<double, int> difference(const QImage& a, const QImage& b, QRect area = {}) {
@@ -446,6 +444,10 @@ std::pair<double, int> difference(const QImage& a, const QImage& b, QRect area =
     return {n ? total / n : 0, worst};
 }
 
+// The wall as the page composes it, small: covers with one tile (its place 200…280 × 120…, `tile` adding to
+// its properties), washed, drifted 1.5 about (259, 200) on a 400 × 300 window, shaded, its picture's layer
+// quieted as the page quiets it, and the tile's turning look drawn over it (`turning` adding to that).
+// `extra` goes into the window.
 QByteArray wallScene(const QString& tile, const QString& turning, const QString& extra = {}) {
     return QStringLiteral(R"(
         import QtQuick
@@ -481,6 +483,9 @@ QByteArray wallScene(const QString& tile, const QString& turning, const QString&
                 shadeFrom: Qt.point(0, 300)
                 shadeTo: Qt.point(280, 90)
                 shadeAlphas: Qt.vector3d(0.78, 0.2, 0)
+            }
+            QuietLayer {
+                layer: picture.picture
             }
             Item {
                 width: covers.width; height: covers.height
@@ -687,6 +692,59 @@ TEST(NowPlayingWindow, TheWallDrawnInSoftwareLooksAsItsShaderDrawsIt) {
     drawn();
     EXPECT_GT(bakes(), before);
     both("drifted");
+}
+
+// When the wall's picture takes a tile's new picture, the window draws one frame, and that frame, as the
+// display got it, shows the new picture: the layers under the picture are drawn anew in the frame whose sync
+// brought the picture in, and no second frame follows with nothing changed.
+TEST(NowPlayingWindow, TheWallTakesATilesNewPictureInOneFrame) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    const QByteArray qml =
+        wallScene(QStringLiteral("objectName: \"tile\"; url: \"\"; height: 80; stepMs: 200; holder: held"),
+                  QStringLiteral("visible: tile.card.turning || tile.card.held"),
+                  QStringLiteral("HeldTiles { id: held; objectName: \"held\" }"));
+    std::unique_ptr<QObject> made = showQml(app, qml.constData());
+    ASSERT_TRUE(made);
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    QQuickItem* tile = window->findChild<QQuickItem*>("tile");
+    QQuickItem* turning = window->findChild<QQuickItem*>("turning");
+    QObject* holder = window->findChild<QObject*>("held");
+    ASSERT_TRUE(tile && turning && holder);
+    auto* card = tile->property("card").value<FlipTileState*>();
+    ASSERT_NE(card, nullptr);
+    QTest::qWait(1500); // the tile's entrance
+    tile->setProperty("url", QUrl::fromLocalFile(fixturePath("tone.mp3")));
+    tile->setProperty("itemId", "album:y");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->held(); }, 10000)) << "held after its turn";
+    // The held tile put away: the wall's picture as it stands, with the placeholder in the tile's place.
+    turning->setVisible(false);
+    int frames = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int before = frames;
+            QTest::qWait(300);
+            return frames == before;
+        },
+        5000))
+        << "the window comes to rest";
+    const QImage stale = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    frames = 0;
+    QMetaObject::invokeMethod(holder, "settle");
+    ASSERT_EQ(card->restId(), "album:y");
+    QTest::qWait(800);
+    EXPECT_EQ(frames, 1);
+    // What the display shows, against the scene drawn now, over the tile's place and around it.
+    const QImage shown =
+        window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), drawn.size());
+    const QRect place(QPoint(167, 76), QPoint(293, 203));
+    ASSERT_GT(difference(drawn, stale, place).first, 10) << "the tile's new picture shows";
+    EXPECT_LE(difference(shown, drawn, place).second, 1)
+        << "the display shows the wall before the tile's new picture";
 }
 
 // The light band is drawn at half a pixel a point and scaled up on screen: what the window shows is the
