@@ -2,8 +2,12 @@
 // composite, for a 1280 × 120-point band at 1× and 2× (drawn at half a pixel a point either way). The GUI
 // thread makes only the step and the outline; the rest is the CPU the band's own drawing thread spends,
 // up to 60 times a second while music plays. Goal: at most 1 ms.
+//
+// And one tick of a band at rest (nothing plays), ten a second for as long as the window shows it, on every
+// page: all of it on the GUI thread, and nothing for the eye to see.
 #include "nowplaying/BandMotion.h"
 #include "nowplaying/LightBandRenderer.h"
+#include "nowplaying/VisualizerGlow.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -39,6 +43,26 @@ void frame(benchmark::State& state) {
     state.SetLabel(QStringLiteral("%1 x %2 device pixels").arg(1280 * dpr).arg(120 * dpr).toStdString());
 }
 BENCHMARK(frame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void restingTick(benchmark::State& state) {
+    VisualizerGlow band;
+    band.setSize(QSizeF(1280, 120));
+    band.setBandHeight(40);
+    double now = 0;
+    band.setClock([&] { return now; });
+    // Long enough for the band to have fallen to rest and drawn its flat outline.
+    for (int i = 0; i < 100; ++i) {
+        now += 0.1;
+        band.tick();
+    }
+    const int drawn = band.renders();
+    for (auto _ : state) {
+        now += 0.1;
+        band.tick();
+    }
+    if (band.renders() != drawn) state.SkipWithError("a band at rest drew again");
+}
+BENCHMARK(restingTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -37,12 +37,18 @@ const BandMotion::Levels& BandMotion::step(BandSource& source, bool live, double
     // holds: a band drawn less often (where the window is drawn in software) moves as fast and its peaks
     // travel as far as one drawn at every step.
     const int steps = std::max(1, int(std::lround(dt / stepSeconds)));
+    // Not live, every band falls with the one half-life: its share of a step is the same for all of them.
+    constexpr double restingHalfLife = 0.22;
+    const double restingShare = 1.0 - std::exp2(-dt / steps / restingHalfLife);
     for (int s = 0; s < steps; ++s) {
         for (int i = 0; i < bands; ++i) {
             float& v = m_values[size_t(i)];
             const double g = wrote ? m_target[size_t(i)] : 0.0;
-            double halfLife = 0.22;
-            if (live) halfLife = v < g ? 0.012 : (1.0 - i / 32.0) * 0.07 + 0.05;
+            if (!live) {
+                v = float(v + (g - v) * restingShare);
+                continue;
+            }
+            const double halfLife = v < g ? 0.012 : (1.0 - i / 32.0) * 0.07 + 0.05;
             v = float(v + (g - v) * (1.0 - std::exp2(-dt / steps / halfLife)));
         }
 
@@ -82,6 +88,13 @@ QPainterPath outline(const BandMotion::Levels& levels, QSizeF size, double maxHe
     }
     path.closeSubpath();
     return path;
+}
+
+bool flat(const BandMotion::Levels& levels, double maxHeight) {
+    // A point stands at max(envelope · (maxHeight − 2) · level, 2) with an envelope of at most 1: computed
+    // the same way with the envelope at 1 and kept within 2, no product of the outline's can pass 2 either.
+    return std::all_of(levels.begin(), levels.end(),
+                       [&](float level) { return 1.0 * (maxHeight - 2) * level <= 2.0; });
 }
 
 } // namespace LightBand

@@ -58,4 +58,7 @@ namespace LightBand {
 // lowest band twice in the middle), under a rounded envelope, at least 2 above the bottom, as a smooth curve
 // through 66 points, closed along the bottom.
 QPainterPath outline(const BandMotion::Levels& levels, QSizeF size, double maxHeight, double span);
+// Whether every point of the outline for `levels` stands on its floor: the outline is then that of no level
+// at all, whatever the levels are.
+bool flat(const BandMotion::Levels& levels, double maxHeight);
 } // namespace LightBand

@@ -181,6 +181,15 @@ void VisualizerGlow::tick() {
 
     const QSizeF item = size();
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const bool resting = !live && !m_schedule.settling(now);
+    const Resting rest{item, dpr, look(), m_bandHeight, m_span};
+    const bool flat = resting && LightBand::flat(levels, m_bandHeight);
+    // At rest the levels keep falling long after the outline is flat: the frame is the one drawn last.
+    if (flat && m_resting == rest) {
+        followSchedule();
+        return;
+    }
+    m_resting = flat ? std::optional(rest) : std::nullopt;
     if (!item.isEmpty()) {
         // Only the item's lower part that the band can reach is drawn: the chrome's band fills the whole
         // window, and its upper part would be megabytes of transparent image and texture. The part is
@@ -200,10 +209,10 @@ void VisualizerGlow::tick() {
                     logical,
                     top,
                     dpr,
-                    look(),
+                    rest.look,
                     m_bandHeight,
                     m_span,
-                    !live && !m_schedule.settling(now)};
+                    resting};
         if (!m_drawn || *m_drawn != drawn) {
             m_drawn = drawn;
             m_pending = true;

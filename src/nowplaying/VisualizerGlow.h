@@ -170,6 +170,16 @@ private:
         bool operator==(const Drawn&) const = default;
     };
     std::optional<Drawn> m_drawn;
+    // What a band at rest with a flat outline was last drawn for: while they hold and the outline stays flat,
+    // each tick would make the same frame again, and makes none.
+    struct Resting {
+        QSizeF item;
+        qreal dpr = 0;
+        LightBandRenderer::Look look;
+        double bandHeight = 0, span = 0;
+        bool operator==(const Resting&) const = default;
+    };
+    std::optional<Resting> m_resting;
     bool m_pending = false; // m_drawn differs from the image
     bool m_drawQueued = false;
     // The last finished drawing, what the scene shows: `m_imageScale` pixels a point over `m_imageRect`.

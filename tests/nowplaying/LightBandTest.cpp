@@ -9,6 +9,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -157,6 +158,35 @@ TEST(LightBandOutline, SymmetricSpanAndFloor) {
     const QPointF p0 = path.elementAt(0), p1 = path.elementAt(3), p2 = path.elementAt(6);
     EXPECT_NEAR(path.elementAt(1).x, p0.x() + (p1.x() - p0.x()) / 6, 1e-6);
     EXPECT_NEAR(path.elementAt(2).x, p1.x() - (p2.x() - p0.x()) / 6, 1e-6);
+}
+
+// A band at rest keeps its levels falling long after its outline is flat: a flat outline is the outline of no
+// level at all, and any level that lifts a point above its floor is not flat.
+TEST(LightBandOutline, FlatIsTheOutlineOfNoLevel) {
+    const QSizeF size(1000, 120);
+    const BandMotion::Levels none{};
+    const QPainterPath floor = LightBand::outline(none, size, 40, 0.6);
+    const auto all = [](float level) {
+        BandMotion::Levels levels;
+        levels.fill(level);
+        return levels;
+    };
+    BandMotion::Levels centre{};
+    centre[0] = 0.06f; // 38 · 0.06 = 2.28 under an envelope of nearly 1 in the middle
+    struct Case {
+        const char* name;
+        BandMotion::Levels levels;
+        bool flat;
+    } cases[] = {{"none", none, true},
+                 {"all just within the floor", all(0.999f * 2 / 38), true},
+                 {"all far below", all(1e-6f), true},
+                 {"the centre lifted", centre, false},
+                 {"all lifted", all(0.3f), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LightBand::flat(c.levels, 40), c.flat);
+        EXPECT_EQ(LightBand::outline(c.levels, size, 40, 0.6) == floor, c.flat);
+    }
 }
 
 namespace {
@@ -410,18 +440,27 @@ TEST(VisualizerGlow, FollowsThePlayerAndItsSettings) {
     glow.tick();
     EXPECT_EQ(glow.frameInterval(), BandSchedule::restMs);
 
-    // At rest an equal frame draws nothing; a new accent or scheme does.
+    // At rest an equal frame draws nothing; a new scheme, size or height does.
     for (int i = 0; i < 50; ++i) {
         now += 0.1;
         glow.tick();
     }
-    const int renders = glow.renders();
-    now += 0.1;
-    glow.tick();
-    EXPECT_EQ(glow.renders(), renders);
-    glow.setDark(false);
-    glow.tick();
-    EXPECT_EQ(glow.renders(), renders + 1);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"scheme", [&] { glow.setDark(false); }},
+        {"size", [&] { glow.setSize(QSizeF(700, 120)); }},
+        {"height", [&] { glow.setBandHeight(30); }}};
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const int renders = glow.renders();
+        now += 0.1;
+        glow.tick();
+        EXPECT_EQ(glow.renders(), renders);
+        change();
+        now += 0.1;
+        glow.tick();
+        EXPECT_EQ(glow.renders(), renders + 1);
+        EXPECT_EQ(glow.frameRect().width(), glow.width());
+    }
 }
 
 // Where the window is drawn in software the pages' band asks for a frame every fifth motion step while it
