@@ -9,6 +9,7 @@
 #include "playback/Player.h"
 #include "support/BenchProgram.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -44,11 +45,16 @@ void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTa
     if (!QTest::qWaitFor([&] { return player.isPlaying() == playing; }, 5000))
         qFatal("the player did not turn");
     QTest::qWait(page == Page::nowPlaying ? 5000 : 3000);
+    // Drawn in software, how often the wall's picture is read back and baked (see SoftwareWall).
+    QQuickItem* wall = page == Page::nowPlaying ? p.find(QStringLiteral("softwareWall")) : nullptr;
+    const int bakesBefore = wall ? wall->property("bakes").toInt() : 0;
     Frames f;
     for (auto _ : state) {
         f = recordFrames(p.window(), seconds);
         state.SetIterationTime(seconds);
     }
+    if (wall && wall->isVisible())
+        state.counters["wall_bakes_per_s"] = (wall->property("bakes").toInt() - bakesBefore) / seconds;
     state.counters["cpu_percent"] = f.cpuPercent;
     // What one frame of the window costs the process, the drawing on the CPU included: on a busy machine
     // frames are dropped, so the percentage alone says less than this beside the frame rate.

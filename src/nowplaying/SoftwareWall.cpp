@@ -30,6 +30,10 @@ public:
 
     void preprocess() override {
         if (!provider) return;
+        if (placing.drift != m_lastDrift) {
+            if (m_lastDrift > 0) m_direction = placing.drift > m_lastDrift ? 1 : -1;
+            m_lastDrift = placing.drift;
+        }
         // The layer is drawn now if it changed: this wall is its only reader, so its answer says whether the
         // picture changed since the last frame.
         bool redrawn = false;
@@ -83,8 +87,11 @@ private:
         f->glDeleteFramebuffers(1, &reading);
         m_window->endExternalCommands();
         if (!complete) return;
+        // The shade is laid a little ahead of the drift's way, which it then stays good for longer.
+        WallBake::Placing shading = placing;
+        shading.drift = WallBake::driftToBake(m_direction, shade, placing);
         // The scene graph draws a layer upside down in OpenGL's terms: read back, its rows come top first.
-        const QImage baked = WallBake::bake(m_read.get(), texels, false, ground, shade, placing);
+        const QImage baked = WallBake::bake(m_read.get(), texels, false, ground, shade, shading);
         if (baked.isNull()) return;
         QSGTexture* picture = m_window->createTextureFromImage(baked, QQuickWindow::TextureIsOpaque);
         if (!picture) return;
@@ -96,7 +103,7 @@ private:
             appendChildNode(m_image);
         }
         m_image->setTexture(picture);
-        m_baked = {texels, ground, shade, placing};
+        m_baked = {texels, ground, shade, shading};
         unsure = false;
         ++*m_bakes;
     }
@@ -129,6 +136,9 @@ private:
     Baked m_baked;
     std::unique_ptr<uchar[]> m_read;
     QSize m_readSize;
+    // The drift at the last frame, and whether it last grew (1) or shrank (-1).
+    double m_lastDrift = 0;
+    int m_direction = 0;
 };
 
 } // namespace

@@ -97,8 +97,9 @@ double shadeLeeway(const Shade& shade) {
     return (1.0 / 255) / steepest;
 }
 
-bool stillShaded(double baked, const Shade& shade, const Placing& placing) {
-    // The picture's point farthest from the origin moves most with the drift.
+namespace {
+// How far the picture's point farthest from the origin lies from it: it moves most with the drift.
+double reachOf(const Placing& placing) {
     double reach = 0;
     for (const QPointF corner :
          {QPointF(0, 0), QPointF(placing.size.width(), 0), QPointF(0, placing.size.height()),
@@ -106,7 +107,21 @@ bool stillShaded(double baked, const Shade& shade, const Placing& placing) {
         const QPointF d = corner - placing.origin;
         reach = std::max(reach, std::hypot(d.x(), d.y()));
     }
-    return std::abs(placing.drift - baked) * reach <= shadeLeeway(shade);
+    return reach;
+}
+} // namespace
+
+bool stillShaded(double baked, const Shade& shade, const Placing& placing) {
+    return std::abs(placing.drift - baked) * reachOf(placing) <= shadeLeeway(shade);
+}
+
+double driftToBake(int direction, const Shade& shade, const Placing& placing) {
+    const double reach = reachOf(placing);
+    const double leeway = shadeLeeway(shade);
+    if (direction == 0 || reach <= 0 || !std::isfinite(leeway)) return placing.drift;
+    // A little short of the whole leeway, so the picture is good where it is baked whatever the rounding.
+    const double ahead = 0.9 * leeway / reach;
+    return placing.drift + (direction > 0 ? ahead : -ahead);
 }
 
 } // namespace WallBake

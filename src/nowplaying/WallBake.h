@@ -46,5 +46,10 @@ QImage bake(const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground
 double shadeLeeway(const Shade& shade);
 // Whether a picture baked at the drift `baked` still shows the shade where it lies at `placing`.
 bool stillShaded(double baked, const Shade& shade, const Placing& placing);
+// The drift to bake the shade at, for a picture shown at `placing` while the drift grows (`direction` > 0) or
+// shrinks (< 0): nearly as far ahead along its way as the shade may seem to have moved, so the picture stays
+// good over about twice as much of the drift's way as one baked where the drift stands. Where it stands when
+// the direction is not known (0).
+double driftToBake(int direction, const Shade& shade, const Placing& placing);
 
 } // namespace WallBake

@@ -1,5 +1,6 @@
 #include "nowplaying/WallBake.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -47,7 +48,7 @@ TEST(WallBake, BakesAgainOnceTheShadeWouldBeSeenToMove) {
     EXPECT_NEAR(leeway, 1 / 255.0 / shade.steepest(), 1e-9);
     // The picture's far corner from the origin (768, 320) is its bottom left, ~905.7 points away.
     const WallBake::Placing at{QSizeF(1280, 800), QPointF(768, 320), 1.04};
-    const double room = leeway / 905.66;
+    const double room = leeway / std::hypot(768.0, 480.0);
     struct Case {
         double baked;
         bool good;
@@ -58,6 +59,18 @@ TEST(WallBake, BakesAgainOnceTheShadeWouldBeSeenToMove) {
                  {1.04 + room * 1.1, false}};
     for (const Case c : cases)
         EXPECT_EQ(WallBake::stillShaded(c.baked, shade, at), c.good) << c.baked;
+    // Baked ahead along the drift's way, the picture stays good from where it is baked until the drift has
+    // gone nearly twice the leeway; without a known way, where the drift stands.
+    EXPECT_EQ(WallBake::driftToBake(0, shade, at), 1.04);
+    for (const int way : {1, -1}) {
+        const double baked = WallBake::driftToBake(way, shade, at);
+        EXPECT_NEAR(baked, 1.04 + way * 0.9 * room, 1e-9);
+        for (const auto& [gone, good] : {std::pair{0.0, true}, {1.8, true}, {1.95, false}, {-0.2, false}}) {
+            WallBake::Placing later = at;
+            later.drift = 1.04 + way * gone * room;
+            EXPECT_EQ(WallBake::stillShaded(baked, shade, later), good) << way << " " << gone;
+        }
+    }
     // An even shade looks the same wherever it lies.
     const WallBake::Shade even{QPointF(0, 800), QPointF(896, 240), QVector3D(0.3f, 0.3f, 0.3f)};
     EXPECT_TRUE(WallBake::stillShaded(1.0, even, at));
