@@ -146,45 +146,19 @@ FocusScope {
         // The tiles that are turning, each drawn on its own over its place in the wall's picture, which
         // meanwhile holds still, and those held after their turns until the picture takes them; drifted
         // with the wall.
-        Item {
+        TurningTiles {
             id: turningTiles
             objectName: "turningTiles"
-            // How many tiles are turning now.
-            property int turning: 0
             width: covers.width
             height: covers.height
+            wall: covers
+            wash: tinted
+            picture: wall
             transform: Scale {
                 origin.x: wall.origin.x
                 origin.y: wall.origin.y
                 xScale: wall.drift
                 yScale: wall.drift
-            }
-            Repeater {
-                model: covers.count
-                // Made from its file, with its parts given as it is made: a component written out here
-                // would be bound to this file's contexts, which a Loader does not make its items in.
-                delegate: Loader {
-                    id: slot
-                    required property int index
-                    readonly property FlipTile tile: covers.made > slot.index ? covers.tileAt(slot.index) : null
-                    readonly property bool turning: slot.tile !== null && slot.tile.card.turning
-                    readonly property bool drawn: slot.turning || (slot.tile !== null && slot.tile.card.held)
-                    property bool counted: false
-                    function follow() {
-                        if (!slot.drawn)
-                            slot.source = ""
-                        else if (slot.item === null)
-                            slot.setSource("TurningTile.qml", { tile: slot.tile, wall: covers, wash: tinted, picture: wall })
-                        if (slot.turning !== slot.counted) {
-                            turningTiles.turning += slot.turning ? 1 : -1
-                            slot.counted = slot.turning
-                        }
-                    }
-                    onTurningChanged: slot.follow()
-                    onDrawnChanged: slot.follow()
-                    Component.onCompleted: slot.follow()
-                    Component.onDestruction: if (slot.counted) --turningTiles.turning
-                }
             }
         }
 

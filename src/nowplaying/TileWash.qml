@@ -32,7 +32,8 @@ ShaderEffect {
     readonly property point offset: Qt.point(look.place.x, look.place.y)
     readonly property size extent: Qt.size(look.place.width, look.place.height)
     readonly property point origin: look.picture.origin
-    readonly property real drift: look.picture.drift
+    // Not drawn (a turning tile's drawing waiting for its next tile), it does not follow the drift's steps.
+    readonly property real drift: look.visible ? look.picture.drift : 1
     readonly property color ground: look.picture.ground
     readonly property point shadeFrom: look.picture.shadeFrom
     readonly property point shadeTo: look.picture.shadeTo

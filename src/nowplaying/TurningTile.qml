@@ -1,5 +1,6 @@
 import QtQuick
 import Velto.Shell
+import Velto.NowPlaying
 
 // A tile of the wall while it turns, drawn on its own above the wall's picture, so that a turn redraws the
 // tile rather than the picture of the whole wall. Its place is covered by the wall as it looks there with no
@@ -10,25 +11,34 @@ import Velto.Shell
 // placed in the wall's points; whatever holds it drifts it with the wall.
 Item {
     id: turning
+    // The tile drawn; none while the drawing waits for the next tile that turns (see TurningTiles).
     required property FlipTile tile
+    // Its card, or while it waits a card that never turns.
+    readonly property FlipTileState card: turning.tile !== null ? turning.tile.card : idle
     // The wall the tile belongs to: its wash and light are laid out over the whole of it.
     required property Item wall
     required property TintedWall wash
     required property WallPicture picture
 
     objectName: "turningTile"
-    x: tile.x
-    y: tile.y
-    width: tile.width
-    height: tile.height
+    visible: turning.tile !== null
+    x: turning.tile !== null ? turning.tile.x : 0
+    y: turning.tile !== null ? turning.tile.y : 0
+    width: turning.tile !== null ? turning.tile.width : 0
+    height: turning.tile !== null ? turning.tile.height : 0
 
     // Facing the viewer (at either end of its turn) the card covers the tile's place and draws the bare
     // place under itself, in one pass.
     readonly property bool facing: swing.angle === 0
     // Its turn over, held until the wall's picture takes it: drawn as that picture will draw it, reaching a
     // point past its place on each side, where the picture's filtering blends it with the gap.
-    readonly property bool resting: tile.card.held && !tile.card.turning
+    readonly property bool resting: turning.card.held && !turning.card.turning
     readonly property real reach: 1.5
+    readonly property bool aboutX: turning.tile !== null && turning.tile.axisX
+
+    FlipTileState {
+        id: idle
+    }
 
     TileWash {
         objectName: "restingTile"
@@ -76,11 +86,11 @@ Item {
             id: swing
             origin.x: turning.width / 2
             origin.y: turning.height / 2
-            axis { x: turning.tile.axisX ? 1 : 0; y: turning.tile.axisX ? 0 : 1; z: 0 }
-            angle: turning.tile.card.angle
+            axis { x: turning.aboutX ? 1 : 0; y: turning.aboutX ? 0 : 1; z: 0 }
+            angle: turning.card.angle
             Behavior on angle {
-                enabled: turning.tile.card.angleMs > 0
-                NumberAnimation { duration: turning.tile.card.angleMs; easing: turning.tile.card.angleEasing }
+                enabled: turning.card.angleMs > 0
+                NumberAnimation { duration: turning.card.angleMs; easing: turning.card.angleEasing }
             }
         }
     }
@@ -94,8 +104,8 @@ Item {
         opacity: 0
         kind: "album"
         alignment: Qt.AlignTop
-        url: String(turning.tile.card.shownUrl) !== "" ? turning.tile.card.shownUrl : undefined
-        picture: turning.tile.card.shownPictureOf !== ""
-                 ? ArtworkSources.artistSource(turning.tile.card.shownPictureOf, ArtworkCache.revision) : ""
+        url: String(turning.card.shownUrl) !== "" ? turning.card.shownUrl : undefined
+        picture: turning.card.shownPictureOf !== ""
+                 ? ArtworkSources.artistSource(turning.card.shownPictureOf, ArtworkCache.revision) : ""
     }
 }

@@ -16,6 +16,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -918,6 +919,83 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
                             }))
         << drawn.size() << " tiles drawn on their own, none at the turning tile's place " << tile->x() << ","
         << tile->y();
+}
+
+// A tile's turn is drawn by a drawing kept from a turn that is over: a drawing is not made for every turn and
+// thrown away after it. The drawing taken up shows the new tile's card, at its place.
+TEST(NowPlayingWindow, ATurnTakesUpTheDrawingOfATurnThatIsOver) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    const QString music = home.folder("Music");
+    TestHome::copyTree(fixturePath("sample-library"), music);
+    TamskApp app;
+    QQuickWindow* window = shownMainWindow(app);
+    ASSERT_NE(window, nullptr);
+    app.library().useFolder(QUrl::fromLocalFile(music));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));
+    app.player().play(app.library().albums().first().songs);
+    app.app().go(Nav::Page::nowPlaying);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part(*window, "turningTiles") != nullptr; }, 30000));
+    QQuickItem* wall = part(*window, "coverWall");
+    QQuickItem* turningTiles = part(*window, "turningTiles");
+    ASSERT_NE(wall, nullptr);
+    const auto card = [](QQuickItem* tile) { return tile->property("card").value<FlipTileState*>(); };
+    QList<QQuickItem*> tiles;
+    for (QQuickItem* child : wall->childItems())
+        if (card(child) && child->property("seen").toBool()) tiles << child;
+    ASSERT_GE(tiles.size(), 2);
+    // The wall filled and come in; then its own schedule stopped: the test turns the tiles.
+    const auto allIn = [&] {
+        return std::all_of(tiles.cbegin(), tiles.cend(), [&](QQuickItem* t) { return card(t)->faded(); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(allIn, 30000));
+    wall->property("model").value<QObject*>()->setProperty("running", false);
+    auto* held = wall->findChild<HeldTiles*>();
+    ASSERT_NE(held, nullptr);
+    // No turn under way, none held.
+    const auto still = [&] {
+        held->settle();
+        return std::none_of(tiles.cbegin(), tiles.cend(),
+                            [&](QQuickItem* t) { return card(t)->turning() || card(t)->held(); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(still, 30000));
+    // Two tiles that show different items.
+    QQuickItem* one = tiles[0];
+    const auto other = std::find_if(tiles.cbegin(), tiles.cend(), [&](QQuickItem* t) {
+        return t->property("itemId") != one->property("itemId");
+    });
+    ASSERT_NE(other, tiles.cend());
+    QQuickItem* two = *other;
+    const auto roles = [](QQuickItem* tile) {
+        QVariantList values;
+        for (const char* role : {"itemId", "url", "pictureOf"})
+            values << tile->property(role);
+        return values;
+    };
+    // Turns `tile` to `values` and gives the drawing seen at its place while it turns.
+    const auto turn = [&](QQuickItem* tile, const QVariantList& values) -> QQuickItem* {
+        int k = 0;
+        for (const char* role : {"itemId", "url", "pictureOf"})
+            tile->setProperty(role, values[k++]);
+        if (!QTest::qWaitFor([&] { return card(tile)->turning(); }, 10000)) return nullptr;
+        QList<QQuickItem*> drawings;
+        collect(turningTiles, "turningTile", drawings);
+        for (QQuickItem* drawing : drawings)
+            if (drawing->isVisible() && drawing->x() == tile->x() && drawing->y() == tile->y())
+                return drawing;
+        return nullptr;
+    };
+    const QVariantList first = roles(one);
+    QPointer<QQuickItem> drawing = turn(one, roles(two));
+    ASSERT_NE(drawing, nullptr) << "the first turn is drawn at its tile's place";
+    ASSERT_TRUE(QTest::qWaitFor(still, 30000));
+    const int made = turningTiles->property("made").toInt();
+    QQuickItem* again = turn(two, first);
+    ASSERT_NE(again, nullptr) << "the second turn is drawn at its tile's place";
+    EXPECT_EQ(again, drawing.data()) << "the first turn's drawing is taken up";
+    EXPECT_EQ(turningTiles->property("made").toInt(), made);
+    EXPECT_EQ(again->property("tile").value<QQuickItem*>(), two) << "it draws the tile that turns";
 }
 
 // At the window's largest size, from the first frame in which Now Playing alone fills the window (its
