@@ -502,6 +502,40 @@ QByteArray wallScene(const QString& tile, const QString& turning, const QString&
         .toUtf8();
 }
 
+// The small wall with one tile on the paused beat, turned from its placeholder to a cover and held after the
+// turn: drawn on its own at rest while the wall's picture still holds the placeholder.
+struct HeldScene {
+    std::unique_ptr<QObject> made;
+    struct Parts {
+        QQuickWindow* window = nullptr;
+        QQuickItem* tile = nullptr;
+        QQuickItem* turning = nullptr;
+        QObject* holder = nullptr;
+        FlipTileState* card = nullptr;
+    } parts;
+
+    void hold(TamskApp& app) {
+        const QByteArray qml = wallScene(
+            QStringLiteral("objectName: \"tile\"; url: \"\"; height: 80; stepMs: 200; holder: held"),
+            QStringLiteral("visible: tile.card.turning || tile.card.held"),
+            QStringLiteral("HeldTiles { id: held; objectName: \"held\" }"));
+        made = showQml(app, qml.constData());
+        ASSERT_TRUE(made);
+        Parts& p = parts;
+        p.window = qobject_cast<QQuickWindow*>(made.get());
+        p.tile = p.window->findChild<QQuickItem*>("tile");
+        p.turning = p.window->findChild<QQuickItem*>("turning");
+        p.holder = p.window->findChild<QObject*>("held");
+        ASSERT_TRUE(p.tile && p.turning && p.holder);
+        p.card = p.tile->property("card").value<FlipTileState*>();
+        ASSERT_NE(p.card, nullptr);
+        QTest::qWait(1500); // the tile's entrance
+        p.tile->setProperty("url", QUrl::fromLocalFile(fixturePath("tone.mp3")));
+        p.tile->setProperty("itemId", "album:y");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.card->held(); }, 10000)) << "held after its turn";
+    }
+};
+
 } // namespace
 
 // A turning tile is drawn on its own above the wall's picture, which meanwhile holds what the tile showed
@@ -563,24 +597,9 @@ TEST(NowPlayingWindow, ATileHeldAfterItsTurnLooksAsTheWallRedrawn) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    const QByteArray qml =
-        wallScene(QStringLiteral("objectName: \"tile\"; url: \"\"; height: 80; stepMs: 200; holder: held"),
-                  QStringLiteral("visible: tile.card.turning || tile.card.held"),
-                  QStringLiteral("HeldTiles { id: held; objectName: \"held\" }"));
-    std::unique_ptr<QObject> made = showQml(app, qml.constData());
-    ASSERT_TRUE(made);
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    QQuickItem* tile = window->findChild<QQuickItem*>("tile");
-    QQuickItem* turning = window->findChild<QQuickItem*>("turning");
-    QObject* holder = window->findChild<QObject*>("held");
-    ASSERT_TRUE(tile && turning && holder);
-    auto* card = tile->property("card").value<FlipTileState*>();
-    ASSERT_NE(card, nullptr);
-    QTest::qWait(1500); // the tile's entrance
-    // From the placeholder to a cover.
-    tile->setProperty("url", QUrl::fromLocalFile(fixturePath("tone.mp3")));
-    tile->setProperty("itemId", "album:y");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->held(); }, 10000)) << "held after its turn";
+    HeldScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.hold(app));
+    auto [window, tile, turning, holder, card] = scene.parts;
     ASSERT_EQ(card->restId(), "album:x");
     QTest::qWait(100);
     const QImage heldShot = window->grabWindow();
@@ -702,23 +721,9 @@ TEST(NowPlayingWindow, TheWallTakesATilesNewPictureInOneFrame) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    const QByteArray qml =
-        wallScene(QStringLiteral("objectName: \"tile\"; url: \"\"; height: 80; stepMs: 200; holder: held"),
-                  QStringLiteral("visible: tile.card.turning || tile.card.held"),
-                  QStringLiteral("HeldTiles { id: held; objectName: \"held\" }"));
-    std::unique_ptr<QObject> made = showQml(app, qml.constData());
-    ASSERT_TRUE(made);
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    QQuickItem* tile = window->findChild<QQuickItem*>("tile");
-    QQuickItem* turning = window->findChild<QQuickItem*>("turning");
-    QObject* holder = window->findChild<QObject*>("held");
-    ASSERT_TRUE(tile && turning && holder);
-    auto* card = tile->property("card").value<FlipTileState*>();
-    ASSERT_NE(card, nullptr);
-    QTest::qWait(1500); // the tile's entrance
-    tile->setProperty("url", QUrl::fromLocalFile(fixturePath("tone.mp3")));
-    tile->setProperty("itemId", "album:y");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->held(); }, 10000)) << "held after its turn";
+    HeldScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.hold(app));
+    auto [window, tile, turning, holder, card] = scene.parts;
     // The held tile put away: the wall's picture as it stands, with the placeholder in the tile's place.
     turning->setVisible(false);
     int frames = 0;
