@@ -830,24 +830,38 @@ void collect(QQuickItem* in, const QString& name, QList<QQuickItem*>& out) {
 }
 } // namespace
 
+// The main window over the sample library (48 songs, each album with its cover), its first album playing,
+// on Now Playing with its wall made.
+struct SampleNowPlaying {
+    TestHome home;
+    TamskApp app;
+    QQuickWindow* window = nullptr;
+
+    void open() {
+        ASSERT_TRUE(usePrivateBus());
+        const QString music = home.folder("Music");
+        TestHome::copyTree(fixturePath("sample-library"), music);
+        window = shownMainWindow(app);
+        ASSERT_NE(window, nullptr);
+        app.library().useFolder(QUrl::fromLocalFile(music));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));
+        app.player().play(app.library().albums().first().songs);
+        app.app().go(Nav::Page::nowPlaying);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return part(*window, "coverWall") != nullptr && part(*window, "turningTiles") != nullptr; },
+            30000));
+    }
+};
+
 // Over a library whose albums all have covers, every tile of the wall that the window shows ends up showing
 // its cover, not the placeholder. The wall is drawn only through its tint, yet it stays a visible part of the
 // page: its schedule runs and its pictures load and are drawn. The wall runs on below the window, and the
 // tiles there, which are never seen, ask for no picture.
 TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
-    ASSERT_TRUE(usePrivateBus());
-    TestHome home;
-    const QString music = home.folder("Music");
-    TestHome::copyTree(fixturePath("sample-library"), music);
-    TamskApp app;
-    QQuickWindow* window = shownMainWindow(app);
-    ASSERT_NE(window, nullptr);
-    app.library().useFolder(QUrl::fromLocalFile(music));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));
-    app.player().play(app.library().albums().first().songs);
-    app.app().go(Nav::Page::nowPlaying);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return part(*window, "coverWall") != nullptr; }, 30000));
+    SampleNowPlaying sample;
+    ASSERT_NO_FATAL_FAILURE(sample.open());
+    QQuickWindow* window = sample.window;
     QQuickItem* wall = part(*window, "coverWall");
     QQuickItem* view = part(*window, "nowPlayingView");
     ASSERT_NE(view, nullptr);
@@ -929,19 +943,9 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
 // A tile's turn is drawn by a drawing kept from a turn that is over: a drawing is not made for every turn and
 // thrown away after it. The drawing taken up shows the new tile's card, at its place.
 TEST(NowPlayingWindow, ATurnTakesUpTheDrawingOfATurnThatIsOver) {
-    ASSERT_TRUE(usePrivateBus());
-    TestHome home;
-    const QString music = home.folder("Music");
-    TestHome::copyTree(fixturePath("sample-library"), music);
-    TamskApp app;
-    QQuickWindow* window = shownMainWindow(app);
-    ASSERT_NE(window, nullptr);
-    app.library().useFolder(QUrl::fromLocalFile(music));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !app.library().scanning() && app.library().songs().size() == 48; }, 30000));
-    app.player().play(app.library().albums().first().songs);
-    app.app().go(Nav::Page::nowPlaying);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return part(*window, "turningTiles") != nullptr; }, 30000));
+    SampleNowPlaying sample;
+    ASSERT_NO_FATAL_FAILURE(sample.open());
+    QQuickWindow* window = sample.window;
     QQuickItem* wall = part(*window, "coverWall");
     QQuickItem* turningTiles = part(*window, "turningTiles");
     ASSERT_NE(wall, nullptr);
