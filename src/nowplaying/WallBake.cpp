@@ -21,18 +21,7 @@ struct Along {
     }
     double at(double px, double py) const { return x * px + y * py + c; }
 };
-
-// The darkness at `along` the line, from its three stops.
-inline double darkness(double along, const QVector3D& alphas) {
-    const double t = std::clamp(along, 0.0, 1.0) * 2;
-    return t < 1 ? alphas.x() + (alphas.y() - alphas.x()) * t
-                 : alphas.y() + (alphas.z() - alphas.y()) * (t - 1);
-}
 } // namespace
-
-double Shade::at(QPointF point) const {
-    return darkness(Along(*this).at(point.x(), point.y()), alphas);
-}
 
 double Shade::steepest() const {
     const QPointF line = to - from;

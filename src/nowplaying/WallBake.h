@@ -21,8 +21,6 @@ struct Shade {
     QPointF from;
     QPointF to;
     QVector3D alphas;
-    // Its darkness at the page point `at`.
-    double at(QPointF at) const;
     // How fast its darkness changes, at most, per point moved along the page.
     double steepest() const;
 };
