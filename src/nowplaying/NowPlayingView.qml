@@ -181,11 +181,6 @@ FocusScope {
         }
     }
 
-    // The wall's picture is drawn anew in the frame whose sync changed what it holds: none follows for it.
-    QuietLayer {
-        layer: wall.picture
-    }
-
     // The dark band along the bottom.
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }

@@ -1,4 +1,5 @@
 import QtQuick
+import Velto.NowPlaying
 
 // The washed wall as the page shows it: `source` (a picture of the wall's top left part, as large as the page)
 // drifted by `drift` about `origin`, laid on `ground` and darkened from the lower left along the line
@@ -28,5 +29,9 @@ ShaderEffect {
         hideSource: true
         smooth: true
         visible: false
+    }
+    // The picture is drawn anew in the frame whose sync changed what it holds: none follows for it.
+    QuietLayer {
+        layer: held
     }
 }
