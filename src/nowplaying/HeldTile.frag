@@ -1,5 +1,6 @@
 #version 440
-// A tile at rest whose picture the wall's picture does not hold yet, drawn as that picture would draw it: the
+// A tile at rest whose picture the wall's picture does not hold yet, drawn as that picture would draw it (or
+// only the texels the washed layer will hold there, for the wall's picture to take in: see `texelRect`): the
 // covers' layer and the washed layer are read at the wall's texels (each kept to 8 bits, as their textures
 // keep them) and filtered between them as WallPicture.frag reads the washed layer, on the ground and under
 // the shade. So the tile does not change when the wall's picture comes to hold it. The item reaches past the
@@ -35,6 +36,9 @@ layout(std140, binding = 0) uniform buf {
     vec2 pictureSize;
     vec2 pictureTexels;
     vec4 tileRect;
+    // When not empty: the washed layer's texels from (x, y), (z, w) many, to be written into the wall's
+    // picture, one a pixel (unshaded, premultiplied, as that layer holds them).
+    vec4 texelRect;
 };
 layout(binding = 1) uniform sampler2D face;
 
@@ -92,6 +96,10 @@ vec4 restingTexel(vec2 i) {
 }
 
 void main() {
+    if (texelRect.z > 0.0) {
+        fragColor = restingTexel(texelRect.xy + floor(qt_TexCoord0 * texelRect.zw));
+        return;
+    }
     vec2 px = offset + qt_TexCoord0 * extent;
     vec2 q = origin + drift * (px - origin);
     vec2 line = shadeTo - shadeFrom;

@@ -154,6 +154,7 @@ FocusScope {
             wall: covers
             wash: tinted
             picture: wall
+            software: softwareWall
             transform: Scale {
                 origin.x: wall.origin.x
                 origin.y: wall.origin.y

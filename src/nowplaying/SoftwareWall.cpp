@@ -7,20 +7,70 @@
 #include <QSGImageNode>
 #include <QSGRendererInterface>
 #include <QSGTextureProvider>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
 
+// Reads `texture` (`texels` large) back into `out`, rows top first as the scene graph draws a layer.
+bool readBack(QQuickWindow* window, QSGTexture& texture, QSize texels, uchar* out) {
+    const auto* gl = texture.nativeInterface<QNativeInterface::QSGOpenGLTexture>();
+    if (!gl || texels.isEmpty()) return false;
+    // Read straight from the texture: the scene graph's commands recorded so far are carried out first, so
+    // a layer holds what this frame drew into it.
+    window->beginExternalCommands();
+    auto* context = static_cast<QOpenGLContext*>(
+        window->rendererInterface()->getResource(window, QSGRendererInterface::OpenGLContextResource));
+    if (!context) {
+        window->endExternalCommands();
+        return false;
+    }
+    QOpenGLFunctions* f = context->functions();
+    GLint before = 0;
+    f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
+    GLuint reading = 0;
+    f->glGenFramebuffers(1, &reading);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, reading);
+    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->nativeTexture(), 0);
+    const bool complete = f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        f->glReadPixels(0, 0, texels.width(), texels.height(), GL_RGBA, GL_UNSIGNED_BYTE, out);
+    }
+    f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(before));
+    f->glDeleteFramebuffers(1, &reading);
+    window->endExternalCommands();
+    return complete;
+}
+
+// The texture a provider holds, drawn now if it is a layer that changed; `redrawn` says whether it was.
+QSGTexture* drawn(QSGTextureProvider* provider, bool* redrawn) {
+    *redrawn = false;
+    if (!provider) return nullptr;
+    if (auto* layer = qobject_cast<QSGDynamicTexture*>(provider->texture()))
+        *redrawn = layer->updateTexture();
+    return provider->texture();
+}
+
 // Holds the baked picture and bakes it again, before the frame is drawn, when the layer under it was
-// redrawn or the shade would be seen to have moved.
+// redrawn, a patch over it came, changed or went, or the shade would be seen to have moved.
 class BakedWallNode : public QSGNode {
 public:
     BakedWallNode(QQuickWindow* window, std::atomic<int>* bakes) : m_window(window), m_bakes(bakes) {
         setFlag(UsePreprocess);
     }
 
+    // A patch as the item holds it at the last sync: `key` tells one patch from another across frames.
+    struct Patch {
+        const void* key;
+        QPointer<QSGTextureProvider> provider;
+        QRect texels;
+    };
+
     // What the item holds at the last sync.
     QPointer<QSGTextureProvider> provider;
+    std::vector<Patch> patches;
     WallBake::Placing placing;
     WallBake::Shade shade;
     QColor ground;
@@ -37,63 +87,103 @@ public:
         // The layer is drawn now if it changed: this wall is its only reader, so its answer says whether the
         // picture changed since the last frame.
         bool redrawn = false;
-        if (auto* layer = qobject_cast<QSGDynamicTexture*>(provider->texture()))
-            redrawn = layer->updateTexture();
-        QSGTexture* texture = provider->texture();
+        QSGTexture* texture = drawn(provider, &redrawn);
         if (!texture) return;
         const QSize texels = texture->textureSize();
-        const bool stale = !m_image || redrawn || unsure || texels != m_baked.texels ||
-                           ground != m_baked.ground || shade.from != m_baked.shade.from ||
+        // A patch gone: the layer is read anew, which holds what the patch stood in for by now.
+        const bool patchGone = std::any_of(m_written.begin(), m_written.end(), [this](const Written& w) {
+            return std::none_of(patches.begin(), patches.end(),
+                                [&](const Patch& p) { return p.key == w.key; });
+        });
+        const bool read = !m_image || redrawn || unsure || patchGone || texels != m_readSize;
+        if (read && !readLayer(*texture, texels)) return;
+        const QRect changed = writePatches(read);
+        const bool stale = read || ground != m_baked.ground || shade.from != m_baked.shade.from ||
                            shade.to != m_baked.shade.to || shade.alphas != m_baked.shade.alphas ||
                            placing.size != m_baked.placing.size || placing.origin != m_baked.placing.origin ||
                            !WallBake::stillShaded(m_baked.placing.drift, shade, placing);
-        if (stale) bake(*texture, texels);
+        if (stale)
+            bake();
+        else if (!changed.isEmpty())
+            bakeAgain(changed);
         place();
     }
 
 private:
-    void bake(QSGTexture& texture, QSize texels) {
+    // A patch's texels as last read, and where they go.
+    struct Written {
+        const void* key;
+        QRect texels;
+        std::unique_ptr<uchar[]> rgba;
+    };
 
-        const auto* gl = texture.nativeInterface<QNativeInterface::QSGOpenGLTexture>();
-        if (!gl || texels.isEmpty()) return;
+    bool readLayer(QSGTexture& texture, QSize texels) {
+        if (texels.isEmpty()) return false;
         // Kept from one reading to the next: a fresh buffer of the page's size costs its pages' first touch.
         if (m_readSize != texels) {
             m_read.reset(new uchar[size_t(texels.width()) * texels.height() * 4]);
             m_readSize = texels;
         }
-        // Read straight from the layer's texture: the scene graph's commands recorded so far are carried out
-        // first, so the layer holds what this frame drew into it.
-        m_window->beginExternalCommands();
-        auto* context = static_cast<QOpenGLContext*>(m_window->rendererInterface()->getResource(
-            m_window, QSGRendererInterface::OpenGLContextResource));
-        if (!context) {
-            m_window->endExternalCommands();
-            return;
+        return readBack(m_window, texture, texels, m_read.get());
+    }
+
+    // Reads the patches that are new or were redrawn and writes them over the layer's texels, all of them
+    // when the layer was `read` anew; the texels changed.
+    QRect writePatches(bool read) {
+        std::vector<Written> kept;
+        QRect changed;
+        const QRect all(QPoint(0, 0), m_readSize);
+        for (const Patch& patch : patches) {
+            bool redrawn = false;
+            QSGTexture* texture = drawn(patch.provider, &redrawn);
+            if (!texture || !all.contains(patch.texels) || texture->textureSize() != patch.texels.size())
+                continue;
+            auto was = std::find_if(m_written.begin(), m_written.end(),
+                                    [&](const Written& w) { return w.key == patch.key; });
+            Written w{patch.key, patch.texels, {}};
+            const bool fresh = was == m_written.end() || !was->rgba || was->texels != patch.texels || redrawn;
+            if (fresh) {
+                w.rgba.reset(new uchar[size_t(patch.texels.width()) * patch.texels.height() * 4]);
+                if (!readBack(m_window, *texture, patch.texels.size(), w.rgba.get())) continue;
+            } else {
+                w.rgba = std::move(was->rgba);
+            }
+            if (fresh || read) {
+                const qsizetype row = qsizetype(patch.texels.width()) * 4;
+                for (int j = 0; j < patch.texels.height(); ++j)
+                    std::memcpy(m_read.get() + ((qsizetype(patch.texels.top()) + j) * m_readSize.width() +
+                                                patch.texels.left()) *
+                                                   4,
+                                w.rgba.get() + j * row, size_t(row));
+                changed |= patch.texels;
+            }
+            kept.push_back(std::move(w));
         }
-        QOpenGLFunctions* f = context->functions();
-        GLint before = 0;
-        f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
-        GLuint reading = 0;
-        f->glGenFramebuffers(1, &reading);
-        f->glBindFramebuffer(GL_FRAMEBUFFER, reading);
-        f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->nativeTexture(),
-                                  0);
-        const bool complete = f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        if (complete) {
-            f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            f->glReadPixels(0, 0, texels.width(), texels.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_read.get());
-        }
-        f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(before));
-        f->glDeleteFramebuffers(1, &reading);
-        m_window->endExternalCommands();
-        if (!complete) return;
+        m_written = std::move(kept);
+        return changed;
+    }
+
+    void bake() {
         // The shade is laid a little ahead of the drift's way, which it then stays good for longer.
         WallBake::Placing shading = placing;
         shading.drift = WallBake::driftToBake(m_direction, shade, placing);
         // The scene graph draws a layer upside down in OpenGL's terms: read back, its rows come top first.
-        const QImage baked = WallBake::bake(m_read.get(), texels, false, ground, shade, shading);
+        QImage baked = WallBake::bake(m_read.get(), m_readSize, false, ground, shade, shading);
         if (baked.isNull()) return;
-        QSGTexture* picture = m_window->createTextureFromImage(baked, QQuickWindow::TextureIsOpaque);
+        m_baked = {std::move(baked), ground, shade, shading};
+        show();
+    }
+
+    // Bakes the texels `changed` again as the rest of the picture was baked.
+    void bakeAgain(const QRect& changed) {
+        if (!WallBake::bakeInto(m_baked.image, changed, m_read.get(), m_readSize, false, m_baked.ground,
+                                m_baked.shade, m_baked.placing))
+            return;
+        show();
+    }
+
+    void show() {
+        QSGTexture* picture = m_window->createTextureFromImage(m_baked.image, QQuickWindow::TextureIsOpaque);
         if (!picture) return;
         picture->setFiltering(QSGTexture::Linear);
         if (!m_image) {
@@ -103,7 +193,6 @@ private:
             appendChildNode(m_image);
         }
         m_image->setTexture(picture);
-        m_baked = {texels, ground, shade, shading};
         unsure = false;
         ++*m_bakes;
     }
@@ -117,15 +206,16 @@ private:
                         placing.size.height() * s);
         const QRectF shown = at.intersected(page);
         if (shown.isEmpty()) return;
-        const double perX = m_baked.texels.width() / placing.size.width() / s;
-        const double perY = m_baked.texels.height() / placing.size.height() / s;
+        const QSize texels = m_baked.image.size();
+        const double perX = texels.width() / placing.size.width() / s;
+        const double perY = texels.height() / placing.size.height() / s;
         m_image->setRect(shown);
         m_image->setSourceRect(QRectF((shown.x() - at.x()) * perX, (shown.y() - at.y()) * perY,
                                       shown.width() * perX, shown.height() * perY));
     }
 
     struct Baked {
-        QSize texels;
+        QImage image;
         QColor ground;
         WallBake::Shade shade;
         WallBake::Placing placing;
@@ -136,6 +226,7 @@ private:
     Baked m_baked;
     std::unique_ptr<uchar[]> m_read;
     QSize m_readSize;
+    std::vector<Written> m_written;
     // The drift at the last frame, and whether it last grew (1) or shrank (-1).
     double m_lastDrift = 0;
     int m_direction = 0;
@@ -200,6 +291,17 @@ void SoftwareWall::setShadeAlphas(const QVector3D& alphas) {
     changed();
 }
 
+void SoftwareWall::add(WallPatch* patch) {
+    if (std::find(m_patches.begin(), m_patches.end(), patch) == m_patches.end())
+        m_patches.emplace_back(patch);
+    update();
+}
+
+void SoftwareWall::remove(WallPatch* patch) {
+    std::erase_if(m_patches, [patch](const QPointer<WallPatch>& p) { return p.isNull() || p == patch; });
+    update();
+}
+
 void SoftwareWall::itemChange(ItemChange change, const ItemChangeData& data) {
     // Hidden, the wall reads nothing: whoever showed the layer meanwhile drew it.
     if (change == ItemVisibleHasChanged && data.boolValue) {
@@ -219,6 +321,13 @@ QSGNode* SoftwareWall::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     }
     if (!node) node = new BakedWallNode(window(), &m_bakes);
     node->provider = provider;
+    node->patches.clear();
+    std::erase_if(m_patches, [](const QPointer<WallPatch>& p) { return p.isNull(); });
+    for (WallPatch* patch : m_patches) {
+        QQuickItem* layer = patch->layer();
+        if (patch->written() && layer && layer->isTextureProvider())
+            node->patches.push_back({patch, layer->textureProvider(), patch->texels()});
+    }
     node->placing = m_placing;
     node->shade = m_shade;
     node->ground = m_ground;
@@ -226,4 +335,65 @@ QSGNode* SoftwareWall::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     if (m_unsure) node->unsure = true;
     m_unsure = false;
     return node;
+}
+
+WallPatch::~WallPatch() {
+    if (m_wall) m_wall->remove(this);
+}
+
+void WallPatch::setWall(SoftwareWall* wall) {
+    if (m_wall == wall) return;
+    if (m_wall) {
+        m_wall->remove(this);
+        disconnect(m_shown);
+        disconnect(m_placed);
+    }
+    m_wall = wall;
+    if (m_wall) {
+        m_shown = connect(m_wall, &QQuickItem::visibleChanged, this, &WallPatch::refresh);
+        m_placed = connect(m_wall, &SoftwareWall::placingChanged, this, &WallPatch::refresh);
+    }
+    emit wallChanged();
+    refresh();
+}
+
+void WallPatch::setLayer(QQuickItem* layer) {
+    if (m_layer == layer) return;
+    m_layer = layer;
+    emit placeChanged();
+    refresh();
+}
+
+void WallPatch::setPlace(const QRectF& place) {
+    if (m_place == place) return;
+    m_place = place;
+    emit placeChanged();
+    refresh();
+}
+
+void WallPatch::setPictureTexels(const QSizeF& texels) {
+    if (m_pictureTexels == texels) return;
+    m_pictureTexels = texels;
+    emit placeChanged();
+    refresh();
+}
+
+void WallPatch::refresh() {
+    const QRect texels =
+        m_wall ? WallBake::texelsOf(m_place, m_wall->pictureSize(), m_pictureTexels.toSize()) : QRect();
+    const bool written = m_wall && m_wall->isVisible() && !texels.isEmpty();
+    const bool moved = texels != m_texels;
+    m_texels = texels;
+    if (moved) emit placeChanged();
+    if (m_wall) {
+        // The wall writes the patch only while it says so: it hears of every change that could alter that.
+        if (written)
+            m_wall->add(this);
+        else
+            m_wall->remove(this);
+    }
+    if (written != m_written) {
+        m_written = written;
+        emit writtenChanged();
+    }
 }

@@ -10,6 +10,9 @@
 #include <QVector3D>
 #include <QtQml/qqmlregistration.h>
 #include <atomic>
+#include <vector>
+
+class WallPatch;
 
 // The wall as the page shows it (WallPicture's look: the washed picture drifted about `origin`, on the
 // ground, under the shade), for a window drawn in software GL. WallPicture draws it with a shader pass over
@@ -56,6 +59,10 @@ public:
     void setShadeAlphas(const QVector3D& alphas);
     int bakes() const { return m_bakes.load(); }
 
+    // The patches written into the picture while they name this wall (WallPatch).
+    void add(WallPatch* patch);
+    void remove(WallPatch* patch);
+
 signals:
     void placingChanged();
 
@@ -67,10 +74,68 @@ private:
     void changed();
 
     QPointer<QQuickItem> m_washed;
+    std::vector<QPointer<WallPatch>> m_patches;
     WallBake::Placing m_placing;
     WallBake::Shade m_shade;
     QColor m_ground = QColor(10, 10, 10);
     bool m_unsure = false;
     // Counted where the picture is baked, on the thread that draws.
     std::atomic<int> m_bakes = 0;
+};
+
+// A part of the washed picture drawn anew on its own while the washed layer still holds what lay there
+// before: a tile of the wall held at rest after its turn (HeldTiles). While it names a wall that is shown,
+// that wall writes `layer`'s texels into its picture at `texels`, once and again whenever the layer is
+// redrawn, instead of the tile being drawn over the picture at every frame; the layer is drawn only when the
+// wall reads it. Once the patch leaves the wall, the wall reads the washed layer anew, which by then holds
+// the tile itself.
+class WallPatch : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SoftwareWall* wall READ wall WRITE setWall NOTIFY wallChanged)
+    // An item that provides the patch's texture: `texels`' size, rows top first as a layer is read back.
+    Q_PROPERTY(QQuickItem* layer READ layer WRITE setLayer NOTIFY placeChanged)
+    // The tile's place in the wall's points.
+    Q_PROPERTY(QRectF place READ place WRITE setPlace NOTIFY placeChanged)
+    // The size of the washed layer's texture, in pixels.
+    Q_PROPERTY(QSizeF pictureTexels READ pictureTexels WRITE setPictureTexels NOTIFY placeChanged)
+    // The texels of the washed layer the tile changes: those whose centres lie inside its place; and how many
+    // across and down, the size of the patch's layer.
+    Q_PROPERTY(QRectF texels READ texelsF NOTIFY placeChanged)
+    Q_PROPERTY(QSize texelCount READ texelCount NOTIFY placeChanged)
+    // Whether the wall writes the patch now: it names a wall, and that wall is shown.
+    Q_PROPERTY(bool written READ written NOTIFY writtenChanged)
+public:
+    explicit WallPatch(QObject* parent = nullptr) : QObject(parent) {}
+    ~WallPatch() override;
+
+    SoftwareWall* wall() const { return m_wall; }
+    void setWall(SoftwareWall* wall);
+    QQuickItem* layer() const { return m_layer; }
+    void setLayer(QQuickItem* layer);
+    QRectF place() const { return m_place; }
+    void setPlace(const QRectF& place);
+    QSizeF pictureTexels() const { return m_pictureTexels; }
+    void setPictureTexels(const QSizeF& texels);
+    QRect texels() const { return m_texels; }
+    QRectF texelsF() const { return m_texels; }
+    QSize texelCount() const { return m_texels.size(); }
+    bool written() const { return m_written; }
+
+signals:
+    void wallChanged();
+    void placeChanged();
+    void writtenChanged();
+
+private:
+    // Works out the texels and whether the wall writes them, and tells the wall when either changed.
+    void refresh();
+
+    QPointer<SoftwareWall> m_wall;
+    QPointer<QQuickItem> m_layer;
+    QRectF m_place;
+    QSizeF m_pictureTexels;
+    QRect m_texels;
+    bool m_written = false;
+    QMetaObject::Connection m_shown, m_placed;
 };

@@ -21,6 +21,9 @@ ShaderEffect {
     property real blank: 0
     // The tile's own place in the wall, in the wall's points (HeldTile.frag: the item reaches past it).
     property rect tileRect: place
+    // With HeldTile.frag: when not empty, the washed layer's texels in this rectangle, one a pixel, as that
+    // layer would hold them with the tile at rest, rather than the tile as the page shows it.
+    property rect texelRect
 
     readonly property color washFrom: look.wash.washFrom
     readonly property color washTo: look.wash.washTo
@@ -32,8 +35,9 @@ ShaderEffect {
     readonly property point offset: Qt.point(look.place.x, look.place.y)
     readonly property size extent: Qt.size(look.place.width, look.place.height)
     readonly property point origin: look.picture.origin
-    // Not drawn (a turning tile's drawing waiting for its next tile), it does not follow the drift's steps.
-    readonly property real drift: look.visible ? look.picture.drift : 1
+    // Not drawn (a turning tile's drawing waiting for its next tile), or drawing texels, which the drift
+    // does not move, it does not follow the drift's steps.
+    readonly property real drift: look.visible && look.texelRect.width <= 0 ? look.picture.drift : 1
     readonly property color ground: look.picture.ground
     readonly property point shadeFrom: look.picture.shadeFrom
     readonly property point shadeTo: look.picture.shadeTo

@@ -19,6 +19,8 @@ Item {
     required property Item wall
     required property TintedWall wash
     required property WallPicture picture
+    // The wall's picture as a plain picture, in software GL (none elsewhere): a held tile is written into it.
+    property SoftwareWall software: null
 
     objectName: "turningTile"
     visible: turning.tile !== null
@@ -40,9 +42,44 @@ Item {
         id: idle
     }
 
+    // Held where the wall is drawn as a plain picture, the tile is written into that picture once, as the
+    // washed layer will hold it, rather than drawn on its own at every frame until the layer takes it.
+    WallPatch {
+        id: patch
+        wall: turning.resting ? turning.software : null
+        layer: heldLayer
+        place: Qt.rect(turning.x, turning.y, turning.width, turning.height)
+        pictureTexels: heldTexels.pictureTexels
+    }
+    TileWash {
+        id: heldTexels
+        objectName: "heldTexels"
+        place: Qt.rect(0, 0, patch.texels.width, patch.texels.height)
+        tileRect: Qt.rect(turning.x, turning.y, turning.width, turning.height)
+        texelRect: patch.texels
+        wall: turning.wall
+        wash: turning.wash
+        picture: turning.picture
+        face: art.face
+        faceRect: art.faceRect
+        faceSize: art.faceSize
+        blending: false
+        fragmentShader: Qt.resolvedUrl("HeldTile.frag.qsb")
+    }
+    ShaderEffectSource {
+        id: heldLayer
+        sourceItem: heldTexels
+        hideSource: true
+        visible: false
+        textureSize: patch.texelCount
+    }
+    // The wall reads the layer in the frame its tile changes in: the layer needs no frame of its own.
+    QuietLayer {
+        layer: heldLayer
+    }
     TileWash {
         objectName: "restingTile"
-        visible: turning.resting
+        visible: turning.resting && !patch.written
         x: -turning.reach
         y: -turning.reach
         place: Qt.rect(turning.x - turning.reach, turning.y - turning.reach, turning.width + 2 * turning.reach,

@@ -11,6 +11,8 @@ Item {
     required property CoverWall wall
     required property TintedWall wash
     required property WallPicture picture
+    // The wall's picture as a plain picture, in software GL: held tiles are written into it.
+    property SoftwareWall software: null
     // How many tiles are turning now.
     property int turning: 0
     // How many drawings are made, in use or waiting.
@@ -26,7 +28,7 @@ Item {
         }
         ++tiles.made
         return making.createObject(tiles, { tile: tile, wall: tiles.wall, wash: tiles.wash,
-                                            picture: tiles.picture }) as TurningTile
+                                            picture: tiles.picture, software: tiles.software }) as TurningTile
     }
     function giveBack(drawing: TurningTile) {
         drawing.tile = null

@@ -36,7 +36,18 @@ QImage bake(const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground
             const Placing& placing) {
     if (!rgba || texels.isEmpty() || placing.size.isEmpty()) return {};
     QImage out(texels, QImage::Format_RGB32);
-    if (out.isNull()) return {};
+    if (!bakeInto(out, QRect(QPoint(0, 0), texels), rgba, texels, bottomUp, ground, shade, placing))
+        return {};
+    return out;
+}
+
+bool bakeInto(QImage& out, QRect region, const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground,
+              const Shade& shade, const Placing& placing) {
+    if (!rgba || texels.isEmpty() || placing.size.isEmpty() || out.size() != texels ||
+        out.format() != QImage::Format_RGB32)
+        return false;
+    region &= QRect(QPoint(0, 0), texels);
+    if (region.isEmpty()) return true;
     const Along along(shade);
     // Points of the picture per texel, and where a texel's centre lies on the page: affine along a row.
     const double perX = placing.size.width() / texels.width();
@@ -50,24 +61,25 @@ QImage bake(const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground
         for (int a = 0; a < 256; ++a)
             under[c][a] = quint32(std::lround(groundLevels[c] * (255 - a) / 255 * 256));
     const float x = shade.alphas.x(), y = shade.alphas.y(), z = shade.alphas.z();
-    std::vector<quint32> light(size_t(texels.width()));
-    for (int j = 0; j < texels.height(); ++j) {
-        const uchar* in = rgba + qsizetype(bottomUp ? texels.height() - 1 - j : j) * texels.width() * 4;
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(j));
+    std::vector<quint32> light(size_t(region.width()));
+    for (int j = region.top(); j <= region.bottom(); ++j) {
+        const uchar* in =
+            rgba + (qsizetype(bottomUp ? texels.height() - 1 - j : j) * texels.width() + region.left()) * 4;
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(j)) + region.left();
         const double pageY = o.y() + s * ((j + 0.5) * perY - o.y());
-        const double pageX0 = o.x() + s * (0.5 * perX - o.x());
+        const double pageX0 = o.x() + s * ((region.left() + 0.5) * perX - o.x());
         // Twice the place along the shade's line, which runs over its two halves.
         const float start = float(2 * along.at(pageX0, pageY));
         const float step = float(2 * along.x * s * perX);
         // The light of each texel of the row first, without a branch (so the compiler may take several at
         // once), in 32768ths.
-        for (int i = 0; i < texels.width(); ++i) {
+        for (int i = 0; i < region.width(); ++i) {
             const float t = start + step * float(i);
             const float dark =
                 x + (y - x) * std::clamp(t, 0.0f, 1.0f) + (z - y) * std::clamp(t - 1, 0.0f, 1.0f);
             light[i] = quint32((1 - dark) * 32768 + 0.5f);
         }
-        for (int i = 0; i < texels.width(); ++i, in += 4) {
+        for (int i = 0; i < region.width(); ++i, in += 4) {
             // A channel in 256ths of a level (premultiplied: where the picture is partly covered, the ground
             // shows through the rest), times the light, stays within 32 bits.
             const auto channel = [&](int c) {
@@ -77,7 +89,19 @@ QImage bake(const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground
             line[i] = qRgb(channel(0), channel(1), channel(2));
         }
     }
-    return out;
+    return true;
+}
+
+QRect texelsOf(const QRectF& place, const QSizeF& size, QSize texels) {
+    if (size.isEmpty() || texels.isEmpty() || place.isEmpty()) return {};
+    const double perX = texels.width() / size.width();
+    const double perY = texels.height() / size.height();
+    // Texel i's centre lies at (i + 0.5) / per points: inside from the first i with it at or past the left
+    // edge, to the last with it short of the right edge.
+    const auto first = [](double edge, double per) { return int(std::ceil(edge * per - 0.5)); };
+    const QRect within(QPoint(first(place.left(), perX), first(place.top(), perY)),
+                       QPoint(first(place.right(), perX) - 1, first(place.bottom(), perY) - 1));
+    return within & QRect(QPoint(0, 0), texels);
 }
 
 double shadeLeeway(const Shade& shade) {

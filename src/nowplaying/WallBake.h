@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QSizeF>
 #include <QVector3D>
@@ -38,6 +39,15 @@ struct Placing {
 // picture of `texels`, top row first.
 QImage bake(const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground, const Shade& shade,
             const Placing& placing);
+// The same for the texels of `region` only, written into `out` (an opaque picture of `texels`, as `bake`
+// made it): where a part of the picture changed, the rest need not be baked again. False when `out` is not
+// such a picture.
+bool bakeInto(QImage& out, QRect region, const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground,
+              const Shade& shade, const Placing& placing);
+
+// The texels of a picture `size` points large held in `texels` whose centres lie inside `place` (points):
+// those a drawing of `place` alone changes.
+QRect texelsOf(const QRectF& place, const QSizeF& size, QSize texels);
 
 // How far (points) the shade may seem to have moved over a picture baked at the drift `baked` and shown at
 // `placing` before it is baked again: its darkness then differs by less than one level of 255 anywhere.

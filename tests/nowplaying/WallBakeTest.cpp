@@ -75,3 +75,46 @@ TEST(WallBake, BakesAgainOnceTheShadeWouldBeSeenToMove) {
     const WallBake::Shade even{QPointF(0, 800), QPointF(896, 240), QVector3D(0.3f, 0.3f, 0.3f)};
     EXPECT_TRUE(WallBake::stillShaded(1.0, even, at));
 }
+
+// A tile drawn on its own changes the texels whose centres lie inside its place; baked again, only those
+// change, as a whole bake of the changed picture would have them.
+TEST(WallBake, BakesAgainOnlyWhatATileChanged) {
+    struct Case {
+        QRectF place;
+        QSizeF size;
+        QSize texels;
+        QRect expected;
+    } cases[] = {
+        {QRectF(200, 120, 80, 80), QSizeF(400, 300), QSize(400, 300), QRect(200, 120, 80, 80)},
+        // Edges between texels' centres: a centre on the left or top edge is inside, on the right not.
+        {QRectF(1.5, 0.4, 2, 1.2), QSizeF(8, 4), QSize(8, 4), QRect(QPoint(1, 0), QPoint(2, 1))},
+        {QRectF(1, 1, 2, 2), QSizeF(8, 4), QSize(16, 8), QRect(2, 2, 4, 4)},
+        // Cut to the picture; none for a place beside it.
+        {QRectF(6, -2, 10, 4), QSizeF(8, 4), QSize(8, 4), QRect(QPoint(6, 0), QPoint(7, 1))},
+        {QRectF(9, 0, 2, 2), QSizeF(8, 4), QSize(8, 4), QRect()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WallBake::texelsOf(c.place, c.size, c.texels), c.expected)
+            << c.place.x() << "," << c.place.y();
+
+    const QSize texels(8, 4);
+    std::vector<uchar> rgba(size_t(texels.width()) * texels.height() * 4, 40);
+    const WallBake::Shade shade{QPointF(0, 4), QPointF(6, 0), QVector3D(0.8f, 0.3f, 0.1f)};
+    const WallBake::Placing placing{QSizeF(8, 4), QPointF(5, 2), 1.05};
+    QImage baked = WallBake::bake(rgba.data(), texels, false, Qt::darkBlue, shade, placing);
+    const QRect tile(2, 1, 3, 2);
+    for (int j = tile.top(); j <= tile.bottom(); ++j)
+        for (int i = tile.left(); i <= tile.right(); ++i)
+            for (int c = 0; c < 4; ++c)
+                rgba[(size_t(j) * texels.width() + i) * 4 + c] = uchar(c == 3 ? 255 : 90 * c);
+    const QImage whole = WallBake::bake(rgba.data(), texels, false, Qt::darkBlue, shade, placing);
+    const QImage before = baked.copy();
+    ASSERT_TRUE(WallBake::bakeInto(baked, tile, rgba.data(), texels, false, Qt::darkBlue, shade, placing));
+    for (int y = 0; y < texels.height(); ++y)
+        for (int x = 0; x < texels.width(); ++x)
+            EXPECT_EQ(baked.pixel(x, y), (tile.contains(x, y) ? whole : before).pixel(x, y)) << x << "," << y;
+    EXPECT_NE(whole.pixel(3, 2), before.pixel(3, 2));
+    // Into a picture of another size or kind nothing is baked.
+    QImage small(4, 4, QImage::Format_RGB32);
+    EXPECT_FALSE(WallBake::bakeInto(small, tile, rgba.data(), texels, false, Qt::darkBlue, shade, placing));
+}

@@ -514,11 +514,29 @@ struct HeldScene {
         FlipTileState* card = nullptr;
     } parts;
 
-    void hold(TamskApp& app) {
+    // `software`: the wall drawn as a plain picture (SoftwareWall), as in software GL, the shader pass
+    // hidden.
+    void hold(TamskApp& app, bool software = false) {
+        const QString softwareWall = QStringLiteral(R"(
+            SoftwareWall {
+                id: software
+                anchors.fill: parent
+                washed: picture.picture
+                pictureSize: Qt.size(tinted.width, tinted.height)
+                origin: picture.origin
+                drift: picture.drift
+                ground: picture.ground
+                shadeFrom: picture.shadeFrom
+                shadeTo: picture.shadeTo
+                shadeAlphas: picture.shadeAlphas
+                Component.onCompleted: picture.visible = false
+            })");
         const QByteArray qml = wallScene(
             QStringLiteral("objectName: \"tile\"; url: \"\"; height: 80; stepMs: 200; holder: held"),
-            QStringLiteral("visible: tile.card.turning || tile.card.held"),
-            QStringLiteral("HeldTiles { id: held; objectName: \"held\" }"));
+            QStringLiteral("visible: tile.card.turning || tile.card.held") +
+                (software ? QStringLiteral("; software: software") : QString()),
+            QStringLiteral("HeldTiles { id: held; objectName: \"held\" }") +
+                (software ? softwareWall : QString()));
         made = showQml(app, qml.constData());
         ASSERT_TRUE(made);
         Parts& p = parts;
@@ -530,10 +548,25 @@ struct HeldScene {
         p.card = p.tile->property("card").value<FlipTileState*>();
         ASSERT_NE(p.card, nullptr);
         QTest::qWait(1500); // the tile's entrance
+        before = p.window->grabWindow();
+        int frames = 0, atHeld = -1;
+        const auto counting =
+            QObject::connect(p.window, &QQuickWindow::frameSwapped, p.window, [&] { ++frames; });
+        const auto held = QObject::connect(p.card, &FlipTileState::heldChanged, p.window, [&] {
+            if (p.card->held()) atHeld = frames;
+        });
         p.tile->setProperty("url", QUrl::fromLocalFile(fixturePath("tone.mp3")));
         p.tile->setProperty("itemId", "album:y");
         ASSERT_TRUE(QTest::qWaitFor([&] { return p.card->held(); }, 10000)) << "held after its turn";
+        QTest::qWait(800);
+        QObject::disconnect(counting);
+        QObject::disconnect(held);
+        framesAtRest = frames - atHeld;
     }
+    // The page before the turn, the tile showing its placeholder.
+    QImage before;
+    // The frames the window drew once the tile was held, with nothing else moving.
+    int framesAtRest = 0;
 };
 
 } // namespace
@@ -591,37 +624,47 @@ TEST(NowPlayingWindow, ATurningTileIsDrawnAsTheWallDrawsIt) {
 }
 
 // On the slow beat of a pause a tile whose turn ended is held: drawn on its own, at rest, over the wall's
-// picture, which still holds the picture before. What the page shows then is what it shows once the wall's
-// picture is redrawn with the tile's new picture and the tile no longer drawn on its own.
+// picture, which still holds the picture before; or, where the wall is drawn as a plain picture, written into
+// that picture once rather than drawn at every frame. What the page shows then is what it shows once the
+// wall's picture is redrawn with the tile's new picture and the tile no longer held.
 TEST(NowPlayingWindow, ATileHeldAfterItsTurnLooksAsTheWallRedrawn) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    HeldScene scene;
-    ASSERT_NO_FATAL_FAILURE(scene.hold(app));
-    auto [window, tile, turning, holder, card] = scene.parts;
-    ASSERT_EQ(card->restId(), "album:x");
-    QTest::qWait(100);
-    const QImage heldShot = window->grabWindow();
-    turning->setVisible(false);
-    QTest::qWait(50);
-    const QImage stale = window->grabWindow();
-    QMetaObject::invokeMethod(holder, "settle");
-    ASSERT_FALSE(card->held());
-    ASSERT_EQ(card->restId(), "album:y");
-    QTest::qWait(100);
-    const QImage redrawn = window->grabWindow();
-    // The tile's place on the page, 200…280 × 120…200 drifted 1.5 about (259, 200), and the two pixels around
-    // it where the picture's filtering blends the tile with the gap: the held tile is drawn there too. The
-    // two ways differ only by the rounding of their filtering.
-    const QRect place(QPoint(167, 76), QPoint(293, 203));
-    EXPECT_GT(difference(heldShot, stale, place).first, 10)
-        << "the wall's picture still holds the placeholder under the held tile";
-    const auto [mean, worst] = difference(heldShot, redrawn, place);
-    EXPECT_LE(mean, 0.2);
-    EXPECT_LE(worst, 2);
-    for (const QPoint at : {QPoint(40, 40), QPoint(150, 250), QPoint(380, 20)})
-        EXPECT_EQ(heldShot.pixel(at), redrawn.pixel(at)) << at.x() << "," << at.y();
+    for (const bool software : {false, true}) {
+        SCOPED_TRACE(software ? "written into the software wall" : "drawn over the shader's wall");
+        HeldScene scene;
+        ASSERT_NO_FATAL_FAILURE(scene.hold(app, software));
+        auto [window, tile, turning, holder, card] = scene.parts;
+        ASSERT_EQ(card->restId(), "album:x");
+        QQuickItem* resting = turning->findChild<QQuickItem*>("restingTile");
+        ASSERT_NE(resting, nullptr);
+        EXPECT_EQ(resting->isVisible(), !software) << "the held tile drawn on its own at every frame";
+        EXPECT_EQ(scene.framesAtRest, 1) << "a frame for the tile at rest, and none after it";
+        QTest::qWait(100);
+        const QImage heldShot = window->grabWindow();
+        const QRect place(QPoint(167, 76), QPoint(293, 203));
+        if (!software) {
+            turning->setVisible(false);
+            QTest::qWait(50);
+            EXPECT_GT(difference(heldShot, window->grabWindow(), place).first, 10)
+                << "the wall's picture still holds the placeholder under the held tile";
+        }
+        QMetaObject::invokeMethod(holder, "settle");
+        ASSERT_FALSE(card->held());
+        ASSERT_EQ(card->restId(), "album:y");
+        QTest::qWait(100);
+        const QImage redrawn = window->grabWindow();
+        // The tile's place on the page, 200…280 × 120…200 drifted 1.5 about (259, 200), and the two pixels
+        // around it where the picture's filtering blends the tile with the gap: the held tile is drawn there
+        // too. The two ways differ only by the rounding of their filtering.
+        EXPECT_GT(difference(heldShot, scene.before, place).first, 10) << "the held tile shows its cover";
+        const auto [mean, worst] = difference(heldShot, redrawn, place);
+        EXPECT_LE(mean, 0.2);
+        EXPECT_LE(worst, 2);
+        for (const QPoint at : {QPoint(40, 40), QPoint(150, 250), QPoint(380, 20)})
+            EXPECT_EQ(heldShot.pixel(at), redrawn.pixel(at)) << at.x() << "," << at.y();
+    }
 }
 
 // Drawn in software, the wall's picture is the washed layer read back, laid on the ground and shaded on the
