@@ -13,6 +13,8 @@ MosaicLayout {
     readonly property alias model: walls
     // How many tiles the wall has, and how many of them are made, from the first: `tileAt` gives those.
     readonly property int count: tiles.count
+    // Whether the wall's picture takes tiles held after their turns in itself (SoftwareWall's patches).
+    property bool heldWritten: false
     property int made: 0
 
     function tileAt(index: int): FlipTile {
@@ -43,6 +45,7 @@ MosaicLayout {
     // Tiles whose turns ended, drawn on their own until a few can come to rest in one redraw of the picture.
     HeldTiles {
         id: held
+        written: wall.heldWritten
     }
 
     Repeater {

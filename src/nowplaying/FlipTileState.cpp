@@ -53,7 +53,15 @@ FlipTileState::~FlipTileState() {
 void HeldTiles::ended(FlipTileState* tile) {
     std::erase_if(m_held, [](const QPointer<FlipTileState>& t) { return t.isNull(); });
     m_held.emplace_back(tile);
-    if (int(m_held.size()) >= batch) settle();
+    if (int(m_held.size()) >= batch()) settle();
+}
+
+void HeldTiles::setWritten(bool written) {
+    if (m_written == written) return;
+    m_written = written;
+    emit writtenChanged();
+    // Drawn on their own from now on, more than a batch of held tiles would cost every frame.
+    if (count() >= batch()) settle();
 }
 
 void HeldTiles::leave(FlipTileState* tile) {

@@ -53,12 +53,20 @@ class FlipTileState;
 class HeldTiles : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // Whether the wall writes its held tiles into its picture (as the software wall does) rather than drawing
+    // each on its own in every frame.
+    Q_PROPERTY(bool written READ written WRITE setWritten NOTIFY writtenChanged)
 public:
-    // How many ended turns share one redraw of the wall's picture. Each held tile costs a pass over its place
-    // in every frame meanwhile, far less than a redraw; four measured cheaper than two.
-    static constexpr int batch = 4;
+    // How many ended turns share one redraw of the wall's picture. Drawn on its own, each held tile costs a
+    // pass over its place in every frame meanwhile, far less than a redraw; four measured cheaper than two
+    // or eight. Written into the picture, a held tile costs nothing a frame, and the redraws grow rarer.
+    static constexpr int drawnBatch = 4;
+    static constexpr int writtenBatch = 12;
 
     explicit HeldTiles(QObject* parent = nullptr) : QObject(parent) {}
+    bool written() const { return m_written; }
+    void setWritten(bool written);
+    int batch() const { return m_written ? writtenBatch : drawnBatch; }
     // The turn of `tile` ended: it is held, or it and the held ones come to rest together.
     void ended(FlipTileState* tile);
     // `tile` turns again, or goes: it is no longer held.
@@ -67,8 +75,12 @@ public:
     Q_INVOKABLE void settle();
     int count() const;
 
+signals:
+    void writtenChanged();
+
 private:
     std::vector<QPointer<FlipTileState>> m_held;
+    bool m_written = false;
 };
 
 // One tile of the cover wall: what it shows, its entrance and its turns. The view only binds the shown

@@ -118,6 +118,7 @@ FocusScope {
             width: page.width * 1.08
             albumArtist: controller.albumArtist
             turnStepMs: controller.motionStepMs
+            heldWritten: softwareWall.visible
         }
         TintedWall {
             id: tinted

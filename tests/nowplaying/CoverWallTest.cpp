@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <span>
 
 namespace {
 
@@ -458,76 +459,90 @@ TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
 // that turns again leaves the batch; on a faster beat, and when the beat quickens, tiles come to rest as
 // their turns end.
 TEST(FlipTile, EndedTurnsComeToRestTogetherOnThePausedBeat) {
-    HeldTiles holder;
-    std::array<TileRig, HeldTiles::batch> rigs;
-    static_assert(HeldTiles::batch >= 2);
-    for (TileRig& rig : rigs) {
-        rig.now = 20.013;
-        rig.tile.setStepMs(200);
-        rig.tile.setHolder(&holder);
-        rig.tile.setItem("picture:A", {}, "A");
-    }
-    const auto runUntil = [&](double t) {
-        for (TileRig& rig : rigs)
-            rig.runUntil(t);
-    };
-    std::vector<std::unique_ptr<QSignalSpy>> rests;
-    for (TileRig& rig : rigs) {
-        rests.push_back(std::make_unique<QSignalSpy>(&rig.tile, &FlipTileState::restChanged));
-        // The view draws a tile on its own while it turns or is held: that never lapses between the two.
-        QObject::connect(&rig.tile, &FlipTileState::turningChanged, [&rig] {
-            EXPECT_TRUE(rig.tile.turning() || rig.tile.held() || rig.tile.restId() == rig.tile.shownId())
-                << "a tile neither drawn on its own nor at rest in the wall's picture";
-        });
-    }
+    static_assert(HeldTiles::drawnBatch >= 2 && HeldTiles::writtenBatch >= HeldTiles::drawnBatch);
+    for (const bool written : {true, false}) {
+        SCOPED_TRACE(written ? "written into the wall's picture" : "drawn on their own");
+        HeldTiles holder;
+        holder.setWritten(written);
+        ASSERT_EQ(holder.batch(), written ? HeldTiles::writtenBatch : HeldTiles::drawnBatch);
+        std::array<TileRig, HeldTiles::writtenBatch> made;
+        const std::span<TileRig> rigs(made.data(), size_t(holder.batch()));
+        for (TileRig& rig : rigs) {
+            rig.now = 20.013;
+            rig.tile.setStepMs(200);
+            rig.tile.setHolder(&holder);
+            rig.tile.setItem("picture:A", {}, "A");
+        }
+        const auto runUntil = [&](double t) {
+            for (TileRig& rig : rigs)
+                rig.runUntil(t);
+        };
+        std::vector<std::unique_ptr<QSignalSpy>> rests;
+        for (TileRig& rig : rigs) {
+            rests.push_back(std::make_unique<QSignalSpy>(&rig.tile, &FlipTileState::restChanged));
+            // The view draws a tile on its own while it turns or is held: that never lapses between the two.
+            QObject::connect(&rig.tile, &FlipTileState::turningChanged, [&rig] {
+                EXPECT_TRUE(rig.tile.turning() || rig.tile.held() || rig.tile.restId() == rig.tile.shownId())
+                    << "a tile neither drawn on its own nor at rest in the wall's picture";
+            });
+        }
 
-    // Each turn but the last of a batch ends held, one after the other.
-    double t = 20;
-    for (int k = 0; k + 1 < HeldTiles::batch; ++k) {
-        rigs[k].tile.setItem("picture:B", {}, "B");
+        // Each turn but the last of a batch ends held, one after the other.
+        double t = 20;
+        for (int k = 0; k + 1 < holder.batch(); ++k) {
+            rigs[k].tile.setItem("picture:B", {}, "B");
+            runUntil(t += 1);
+            EXPECT_FALSE(rigs[k].tile.turning());
+            EXPECT_TRUE(rigs[k].tile.held()) << "drawn on its own at rest";
+            EXPECT_EQ(rigs[k].tile.restId(), "picture:A") << "the wall's picture not redrawn for it";
+            EXPECT_EQ(rigs[k].tile.angle(), 0);
+            EXPECT_EQ(rests[k]->size(), 0);
+            EXPECT_EQ(holder.count(), k + 1);
+        }
+        if (written) {
+            // No longer written, more held tiles than the wall draws on their own come to rest at once.
+            holder.setWritten(false);
+            EXPECT_EQ(holder.count(), 0);
+            for (TileRig& rig : rigs.first(rigs.size() - 1))
+                EXPECT_EQ(rig.tile.restId(), "picture:B");
+            continue;
+        }
+        TileRig& last = rigs.back();
+        TileRig& one = rigs.front();
+        last.tile.setItem("picture:B", {}, "B");
+        runUntil(t += 0.5);
+        EXPECT_TRUE(last.tile.turning());
+        EXPECT_TRUE(one.tile.held());
+        runUntil(t += 0.5);
+        for (size_t k = 0; k < rigs.size(); ++k) {
+            EXPECT_FALSE(rigs[k].tile.held()) << k;
+            EXPECT_EQ(rigs[k].tile.restId(), "picture:B") << k;
+            EXPECT_EQ(rests[k]->size(), 1) << k;
+        }
+        EXPECT_EQ(holder.count(), 0);
+
+        // Held, then turning again: it leaves the batch, and what it shows at rest waits for that turn's end.
+        one.tile.setItem("picture:C", {}, "C");
         runUntil(t += 1);
-        EXPECT_FALSE(rigs[k].tile.turning());
-        EXPECT_TRUE(rigs[k].tile.held()) << "drawn on its own at rest";
-        EXPECT_EQ(rigs[k].tile.restId(), "picture:A") << "the wall's picture not redrawn for it";
-        EXPECT_EQ(rigs[k].tile.angle(), 0);
-        EXPECT_EQ(rests[k]->size(), 0);
-        EXPECT_EQ(holder.count(), k + 1);
+        ASSERT_TRUE(one.tile.held());
+        one.tile.setItem("picture:D", {}, "D");
+        runUntil(t += 0.5);
+        EXPECT_TRUE(one.tile.turning());
+        EXPECT_FALSE(one.tile.held());
+        EXPECT_EQ(holder.count(), 0);
+        EXPECT_EQ(one.tile.restId(), "picture:B");
+        runUntil(t += 0.5);
+        EXPECT_TRUE(one.tile.held());
+        EXPECT_EQ(one.tile.restId(), "picture:B");
+        // Music plays: the beat quickens, and the held tile comes to rest at once, with what it shows.
+        one.tile.setStepMs(50);
+        EXPECT_FALSE(one.tile.held());
+        EXPECT_EQ(one.tile.restId(), "picture:D");
+        one.tile.setItem("picture:E", {}, "E");
+        runUntil(t += 1);
+        EXPECT_FALSE(one.tile.held()) << "on the fast beat a turn ends at rest";
+        EXPECT_EQ(one.tile.restId(), "picture:E");
     }
-    TileRig& last = rigs.back();
-    TileRig& one = rigs.front();
-    last.tile.setItem("picture:B", {}, "B");
-    runUntil(t += 0.5);
-    EXPECT_TRUE(last.tile.turning());
-    EXPECT_TRUE(one.tile.held());
-    runUntil(t += 0.5);
-    for (size_t k = 0; k < rigs.size(); ++k) {
-        EXPECT_FALSE(rigs[k].tile.held()) << k;
-        EXPECT_EQ(rigs[k].tile.restId(), "picture:B") << k;
-        EXPECT_EQ(rests[k]->size(), 1) << k;
-    }
-    EXPECT_EQ(holder.count(), 0);
-
-    // Held, then turning again: it leaves the batch, and what it shows at rest waits for that turn's end.
-    one.tile.setItem("picture:C", {}, "C");
-    runUntil(t += 1);
-    ASSERT_TRUE(one.tile.held());
-    one.tile.setItem("picture:D", {}, "D");
-    runUntil(t += 0.5);
-    EXPECT_TRUE(one.tile.turning());
-    EXPECT_FALSE(one.tile.held());
-    EXPECT_EQ(holder.count(), 0);
-    EXPECT_EQ(one.tile.restId(), "picture:B");
-    runUntil(t += 0.5);
-    EXPECT_TRUE(one.tile.held());
-    EXPECT_EQ(one.tile.restId(), "picture:B");
-    // Music plays: the beat quickens, and the held tile comes to rest at once, with what it shows.
-    one.tile.setStepMs(50);
-    EXPECT_FALSE(one.tile.held());
-    EXPECT_EQ(one.tile.restId(), "picture:D");
-    one.tile.setItem("picture:E", {}, "E");
-    runUntil(t += 1);
-    EXPECT_FALSE(one.tile.held()) << "on the fast beat a turn ends at rest";
-    EXPECT_EQ(one.tile.restId(), "picture:E");
 }
 
 // A tile the page does not show loads nothing: it takes its items without turning, and its entrance (the

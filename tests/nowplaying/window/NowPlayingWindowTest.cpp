@@ -1005,6 +1005,10 @@ TEST(NowPlayingWindow, ATurnTakesUpTheDrawingOfATurnThatIsOver) {
     wall->property("model").value<QObject*>()->setProperty("running", false);
     auto* held = wall->findChild<HeldTiles*>();
     ASSERT_NE(held, nullptr);
+    // Where the wall is drawn as a plain picture, it takes held tiles into that picture.
+    QQuickItem* software = part(*window, "softwareWall");
+    ASSERT_NE(software, nullptr);
+    EXPECT_EQ(held->written(), software->isVisible());
     // No turn under way, none held.
     const auto still = [&] {
         held->settle();
