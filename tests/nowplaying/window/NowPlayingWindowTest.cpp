@@ -445,6 +445,12 @@ std::pair<double, int> difference(const QImage& a, const QImage& b, QRect area =
     return {n ? total / n : 0, worst};
 }
 
+// The window as the display got its last frame, rather than the scene drawn again for a grab: the software
+// wall's picture changes in place, which only the frame shown tells.
+QImage displayed(QQuickWindow& window) {
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // The wall as the page composes it, small: covers with one tile (its place 200…280 × 120…, `tile` adding to
 // its properties), washed, drifted 1.5 about (259, 200) on a 400 × 300 window, shaded, its picture's layer
 // quieted as the page quiets it, and the tile's turning look drawn over it (`turning` adding to that).
@@ -548,7 +554,7 @@ struct HeldScene {
         p.card = p.tile->property("card").value<FlipTileState*>();
         ASSERT_NE(p.card, nullptr);
         QTest::qWait(1500); // the tile's entrance
-        before = p.window->grabWindow();
+        before = displayed(*p.window);
         int frames = 0, atHeld = -1;
         const auto counting =
             QObject::connect(p.window, &QQuickWindow::frameSwapped, p.window, [&] { ++frames; });
@@ -642,19 +648,19 @@ TEST(NowPlayingWindow, ATileHeldAfterItsTurnLooksAsTheWallRedrawn) {
         EXPECT_EQ(resting->isVisible(), !software) << "the held tile drawn on its own at every frame";
         EXPECT_EQ(scene.framesAtRest, 1) << "a frame for the tile at rest, and none after it";
         QTest::qWait(100);
-        const QImage heldShot = window->grabWindow();
+        const QImage heldShot = displayed(*window);
         const QRect place(QPoint(167, 76), QPoint(293, 203));
         if (!software) {
             turning->setVisible(false);
             QTest::qWait(50);
-            EXPECT_GT(difference(heldShot, window->grabWindow(), place).first, 10)
+            EXPECT_GT(difference(heldShot, displayed(*window), place).first, 10)
                 << "the wall's picture still holds the placeholder under the held tile";
         }
         QMetaObject::invokeMethod(holder, "settle");
         ASSERT_FALSE(card->held());
         ASSERT_EQ(card->restId(), "album:y");
         QTest::qWait(100);
-        const QImage redrawn = window->grabWindow();
+        const QImage redrawn = displayed(*window);
         // The tile's place on the page, 200…280 × 120…200 drifted 1.5 about (259, 200), and the two pixels
         // around it where the picture's filtering blends the tile with the gap: the held tile is drawn there
         // too. The two ways differ only by the rounding of their filtering.
@@ -721,11 +727,11 @@ TEST(NowPlayingWindow, TheWallDrawnInSoftwareLooksAsItsShaderDrawsIt) {
     const auto both = [&](const char* when) {
         SCOPED_TRACE(when);
         drawn();
-        const QImage bySoftware = window->grabWindow();
+        const QImage bySoftware = displayed(*window);
         shader->setVisible(true);
         software->setVisible(false);
         drawn();
-        const QImage byShader = window->grabWindow();
+        const QImage byShader = displayed(*window);
         shader->setVisible(false);
         software->setVisible(true);
         drawn();
@@ -786,8 +792,7 @@ TEST(NowPlayingWindow, TheWallTakesATilesNewPictureInOneFrame) {
     QTest::qWait(800);
     EXPECT_EQ(frames, 1);
     // What the display shows, against the scene drawn now, over the tile's place and around it.
-    const QImage shown =
-        window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = displayed(*window);
     const QImage drawn = window->grabWindow().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), drawn.size());
     const QRect place(QPoint(167, 76), QPoint(293, 203));
