@@ -77,12 +77,13 @@ void bake(benchmark::State& state) {
     std::mt19937 random(1);
     for (size_t i = 0; i < washed.size(); i += 4) {
         const uchar a = (i / 4) % 7 ? 255 : 230;
-        for (size_t c = 0; c < 3; ++c) washed[i + c] = uchar(random() % (a + 1));
+        for (size_t c = 0; c < 3; ++c)
+            washed[i + c] = uchar(random() % (a + 1));
         washed[i + 3] = a;
     }
     const WallBake::Shade shade{QPointF(0, 800), QPointF(896, 240), QVector3D(0.78f, 0.2f, 0)};
     for (auto _ : state)
-        benchmark::DoNotOptimize(WallBake::bake(washed.data(), texels, false, QColor(10, 10, 10), shade,
+        benchmark::DoNotOptimize(WallBake::bake(washed.data(), texels, QColor(10, 10, 10), shade,
                                                 {QSizeF(1280, 800), QPointF(829, 360), 1.04}));
 }
 BENCHMARK(bake)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,11 @@
 #include "SoftwareWall.h"
 
+#include "OpaquePictureNode.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSGDynamicTexture>
-#include <QSGImageNode>
 #include <QSGRendererInterface>
 #include <QSGTextureProvider>
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include <memory>
 
 namespace {
+
+// The serial of the last patch made (patches are made on the GUI thread).
+quint64 s_serials = 0;
 
 // Reads `texture` (`texels` large) back into `out`, rows top first as the scene graph draws a layer.
 bool readBack(QQuickWindow* window, QSGTexture& texture, QSize texels, uchar* out) {
@@ -63,7 +67,7 @@ public:
 
     // A patch as the item holds it at the last sync: `key` tells one patch from another across frames.
     struct Patch {
-        const void* key;
+        quint64 key;
         QPointer<QSGTextureProvider> provider;
         QRect texels;
     };
@@ -112,7 +116,7 @@ public:
 private:
     // A patch's texels as last read, and where they go.
     struct Written {
-        const void* key;
+        quint64 key;
         QRect texels;
         std::unique_ptr<uchar[]> rgba;
     };
@@ -168,7 +172,7 @@ private:
         WallBake::Placing shading = placing;
         shading.drift = WallBake::driftToBake(m_direction, shade, placing);
         // The scene graph draws a layer upside down in OpenGL's terms: read back, its rows come top first.
-        QImage baked = WallBake::bake(m_read.get(), m_readSize, false, ground, shade, shading);
+        QImage baked = WallBake::bake(m_read.get(), m_readSize, ground, shade, shading);
         if (baked.isNull()) return;
         m_baked = {std::move(baked), ground, shade, shading};
         show();
@@ -176,7 +180,7 @@ private:
 
     // Bakes the texels `changed` again as the rest of the picture was baked.
     void bakeAgain(const QRect& changed) {
-        if (!WallBake::bakeInto(m_baked.image, changed, m_read.get(), m_readSize, false, m_baked.ground,
+        if (!WallBake::bakeInto(m_baked.image, changed, m_read.get(), m_readSize, m_baked.ground,
                                 m_baked.shade, m_baked.placing))
             return;
         show();
@@ -187,9 +191,7 @@ private:
         if (!picture) return;
         picture->setFiltering(QSGTexture::Linear);
         if (!m_image) {
-            m_image = m_window->createImageNode();
-            m_image->setOwnsTexture(true);
-            m_image->setFiltering(QSGTexture::Linear);
+            m_image = new OpaquePictureNode;
             appendChildNode(m_image);
         }
         m_image->setTexture(picture);
@@ -209,9 +211,8 @@ private:
         const QSize texels = m_baked.image.size();
         const double perX = texels.width() / placing.size.width() / s;
         const double perY = texels.height() / placing.size.height() / s;
-        m_image->setRect(shown);
-        m_image->setSourceRect(QRectF((shown.x() - at.x()) * perX, (shown.y() - at.y()) * perY,
-                                      shown.width() * perX, shown.height() * perY));
+        m_image->place(shown, QRectF((shown.x() - at.x()) * perX, (shown.y() - at.y()) * perY,
+                                     shown.width() * perX, shown.height() * perY));
     }
 
     struct Baked {
@@ -222,7 +223,7 @@ private:
     };
     QQuickWindow* m_window;
     std::atomic<int>* m_bakes;
-    QSGImageNode* m_image = nullptr;
+    OpaquePictureNode* m_image = nullptr;
     Baked m_baked;
     std::unique_ptr<uchar[]> m_read;
     QSize m_readSize;
@@ -326,7 +327,7 @@ QSGNode* SoftwareWall::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     for (WallPatch* patch : m_patches) {
         QQuickItem* layer = patch->layer();
         if (patch->written() && layer && layer->isTextureProvider())
-            node->patches.push_back({patch, layer->textureProvider(), patch->texels()});
+            node->patches.push_back({patch->serial(), layer->textureProvider(), patch->texels()});
     }
     node->placing = m_placing;
     node->shade = m_shade;
@@ -336,6 +337,8 @@ QSGNode* SoftwareWall::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     m_unsure = false;
     return node;
 }
+
+WallPatch::WallPatch(QObject* parent) : QObject(parent), m_serial(++s_serials) {}
 
 WallPatch::~WallPatch() {
     if (m_wall) m_wall->remove(this);

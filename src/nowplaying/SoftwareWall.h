@@ -106,7 +106,7 @@ class WallPatch : public QObject {
     // Whether the wall writes the patch now: it names a wall, and that wall is shown.
     Q_PROPERTY(bool written READ written NOTIFY writtenChanged)
 public:
-    explicit WallPatch(QObject* parent = nullptr) : QObject(parent) {}
+    explicit WallPatch(QObject* parent = nullptr);
     ~WallPatch() override;
 
     SoftwareWall* wall() const { return m_wall; }
@@ -121,6 +121,8 @@ public:
     QRectF texelsF() const { return m_texels; }
     QSize texelCount() const { return m_texels.size(); }
     bool written() const { return m_written; }
+    // Tells this patch from every other the program made, also from one made later at the same address.
+    quint64 serial() const { return m_serial; }
 
 signals:
     void wallChanged();
@@ -137,5 +139,6 @@ private:
     QSizeF m_pictureTexels;
     QRect m_texels;
     bool m_written = false;
+    const quint64 m_serial;
     QMetaObject::Connection m_shown, m_placed;
 };

@@ -32,16 +32,15 @@ double Shade::steepest() const {
     return step * 2 / length;
 }
 
-QImage bake(const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground, const Shade& shade,
+QImage bake(const uchar* rgba, QSize texels, const QColor& ground, const Shade& shade,
             const Placing& placing) {
     if (!rgba || texels.isEmpty() || placing.size.isEmpty()) return {};
     QImage out(texels, QImage::Format_RGB32);
-    if (!bakeInto(out, QRect(QPoint(0, 0), texels), rgba, texels, bottomUp, ground, shade, placing))
-        return {};
+    if (!bakeInto(out, QRect(QPoint(0, 0), texels), rgba, texels, ground, shade, placing)) return {};
     return out;
 }
 
-bool bakeInto(QImage& out, QRect region, const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground,
+bool bakeInto(QImage& out, QRect region, const uchar* rgba, QSize texels, const QColor& ground,
               const Shade& shade, const Placing& placing) {
     if (!rgba || texels.isEmpty() || placing.size.isEmpty() || out.size() != texels ||
         out.format() != QImage::Format_RGB32)
@@ -63,8 +62,7 @@ bool bakeInto(QImage& out, QRect region, const uchar* rgba, QSize texels, bool b
     const float x = shade.alphas.x(), y = shade.alphas.y(), z = shade.alphas.z();
     std::vector<quint32> light(size_t(region.width()));
     for (int j = region.top(); j <= region.bottom(); ++j) {
-        const uchar* in =
-            rgba + (qsizetype(bottomUp ? texels.height() - 1 - j : j) * texels.width() + region.left()) * 4;
+        const uchar* in = rgba + (qsizetype(j) * texels.width() + region.left()) * 4;
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(j)) + region.left();
         const double pageY = o.y() + s * ((j + 0.5) * perY - o.y());
         const double pageX0 = o.x() + s * ((region.left() + 0.5) * perX - o.x());

@@ -34,15 +34,14 @@ struct Placing {
     double drift = 1;
 };
 
-// The picture given as premultiplied RGBA, 8 bits a channel, `texels` large, rows from the bottom up when
-// `bottomUp` (as OpenGL reads a texture back), laid on `ground` and shaded as it lies at `placing`: an opaque
-// picture of `texels`, top row first.
-QImage bake(const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground, const Shade& shade,
+// The picture given as premultiplied RGBA, 8 bits a channel, `texels` large, top row first, laid on `ground`
+// and shaded as it lies at `placing`: an opaque picture of `texels`.
+QImage bake(const uchar* rgba, QSize texels, const QColor& ground, const Shade& shade,
             const Placing& placing);
 // The same for the texels of `region` only, written into `out` (an opaque picture of `texels`, as `bake`
 // made it): where a part of the picture changed, the rest need not be baked again. False when `out` is not
 // such a picture.
-bool bakeInto(QImage& out, QRect region, const uchar* rgba, QSize texels, bool bottomUp, const QColor& ground,
+bool bakeInto(QImage& out, QRect region, const uchar* rgba, QSize texels, const QColor& ground,
               const Shade& shade, const Placing& placing);
 
 // The texels of a picture `size` points large held in `texels` whose centres lie inside `place` (points):

@@ -10,29 +10,26 @@ QRgb at(const QImage& image, int x, int y) {
 }
 } // namespace
 
-// The washed picture comes premultiplied, its rows as the texture was read back; the ground shows through
+// The washed picture comes premultiplied; the ground shows through
 // what the picture does not cover, and the shade darkens each point where the drift puts it on the page.
 TEST(WallBake, LaysThePictureOnTheGroundUnderTheShade) {
-    // 2 × 2 texels, bottom row first: clear below; opaque white and half-covered grey above.
-    const std::vector<uchar> rgba = {0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 64, 64, 64, 128};
+    // 2 × 2 texels: opaque white and half-covered grey above, clear below.
+    const std::vector<uchar> rgba = {255, 255, 255, 255, 64, 64, 64, 128, 0, 0, 0, 0, 0, 0, 0, 0};
     const WallBake::Shade even{QPointF(0, 0), QPointF(2, 0), QVector3D(0.5f, 0.5f, 0.5f)};
     const WallBake::Placing still{QSizeF(2, 2), QPointF(0, 0), 1};
-    const QImage baked = WallBake::bake(rgba.data(), QSize(2, 2), true, Qt::red, even, still);
+    const QImage baked = WallBake::bake(rgba.data(), QSize(2, 2), Qt::red, even, still);
     ASSERT_EQ(baked.size(), QSize(2, 2));
     EXPECT_EQ(at(baked, 0, 0), qRgb(128, 128, 128));
     // 64 of the grey, and the red ground through the rest (1 − 128/255), halved by the shade.
     EXPECT_EQ(at(baked, 1, 0), qRgb(96, 32, 32));
     EXPECT_EQ(at(baked, 0, 1), qRgb(128, 0, 0));
-    // Read top row first, the same texels give the rows the other way up.
-    const QImage topFirst = WallBake::bake(rgba.data(), QSize(2, 2), false, Qt::red, even, still);
-    EXPECT_EQ(at(topFirst, 0, 1), qRgb(128, 128, 128));
 
     // A white row, 4 points wide, drifted twice its size about its left end: its texels' centres lie at page
     // x = 1, 3, 5, 7 on a shade that runs from 1 at x = 0 through 0.5 at x = 4 to nothing at x = 8.
     const std::vector<uchar> white(4 * 4, 255);
     const WallBake::Shade across{QPointF(0, 0), QPointF(8, 0), QVector3D(1, 0.5f, 0)};
-    const QImage drifted = WallBake::bake(white.data(), QSize(4, 1), false, Qt::black, across,
-                                          {QSizeF(4, 1), QPointF(0, 0.5), 2});
+    const QImage drifted =
+        WallBake::bake(white.data(), QSize(4, 1), Qt::black, across, {QSizeF(4, 1), QPointF(0, 0.5), 2});
     const int expected[] = {32, 96, 159, 223};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(qRed(drifted.pixel(i, 0)), expected[i]) << i;
@@ -101,20 +98,20 @@ TEST(WallBake, BakesAgainOnlyWhatATileChanged) {
     std::vector<uchar> rgba(size_t(texels.width()) * texels.height() * 4, 40);
     const WallBake::Shade shade{QPointF(0, 4), QPointF(6, 0), QVector3D(0.8f, 0.3f, 0.1f)};
     const WallBake::Placing placing{QSizeF(8, 4), QPointF(5, 2), 1.05};
-    QImage baked = WallBake::bake(rgba.data(), texels, false, Qt::darkBlue, shade, placing);
+    QImage baked = WallBake::bake(rgba.data(), texels, Qt::darkBlue, shade, placing);
     const QRect tile(2, 1, 3, 2);
     for (int j = tile.top(); j <= tile.bottom(); ++j)
         for (int i = tile.left(); i <= tile.right(); ++i)
             for (int c = 0; c < 4; ++c)
                 rgba[(size_t(j) * texels.width() + i) * 4 + c] = uchar(c == 3 ? 255 : 90 * c);
-    const QImage whole = WallBake::bake(rgba.data(), texels, false, Qt::darkBlue, shade, placing);
+    const QImage whole = WallBake::bake(rgba.data(), texels, Qt::darkBlue, shade, placing);
     const QImage before = baked.copy();
-    ASSERT_TRUE(WallBake::bakeInto(baked, tile, rgba.data(), texels, false, Qt::darkBlue, shade, placing));
+    ASSERT_TRUE(WallBake::bakeInto(baked, tile, rgba.data(), texels, Qt::darkBlue, shade, placing));
     for (int y = 0; y < texels.height(); ++y)
         for (int x = 0; x < texels.width(); ++x)
             EXPECT_EQ(baked.pixel(x, y), (tile.contains(x, y) ? whole : before).pixel(x, y)) << x << "," << y;
     EXPECT_NE(whole.pixel(3, 2), before.pixel(3, 2));
     // Into a picture of another size or kind nothing is baked.
     QImage small(4, 4, QImage::Format_RGB32);
-    EXPECT_FALSE(WallBake::bakeInto(small, tile, rgba.data(), texels, false, Qt::darkBlue, shade, placing));
+    EXPECT_FALSE(WallBake::bakeInto(small, tile, rgba.data(), texels, Qt::darkBlue, shade, placing));
 }

@@ -508,6 +508,24 @@ QByteArray wallScene(const QString& tile, const QString& turning, const QString&
         .toUtf8();
 }
 
+// A SoftwareWall over the wall scene's picture, drawing it as its shader pass would.
+QString softwareWallOver(const QString& extra) {
+    return QStringLiteral(R"(
+            SoftwareWall {
+                anchors.fill: parent
+                washed: picture.picture
+                pictureSize: Qt.size(tinted.width, tinted.height)
+                origin: picture.origin
+                drift: picture.drift
+                ground: picture.ground
+                shadeFrom: picture.shadeFrom
+                shadeTo: picture.shadeTo
+                shadeAlphas: picture.shadeAlphas
+                %1
+            })")
+        .arg(extra);
+}
+
 // The small wall with one tile on the paused beat, turned from its placeholder to a cover and held after the
 // turn: drawn on its own at rest while the wall's picture still holds the placeholder.
 struct HeldScene {
@@ -523,20 +541,8 @@ struct HeldScene {
     // `software`: the wall drawn as a plain picture (SoftwareWall), as in software GL, the shader pass
     // hidden.
     void hold(TamskApp& app, bool software = false) {
-        const QString softwareWall = QStringLiteral(R"(
-            SoftwareWall {
-                id: software
-                anchors.fill: parent
-                washed: picture.picture
-                pictureSize: Qt.size(tinted.width, tinted.height)
-                origin: picture.origin
-                drift: picture.drift
-                ground: picture.ground
-                shadeFrom: picture.shadeFrom
-                shadeTo: picture.shadeTo
-                shadeAlphas: picture.shadeAlphas
-                Component.onCompleted: picture.visible = false
-            })");
+        const QString softwareWall =
+            softwareWallOver(QStringLiteral("id: software; Component.onCompleted: picture.visible = false"));
         const QByteArray qml = wallScene(
             QStringLiteral("objectName: \"tile\"; url: \"\"; height: 80; stepMs: 200; holder: held"),
             QStringLiteral("visible: tile.card.turning || tile.card.held") +
@@ -680,21 +686,9 @@ TEST(NowPlayingWindow, TheWallDrawnInSoftwareLooksAsItsShaderDrawsIt) {
     ASSERT_TRUE(usePrivateBus());
     TestHome home;
     TamskApp app;
-    const QByteArray qml = wallScene(QStringLiteral("url: \"\"; height: 80"),
-                                     QStringLiteral("visible: false"), QStringLiteral(R"(
-            SoftwareWall {
-                objectName: "software"
-                anchors.fill: parent
-                visible: false
-                washed: picture.picture
-                pictureSize: Qt.size(tinted.width, tinted.height)
-                origin: picture.origin
-                drift: picture.drift
-                ground: picture.ground
-                shadeFrom: picture.shadeFrom
-                shadeTo: picture.shadeTo
-                shadeAlphas: picture.shadeAlphas
-            })"));
+    const QByteArray qml =
+        wallScene(QStringLiteral("url: \"\"; height: 80"), QStringLiteral("visible: false"),
+                  softwareWallOver(QStringLiteral("objectName: \"software\"; visible: false")));
     std::unique_ptr<QObject> made = showQml(app, qml.constData());
     ASSERT_TRUE(made);
     auto* window = qobject_cast<QQuickWindow*>(made.get());
