@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QRect>
 #include <QRectF>
 #include <QSGGeometryNode>
+#include <QSize>
 #include <memory>
 
+class QImage;
+class QQuickWindow;
 class QSGTexture;
 
 // An opaque picture drawn over what lies under it without blending. Where the window has no depth buffer
@@ -15,13 +19,21 @@ public:
     OpaquePictureNode();
     ~OpaquePictureNode() override;
 
-    // Takes `texture` (opaque, filtered as it says) and draws it from now on.
-    void setTexture(QSGTexture* texture);
-    QSGTexture* texture() const;
+    // Writes the texels `changed` of `image` (RGB32) into the node's picture, all of it when the picture is
+    // new or another size. On the render thread, before the frame's drawing is recorded (preprocess); in
+    // OpenGL only. False when there is no OpenGL context to write with.
+    //
+    // The picture is one texture kept from frame to frame: where a part of it changed, only that part is
+    // copied in. A texture made anew for each change costs the whole picture's copy, and Mesa clears a fresh
+    // texture's storage before it is filled, page by page.
+    bool write(QQuickWindow* window, const QImage& image, const QRect& changed);
     // Draws the texels `source` of the texture (in texels) over `rect` (in the item's points).
     void place(const QRectF& rect, const QRectF& source);
 
 private:
     QSGGeometry m_geometry;
+    // The OpenGL texture and the scene graph's handle on it.
+    unsigned m_id = 0;
+    QSize m_size;
     std::unique_ptr<QSGTexture> m_texture;
 };

@@ -172,10 +172,14 @@ private:
         WallBake::Placing shading = placing;
         shading.drift = WallBake::driftToBake(m_direction, shade, placing);
         // The scene graph draws a layer upside down in OpenGL's terms: read back, its rows come top first.
-        QImage baked = WallBake::bake(m_read.get(), m_readSize, ground, shade, shading);
-        if (baked.isNull()) return;
-        m_baked = {std::move(baked), ground, shade, shading};
-        show();
+        // Baked into the picture kept from the last time: a fresh one costs its pages' first touch.
+        if (m_baked.image.size() != m_readSize) m_baked.image = QImage(m_readSize, QImage::Format_RGB32);
+        const QRect all(QPoint(0, 0), m_readSize);
+        if (!WallBake::bakeInto(m_baked.image, all, m_read.get(), m_readSize, ground, shade, shading)) return;
+        m_baked.ground = ground;
+        m_baked.shade = shade;
+        m_baked.placing = shading;
+        show(all);
     }
 
     // Bakes the texels `changed` again as the rest of the picture was baked.
@@ -183,18 +187,16 @@ private:
         if (!WallBake::bakeInto(m_baked.image, changed, m_read.get(), m_readSize, m_baked.ground,
                                 m_baked.shade, m_baked.placing))
             return;
-        show();
+        show(changed);
     }
 
-    void show() {
-        QSGTexture* picture = m_window->createTextureFromImage(m_baked.image, QQuickWindow::TextureIsOpaque);
-        if (!picture) return;
-        picture->setFiltering(QSGTexture::Linear);
+    // Shows the baked picture, of which the texels `changed` are new.
+    void show(const QRect& changed) {
         if (!m_image) {
             m_image = new OpaquePictureNode;
             appendChildNode(m_image);
         }
-        m_image->setTexture(picture);
+        if (!m_image->write(m_window, m_baked.image, changed)) return;
         unsure = false;
         ++*m_bakes;
     }
