@@ -34,7 +34,7 @@ constexpr double stretchSeconds = 10;
 // One page, one state: the page is shown and left to settle (entrances, the band falling to rest after a
 // pause, the wall's first ripple), then the process's CPU is taken over a stretch.
 void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section, bool playing,
-             double seconds = stretchSeconds) {
+             double seconds = stretchSeconds, bool everyFrame = false) {
     Program& p = program();
     Player& player = p.app().player();
     if (section) p.app().app().setCollectionTamsk(*section, false);
@@ -50,7 +50,8 @@ void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTa
     const int bakesBefore = wall ? wall->property("bakes").toInt() : 0;
     Frames f;
     for (auto _ : state) {
-        f = recordFrames(p.window(), seconds);
+        f = everyFrame ? recordFrames(p.window(), seconds, [&] { p.window()->update(); })
+                       : recordFrames(p.window(), seconds);
         state.SetIterationTime(seconds);
     }
     if (wall && wall->isVisible())
@@ -61,7 +62,8 @@ void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTa
     state.counters["cpu_ms_per_frame"] =
         f.ms.empty() ? 0 : f.cpuPercent / 100 * seconds * 1000 / double(f.ms.size());
     state.counters["frames_per_s"] = double(f.ms.size()) / seconds;
-    state.counters["goal_percent"] = playing ? (page == Page::nowPlaying ? 60 : 30) : 5;
+    // Drawn at every frame, the page draws far more often than it asks to: no goal stands beside that.
+    if (!everyFrame) state.counters["goal_percent"] = playing ? (page == Page::nowPlaying ? 60 : 30) : 5;
 }
 
 void BM_Playing(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section) {
@@ -78,6 +80,13 @@ void BM_PausedWholeDriftLeg(benchmark::State& state, Nav::Page page, std::option
     measure(state, page, section, false, 40);
 }
 
+// Paused on Now Playing, the window drawn at every frame the display takes rather than as the page asks:
+// what one frame of the page costs, steady from run to run, where the stretches above depend on how many
+// tiles happen to turn in them.
+void BM_PausedEveryFrame(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section) {
+    measure(state, page, section, false, 5, true);
+}
+
 #define PAGE_BENCH(kind, name, page, section)                                                                \
     BENCHMARK_CAPTURE(kind, name, page, section)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1)
 
@@ -88,6 +97,7 @@ PAGE_BENCH(BM_Playing, settings, Page::settings, std::nullopt);
 PAGE_BENCH(BM_Playing, now_playing, Page::nowPlaying, std::nullopt);
 PAGE_BENCH(BM_Paused, now_playing, Page::nowPlaying, std::nullopt);
 PAGE_BENCH(BM_PausedWholeDriftLeg, now_playing, Page::nowPlaying, std::nullopt);
+PAGE_BENCH(BM_PausedEveryFrame, now_playing, Page::nowPlaying, std::nullopt);
 PAGE_BENCH(BM_Paused, albums, Page::collection, CollectionTamsk::albums);
 PAGE_BENCH(BM_Paused, songs, Page::collection, CollectionTamsk::songs);
 PAGE_BENCH(BM_Paused, quickplay, Page::quickplay, std::nullopt);
