@@ -1,12 +1,13 @@
 #include "OpaquePictureNode.h"
 
+#include "WindowGl.h"
+
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSGMaterial>
 #include <QSGMaterialShader>
-#include <QSGRendererInterface>
 #include <QSGTexture>
 #include <cstring>
 
@@ -87,46 +88,41 @@ OpaquePictureNode::~OpaquePictureNode() {
 
 bool OpaquePictureNode::write(QQuickWindow* window, const QImage& image, const QRect& changed) {
     if (!window || image.isNull() || image.format() != QImage::Format_RGB32) return false;
-    window->beginExternalCommands();
-    auto* context = static_cast<QOpenGLContext*>(
-        window->rendererInterface()->getResource(window, QSGRendererInterface::OpenGLContextResource));
-    if (!context) {
-        window->endExternalCommands();
-        return false;
-    }
-    QOpenGLFunctions* f = context->functions();
-    GLint bound = 0;
-    f->glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    // RGB32 holds each pixel as 0xffRRGGBB: blue, green, red and alpha bytes in memory.
-    constexpr GLenum bgra = 0x80E1;
-    const bool fresh = m_id == 0 || m_size != image.size();
-    if (fresh) {
-        m_texture.reset();
-        if (m_id) f->glDeleteTextures(1, &m_id);
-        f->glGenTextures(1, &m_id);
-        f->glBindTexture(GL_TEXTURE_2D, m_id);
-        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        f->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, bgra, GL_UNSIGNED_BYTE,
-                        image.constBits());
-        m_size = image.size();
-        m_texture.reset(QNativeInterface::QSGOpenGLTexture::fromNative(m_id, window, m_size,
-                                                                       QQuickWindow::TextureIsOpaque));
-        m_texture->setFiltering(QSGTexture::Linear);
-        static_cast<OpaquePictureMaterial*>(material())->texture = m_texture.get();
-    } else if (const QRect part = changed & image.rect(); !part.isEmpty()) {
-        f->glBindTexture(GL_TEXTURE_2D, m_id);
-        f->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        f->glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
-        f->glTexSubImage2D(GL_TEXTURE_2D, 0, part.x(), part.y(), part.width(), part.height(), bgra,
-                           GL_UNSIGNED_BYTE, image.constScanLine(part.y()) + qsizetype(part.x()) * 4);
-        f->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    }
-    f->glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-    window->endExternalCommands();
+    const bool written = withWindowGl(window, [&](QOpenGLFunctions& f) {
+        GLint bound = 0;
+        f.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        // RGB32 holds each pixel as 0xffRRGGBB: blue, green, red and alpha bytes in memory.
+        constexpr GLenum bgra = 0x80E1;
+        const bool fresh = m_id == 0 || m_size != image.size();
+        if (fresh) {
+            m_texture.reset();
+            if (m_id) f.glDeleteTextures(1, &m_id);
+            f.glGenTextures(1, &m_id);
+            f.glBindTexture(GL_TEXTURE_2D, m_id);
+            f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            f.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, bgra,
+                           GL_UNSIGNED_BYTE, image.constBits());
+            m_size = image.size();
+            m_texture.reset(QNativeInterface::QSGOpenGLTexture::fromNative(m_id, window, m_size,
+                                                                           QQuickWindow::TextureIsOpaque));
+            m_texture->setFiltering(QSGTexture::Linear);
+            static_cast<OpaquePictureMaterial*>(material())->texture = m_texture.get();
+        } else if (const QRect part = changed & image.rect(); !part.isEmpty()) {
+            f.glBindTexture(GL_TEXTURE_2D, m_id);
+            f.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            f.glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
+            f.glTexSubImage2D(GL_TEXTURE_2D, 0, part.x(), part.y(), part.width(), part.height(), bgra,
+                              GL_UNSIGNED_BYTE, image.constScanLine(part.y()) + qsizetype(part.x()) * 4);
+            f.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
+        f.glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+        return true;
+    });
+    if (!written) return false;
     markDirty(DirtyMaterial);
     return true;
 }

@@ -1,12 +1,11 @@
 #include "SoftwareWall.h"
 
 #include "OpaquePictureNode.h"
+#include "WindowGl.h"
 
-#include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSGDynamicTexture>
-#include <QSGRendererInterface>
 #include <QSGTextureProvider>
 #include <algorithm>
 #include <cstring>
@@ -23,29 +22,22 @@ bool readBack(QQuickWindow* window, QSGTexture& texture, QSize texels, uchar* ou
     if (!gl || texels.isEmpty()) return false;
     // Read straight from the texture: the scene graph's commands recorded so far are carried out first, so
     // a layer holds what this frame drew into it.
-    window->beginExternalCommands();
-    auto* context = static_cast<QOpenGLContext*>(
-        window->rendererInterface()->getResource(window, QSGRendererInterface::OpenGLContextResource));
-    if (!context) {
-        window->endExternalCommands();
-        return false;
-    }
-    QOpenGLFunctions* f = context->functions();
-    GLint before = 0;
-    f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
-    GLuint reading = 0;
-    f->glGenFramebuffers(1, &reading);
-    f->glBindFramebuffer(GL_FRAMEBUFFER, reading);
-    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->nativeTexture(), 0);
-    const bool complete = f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete) {
-        f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        f->glReadPixels(0, 0, texels.width(), texels.height(), GL_RGBA, GL_UNSIGNED_BYTE, out);
-    }
-    f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(before));
-    f->glDeleteFramebuffers(1, &reading);
-    window->endExternalCommands();
-    return complete;
+    return withWindowGl(window, [&](QOpenGLFunctions& f) {
+        GLint before = 0;
+        f.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
+        GLuint reading = 0;
+        f.glGenFramebuffers(1, &reading);
+        f.glBindFramebuffer(GL_FRAMEBUFFER, reading);
+        f.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->nativeTexture(), 0);
+        const bool complete = f.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete) {
+            f.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            f.glReadPixels(0, 0, texels.width(), texels.height(), GL_RGBA, GL_UNSIGNED_BYTE, out);
+        }
+        f.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(before));
+        f.glDeleteFramebuffers(1, &reading);
+        return complete;
+    });
 }
 
 // The texture a provider holds, drawn now if it is a layer that changed; `redrawn` says whether it was.
