@@ -163,7 +163,6 @@ private:
         // The shade is laid a little ahead of the drift's way, which it then stays good for longer.
         WallBake::Placing shading = placing;
         shading.drift = WallBake::driftToBake(m_direction, shade, placing);
-        // The scene graph draws a layer upside down in OpenGL's terms: read back, its rows come top first.
         // Baked into the picture kept from the last time: a fresh one costs its pages' first touch.
         if (m_baked.image.size() != m_readSize) m_baked.image = QImage(m_readSize, QImage::Format_RGB32);
         const QRect all(QPoint(0, 0), m_readSize);
@@ -286,15 +285,17 @@ void SoftwareWall::setShadeAlphas(const QVector3D& alphas) {
     changed();
 }
 
+// A patch says again that it is written at every drift step: only a patch that comes or goes asks for a
+// frame.
 void SoftwareWall::add(WallPatch* patch) {
-    if (std::find(m_patches.begin(), m_patches.end(), patch) == m_patches.end())
-        m_patches.emplace_back(patch);
+    if (std::find(m_patches.begin(), m_patches.end(), patch) != m_patches.end()) return;
+    m_patches.emplace_back(patch);
     update();
 }
 
 void SoftwareWall::remove(WallPatch* patch) {
-    std::erase_if(m_patches, [patch](const QPointer<WallPatch>& p) { return p.isNull() || p == patch; });
-    update();
+    if (std::erase_if(m_patches, [patch](const QPointer<WallPatch>& p) { return p.isNull() || p == patch; }))
+        update();
 }
 
 void SoftwareWall::itemChange(ItemChange change, const ItemChangeData& data) {
@@ -388,6 +389,8 @@ void WallPatch::refresh() {
             m_wall->add(this);
         else
             m_wall->remove(this);
+        // Written elsewhere in the picture than before: the wall writes it anew.
+        if (written && moved) m_wall->update();
     }
     if (written != m_written) {
         m_written = written;
