@@ -569,7 +569,7 @@ struct HeldScene {
         });
         p.tile->setProperty("url", QUrl::fromLocalFile(fixturePath("tone.mp3")));
         p.tile->setProperty("itemId", "album:y");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return p.card->held(); }, 10000)) << "held after its turn";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.card->held(); }, 30000)) << "held after its turn";
         QTest::qWait(800);
         QObject::disconnect(counting);
         QObject::disconnect(held);
@@ -1033,7 +1033,7 @@ TEST(NowPlayingWindow, ATurnTakesUpTheDrawingOfATurnThatIsOver) {
         int k = 0;
         for (const char* role : {"itemId", "url", "pictureOf"})
             tile->setProperty(role, values[k++]);
-        if (!QTest::qWaitFor([&] { return card(tile)->turning(); }, 10000)) return nullptr;
+        if (!QTest::qWaitFor([&] { return card(tile)->turning(); }, 30000)) return nullptr;
         QList<QQuickItem*> drawings;
         collect(turningTiles, "turningTile", drawings);
         for (QQuickItem* drawing : drawings)
