@@ -59,9 +59,12 @@ class HeldTiles : public QObject {
 public:
     // How many ended turns share one redraw of the wall's picture. Drawn on its own, each held tile costs a
     // pass over its place in every frame meanwhile, far less than a redraw; four measured cheaper than two
-    // or eight. Written into the picture, a held tile costs nothing a frame, and the redraws grow rarer.
+    // or eight. Written into the picture, a held tile costs nothing a frame, and the redraws grow rarer: a
+    // redraw there costs a frame four times a plain one (both layers over the whole page, read back and
+    // baked), while a held tile keeps only its drawing (a layer and the cover at the tile's size). A third
+    // of the wall is held at most; a pause redraws about once in 25 s rather than in 12.
     static constexpr int drawnBatch = 4;
-    static constexpr int writtenBatch = 12;
+    static constexpr int writtenBatch = 24;
 
     explicit HeldTiles(QObject* parent = nullptr) : QObject(parent) {}
     bool written() const { return m_written; }
