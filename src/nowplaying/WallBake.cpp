@@ -105,7 +105,7 @@ QRect texelsOf(const QRectF& place, const QSizeF& size, QSize texels) {
 double shadeLeeway(const Shade& shade) {
     const double steepest = shade.steepest();
     if (steepest <= 0) return std::numeric_limits<double>::infinity();
-    return (1.0 / 255) / steepest;
+    return shadeLevels / 255 / steepest;
 }
 
 namespace {

@@ -49,7 +49,11 @@ bool bakeInto(QImage& out, QRect region, const uchar* rgba, QSize texels, const 
 QRect texelsOf(const QRectF& place, const QSizeF& size, QSize texels);
 
 // How far (points) the shade may seem to have moved over a picture baked at the drift `baked` and shown at
-// `placing` before it is baked again: its darkness then differs by less than one level of 255 anywhere.
+// `placing` before it is baked again: its darkness then differs by less than `shadeLevels` levels of 255
+// anywhere. Two: the shade is a smooth ramp over hundreds of points, and a step of two levels across it is
+// not seen where one level is; each level of leeway more halves how often a drifting picture is baked again
+// for it, a bake of the whole page on the CPU.
+constexpr double shadeLevels = 2;
 double shadeLeeway(const Shade& shade);
 // Whether a picture baked at the drift `baked` still shows the shade where it lies at `placing`.
 bool stillShaded(double baked, const Shade& shade, const Placing& placing);

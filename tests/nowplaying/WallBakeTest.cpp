@@ -36,13 +36,13 @@ TEST(WallBake, LaysThePictureOnTheGroundUnderTheShade) {
 }
 
 // A picture baked at one scale of the drift holds the shade where it lay then; it is good until the shade
-// would be off by a level of 255 somewhere over it.
+// would be off by two levels of 255 somewhere over it.
 TEST(WallBake, BakesAgainOnceTheShadeWouldBeSeenToMove) {
     // The page's shade: 0.78 to 0.2 over the first half of a line ~1056 points long.
     const WallBake::Shade shade{QPointF(0, 800), QPointF(896, 240), QVector3D(0.78f, 0.2f, 0)};
     EXPECT_NEAR(shade.steepest(), 0.58 * 2 / 1056.6, 1e-5);
     const double leeway = WallBake::shadeLeeway(shade);
-    EXPECT_NEAR(leeway, 1 / 255.0 / shade.steepest(), 1e-9);
+    EXPECT_NEAR(leeway, 2 / 255.0 / shade.steepest(), 1e-9);
     // The picture's far corner from the origin (768, 320) is its bottom left, ~905.7 points away.
     const WallBake::Placing at{QSizeF(1280, 800), QPointF(768, 320), 1.04};
     const double room = leeway / std::hypot(768.0, 480.0);
