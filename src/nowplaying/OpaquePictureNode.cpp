@@ -24,10 +24,10 @@ public:
     QSGMaterialShader* createShader(QSGRendererInterface::RenderMode) const override;
     int compare(const QSGMaterial* other) const override {
         const auto* that = static_cast<const OpaquePictureMaterial*>(other);
-        if (texture == that->texture) return 0;
-        return texture && that->texture ? int(texture->comparisonKey() - that->texture->comparisonKey())
-               : texture                ? 1
-                                        : -1;
+        // Keys are addresses and the like: their difference need not fit the answer's int.
+        const qint64 mine = texture ? texture->comparisonKey() : 0;
+        const qint64 theirs = that->texture ? that->texture->comparisonKey() : 0;
+        return mine < theirs ? -1 : mine > theirs ? 1 : 0;
     }
 };
 
