@@ -50,8 +50,8 @@ void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTa
     const int bakesBefore = wall ? wall->property("bakes").toInt() : 0;
     Frames f;
     for (auto _ : state) {
-        f = everyFrame ? recordFrames(p.window(), seconds, [&] { p.window()->update(); })
-                       : recordFrames(p.window(), seconds);
+        // With a step, however empty, the window is asked for a frame as soon as the last one is drawn.
+        f = everyFrame ? recordFrames(p.window(), seconds, [] {}) : recordFrames(p.window(), seconds);
         state.SetIterationTime(seconds);
     }
     if (wall && wall->isVisible())
