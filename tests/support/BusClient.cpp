@@ -25,17 +25,35 @@ QVariant unwrap(QVariant value) {
 }
 } // namespace
 
+namespace {
+// The two signals the client listens to, as (interface, member, slot).
+struct Listened {
+    const char* interface;
+    const char* member;
+    const char* slot;
+};
+const Listened listened[] = {
+    {"org.freedesktop.DBus.Properties", "PropertiesChanged",
+     SLOT(onPropertiesChanged(QString, QVariantMap, QStringList))},
+    {"org.mpris.MediaPlayer2.Player", "Seeked", SLOT(onSeeked(qlonglong))},
+};
+} // namespace
+
 BusClient::BusClient(QString service, QString path)
     : m_service(std::move(service)), m_path(std::move(path)), m_name(nextConnectionName()),
       m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_name)) {
-    m_bus.connect(m_service, m_path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                  QStringLiteral("PropertiesChanged"), this,
-                  SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
-    m_bus.connect(m_service, m_path, QStringLiteral("org.mpris.MediaPlayer2.Player"),
-                  QStringLiteral("Seeked"), this, SLOT(onSeeked(qlonglong)));
+    for (const Listened& l : listened)
+        m_bus.connect(m_service, m_path, QLatin1String(l.interface), QLatin1String(l.member), this, l.slot);
 }
 
 BusClient::~BusClient() {
+    // The listening ends before the connection is let go: QtDBus closes a connection on its own thread
+    // once its last reference is gone, and there disconnects every object it still delivers signals to.
+    // An object still on that list then may already be freed here (seen as a crash of that thread in a
+    // sanitized run); taken off it first, the client is never touched again.
+    for (const Listened& l : listened)
+        m_bus.disconnect(m_service, m_path, QLatin1String(l.interface), QLatin1String(l.member), this,
+                         l.slot);
     QDBusConnection::disconnectFromBus(m_name);
 }
 
