@@ -48,6 +48,10 @@ void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTa
     // Drawn in software, how often the wall's picture is read back and baked (see SoftwareWall).
     QQuickItem* wall = page == Page::nowPlaying ? p.find(QStringLiteral("softwareWall")) : nullptr;
     const int bakesBefore = wall ? wall->property("bakes").toInt() : 0;
+    // Drawn in software while nothing over the wall moves, how often what lies over it is read back (see
+    // FlatOverlay).
+    QQuickItem* flat = page == Page::nowPlaying ? p.find(QStringLiteral("flatOverlay")) : nullptr;
+    const int readsBefore = flat ? flat->property("reads").toInt() : 0;
     Frames f;
     for (auto _ : state) {
         // With a step, however empty, the window is asked for a frame as soon as the last one is drawn.
@@ -56,6 +60,8 @@ void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTa
     }
     if (wall && wall->isVisible())
         state.counters["wall_bakes_per_s"] = (wall->property("bakes").toInt() - bakesBefore) / seconds;
+    if (flat && flat->isVisible())
+        state.counters["overlay_reads_per_s"] = (flat->property("reads").toInt() - readsBefore) / seconds;
     state.counters["cpu_percent"] = f.cpuPercent;
     // What one frame of the window costs the process, the drawing on the CPU included: on a busy machine
     // frames are dropped, so the percentage alone says less than this beside the frame rate.

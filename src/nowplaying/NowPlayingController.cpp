@@ -195,6 +195,10 @@ void NowPlayingController::setSoftwareDrawing(bool software) {
 
 void NowPlayingController::followMotionStep() {
     const bool playing = m_player && m_player->isPlaying();
+    if (const bool flat = m_software && !playing; flat != m_flatOverlays) {
+        m_flatOverlays = flat;
+        emit flatOverlaysChanged();
+    }
     const int ms = !m_software ? 0 : playing ? WallBeat::softwareStepMs : WallBeat::softwarePausedStepMs;
     if (m_motionStepMs == ms) return;
     m_motionStepMs = ms;

@@ -65,6 +65,10 @@ class NowPlayingController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool tilesTurning READ tilesTurning WRITE setTilesTurning NOTIFY tilesTurningChanged)
     // Whether the window is drawn in software (found out once the window draws; false until then).
     Q_PROPERTY(bool softwareDrawing READ softwareDrawing NOTIFY softwareDrawingChanged)
+    // Whether what lies over the wall (the song block, the bands, the controls) is drawn as one flat picture
+    // (FlatOverlay): where the window is drawn in software and the music does not play, when none of it
+    // moves from one frame to the next while the wall's drift and turns go on under it.
+    Q_PROPERTY(bool flatOverlays READ flatOverlays NOTIFY flatOverlaysChanged)
 
 public:
     static constexpr int hideAfterMs = 3000;
@@ -142,6 +146,7 @@ public:
     Q_INVOKABLE void watchDrawing(QQuickItem* page);
     void setSoftwareDrawing(bool software);
     bool softwareDrawing() const { return m_software; }
+    bool flatOverlays() const { return m_flatOverlays; }
 
     // The page is on screen: the first quiet spell and the first tint start.
     Q_INVOKABLE void start();
@@ -185,6 +190,7 @@ signals:
     void wallReachChanged();
     void motionStepMsChanged();
     void softwareDrawingChanged();
+    void flatOverlaysChanged();
     void tilesTurningChanged();
 
 private:
@@ -223,6 +229,7 @@ private:
     quint64 m_driftChain = 0;
     int m_motionStepMs = 0;
     bool m_software = false;
+    bool m_flatOverlays = false;
     bool m_tilesTurning = false;
     quint64 m_activity = 0;
 

@@ -163,6 +163,13 @@ FocusScope {
                 yScale: wall.drift
             }
         }
+    }
+
+    // What lies over the wall: the song block, the dark band, the light band and the controls.
+    Item {
+        id: overlays
+        objectName: "overlays"
+        anchors.fill: parent
 
         Loader {
             id: songBlock
@@ -181,146 +188,167 @@ FocusScope {
             value: controller
             when: songBlock.item !== null
         }
-    }
 
-    // The dark band along the bottom.
-    Rectangle {
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: 220
-        gradient: Gradient {
-            GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.6) }
+        // The dark band along the bottom.
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: 220
+            gradient: Gradient {
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.6) }
+            }
+        }
+
+        LightBand {
+            objectName: "lightBand"
+            bandHeight: 46
+            span: 0.6
+        }
+
+        // The controls: faded out and out of reach while hidden.
+        Item {
+            id: controls
+            objectName: "controls"
+            anchors.fill: parent
+            opacity: controller.controlsShown ? 1 : 0
+            enabled: controller.controlsShown
+            // Faded out, they are not drawn: the seek bar would otherwise ask for every frame while music plays.
+            // Shown again, they are at once in the focus chain, so that the Tab that wakes them reaches them.
+            visible: controller.controlsShown || opacity > 0
+            Behavior on opacity {
+                NumberAnimation { duration: 400; easing.type: Easing.InOutQuad }
+            }
+
+            Item {
+                x: 18
+                y: 40
+                width: 44
+                height: 44
+                Loader {
+                    objectName: "back"
+                    sourceComponent: page.backButton
+                }
+                StaggerIn { index: 2 }
+            }
+
+            Item {
+                id: bottomBar
+                objectName: "bottomBar"
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 28; rightMargin: 28; bottomMargin: 16 }
+                height: Math.max(titleColumn.implicitHeight, controlColumn.implicitHeight)
+                RiseIn { delay: 0.35 }
+
+                Column {
+                    id: titleColumn
+                    objectName: "titleColumn"
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: (parent.width - width) / 2
+                    width: 420
+                    spacing: 4
+                    ScrubTitle {
+                        width: parent.width
+                        title: controller.present ? controller.song.title : ""
+                        artist: controller.present ? controller.song.artist : ""
+                        artistPage: controller.present ? controller.song.albumArtist : ""
+                        reading: seekBar.reading
+                        font: page.Theme.meta
+                        color: "white"
+                        readingSize: 34
+                    }
+                    SeekBar {
+                        id: seekBar
+                        objectName: "seekBar"
+                        width: parent.width
+                        barHeight: 2
+                        gradient: false
+                        times: SeekBarModel.Remaining
+                        timeColor: "white"
+                        readsAbove: true
+                    }
+                }
+
+                Column {
+                    id: controlColumn
+                    objectName: "controlColumn"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: -4
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        IconButton {
+                            objectName: "upNext"
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "list.bullet"
+                            label: "Up Next"
+                            isOn: controller.showQueue
+                            onClicked: controller.toggleQueue()
+                        }
+                        IconButton {
+                            objectName: "repeat"
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "repeat"
+                            label: "Repeat"
+                            isOn: Stores.player.repeatAll
+                            onClicked: Stores.player.repeatAll = !Stores.player.repeatAll
+                        }
+                        IconButton {
+                            objectName: "shuffle"
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "shuffle"
+                            label: "Shuffle"
+                            isOn: Stores.player.shuffle
+                            onClicked: Stores.player.shuffle = !Stores.player.shuffle
+                        }
+                        TransportControls {
+                            objectName: "transport"
+                            anchors.verticalCenter: parent.verticalCenter
+                            sizeScale: 0.85
+                        }
+                        IconButton {
+                            objectName: "mixview"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: controller.present
+                            symbol: "circle.hexagongrid"
+                            label: "Mixview"
+                            onClicked: controller.openMixview()
+                        }
+                        IconButton {
+                            objectName: "miniPlayer"
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "rectangle.inset.bottomright.filled"
+                            label: "Mini Player"
+                            onClicked: controller.openMiniPlayer()
+                        }
+                    }
+                    VolumeReadout {
+                        objectName: "volume"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        color: page.Theme.primary
+                    }
+                }
+            }
         }
     }
 
-    LightBand {
-        objectName: "lightBand"
-        bandHeight: 46
-        span: 0.6
+    // Drawn in software while the music rests, none of it moves from frame to frame: it is drawn once into a
+    // layer, read back, and laid over the wall as plain pictures, which Mesa blends on its fast path while
+    // the wall's drift and turns go on under it. The items keep their input, focus and accessibility.
+    ShaderEffectSource {
+        id: overlaysLayer
+        sourceItem: overlays
+        hideSource: flatOverlay.visible
+        live: flatOverlay.visible
+        visible: false
     }
-
-    // The controls: faded out and out of reach while hidden.
-    Item {
-        id: controls
-        objectName: "controls"
+    QuietLayer {
+        layer: overlaysLayer
+    }
+    FlatOverlay {
+        id: flatOverlay
+        objectName: "flatOverlay"
         anchors.fill: parent
-        opacity: controller.controlsShown ? 1 : 0
-        enabled: controller.controlsShown
-        // Faded out, they are not drawn: the seek bar would otherwise ask for every frame while music plays.
-        // Shown again, they are at once in the focus chain, so that the Tab that wakes them reaches them.
-        visible: controller.controlsShown || opacity > 0
-        Behavior on opacity {
-            NumberAnimation { duration: 400; easing.type: Easing.InOutQuad }
-        }
-
-        Item {
-            x: 18
-            y: 40
-            width: 44
-            height: 44
-            Loader {
-                objectName: "back"
-                sourceComponent: page.backButton
-            }
-            StaggerIn { index: 2 }
-        }
-
-        Item {
-            id: bottomBar
-            objectName: "bottomBar"
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 28; rightMargin: 28; bottomMargin: 16 }
-            height: Math.max(titleColumn.implicitHeight, controlColumn.implicitHeight)
-            RiseIn { delay: 0.35 }
-
-            Column {
-                id: titleColumn
-                objectName: "titleColumn"
-                anchors.verticalCenter: parent.verticalCenter
-                x: (parent.width - width) / 2
-                width: 420
-                spacing: 4
-                ScrubTitle {
-                    width: parent.width
-                    title: controller.present ? controller.song.title : ""
-                    artist: controller.present ? controller.song.artist : ""
-                    artistPage: controller.present ? controller.song.albumArtist : ""
-                    reading: seekBar.reading
-                    font: page.Theme.meta
-                    color: "white"
-                    readingSize: 34
-                }
-                SeekBar {
-                    id: seekBar
-                    objectName: "seekBar"
-                    width: parent.width
-                    barHeight: 2
-                    gradient: false
-                    times: SeekBarModel.Remaining
-                    timeColor: "white"
-                    readsAbove: true
-                }
-            }
-
-            Column {
-                id: controlColumn
-                objectName: "controlColumn"
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: -4
-                Row {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    IconButton {
-                        objectName: "upNext"
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: "list.bullet"
-                        label: "Up Next"
-                        isOn: controller.showQueue
-                        onClicked: controller.toggleQueue()
-                    }
-                    IconButton {
-                        objectName: "repeat"
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: "repeat"
-                        label: "Repeat"
-                        isOn: Stores.player.repeatAll
-                        onClicked: Stores.player.repeatAll = !Stores.player.repeatAll
-                    }
-                    IconButton {
-                        objectName: "shuffle"
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: "shuffle"
-                        label: "Shuffle"
-                        isOn: Stores.player.shuffle
-                        onClicked: Stores.player.shuffle = !Stores.player.shuffle
-                    }
-                    TransportControls {
-                        objectName: "transport"
-                        anchors.verticalCenter: parent.verticalCenter
-                        sizeScale: 0.85
-                    }
-                    IconButton {
-                        objectName: "mixview"
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: controller.present
-                        symbol: "circle.hexagongrid"
-                        label: "Mixview"
-                        onClicked: controller.openMixview()
-                    }
-                    IconButton {
-                        objectName: "miniPlayer"
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: "rectangle.inset.bottomright.filled"
-                        label: "Mini Player"
-                        onClicked: controller.openMiniPlayer()
-                    }
-                }
-                VolumeReadout {
-                    objectName: "volume"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    color: page.Theme.primary
-                }
-            }
-        }
+        source: overlaysLayer
+        visible: controller.flatOverlays && page.GraphicsInfo.api === GraphicsInfo.OpenGL
     }
 
     // Up Next, above the bottom bar at the right; it slides in from the right edge while fading in.

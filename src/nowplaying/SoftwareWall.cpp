@@ -1,11 +1,9 @@
 #include "SoftwareWall.h"
 
-#include "OpaquePictureNode.h"
+#include "PlainPictureNode.h"
 #include "WindowGl.h"
 
-#include <QOpenGLFunctions>
 #include <QQuickWindow>
-#include <QSGDynamicTexture>
 #include <QSGTextureProvider>
 #include <algorithm>
 #include <cstring>
@@ -15,39 +13,6 @@ namespace {
 
 // The serial of the last patch made (patches are made on the GUI thread).
 quint64 s_serials = 0;
-
-// Reads `texture` (`texels` large) back into `out`, rows top first as the scene graph draws a layer.
-bool readBack(QQuickWindow* window, QSGTexture& texture, QSize texels, uchar* out) {
-    const auto* gl = texture.nativeInterface<QNativeInterface::QSGOpenGLTexture>();
-    if (!gl || texels.isEmpty()) return false;
-    // Read straight from the texture: the scene graph's commands recorded so far are carried out first, so
-    // a layer holds what this frame drew into it.
-    return withWindowGl(window, [&](QOpenGLFunctions& f) {
-        GLint before = 0;
-        f.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
-        GLuint reading = 0;
-        f.glGenFramebuffers(1, &reading);
-        f.glBindFramebuffer(GL_FRAMEBUFFER, reading);
-        f.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->nativeTexture(), 0);
-        const bool complete = f.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        if (complete) {
-            f.glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            f.glReadPixels(0, 0, texels.width(), texels.height(), GL_RGBA, GL_UNSIGNED_BYTE, out);
-        }
-        f.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(before));
-        f.glDeleteFramebuffers(1, &reading);
-        return complete;
-    });
-}
-
-// The texture a provider holds, drawn now if it is a layer that changed; `redrawn` says whether it was.
-QSGTexture* drawn(QSGTextureProvider* provider, bool* redrawn) {
-    *redrawn = false;
-    if (!provider) return nullptr;
-    if (auto* layer = qobject_cast<QSGDynamicTexture*>(provider->texture()))
-        *redrawn = layer->updateTexture();
-    return provider->texture();
-}
 
 // Holds the baked picture and bakes it again, before the frame is drawn, when the layer under it was
 // redrawn, a patch over it came, changed or went, or the shade would be seen to have moved.
@@ -83,7 +48,7 @@ public:
         // The layer is drawn now if it changed: this wall is its only reader, so its answer says whether the
         // picture changed since the last frame.
         bool redrawn = false;
-        QSGTexture* texture = drawn(provider, &redrawn);
+        QSGTexture* texture = drawnLayer(provider, &redrawn);
         if (!texture) return;
         const QSize texels = texture->textureSize();
         // A patch gone: the layer is read anew, which holds what the patch stood in for by now.
@@ -120,7 +85,7 @@ private:
             m_read.reset(new uchar[size_t(texels.width()) * texels.height() * 4]);
             m_readSize = texels;
         }
-        return readBack(m_window, texture, texels, m_read.get());
+        return readTexture(m_window, texture, texels, m_read.get());
     }
 
     // Reads the patches that are new or were redrawn and writes them over the layer's texels, all of them
@@ -131,7 +96,7 @@ private:
         const QRect all(QPoint(0, 0), m_readSize);
         for (const Patch& patch : patches) {
             bool redrawn = false;
-            QSGTexture* texture = drawn(patch.provider, &redrawn);
+            QSGTexture* texture = drawnLayer(patch.provider, &redrawn);
             if (!texture || !all.contains(patch.texels) || texture->textureSize() != patch.texels.size())
                 continue;
             auto was = std::find_if(m_written.begin(), m_written.end(),
@@ -140,7 +105,7 @@ private:
             const bool fresh = was == m_written.end() || !was->rgba || was->texels != patch.texels || redrawn;
             if (fresh) {
                 w.rgba.reset(new uchar[size_t(patch.texels.width()) * patch.texels.height() * 4]);
-                if (!readBack(m_window, *texture, patch.texels.size(), w.rgba.get())) continue;
+                if (!readTexture(m_window, *texture, patch.texels.size(), w.rgba.get())) continue;
             } else {
                 w.rgba = std::move(was->rgba);
             }
@@ -184,7 +149,7 @@ private:
     // Shows the baked picture, of which the texels `changed` are new.
     void show(const QRect& changed) {
         if (!m_image) {
-            m_image = new OpaquePictureNode;
+            m_image = new PlainPictureNode;
             appendChildNode(m_image);
         }
         if (!m_image->write(m_window, m_baked.image, changed)) return;
@@ -216,7 +181,7 @@ private:
     };
     QQuickWindow* m_window;
     std::atomic<int>* m_bakes;
-    OpaquePictureNode* m_image = nullptr;
+    PlainPictureNode* m_image = nullptr;
     Baked m_baked;
     std::unique_ptr<uchar[]> m_read;
     QSize m_readSize;

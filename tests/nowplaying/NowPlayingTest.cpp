@@ -322,6 +322,24 @@ TEST(NowPlaying, DrawnInSoftwareTheDriftStepsOnTheWallsBeat) {
     check(50, 70, 50, 0.5, false, false);
 }
 
+// What lies over the wall is drawn as one flat picture only where the window is drawn in software and none of
+// it moves from frame to frame: while the music plays, the light band moves in every frame.
+TEST(NowPlaying, WhatLiesOverTheWallIsFlatOnlyInSoftwareWhileTheMusicRests) {
+    NowPlayingRig r;
+    QSignalSpy told(&r.page, &NowPlayingController::flatOverlaysChanged);
+    EXPECT_FALSE(r.page.flatOverlays()) << "drawn by a GPU";
+    r.page.setSoftwareDrawing(true);
+    EXPECT_TRUE(r.page.flatOverlays()) << "in software, nothing playing";
+    r.playing({r.dawn1});
+    EXPECT_FALSE(r.page.flatOverlays()) << "playing";
+    r.rig->toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.rig->isPlaying(); }, 5000));
+    EXPECT_TRUE(r.page.flatOverlays()) << "paused";
+    r.page.setSoftwareDrawing(false);
+    EXPECT_FALSE(r.page.flatOverlays()) << "drawn by a GPU again";
+    EXPECT_EQ(told.size(), 4);
+}
+
 TEST(NowPlaying, TheUpNextPanelHeight) {
     const std::pair<double, double> cases[] = {{400, 220}, {500, 260}, {1000, 470}, {710, 470}, {460, 220}};
     for (auto [page, panel] : cases)

@@ -757,6 +757,117 @@ TEST(NowPlayingWindow, TheWallDrawnInSoftwareLooksAsItsShaderDrawsIt) {
     both("drifted");
 }
 
+// Drawn flat, what lies over the wall looks as it does drawn item by item: a band darkening toward the
+// bottom, a line of text and a faint panel over a picture that changes from place to place. The layer holding
+// it is read only when something in it changed, not at the frames the wall underneath draws.
+TEST(NowPlayingWindow, WhatLiesOverTheWallDrawnFlatLooksAsItsItemsDrawIt) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    std::unique_ptr<QObject> made = showQml(app, R"(
+        import QtQuick
+        import Velto.NowPlaying
+        Window {
+            width: 400; height: 300; visible: true; color: "black"
+            Rectangle {
+                objectName: "under"
+                anchors.fill: parent
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "#c04020" }
+                    GradientStop { position: 1; color: "#2060e0" }
+                }
+            }
+            Item {
+                id: over
+                anchors.fill: parent
+                Rectangle { x: 12; y: 16; width: 40; height: 24; radius: 6; color: "#80ffffff" }
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: 120
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: "transparent" }
+                        GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.6) }
+                    }
+                }
+                Text {
+                    objectName: "line"
+                    x: 30; y: 220
+                    text: "Court and Spark"
+                    color: "white"
+                    font.pixelSize: 28
+                }
+            }
+            ShaderEffectSource {
+                id: held
+                sourceItem: over
+                hideSource: flat.visible
+                live: flat.visible
+                visible: false
+            }
+            QuietLayer { layer: held }
+            FlatOverlay { id: flat; objectName: "flat"; anchors.fill: parent; source: held; visible: false }
+        })");
+    ASSERT_TRUE(made);
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    QQuickItem* flat = window->findChild<QQuickItem*>("flat");
+    ASSERT_NE(flat, nullptr);
+    const auto reads = [&] { return flat->property("reads").toInt(); };
+    const QRect line(0, 215, 260, 47);
+    // Until the window has drawn twice more: what changed before is on screen, however busy the machine.
+    const auto drawn = [&] {
+        int swapped = 0;
+        const auto counting =
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++swapped; });
+        window->update();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                window->update();
+                return swapped >= 2;
+            },
+            soonMs));
+        QObject::disconnect(counting);
+    };
+    // The window drawn flat and item by item; gives the first.
+    const auto both = [&](const char* when) {
+        SCOPED_TRACE(when);
+        flat->setVisible(true);
+        drawn();
+        const QImage flatly = displayed(*window);
+        flat->setVisible(false);
+        drawn();
+        const QImage itemByItem = displayed(*window);
+        EXPECT_LE(difference(itemByItem, flatly).first, 0.3);
+        // Texel for pixel, but for the text's edges: drawn straight onto the window, text is smoothed per
+        // colour channel, and drawn into a layer (whose ground it cannot know) in grey.
+        for (const QRect& area : {QRect(0, 0, 400, 215), QRect(0, 262, 400, 38), QRect(260, 215, 140, 47)})
+            EXPECT_LE(difference(itemByItem, flatly, area).second, 3) << area.y();
+        EXPECT_LE(difference(itemByItem, flatly, line).first, 4);
+        return flatly;
+    };
+    const QImage first = both("at first");
+    EXPECT_GT(reads(), 0);
+
+    // Frames of what lies under it alone leave the layer unread.
+    flat->setVisible(true);
+    drawn();
+    const int before = reads();
+    QQuickItem* under = window->findChild<QQuickItem*>("under");
+    ASSERT_NE(under, nullptr);
+    under->setOpacity(0.5);
+    drawn();
+    under->setOpacity(1);
+    drawn();
+    EXPECT_EQ(reads(), before);
+
+    // A change over the wall is read and shown.
+    window->findChild<QQuickItem*>("line")->setProperty("text", "Blue");
+    drawn();
+    EXPECT_GT(reads(), before);
+    const QImage changed = both("after the text changed");
+    EXPECT_GT(difference(first, changed, line).second, 40) << "the new line shows";
+}
+
 // When the wall's picture takes a tile's new picture, the window draws one frame, and that frame, as the
 // display got it, shows the new picture: the layers under the picture are drawn anew in the frame whose sync
 // brought the picture in, and no second frame follows with nothing changed.

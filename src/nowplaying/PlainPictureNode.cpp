@@ -1,4 +1,4 @@
-#include "OpaquePictureNode.h"
+#include "PlainPictureNode.h"
 
 #include "WindowGl.h"
 
@@ -13,17 +13,18 @@
 
 namespace {
 
-class OpaquePictureMaterial : public QSGMaterial {
+class PlainPictureMaterial : public QSGMaterial {
 public:
     QSGTexture* texture = nullptr;
+    bool overlay = false;
 
     QSGMaterialType* type() const override {
-        static QSGMaterialType type;
-        return &type;
+        static QSGMaterialType opaque, over;
+        return overlay ? &over : &opaque;
     }
     QSGMaterialShader* createShader(QSGRendererInterface::RenderMode) const override;
     int compare(const QSGMaterial* other) const override {
-        const auto* that = static_cast<const OpaquePictureMaterial*>(other);
+        const auto* that = static_cast<const PlainPictureMaterial*>(other);
         // Keys are addresses and the like: their difference need not fit the answer's int.
         const qint64 mine = texture ? texture->comparisonKey() : 0;
         const qint64 theirs = that->texture ? that->texture->comparisonKey() : 0;
@@ -31,9 +32,9 @@ public:
     }
 };
 
-class OpaquePictureShader : public QSGMaterialShader {
+class PlainPictureShader : public QSGMaterialShader {
 public:
-    OpaquePictureShader() {
+    PlainPictureShader() {
         setShaderFileName(VertexStage, QStringLiteral(":/Velto/NowPlaying/OpaquePicture.vert.qsb"));
         setShaderFileName(FragmentStage, QStringLiteral(":/Velto/NowPlaying/OpaquePicture.frag.qsb"));
         setFlag(UpdatesGraphicsPipelineState);
@@ -49,36 +50,41 @@ public:
     void updateSampledImage(RenderState& state, int binding, QSGTexture** texture, QSGMaterial* material,
                             QSGMaterial*) override {
         if (binding != 1) return;
-        auto* picture = static_cast<OpaquePictureMaterial*>(material);
+        auto* picture = static_cast<PlainPictureMaterial*>(material);
         if (picture->texture)
             picture->texture->commitTextureOperations(state.rhi(), state.resourceUpdateBatch());
         *texture = picture->texture;
     }
 
-    // The picture covers what lies under it: nothing of that is read to blend with.
-    bool updateGraphicsPipelineState(RenderState&, GraphicsPipelineState* ps, QSGMaterial*,
+    // An opaque picture covers what lies under it: nothing of that is read to blend with. An overlay keeps
+    // the scene graph's premultiplied blending.
+    bool updateGraphicsPipelineState(RenderState&, GraphicsPipelineState* ps, QSGMaterial* material,
                                      QSGMaterial*) override {
+        if (static_cast<PlainPictureMaterial*>(material)->overlay) return false;
         if (!ps->blendEnable) return false;
         ps->blendEnable = false;
         return true;
     }
 };
 
-QSGMaterialShader* OpaquePictureMaterial::createShader(QSGRendererInterface::RenderMode) const {
-    return new OpaquePictureShader;
+QSGMaterialShader* PlainPictureMaterial::createShader(QSGRendererInterface::RenderMode) const {
+    return new PlainPictureShader;
 }
 
 } // namespace
 
-OpaquePictureNode::OpaquePictureNode() : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4) {
+PlainPictureNode::PlainPictureNode(bool overlay)
+    : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4), m_overlay(overlay) {
     m_geometry.setDrawingMode(QSGGeometry::DrawTriangleStrip);
     setGeometry(&m_geometry);
-    auto* material = new OpaquePictureMaterial;
+    auto* material = new PlainPictureMaterial;
+    material->overlay = overlay;
+    if (overlay) material->setFlag(QSGMaterial::Blending);
     setMaterial(material);
     setFlag(OwnsMaterial);
 }
 
-OpaquePictureNode::~OpaquePictureNode() {
+PlainPictureNode::~PlainPictureNode() {
     m_texture.reset();
     // The scene graph takes its nodes down with the window's context current; without one the texture goes
     // with its context.
@@ -86,8 +92,9 @@ OpaquePictureNode::~OpaquePictureNode() {
         context->functions()->glDeleteTextures(1, &m_id);
 }
 
-bool OpaquePictureNode::write(QQuickWindow* window, const QImage& image, const QRect& changed) {
-    if (!window || image.isNull() || image.format() != QImage::Format_RGB32) return false;
+bool PlainPictureNode::write(QQuickWindow* window, const QImage& image, const QRect& changed) {
+    const QImage::Format format = m_overlay ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (!window || image.isNull() || image.format() != format) return false;
     const bool written = withWindowGl(window, [&](QOpenGLFunctions& f) {
         GLint bound = 0;
         f.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -99,18 +106,20 @@ bool OpaquePictureNode::write(QQuickWindow* window, const QImage& image, const Q
             if (m_id) f.glDeleteTextures(1, &m_id);
             f.glGenTextures(1, &m_id);
             f.glBindTexture(GL_TEXTURE_2D, m_id);
-            f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            const GLint filter = m_overlay ? GL_NEAREST : GL_LINEAR;
+            f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             f.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, bgra,
                            GL_UNSIGNED_BYTE, image.constBits());
             m_size = image.size();
-            m_texture.reset(QNativeInterface::QSGOpenGLTexture::fromNative(m_id, window, m_size,
-                                                                           QQuickWindow::TextureIsOpaque));
-            m_texture->setFiltering(QSGTexture::Linear);
-            static_cast<OpaquePictureMaterial*>(material())->texture = m_texture.get();
+            m_texture.reset(QNativeInterface::QSGOpenGLTexture::fromNative(
+                m_id, window, m_size,
+                m_overlay ? QQuickWindow::TextureHasAlphaChannel : QQuickWindow::TextureIsOpaque));
+            m_texture->setFiltering(m_overlay ? QSGTexture::Nearest : QSGTexture::Linear);
+            static_cast<PlainPictureMaterial*>(material())->texture = m_texture.get();
         } else if (const QRect part = changed & image.rect(); !part.isEmpty()) {
             f.glBindTexture(GL_TEXTURE_2D, m_id);
             f.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -127,7 +136,7 @@ bool OpaquePictureNode::write(QQuickWindow* window, const QImage& image, const Q
     return true;
 }
 
-void OpaquePictureNode::place(const QRectF& rect, const QRectF& source) {
+void PlainPictureNode::place(const QRectF& rect, const QRectF& source) {
     if (!m_texture) return;
     const QSizeF texels = m_size;
     if (texels.isEmpty()) return;
