@@ -451,6 +451,20 @@ QImage displayed(QQuickWindow& window) {
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Until the window has drawn twice more: what changed before is on screen, however busy the machine.
+void drawnTwiceMore(QQuickWindow& window) {
+    int swapped = 0;
+    const auto counting = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++swapped; });
+    window.update();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            window.update();
+            return swapped >= 2;
+        },
+        soonMs));
+    QObject::disconnect(counting);
+}
+
 // The wall as the page composes it, small: covers with one tile (its place 200…280 × 120…, `tile` adding to
 // its properties), washed, drifted 1.5 about (259, 200) on a 400 × 300 window, shaded, its picture's layer
 // quieted as the page quiets it, and the tile's turning look drawn over it (`turning` adding to that).
@@ -702,20 +716,7 @@ TEST(NowPlayingWindow, TheWallDrawnInSoftwareLooksAsItsShaderDrawsIt) {
     software->setVisible(true);
     QTest::qWait(1500); // the tile's entrance
     const auto bakes = [&] { return software->property("bakes").toInt(); };
-    // Until the window has drawn twice more: what changed before is on screen, however busy the machine.
-    const auto drawn = [&] {
-        int swapped = 0;
-        const auto counting =
-            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++swapped; });
-        window->update();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                window->update();
-                return swapped >= 2;
-            },
-            soonMs));
-        QObject::disconnect(counting);
-    };
+    const auto drawn = [&] { drawnTwiceMore(*window); };
     // The page as the software wall draws it (the one shown while the wall changes), then as the shader draws
     // it; gives the first.
     const auto both = [&](const char* when) {
@@ -814,20 +815,7 @@ TEST(NowPlayingWindow, WhatLiesOverTheWallDrawnFlatLooksAsItsItemsDrawIt) {
     ASSERT_NE(flat, nullptr);
     const auto reads = [&] { return flat->property("reads").toInt(); };
     const QRect line(0, 215, 260, 47);
-    // Until the window has drawn twice more: what changed before is on screen, however busy the machine.
-    const auto drawn = [&] {
-        int swapped = 0;
-        const auto counting =
-            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++swapped; });
-        window->update();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                window->update();
-                return swapped >= 2;
-            },
-            soonMs));
-        QObject::disconnect(counting);
-    };
+    const auto drawn = [&] { drawnTwiceMore(*window); };
     // The window drawn flat and item by item; gives the first.
     const auto both = [&](const char* when) {
         SCOPED_TRACE(when);
