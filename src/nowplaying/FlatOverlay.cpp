@@ -32,7 +32,8 @@ public:
         if (!texture) return;
         const QSize texels = texture->textureSize();
         if (!redrawn && !unsure && texels == m_read.size()) {
-            place(texels);
+            // Moved only when the page did: a picture placed again is sent to Mesa again.
+            if (page != m_placedOn) place(texels);
             return;
         }
         if (texels.isEmpty()) return;
@@ -68,6 +69,7 @@ private:
     // Each band texel for pixel over its place on the page.
     void place(QSize texels) {
         if (page.isEmpty() || texels.isEmpty()) return;
+        m_placedOn = page;
         const double perX = page.width() / texels.width();
         const double perY = page.height() / texels.height();
         for (size_t i = 0; i < m_bands.size(); ++i) {
@@ -83,6 +85,7 @@ private:
     QImage m_read;
     std::vector<QRect> m_bands;
     std::vector<PlainPictureNode*> m_pictures;
+    QRectF m_placedOn;
 };
 
 } // namespace
