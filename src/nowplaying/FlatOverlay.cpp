@@ -1,7 +1,7 @@
 #include "FlatOverlay.h"
 
-#include "PlainPictureNode.h"
 #include "OverlayBands.h"
+#include "PlainPictureNode.h"
 #include "WindowGl.h"
 
 #include <QImage>
@@ -49,31 +49,32 @@ public:
     }
 
 private:
-    // One picture for each band of rows that holds anything; nothing is drawn where the layer is clear.
-    void lay(const QImage& picture, const std::vector<QRect>& bands) {
-        while (m_pictures.size() > bands.size()) {
+    // One picture for each part that holds anything (OverlayBands); nothing is drawn where the layer is
+    // clear.
+    void lay(const QImage& picture, const std::vector<QRect>& parts) {
+        while (m_pictures.size() > parts.size()) {
             delete m_pictures.back();
             m_pictures.pop_back();
         }
-        while (m_pictures.size() < bands.size()) {
+        while (m_pictures.size() < parts.size()) {
             m_pictures.push_back(new PlainPictureNode(true));
             appendChildNode(m_pictures.back());
         }
-        m_bands = bands;
-        for (size_t i = 0; i < bands.size(); ++i) {
-            const QImage part = picture.copy(bands[i]);
+        m_parts = parts;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const QImage part = picture.copy(parts[i]);
             m_pictures[i]->write(m_window, part, part.rect());
         }
     }
 
-    // Each band texel for pixel over its place on the page.
+    // Each part texel for pixel over its place on the page.
     void place(QSize texels) {
         if (page.isEmpty() || texels.isEmpty()) return;
         m_placedOn = page;
         const double perX = page.width() / texels.width();
         const double perY = page.height() / texels.height();
-        for (size_t i = 0; i < m_bands.size(); ++i) {
-            const QRect& b = m_bands[i];
+        for (size_t i = 0; i < m_parts.size(); ++i) {
+            const QRect& b = m_parts[i];
             m_pictures[i]->place(
                 QRectF(page.x() + b.x() * perX, page.y() + b.y() * perY, b.width() * perX, b.height() * perY),
                 QRectF(QPointF(0, 0), QSizeF(b.size())));
@@ -83,7 +84,7 @@ private:
     QQuickWindow* m_window;
     std::atomic<int>* m_reads;
     QImage m_read;
-    std::vector<QRect> m_bands;
+    std::vector<QRect> m_parts;
     std::vector<PlainPictureNode*> m_pictures;
     QRectF m_placedOn;
 };

@@ -10,7 +10,7 @@
 // general path in every frame the wall's drift or a turning tile draws, for the wall under it too: Mesa takes
 // its fast path for a screen tile only where everything drawn there is a plain picture. Here `layer` (a
 // hidden ShaderEffectSource of those items) is read back whenever it is redrawn, and its picture is laid over
-// the wall as plain premultiplied pictures, one for each band of rows that holds anything, blended on the
+// the wall as plain premultiplied pictures, one for each part of it that holds anything, blended on the
 // fast path. Input, focus and what assistive technology reads stay with the items themselves.
 class FlatOverlay : public QQuickItem {
     Q_OBJECT

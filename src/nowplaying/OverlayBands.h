@@ -8,12 +8,14 @@ class QImage;
 // The parts of a layer's picture worth drawing over the page (FlatOverlay).
 namespace OverlayBands {
 
-// Rows apart by less than this are drawn as one band: Mesa's software rasteriser works the window in tiles
-// of 64 × 64 pixels, and two bands within a tile's height cost about what one does.
-constexpr int mergedGap = 64;
+// Mesa's software rasteriser works the window in tiles of this many pixels a side, and each drawn texel
+// costs it alike, clear or not: a tile that holds nothing is best not drawn at all.
+constexpr int tile = 64;
 
-// The bands of `picture` (ARGB32_Premultiplied) that hold anything: runs of rows with a texel that is not
-// clear, those closer than `mergedGap` rows joined, each as wide as the texels it holds. Top to bottom.
+// What of `picture` (ARGB32_Premultiplied) holds anything, as rectangles to draw: the picture is cut into
+// strips of `tile` rows, each strip into runs of `tile`-wide columns with a texel that is not clear, each run
+// cut down to the texels it holds; the runs of neighbouring strips over the same columns are one rectangle.
+// Ordered by top, then left.
 std::vector<QRect> of(const QImage& picture);
 
 } // namespace OverlayBands

@@ -5,27 +5,35 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-// Only the rows that hold something are drawn over the page: runs of them, joined where less than a tile's
-// height of clear rows lies between, each as wide as what it holds.
-TEST(OverlayBands, AreTheRunsOfRowsThatHoldAnything) {
+// Only what holds something is drawn over the page, cut to the rasteriser's tiles: strips of a tile's
+// height, cut into runs of tiles across that hold anything, each cut down to what it holds; strip after strip
+// over the same tiles is one rectangle.
+TEST(OverlayBands, AreTheTilesThatHoldAnythingCutToWhatTheyHold) {
     struct Case {
         const char* name;
         std::vector<QRect> drawn; // opaque or faint rectangles on a clear 400 × 600 picture
-        std::vector<QRect> bands;
+        std::vector<QRect> parts;
     };
-    const int gap = OverlayBands::mergedGap;
+    const int tile = OverlayBands::tile;
     const Case cases[] = {
         {"nothing", {}, {}},
         {"one texel", {QRect(7, 9, 1, 1)}, {QRect(7, 9, 1, 1)}},
-        {"a button at the top, a band along the bottom",
+        {"a button at the top over two strips, a band along the bottom",
          {QRect(18, 40, 44, 44), QRect(0, 380, 400, 220)},
          {QRect(18, 40, 44, 44), QRect(0, 380, 400, 220)}},
-        {"less than a tile apart: one band as wide as both",
-         {QRect(10, 100, 20, 10), QRect(300, 110 + gap - 1, 50, 10)},
-         {QRect(10, 100, 340, 10 + gap - 1 + 10)}},
-        {"a tile apart: two bands",
-         {QRect(10, 100, 20, 10), QRect(300, 110 + gap, 50, 10)},
-         {QRect(10, 100, 20, 10), QRect(300, 110 + gap, 50, 10)}},
+        {"a clear tile between, across: two parts",
+         {QRect(10, 100, 20, 10), QRect(2 * tile + 10, 105, 50, 10)},
+         {QRect(10, 100, 20, 10), QRect(2 * tile + 10, 105, 50, 10)}},
+        {"neighbouring tiles across: one part holding both",
+         {QRect(10, 100, 20, 10), QRect(tile + 6, 110, 20, 10)},
+         {QRect(10, 100, tile + 16, 20)}},
+        {"a clear strip between, down: two parts",
+         {QRect(10, 10, 5, 5), QRect(10, 3 * tile, 5, 5)},
+         {QRect(10, 10, 5, 5), QRect(10, 3 * tile, 5, 5)}},
+        // The song block over the dark band: only the strips under the band are drawn across.
+        {"a block reaching into a band below: narrow above, whole across below",
+         {QRect(60, 300, 200, 150), QRect(0, 400, 400, 200)},
+         {QRect(60, 300, 200, 6 * tile - 300), QRect(0, 6 * tile, 400, 600 - 6 * tile)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -36,7 +44,7 @@ TEST(OverlayBands, AreTheRunsOfRowsThatHoldAnything) {
         for (const QRect& r : c.drawn)
             painter.fillRect(r, r.width() == 1 ? QColor(0, 0, 0, 1) : QColor(255, 255, 255, 200));
         painter.end();
-        EXPECT_EQ(OverlayBands::of(picture), c.bands);
+        EXPECT_EQ(OverlayBands::of(picture), c.parts);
     }
     EXPECT_TRUE(OverlayBands::of(QImage(4, 4, QImage::Format_RGB32)).empty()) << "only premultiplied";
 }
