@@ -52,6 +52,8 @@ VisualizerGlow::VisualizerGlow(QQuickItem* parent)
     connect(&m_timer, &QTimer::timeout, this, &VisualizerGlow::tick);
     connect(this, &QQuickItem::widthChanged, this, &VisualizerGlow::update);
     connect(this, &QQuickItem::heightChanged, this, &VisualizerGlow::update);
+    connect(this, &QQuickItem::widthChanged, this, &VisualizerGlow::wake);
+    connect(this, &QQuickItem::heightChanged, this, &VisualizerGlow::wake);
 }
 
 VisualizerGlow::~VisualizerGlow() {
@@ -61,39 +63,49 @@ VisualizerGlow::~VisualizerGlow() {
 
 void VisualizerGlow::setPlayer(Player* player) {
     if (m_player == player) return;
+    if (m_player) disconnect(m_player, nullptr, this, nullptr);
     m_player = player;
-    if (player) m_source = std::make_unique<PlayerBandSource>(*player);
+    if (player) {
+        m_source = std::make_unique<PlayerBandSource>(*player);
+        connect(player, &Player::isPlayingChanged, this, &VisualizerGlow::wake);
+    }
     emit playerChanged();
+    wake();
 }
 
 void VisualizerGlow::setDark(bool dark) {
     if (m_dark == dark) return;
     m_dark = dark;
     emit darkChanged();
+    wake();
 }
 
 void VisualizerGlow::setReduceMotion(bool on) {
     if (m_reduceMotion == on) return;
     m_reduceMotion = on;
     emit reduceMotionChanged();
+    wake();
 }
 
 void VisualizerGlow::setShowEqualizer(bool on) {
     if (m_showEqualizer == on) return;
     m_showEqualizer = on;
     emit showEqualizerChanged();
+    wake();
 }
 
 void VisualizerGlow::setBandHeight(double height) {
     if (m_bandHeight == height) return;
     m_bandHeight = height;
     emit bandHeightChanged();
+    wake();
 }
 
 void VisualizerGlow::setSpan(double span) {
     if (m_span == span) return;
     m_span = span;
     emit spanChanged();
+    wake();
 }
 
 void VisualizerGlow::componentComplete() {
@@ -113,6 +125,7 @@ void VisualizerGlow::itemChange(ItemChange change, const ItemChangeData& data) {
         SoftwareDrawing::whenKnown(data.window, this,
                                    [this](bool software) { setSoftwareDrawing(software); });
     if (change == ItemVisibleHasChanged || change == ItemSceneChange) followTicking();
+    if (change == ItemDevicePixelRatioHasChanged) wake();
 }
 
 void VisualizerGlow::followBeat() {
@@ -151,16 +164,25 @@ void VisualizerGlow::followSchedule() {
     emit frameIntervalChanged();
 }
 
+bool VisualizerGlow::shown() const {
+    return isComponentComplete() && isVisible() && window();
+}
+
 void VisualizerGlow::followTicking() {
     // A band nobody sees (the chrome's while Now Playing covers it) costs nothing.
-    const bool shown = isComponentComplete() && isVisible() && window();
-    if (shown && !m_timer.isActive()) {
+    if (shown() && !m_timer.isActive()) {
         m_timer.start();
         tick();
-    } else if (!shown) {
+    } else if (!shown()) {
         m_timer.stop();
     }
     followBeat();
+}
+
+void VisualizerGlow::wake() {
+    if (!shown() || m_timer.isActive()) return;
+    m_timer.start();
+    tick();
 }
 
 LightBandRenderer::Look VisualizerGlow::look() const {
@@ -184,9 +206,14 @@ void VisualizerGlow::tick() {
     const bool resting = !live && !m_schedule.settling(now);
     const Resting rest{item, dpr, look(), m_bandHeight, m_span};
     const bool flat = resting && LightBand::flat(levels, m_bandHeight);
-    // At rest the levels keep falling long after the outline is flat: the frame is the one drawn last.
+    // At rest the levels keep falling long after the outline is flat: the frame is the one drawn last, and
+    // the band has nothing to do until the music plays again or something it is drawn with changes, each of
+    // which wakes it. Ticking on, it would wake the event loop ten times a second for nothing on a window
+    // left paused.
     if (flat && m_resting == rest) {
+        m_timer.stop();
         followSchedule();
+        followBeat();
         return;
     }
     m_resting = flat ? std::optional(rest) : std::nullopt;

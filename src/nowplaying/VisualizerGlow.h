@@ -57,7 +57,8 @@ private:
 // is heard. The GUI thread only steps the levels and makes the outline; the blurred band is drawn into an
 // image on a thread of its own, once for the ticks of one turn of the event loop, and shown as a texture
 // scaled up to the item: the window takes one frame per drawing. A frame equal to the last draws and uploads
-// nothing, and a band that is hidden does not tick. It takes no input and is not read out.
+// nothing; a band that is hidden does not tick, nor one at rest once its flat outline is drawn, until the
+// music plays again or something it is drawn with changes. It takes no input and is not read out.
 class VisualizerGlow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -95,6 +96,8 @@ public:
     int frameInterval() const { return m_interval; }
     // Milliseconds from the last tick to the next.
     int nextTickMs() const { return m_timer.interval(); }
+    // Whether the band ticks: shown, and live, falling to rest or drawing a change while at rest.
+    bool ticking() const { return m_timer.isActive(); }
 
     // Whether the window is drawn in software; found out from the window, or set by tests.
     void setSoftwareDrawing(bool software);
@@ -127,7 +130,10 @@ protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData*) override;
 
 private:
+    bool shown() const;
     void followTicking();
+    // Something the band follows changed: a band that stopped at rest ticks again.
+    void wake();
     void followSchedule();
     void followBeat();
     void draw();

@@ -564,3 +564,56 @@ TEST(VisualizerGlow, ALiveBandBeatsItsWindowsFrames) {
     glow->tick();
     EXPECT_FALSE(beat->live()) << "paused, the band falls to rest and then draws nothing";
 }
+
+// A band at rest with its flat outline drawn stops ticking: a window left paused is not woken ten times a
+// second for nothing. Whatever the band follows wakes it: a change of its look or size draws once more and
+// rests again, the music playing makes it live, and paused it falls to rest and stops once more.
+TEST(VisualizerGlow, AtRestItStopsTickingUntilSomethingItFollowsChanges) {
+    PlayerRig rig;
+    rig.player->play(songs(2), 0);
+    rig.player->toggle();
+    ASSERT_FALSE(rig.player->isPlaying());
+    QQuickWindow window;
+    window.resize(400, 200);
+    double now = 0;
+    auto* glow = new VisualizerGlow;
+    glow->setClock([&] { return now; });
+    glow->setPlayer(rig.player.get());
+    glow->setSize(QSizeF(400, 120));
+    glow->setParent(window.contentItem());
+    glow->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto rests = [&] { return QTest::qWaitFor([&] { return !glow->ticking(); }, 2000); };
+    ASSERT_TRUE(rests()) << "at rest from the start";
+    ASSERT_GT(glow->renders(), 0);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"scheme", [&] { glow->setDark(!glow->dark()); }},
+        {"size", [&] { glow->setSize(QSizeF(300, 120)); }},
+        {"height", [&] { glow->setBandHeight(30); }},
+        {"span", [&] { glow->setSpan(0.5); }}};
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const int renders = glow->renders();
+        change();
+        EXPECT_TRUE(glow->ticking());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return glow->renders() > renders; }, 2000)) << "drawn anew";
+        EXPECT_TRUE(rests());
+    }
+
+    rig.player->toggle();
+    ASSERT_TRUE(rig.player->isPlaying());
+    EXPECT_TRUE(glow->ticking()) << "the music plays";
+    EXPECT_TRUE(glow->live());
+    QTest::qWait(150);
+    EXPECT_TRUE(glow->ticking()) << "live, it ticks on";
+
+    rig.player->toggle();
+    now += 0.1;
+    glow->tick();
+    EXPECT_FALSE(glow->live());
+    EXPECT_TRUE(glow->ticking()) << "falling to rest";
+    now += BandSchedule::settleSeconds + 5;
+    EXPECT_TRUE(rests()) << "at rest again";
+}
