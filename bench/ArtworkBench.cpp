@@ -7,6 +7,7 @@
 #include "platform/tags/TagReader.h"
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/artwork/ArtworkImageProvider.h"
+#include "shell/artwork/CoverPicture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -129,6 +130,31 @@ void BM_CoversCold(benchmark::State& state) {
         benchmark::Counter(double(state.iterations() * songs.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CoversCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One large cover (3000 × 3000 pixels and about 1.5 MB, as big as embedded covers come) decoded at a tile's
+// size: the cost of each new cover on the Now Playing wall and in a grid, nearly all of it the JPEG's entropy
+// decoding, which no scaling saves.
+void BM_DecodeLargeCover(benchmark::State& state) {
+    static const QByteArray jpeg = [] {
+        QImage image(3000, 3000, QImage::Format_RGB32);
+        QPainter p(&image);
+        p.fillRect(image.rect(), QColor(40, 60, 90));
+        for (int k = 0; k < 12000; ++k)
+            p.fillRect((k * 53) % 2990, (k * 97 + k / 31) % 2990, 7 + k % 9, 5 + k % 11,
+                       QColor::fromHsv((k * 13) % 360, 120 + k % 120, 90 + (k * 7) % 160));
+        p.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 90);
+        return bytes;
+    }();
+    for (auto _ : state) {
+        if (CoverPicture::decode(jpeg, tile).isNull()) std::abort();
+    }
+    state.counters["jpeg_MB"] = double(jpeg.size()) / (1024 * 1024);
+}
+BENCHMARK(BM_DecodeLargeCover)->Unit(benchmark::kMillisecond);
 
 // Warm over the covers the default budget keeps (a tile's cover holds 224 × 224 × 4 bytes decoded).
 void BM_CoversWarm(benchmark::State& state) {

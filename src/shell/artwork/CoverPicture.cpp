@@ -46,8 +46,10 @@ QSize coverSize(const QSize& natural, const QSize& drawn) {
 QImage decode(const QByteArray& bytes, const QSize& drawn) {
     if (bytes.isEmpty()) return {};
     // The JPEG decoder makes a picture of a cut-off file by filling the missing rows with grey; a cover
-    // half written or half copied is no cover, so JPEG data must reach its end-of-image marker.
-    if (bytes.startsWith("\xff\xd8") && !bytes.contains("\xff\xd9")) return {};
+    // half written or half copied is no cover, so JPEG data must reach its end-of-image marker. The marker
+    // ends the data: looked for from the end, it is found at once, where a search from the start reads the
+    // whole picture first (a tenth of the decoding of a large cover at a tile's size).
+    if (bytes.startsWith("\xff\xd8") && bytes.lastIndexOf("\xff\xd9") < 0) return {};
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return {};
