@@ -27,6 +27,14 @@ namespace {
 constexpr int albumCount = 1000;
 const QSize tile(200, 200);
 
+QByteArray jpegOf(const QImage& image, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", quality);
+    return bytes;
+}
+
 QByteArray jpegFor(int i) {
     QImage image(1000, 1000, QImage::Format_RGB32);
     QPainter p(&image);
@@ -39,11 +47,7 @@ QByteArray jpegFor(int i) {
         p.fillRect((k * 53 + i * 7) % 1000, (k * 97 + i) % 1000, 30, 30,
                    QColor::fromHsv((k * 13) % 360, 255, 255));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 88);
-    return bytes;
+    return jpegOf(image, 88);
 }
 
 // A few MPEG-1 layer III frames (128 kb/s, 44.1 kHz, silent) for TagLib to take as a song.
@@ -143,11 +147,7 @@ void BM_DecodeLargeCover(benchmark::State& state) {
             p.fillRect((k * 53) % 2990, (k * 97 + k / 31) % 2990, 7 + k % 9, 5 + k % 11,
                        QColor::fromHsv((k * 13) % 360, 120 + k % 120, 90 + (k * 7) % 160));
         p.end();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG", 90);
-        return bytes;
+        return jpegOf(image, 90);
     }();
     for (auto _ : state) {
         if (CoverPicture::decode(jpeg, tile).isNull()) std::abort();

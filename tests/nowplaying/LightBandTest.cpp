@@ -496,16 +496,23 @@ TEST(VisualizerGlow, DrawnInSoftwareThePagesBandTicksLessOften) {
 // In a window the band is drawn from its latest state once the ticks that came together are in, and the
 // window takes one frame for each drawing: a frame asked for before the drawing is in would draw the whole
 // window again for nothing.
-TEST(VisualizerGlow, OneDrawingAndOneFrameForTicksThatComeTogether) {
-    QQuickWindow window;
+namespace {
+// Shows `glow`, set up by the test, as a band of 400 × 120 points in `window`; the band ticks from then on.
+void showBand(QQuickWindow& window, VisualizerGlow* glow) {
     window.resize(400, 200);
-    double now = 0;
-    auto* glow = new VisualizerGlow;
-    glow->setClock([&] { return now; });
     glow->setSize(QSizeF(400, 120));
     glow->setParent(window.contentItem());
     glow->setParentItem(window.contentItem());
     window.show();
+}
+} // namespace
+
+TEST(VisualizerGlow, OneDrawingAndOneFrameForTicksThatComeTogether) {
+    QQuickWindow window;
+    double now = 0;
+    auto* glow = new VisualizerGlow;
+    glow->setClock([&] { return now; });
+    showBand(window, glow);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return glow->renders() > 0; }, 2000)) << "the first frame draws";
     const int before = glow->renders();
@@ -535,13 +542,9 @@ TEST(VisualizerGlow, ALiveBandBeatsItsWindowsFrames) {
     rig.player->play(songs(2), 0);
     ASSERT_TRUE(rig.player->isPlaying());
     QQuickWindow window;
-    window.resize(400, 200);
     auto* glow = new VisualizerGlow;
     glow->setPlayer(rig.player.get());
-    glow->setSize(QSizeF(400, 120));
-    glow->setParent(window.contentItem());
-    glow->setParentItem(window.contentItem());
-    window.show();
+    showBand(window, glow);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     FrameBeat* beat = FrameBeat::of(&window);
     ASSERT_TRUE(beat);
@@ -574,15 +577,11 @@ TEST(VisualizerGlow, AtRestItStopsTickingUntilSomethingItFollowsChanges) {
     rig.player->toggle();
     ASSERT_FALSE(rig.player->isPlaying());
     QQuickWindow window;
-    window.resize(400, 200);
     double now = 0;
     auto* glow = new VisualizerGlow;
     glow->setClock([&] { return now; });
     glow->setPlayer(rig.player.get());
-    glow->setSize(QSizeF(400, 120));
-    glow->setParent(window.contentItem());
-    glow->setParentItem(window.contentItem());
-    window.show();
+    showBand(window, glow);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const auto rests = [&] { return QTest::qWaitFor([&] { return !glow->ticking(); }, 2000); };
     ASSERT_TRUE(rests()) << "at rest from the start";
