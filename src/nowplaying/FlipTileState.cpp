@@ -165,8 +165,10 @@ void FlipTileState::setAngle(double degrees, int ms, const QEasingCurve& easing)
 // One step of a turn the tile makes itself. The turn runs as an animated one does (out to edge-on with the
 // old picture, the swap, a moment edge-on, back with the new picture) from the beat `startMs`; each beat
 // after it shows the angle and the picture of that moment, and nothing changes between beats. So everything a
-// turn changes (its picture, its angle, its end) falls on a beat, and a turn of a coarse beat is a few steps:
-// on the way out with the old picture, on the way back with the new one, at rest.
+// turn changes (its picture, its angle, its end) falls on a beat, and a turn of a coarse beat is a few
+// steps. On the slow beat of a pause it is two: out near edge-on with the old picture, then at rest with the
+// new one. A step back in between would show the new picture a little turned, a cue the eye hardly takes at
+// five frames a second, for a frame of the whole window: a fifth of what the paused page costs.
 void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool swapped) {
     if (run != m_angleRun) return;
     const double now = m_clock();
@@ -180,12 +182,14 @@ void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool
     const double t = beat - startMs;
     if (t > 0) {
         const double back = turnInMs + CardTurn::edgeOnMs;
-        double angle = 0;
-        if (t < turnInMs)
+        const bool over =
+            t >= back + turnBackMs || (m_stepMs >= WallBeat::softwarePausedStepMs && t >= turnInMs);
+        double angle = 0; // at rest once the turn is over
+        if (!over && t < turnInMs)
             angle = 90 * QEasingCurve(QEasingCurve::InQuad).valueForProgress(t / turnInMs);
-        else if (t < back)
+        else if (!over && t < back)
             angle = -90;
-        else if (t < back + turnBackMs)
+        else if (!over)
             angle = -90 * (1 - QEasingCurve(QEasingCurve::OutQuad).valueForProgress((t - back) / turnBackMs));
         // The view starts drawing the tile on its own with the turn's first step.
         if (!std::exchange(m_steppedTurning, true) && m_turns++ == 0) {
@@ -198,7 +202,7 @@ void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool
             show(item);
         }
         if (angle != m_angle || m_angleMs != 0) setAngle(angle, 0, QEasingCurve(QEasingCurve::Linear));
-        if (t >= back + turnBackMs) {
+        if (over) {
             m_steppedTurning = false;
             turnEnded();
             return;

@@ -12,8 +12,8 @@ namespace WallBeat {
 // or five steps each way, and shares its frames with the light band's, drawn as often.
 constexpr int softwareStepMs = 50;
 // Paused, nothing else draws: the wall's moves are all its frames, and it steps five times a second. A turn
-// is then three steps (out with the old picture, back with the new one, at rest), and the drift moves on
-// with them, or two points at a time between turns.
+// is then two steps (out near edge-on with the old picture, at rest with the new one), and the drift moves
+// on with them, or two points at a time between turns.
 constexpr int softwarePausedStepMs = 200;
 
 // The first beat of `beatMs` (> 0) that lies at least `atLeastMs` after `now` (seconds), in milliseconds of

@@ -374,7 +374,8 @@ TEST(FlipTile, TurnsSwapUnseenAndTheLaterChangeWins) {
 // beat on the clock) and is taken without animation. Each step shows the turn as it stands at that moment:
 // out toward edge-on with the old picture, back from near edge-on with the new one, at rest once the turn's
 // 0.22 + 0.016 + 0.34 s are over. On the 50-ms beat of music playing that is several steps each way; on the
-// 200-ms beat of a pause, one each way and the end. A timer that comes a little late changes none of that:
+// 200-ms beat of a pause, one step out and then, the swap past, at rest with the new picture at the next
+// beat (two frames for the turn, not three). A timer that comes a little late changes none of that:
 // the step still shows the turn as it stands at its beat (a card turned by a hair at the first beat would be
 // a frame drawn for nothing), and neither does a load that ends between two milliseconds of the clock, early
 // in its count or late (it counts from the machine's start).
@@ -384,9 +385,9 @@ TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
         int outSteps, backSteps; // back: from the swap to the end, both included
         double late;
         double loaded; // when the load ends, between beats
-    } cases[] = {{50, 4, 8, 0, 10.013},          {200, 1, 2, 0, 10.013},       {50, 4, 8, 0.004, 10.013},
-                 {200, 1, 2, 0.004, 10.013},     {200, 1, 2, 0, 10.0135},      {200, 1, 2, 0, 38000.2226},
-                 {200, 1, 2, 0.004, 38000.1855}, {50, 4, 8, 0.004, 38000.2226}};
+    } cases[] = {{50, 4, 8, 0, 10.013},          {200, 1, 1, 0, 10.013},       {50, 4, 8, 0.004, 10.013},
+                 {200, 1, 1, 0.004, 10.013},     {200, 1, 1, 0, 10.0135},      {200, 1, 1, 0, 38000.2226},
+                 {200, 1, 1, 0.004, 38000.1855}, {50, 4, 8, 0.004, 38000.2226}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.beatMs << " ms beat, timers late by " << c.late
                                         << " s, loaded at " << c.loaded << " s");
@@ -435,9 +436,12 @@ TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
         }
         EXPECT_EQ(i, c.outSteps);
         EXPECT_GE(steps[i - 1].angle, 60) << "near edge-on before the swap";
-        // The new picture first shows near edge-on, then comes back to face the viewer.
+        // The new picture first shows near edge-on, then comes back to face the viewer; on the slow beat it
+        // shows at rest at once.
         ASSERT_LT(i, steps.size());
-        EXPECT_LE(steps[i].angle, -20);
+        if (c.backSteps > 1) {
+            EXPECT_LE(steps[i].angle, -20);
+        }
         EXPECT_EQ(steps.size() - i, c.backSteps);
         for (int k = i; k < steps.size(); ++k) {
             EXPECT_EQ(steps[k].shown, "album:b");
@@ -446,9 +450,11 @@ TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
             }
         }
         EXPECT_EQ(steps.last().angle, 0);
-        // Within a beat of the animated turn's end, counted from the first beat after the load.
+        // Within a beat of the animated turn's end, counted from the first beat after the load; on the slow
+        // beat, at the second beat of the turn.
         const double start = std::ceil(c.loaded * 1000 / c.beatMs) * c.beatMs / 1000;
-        EXPECT_LE(steps.last().at, start + 0.576 + c.beatMs / 1000.0 + c.late + 0.0005 + 1e-9);
+        const double end = c.backSteps > 1 ? 0.576 + c.beatMs / 1000.0 : 2 * c.beatMs / 1000.0;
+        EXPECT_LE(steps.last().at, start + end + c.late + 0.0005 + 1e-9);
         EXPECT_EQ(rig.tile.restId(), "album:b");
         EXPECT_EQ(rests.size(), 1) << "the wall's picture changes once, at the end";
     }
