@@ -168,7 +168,7 @@ void FlipTileState::setAngle(double degrees, int ms, const QEasingCurve& easing)
 // turn changes (its picture, its angle, its end) falls on a beat, and a turn of a coarse beat is a few
 // steps. On the slow beat of a pause it is two: out near edge-on with the old picture, then at rest with the
 // new one. A step back in between would show the new picture a little turned, a cue the eye hardly takes at
-// five frames a second, for a frame of the whole window: a fifth of what the paused page costs.
+// five frames a second, for a frame of the whole window: a quarter of the frames the paused page draws.
 void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool swapped) {
     if (run != m_angleRun) return;
     const double now = m_clock();
