@@ -169,7 +169,10 @@ void FlipTileState::setAngle(double degrees, int ms, const QEasingCurve& easing)
 // steps. On the slow beat of a pause it is two: out near edge-on with the old picture, then at rest with the
 // new one. A step back in between would show the new picture a little turned, a cue the eye hardly takes at
 // five frames a second, for a frame of the whole window: a quarter of the frames the paused page draws.
-void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool swapped) {
+// There the first step shows the turn as it stood at the first beat even when its timer came later (a busy
+// machine, a long frame): a turn is never over in one step, which would swap the picture unseen and draw
+// nothing of the turn.
+void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool swapped, bool stepped) {
     if (run != m_angleRun) return;
     const double now = m_clock();
     // A step shows the turn as it stands at its beat, not at the moment its timer came: a timer late by a
@@ -179,11 +182,11 @@ void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool
     // Both are whole beats of the clock's milliseconds, so the turn's time at a beat is exact: the clock's
     // seconds turned into milliseconds again would leave a hair over at the first beat, and the card shown
     // turned by it, a frame for nothing.
-    const double t = beat - startMs;
+    const bool slow = m_stepMs >= WallBeat::softwarePausedStepMs;
+    const double t = slow && !stepped ? std::min(beat - startMs, double(m_stepMs)) : beat - startMs;
     if (t > 0) {
         const double back = turnInMs + CardTurn::edgeOnMs;
-        const bool over =
-            t >= back + turnBackMs || (m_stepMs >= WallBeat::softwarePausedStepMs && t >= turnInMs);
+        const bool over = t >= back + turnBackMs || (slow && stepped);
         double angle = 0; // at rest once the turn is over
         if (!over && t < turnInMs)
             angle = 90 * QEasingCurve(QEasingCurve::InQuad).valueForProgress(t / turnInMs);
@@ -197,7 +200,7 @@ void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool
             emit turningChanged();
         }
         emit stepping();
-        if (!swapped && t >= turnInMs) {
+        if (!swapped && (t >= turnInMs || over)) {
             swapped = true;
             show(item);
         }
@@ -212,7 +215,9 @@ void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool
     // ends at a display frame's pace.
     const int next = m_stepMs > 0 ? std::max(int(std::lround(beat + m_stepMs - now * 1000)), 1)
                                   : WallBeat::delayToBeat(now, 1, 16);
-    m_sleep(next, [this, run, item, startMs, swapped] { stepTurn(run, item, startMs, swapped); });
+    m_sleep(next, [this, run, item, startMs, swapped, stepped = stepped || t > 0] {
+        stepTurn(run, item, startMs, swapped, stepped);
+    });
 }
 
 void FlipTileState::show(const std::optional<Item>& item) {
@@ -312,7 +317,7 @@ void FlipTileState::setItem(const QString& id, const QUrl& url, const QString& p
             if (m_stepMs > 0) {
                 // From the next beat on; a turn under way gives way to this one, whose picture is the
                 // later one anyway.
-                stepTurn(++m_angleRun, turning, WallBeat::nextBeatMs(m_clock(), 1, m_stepMs), false);
+                stepTurn(++m_angleRun, turning, WallBeat::nextBeatMs(m_clock(), 1, m_stepMs), false, false);
                 return;
             }
             // The view starts drawing the tile on its own before the angle moves; a stepped turn under

@@ -208,8 +208,8 @@ private:
     void unhold();
     void setAngle(double degrees, int ms, const QEasingCurve& easing);
     // A turn stepped on the beat: from the beat `startMs` (the clock's milliseconds) on, what the turn shows
-    // at each later beat.
-    void stepTurn(quint64 run, const Item& item, double startMs, bool swapped);
+    // at each later beat; `stepped` once it has shown a step.
+    void stepTurn(quint64 run, const Item& item, double startMs, bool swapped, bool stepped);
 
     std::optional<Item> m_item; // what the wall wants
     std::optional<Item> m_shown;

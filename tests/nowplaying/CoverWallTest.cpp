@@ -458,6 +458,35 @@ TEST(FlipTile, SteppedTurnsMoveOnTheBeat) {
         EXPECT_EQ(rig.tile.restId(), "album:b");
         EXPECT_EQ(rests.size(), 1) << "the wall's picture changes once, at the end";
     }
+
+    // On the slow beat, a turn whose timers come a beat late or more (a busy machine, a long frame) still
+    // shows its way out first, and comes to rest at its next step: never over in one step, the picture
+    // swapped unseen.
+    for (const double late : {0.35, 0.7}) {
+        SCOPED_TRACE(testing::Message() << "timers late by " << late << " s");
+        TileRig rig;
+        rig.now = 10.013;
+        rig.tile.setStepMs(200);
+        rig.tile.setItem("album:a", coverA, {});
+        rig.finishLoad(0);
+        rig.late = late;
+        QList<std::pair<double, QString>> steps;
+        QObject::connect(&rig.tile, &FlipTileState::angleChanged, [&] {
+            steps.append({rig.tile.angle(), rig.tile.shownId()});
+        });
+        QList<double> turningAt;
+        QObject::connect(&rig.tile, &FlipTileState::turningChanged, [&] { turningAt << rig.now; });
+        rig.tile.setItem("album:b", coverB, {});
+        rig.finishLoad(1);
+        rig.runUntil(14);
+        ASSERT_EQ(steps.size(), 2);
+        EXPECT_GE(steps[0].first, 60);
+        EXPECT_EQ(steps[0].second, "album:a");
+        EXPECT_EQ(steps[1], std::make_pair(0.0, QString("album:b")));
+        ASSERT_EQ(turningAt.size(), 2);
+        EXPECT_LT(turningAt[0], turningAt[1]) << "drawn on its own for a step at least";
+        EXPECT_EQ(rig.tile.restId(), "album:b");
+    }
 }
 
 // On the slow beat of a pause a tile whose turn ended stays drawn on its own, and the wall's picture (what
