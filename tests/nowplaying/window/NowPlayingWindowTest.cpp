@@ -1057,14 +1057,15 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
                               << image->property("status").toInt() << " size " << image->width() << "x"
                               << image->height();
 
-    // A tile that turns, whichever it is, is drawn on its own over its place while it turns.
+    // A tile that turns, whichever it is, is drawn on its own over its place while it turns (and while it is
+    // held after its turn, which a busy machine's event loop may reach before the test looks).
     QQuickItem* turningTiles = part(*window, "turningTiles");
     ASSERT_NE(turningTiles, nullptr);
     FlipTileState* turning = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (FlipTileState* card : cards)
-                if (card->turning()) turning = card;
+                if (card->turning() || card->held()) turning = card;
             return turning != nullptr;
         },
         30000));
@@ -1127,12 +1128,15 @@ TEST(NowPlayingWindow, ATurnTakesUpTheDrawingOfATurnThatIsOver) {
             values << tile->property(role);
         return values;
     };
-    // Turns `tile` to `values` and gives the drawing seen at its place while it turns.
+    // Turns `tile` to `values` and gives the drawing seen at its place while it turns, or is held after its
+    // turn: a turn of the paused beat is two steps, which a busy machine's event loop may run before the
+    // test looks.
     const auto turn = [&](QQuickItem* tile, const QVariantList& values) -> QQuickItem* {
         int k = 0;
         for (const char* role : {"itemId", "url", "pictureOf"})
             tile->setProperty(role, values[k++]);
-        if (!QTest::qWaitFor([&] { return card(tile)->turning(); }, 30000)) return nullptr;
+        if (!QTest::qWaitFor([&] { return card(tile)->turning() || card(tile)->held(); }, 30000))
+            return nullptr;
         QList<QQuickItem*> drawings;
         collect(turningTiles, "turningTile", drawings);
         for (QQuickItem* drawing : drawings)
