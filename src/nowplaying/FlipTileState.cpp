@@ -187,12 +187,14 @@ void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool
     if (t > 0) {
         const double back = turnInMs + CardTurn::edgeOnMs;
         const bool over = t >= back + turnBackMs || (slow && stepped);
-        double angle = 0; // at rest once the turn is over
-        if (!over && t < turnInMs)
+        double angle;
+        if (over)
+            angle = 0; // at rest
+        else if (t < turnInMs)
             angle = 90 * QEasingCurve(QEasingCurve::InQuad).valueForProgress(t / turnInMs);
-        else if (!over && t < back)
+        else if (t < back)
             angle = -90;
-        else if (!over)
+        else
             angle = -90 * (1 - QEasingCurve(QEasingCurve::OutQuad).valueForProgress((t - back) / turnBackMs));
         // The view starts drawing the tile on its own with the turn's first step.
         if (!std::exchange(m_steppedTurning, true) && m_turns++ == 0) {
