@@ -223,7 +223,14 @@ bool TamskApp::takeDataFolder(const QList<QUrl>& handed) {
     while (true) {
         switch (m_lock->take()) {
         case DataFolderLock::Take::held:
-            m_local->listen(m_lock->handOverSocket());
+            if (!m_local->listen(m_lock->handOverSocket())) {
+                // This VELTO runs all the same; the user learns why files opened with VELTO from now on
+                // may not reach it (they still do over the session bus, where there is one).
+                m_listenTrouble = m_local->errorString();
+                std::fprintf(stderr,
+                             "VELTO cannot take files from a second start without the session bus (%s).\n",
+                             m_listenTrouble.toLocal8Bit().constData());
+            }
             return true;
         case DataFolderLock::Take::unavailable:
             qWarning() << "cannot lock the data folder" << m_lock->folder()
@@ -253,6 +260,14 @@ bool TamskApp::takeDataFolder(const QList<QUrl>& handed) {
                         call.outcome() != LocalHandOverCall::Outcome::waiting, m_quitSignals, noted))
                 return handedAndLeft(handed);
             if (call.outcome() == LocalHandOverCall::Outcome::taken) return false;
+            if (call.outcome() == LocalHandOverCall::Outcome::foreign) {
+                m_handOverFailed = true;
+                m_handOverText =
+                    QStringLiteral("VELTO is already running, but another user's program answers "
+                                   "at %1; nothing was handed to it.\n")
+                        .arg(m_lock->handOverSocket());
+                return false;
+            }
         }
         if (deadline.hasExpired()) {
             m_handOverFailed = true;
@@ -475,7 +490,15 @@ bool TamskApp::showMainWindow() {
     m_engine.setInitialProperties(made);
     m_engine.load(QUrl(QStringLiteral("qrc:/Velto/Window/Main.qml")));
     m_engine.setInitialProperties({});
-    return mainWindow() != nullptr;
+    if (!mainWindow()) return false;
+    if (!m_listenTrouble.isEmpty()) {
+        // Once the window's notice banner is there to show it (it shows only notices that come after it).
+        QTimer::singleShot(0, this, [this] {
+            player().setNotice(Player::Notice::make(
+                QStringLiteral("Files opened with VELTO from now on may not reach this window")));
+        });
+    }
+    return true;
 }
 
 // The small window comes to the front with the keyboard in it, new or open behind the main window: a user

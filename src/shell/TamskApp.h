@@ -54,6 +54,8 @@ public:
     // What a start that handed over tells its caller, when anything: why the files were not taken, or that
     // they wait for the running VELTO to answer.
     QString handOverText() const { return m_handOverText; }
+    // Why this VELTO cannot take files from a second start without the session bus; empty when it can.
+    const QString& listenTrouble() const { return m_listenTrouble; }
     // How long a second start keeps trying to reach a first it cannot reach (one still starting, that does
     // not listen yet). Once reached, the answer is awaited for as long as the running VELTO is there.
     static constexpr int handOverWaitMs = 6000;
@@ -107,6 +109,8 @@ private:
     void goOnBus();
     void installStores();
 
+    // Why this VELTO does not listen for second starts at the data folder's socket; empty when it does.
+    QString m_listenTrouble;
     bool m_handedOver = false;
     bool m_handOverFailed = false;
     QString m_handOverText;

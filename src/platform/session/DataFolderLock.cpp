@@ -1,5 +1,7 @@
 #include "DataFolderLock.h"
 
+#include "LocalHandOver.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -47,9 +49,11 @@ DataFolderLock::Take DataFolderLock::take() {
 
 QString DataFolderLock::handOverSocket() const {
     const QString folder = QDir::cleanPath(m_folder);
-    // The session's own folder for sockets; Qt's look-up would make one in /tmp where there is none.
+    // The session's own folder for sockets; Qt's look-up would make one in /tmp where there is none. Only
+    // a folder of this user's own that nobody else can write: in a shared one (mode 1777) another user
+    // could listen first at the name every start of this user looks for.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
+    if (LocalHandOverServer::isPrivateFolder(runtime)) {
         const QByteArray id =
             QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256).toHex().left(16);
         const QString named =
@@ -57,5 +61,7 @@ QString DataFolderLock::handOverSocket() const {
         if (fitsSocket(named)) return named;
     }
     const QString beside = folder + QStringLiteral(".socket");
-    return fitsSocket(beside) ? beside : QString();
+    return fitsSocket(beside) && LocalHandOverServer::isPrivateFolder(QFileInfo(beside).absolutePath())
+               ? beside
+               : QString();
 }

@@ -25,8 +25,8 @@ public:
     const QString& folder() const { return m_folder; }
 
     // Where the VELTO that holds the lock takes files handed to it without the bus: a socket named after the
-    // data folder in the user's runtime folder, or beside the lock where the session has no runtime folder.
-    // Empty when neither path fits a socket.
+    // data folder in the user's runtime folder, or beside the lock where the session has no runtime folder
+    // of the user's own. Empty when neither path fits a socket in a folder only this user can write.
     QString handOverSocket() const;
 
 private:

@@ -3,8 +3,12 @@
 #include "ApplicationService.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // More than any list of files a desktop hands over; a connection that sends more is no VELTO's.
@@ -30,23 +34,51 @@ std::optional<QList<QUrl>> LocalHandOverCall::items(const QByteArray& request) {
     return items;
 }
 
+bool LocalHandOverServer::isPrivateFolder(const QString& folder) {
+    struct stat info {};
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool LocalHandOverServer::peerIsThisUser(qintptr descriptor) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        size != sizeof peer)
+        return false;
+    return peer.uid == ::geteuid();
+}
+
 LocalHandOverServer::LocalHandOverServer(QObject* parent) : QObject(parent) {}
 
 LocalHandOverServer::~LocalHandOverServer() = default;
 
 bool LocalHandOverServer::listen(const QString& path) {
-    if (path.isEmpty()) return false;
     delete m_server;
+    m_server = nullptr;
+    if (path.isEmpty()) {
+        m_error = QStringLiteral("no folder of this user's own fits a socket");
+        return false;
+    }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(path);
     if (!m_server->listen(path)) {
-        qWarning() << "hand-over of files: cannot listen at" << path << m_server->errorString();
+        m_error = QStringLiteral("cannot listen at %1: %2").arg(path, m_server->errorString());
         return false;
     }
+    m_error.clear();
     connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection())
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            // The socket file's mode keeps others out where the file system honours it; the kernel's word
+            // on who connected holds everywhere.
+            if (!peerIsThisUser(socket->socketDescriptor())) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
             serve(socket);
+        }
     });
     return true;
 }
@@ -76,7 +108,16 @@ void LocalHandOverServer::serve(QLocalSocket* socket) {
 
 LocalHandOverCall::LocalHandOverCall(const QString& path, const QList<QUrl>& items, QObject* parent)
     : QObject(parent), m_socket(new QLocalSocket(this)) {
-    connect(m_socket, &QLocalSocket::connected, this, [this, items] { m_socket->write(request(items)); });
+    connect(m_socket, &QLocalSocket::connected, this, [this, items] {
+        // Whoever listens at the name gets the paths only when it is this user: in a folder others can
+        // write, another user may have taken the name first.
+        if (!LocalHandOverServer::peerIsThisUser(m_socket->socketDescriptor())) {
+            finish(Outcome::foreign);
+            m_socket->abort();
+            return;
+        }
+        m_socket->write(request(items));
+    });
     connect(m_socket, &QLocalSocket::readyRead, this, [this] {
         m_answer += m_socket->readAll();
         if (m_answer.startsWith(takenLine)) finish(Outcome::taken);
@@ -96,8 +137,9 @@ LocalHandOverCall::LocalHandOverCall(const QString& path, const QList<QUrl>& ite
 
 void LocalHandOverCall::finish(Outcome outcome) {
     if (m_outcome != Outcome::waiting) return;
-    // The answer may come with the close.
-    if (outcome == Outcome::unreachable) {
+    // The answer may come with the close. A socket that never connected has nothing to read (and asking
+    // it makes Qt complain on the terminal at every try).
+    if (outcome == Outcome::unreachable && m_socket->isOpen()) {
         m_answer += m_socket->readAll();
         if (m_answer.startsWith(takenLine)) outcome = Outcome::taken;
     }

@@ -12,6 +12,10 @@ class QLocalSocket;
 // running one's own, beside its data folder lock, that only the user may open. A request is the items, one
 // encoded URL a line, ended by an empty line (none at all asks the running VELTO to come forward); the
 // answer is the line "taken", sent once it has them and before it copies any.
+//
+// Both ends talk only to the same user: the socket lies in a folder nobody else can write (so nobody else
+// can listen there first under the name a second start looks for), and each end asks the kernel who is at
+// the other end of the connection (SO_PEERCRED) before it reads or sends a path.
 class LocalHandOverServer : public QObject {
     Q_OBJECT
 public:
@@ -19,8 +23,17 @@ public:
     ~LocalHandOverServer() override;
 
     // Listens at `path`. Only the holder of the data folder's lock calls it: whatever socket file is there
-    // was left by a VELTO that ended, and is replaced.
+    // was left by a VELTO that ended, and is replaced. False, with errorString() saying why, when nothing
+    // listens.
     bool listen(const QString& path);
+    QString errorString() const { return m_error; }
+
+    // Whether `folder` is fit to hold the socket: a folder of this user's own that no one else may write
+    // in. A shared one (a runtime folder of mode 1777, say) would let another user take the socket's name
+    // first and be handed the paths.
+    static bool isPrivateFolder(const QString& folder);
+    // Whether the process at the other end of the connected Unix socket `descriptor` runs as this user.
+    static bool peerIsThisUser(qintptr descriptor);
 
 signals:
     void activateRequested();
@@ -30,6 +43,7 @@ private:
     void serve(QLocalSocket* socket);
 
     QLocalServer* m_server = nullptr;
+    QString m_error;
 };
 
 // One hand-over to the socket at `path`. It waits for the answer as long as the running VELTO keeps the
@@ -39,8 +53,9 @@ class LocalHandOverCall : public QObject {
 public:
     enum class Outcome {
         waiting,
-        taken,      // it answered: it has the items
-        unreachable // nothing listens there, or it ended without answering
+        taken,       // it answered: it has the items
+        unreachable, // nothing listens there, or it ended without answering
+        foreign      // another user's program listens there: it was sent nothing
     };
 
     LocalHandOverCall(const QString& path, const QList<QUrl>& items, QObject* parent = nullptr);
