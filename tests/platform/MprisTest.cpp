@@ -6,6 +6,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDeadlineTimer>
+#include <QMetaEnum>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -406,6 +407,72 @@ TEST_F(MprisRig, AFloodOfCallsIsFoldedIntoWhatItAmountsTo) {
     EXPECT_EQ(center.state().playing, false);
     EXPECT_LT(asked, calls / 10);
     EXPECT_LT(client->changes.size(), calls / 10);
+}
+
+// A flood of every kind of call at once (skips, seeks, stops, plays, pauses, settings) is folded too, however
+// it is mixed: the player is asked a handful of times, so that it does the work of the outcome (one song
+// loaded, one seek) rather than of each call, and a read after the flood is answered once the flood has been
+// read. The outcome keeps what came last: the skips settle, then the latest seek and pause after them.
+TEST_F(MprisRig, AMixedFloodIsFoldedIntoWhatItAmountsTo) {
+    show(song(1, 20.0));
+    // Stands in for the player, counting what it is asked; a seek moves it, a skip or a stop starts the song
+    // over.
+    double live = 20.0;
+    center.setLivePosition([&] { return live; });
+    QStringList asked;
+    QObject::connect(&center, &NowPlayingCenter::command, [&](Command c) {
+        asked.append(QString::fromLatin1(QMetaEnum::fromType<Command>().valueToKey(int(c))));
+        if (c == Command::nextTrack || c == Command::previousTrack || c == Command::stop) live = 0;
+    });
+    QObject::connect(&center, &NowPlayingCenter::steps, [&](const QList<Command>& steps) {
+        asked.append(QStringLiteral("%1 steps").arg(steps.size()));
+        live = 0;
+    });
+    QObject::connect(&center, &NowPlayingCenter::changePosition, [&](double seconds) {
+        asked.append(QStringLiteral("to %1").arg(seconds));
+        live = seconds;
+    });
+    QObject::connect(&center, &NowPlayingCenter::changeShuffle, [&](bool on) {
+        asked.append(on ? QStringLiteral("shuffle") : QStringLiteral("in order"));
+    });
+    client->sync();
+
+    const auto call = [&](const char* method, const QVariantList& args = {}) {
+        QDBusMessage message = QDBusMessage::createMethodCall(name, MprisService::objectPath,
+                                                              MprisService::playerInterface, method);
+        message.setArguments(args);
+        client->connection().asyncCall(message);
+    };
+    const QVariant tenSeconds = QVariant::fromValue(qlonglong(10'000'000));
+    constexpr int rounds = 500;
+    for (int i = 0; i < rounds; ++i) {
+        call("Next");
+        call("Seek", {tenSeconds});
+        call("Stop");
+        call("Previous");
+        call("Play");
+        call("Pause");
+    }
+    QDBusMessage shuffle = QDBusMessage::createMethodCall(
+        name, MprisService::objectPath, QStringLiteral("org.freedesktop.DBus.Properties"), "Set");
+    shuffle << MprisService::playerInterface << QStringLiteral("Shuffle")
+            << QVariant::fromValue(QDBusVariant(true));
+    client->connection().asyncCall(shuffle);
+    call("Next");
+    call("Seek", {tenSeconds});
+    call("Seek", {tenSeconds});
+    call("Pause");
+    // The service's thread is held meanwhile, as the player's work on it holds it in the program: the calls
+    // come in the while.
+    QThread::msleep(500);
+    // Answered once the flood has been read.
+    EXPECT_EQ(client->playerProperty("PlaybackStatus").toString(), "Playing");
+    client->sync();
+    EXPECT_LT(asked.size(), rounds * 6 / 10) << asked.join(", ").toStdString();
+    ASSERT_GE(asked.size(), 3);
+    // Twenty seconds into the song the skips settled on, then paused.
+    EXPECT_EQ(asked.mid(asked.size() - 2), (QStringList{"to 20", "pause"})) << asked.join(", ").toStdString();
+    EXPECT_TRUE(asked.contains("shuffle"));
 }
 
 // The desktop's Quit is heard at once, also while the service's thread is busy (loading a window, drawing):

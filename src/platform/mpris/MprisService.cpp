@@ -13,11 +13,19 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <cmath>
+#include <mutex>
 
 // Takes the bus's calls on the player's path on a thread of its own and hands them to the service's thread;
-// a Quit it also tells at once.
+// a Quit it also tells at once. The calls wait in one list, and the service's thread takes all that have
+// come whenever it gets to them: a flood that came while it was busy is answered, and folded, in one go,
+// and a read that follows waits for nothing but that.
 class MprisRouter : public QDBusVirtualObject {
 public:
+    struct Call {
+        QDBusMessage message;
+        QDBusConnection connection;
+    };
+
     MprisRouter(MprisService* service, std::function<void()> quitAtOnce)
         : m_service(service), m_quitAtOnce(std::move(quitAtOnce)) {}
 
@@ -28,17 +36,32 @@ public:
         if (m_quitAtOnce && message.member() == QLatin1String("Quit") &&
             (message.interface().isEmpty() || message.interface() == MprisService::rootInterface))
             m_quitAtOnce();
-        // Dropped by Qt, unanswered, when the service is gone first (it unregisters the path as it goes).
-        QMetaObject::invokeMethod(m_service, handOff([service = m_service, message, connection] {
-                                      service->answer(message, connection);
-                                  }),
-                                  Qt::QueuedConnection);
+        bool post = false;
+        {
+            std::lock_guard hold(m_lock);
+            m_calls.append(Call{message, connection});
+            post = !std::exchange(m_posted, true);
+        }
+        // Dropped by Qt, unrun, when the service is gone first (it unregisters the path as it goes).
+        if (post)
+            QMetaObject::invokeMethod(m_service, handOff([service = m_service] { service->drain(); }),
+                                      Qt::QueuedConnection);
         return true;
+    }
+
+    // The calls that came since the last take, in their order.
+    QList<Call> take() {
+        std::lock_guard hold(m_lock);
+        m_posted = false;
+        return std::exchange(m_calls, {});
     }
 
 private:
     MprisService* m_service;
     std::function<void()> m_quitAtOnce;
+    std::mutex m_lock;
+    QList<Call> m_calls;
+    bool m_posted = false;
 };
 
 namespace {
@@ -199,28 +222,58 @@ qlonglong MprisService::position() const {
 
 // MARK: methods
 
-void MprisService::command(NowPlayingCenter::Command command) {
+// A burst of calls is folded as it comes into what it amounts to, and handed to the center in one go once
+// the service's thread gets to it (runCommands): the player then does the work of the outcome (one load,
+// one seek), not of every call, however many came and in whatever mix. The outcome is taken in this order:
+// what came before the first skip (a stop, where to go in the song, play or pause), the repeat and shuffle
+// asked last, the skips as one move, and what came after the last skip. What lay between two skips is passed
+// over: the skips settle on one song, which starts at its beginning.
+void MprisService::Burst::Stretch::settle(NowPlayingCenter::Command command) {
     using Command = NowPlayingCenter::Command;
-    // Folded as they come: two toggles undo each other, and a play or a pause settles whatever toggles,
-    // plays and pauses came before it. Nexts and previouses are kept in their order and handed on as one
-    // move. A stop stays what it is, in its turn after what came before it.
-    const auto settles = [](Command c) {
-        return c == Command::togglePlayPause || c == Command::play || c == Command::pause;
-    };
-    if (command == Command::stop) {
-        runCommands();
-        emit m_center.command(command);
+    // Two toggles undo each other, and a play or a pause settles whatever toggles, plays and pauses came
+    // before it.
+    if (command == Command::togglePlayPause && !settlers.isEmpty() &&
+        settlers.last() == Command::togglePlayPause) {
+        settlers.removeLast();
         return;
     }
-    if (command == Command::togglePlayPause && !m_commands.isEmpty() &&
-        m_commands.last() == Command::togglePlayPause) {
-        m_commands.removeLast();
-    } else {
-        if (command == Command::play || command == Command::pause)
-            while (!m_commands.isEmpty() && settles(m_commands.last()))
-                m_commands.removeLast();
-        m_commands.append(command);
+    if (command != Command::togglePlayPause) settlers.clear();
+    settlers.append(command);
+}
+
+void MprisService::command(NowPlayingCenter::Command command) {
+    using Command = NowPlayingCenter::Command;
+    Burst& b = m_burst;
+    switch (command) {
+    case Command::stop: {
+        // Whatever was asked of this song before the stop ends in the stop: it is rewound and still.
+        Burst::Stretch& now = b.now();
+        now = Burst::Stretch();
+        now.stop = true;
+        break;
     }
+    case Command::nextTrack:
+    case Command::previousTrack:
+        if (!b.skips.isEmpty()) {
+            // A previous on a song moved into (that restarts it) does nothing to the song the skips reach:
+            // it starts at its beginning anyway.
+            const bool restarts =
+                command == Command::previousTrack && b.tail.position && *b.tail.position > restartSeconds;
+            b.tail = Burst::Stretch();
+            if (restarts) break;
+        }
+        b.skips.append(command);
+        break;
+    case Command::togglePlayPause:
+    case Command::play:
+    case Command::pause:
+        b.now().settle(command);
+        break;
+    }
+    commandsDue();
+}
+
+void MprisService::commandsDue() {
     if (!std::exchange(m_commandsDue, true))
         QMetaObject::invokeMethod(this, &MprisService::runCommands, Qt::QueuedConnection);
 }
@@ -228,47 +281,53 @@ void MprisService::command(NowPlayingCenter::Command command) {
 void MprisService::runCommands() {
     using Command = NowPlayingCenter::Command;
     m_commandsDue = false;
-    const QList<Command> commands = std::exchange(m_commands, {});
-    const auto moves = [](Command c) { return c == Command::nextTrack || c == Command::previousTrack; };
-    for (qsizetype i = 0; i < commands.size();) {
-        if (!moves(commands[i])) {
-            emit m_center.command(commands[i++]);
-            continue;
-        }
-        qsizetype end = i + 1;
-        while (end < commands.size() && moves(commands[end]))
-            ++end;
-        if (end - i == 1)
-            emit m_center.command(commands[i]);
-        else
-            emit m_center.steps(commands.mid(i, end - i));
-        i = end;
-    }
+    const Burst burst = std::exchange(m_burst, Burst());
+    const auto tell = [this](const Burst::Stretch& stretch) {
+        if (stretch.stop) emit m_center.command(Command::stop);
+        if (stretch.position) emit m_center.changePosition(*stretch.position);
+        for (Command settler : stretch.settlers)
+            emit m_center.command(settler);
+    };
+    tell(burst.lead);
+    if (burst.repeat) emit m_center.changeRepeat(*burst.repeat);
+    if (burst.shuffle) emit m_center.changeShuffle(*burst.shuffle);
+    if (burst.skips.size() == 1)
+        emit m_center.command(burst.skips.first());
+    else if (burst.skips.size() > 1)
+        emit m_center.steps(burst.skips);
+    tell(burst.tail);
 }
 
 void MprisService::seekBy(qlonglong offsetMicroseconds) {
     const std::optional<NowPlayingInfo>& info = m_center.state().info;
     if (!info || !abilities().seek) return;
+    // From where the song will be once what is gathered is done: a seek asked already, the start of a song
+    // skipped to or stopped, else where it plays now.
+    const Burst::Stretch& now = m_burst.now();
+    const double from = now.position                           ? *now.position
+                        : !m_burst.skips.isEmpty() || now.stop ? 0.0
+                                                               : double(position()) / 1e6;
     // Added in floating point: an offset near the 64-bit limits (a client asking for "the end") must not
     // wrap around to a negative time and restart the song.
-    const double target = std::max(0.0, (double(position()) + double(offsetMicroseconds)) / 1e6);
-    // Seeking past the end moves on to the next song.
-    if (info->duration > 0 && target > info->duration) {
+    const double target = std::max(0.0, from + double(offsetMicroseconds) / 1e6);
+    // Seeking past the end moves on to the next song. (Past the end of a song skipped to, which is not
+    // known here, the player's seek ends it, and it moves on all the same.)
+    if (m_burst.skips.isEmpty() && info->duration > 0 && target > info->duration) {
         command(NowPlayingCenter::Command::nextTrack);
         return;
     }
-    runCommands();
-    emit m_center.changePosition(target);
+    m_burst.now().position = target; // the latest seek wins
+    commandsDue();
 }
 
 void MprisService::setPosition(const QDBusObjectPath& track, qlonglong microsecondsIn) {
     const std::optional<NowPlayingInfo>& info = m_center.state().info;
-    // A request made for an earlier song (the desktop had not seen the change yet) is stale, and one outside
-    // the song is invalid: both are ignored.
-    if (!info || track != trackId(info->item)) return;
+    // A request made for an earlier song (the desktop had not seen the change yet, or a skip is on its way)
+    // is stale, and one outside the song is invalid: both are ignored.
+    if (!info || track != trackId(info->item) || !m_burst.skips.isEmpty()) return;
     if (microsecondsIn < 0 || microsecondsIn > microseconds(info->duration)) return;
-    runCommands();
-    emit m_center.changePosition(double(microsecondsIn) / 1e6);
+    m_burst.now().position = double(microsecondsIn) / 1e6;
+    commandsDue();
 }
 
 void MprisService::setVolume(double volume) {
@@ -285,14 +344,13 @@ void MprisService::setLoopStatus(const QString& status) {
     // "Track" (one song over and over) is not something the player does; it and any other text change
     // nothing, and the desktop keeps reading what the player really does.
     if (status != QLatin1String("None") && status != QLatin1String("Playlist")) return;
-    // Whether a next at the end wraps around depends on it: nexts that came first go first.
-    runCommands();
-    emit m_center.changeRepeat(status == QLatin1String("Playlist"));
+    m_burst.repeat = status == QLatin1String("Playlist");
+    commandsDue();
 }
 
 void MprisService::setShuffle(bool on) {
-    runCommands();
-    emit m_center.changeShuffle(on);
+    m_burst.shuffle = on;
+    commandsDue();
 }
 
 // MARK: change signals
@@ -369,6 +427,15 @@ void MprisService::publishChanges() {
 }
 
 // MARK: answering the bus
+
+void MprisService::drain() {
+    if (!m_router) return;
+    for (const MprisRouter::Call& call : m_router->take())
+        answer(call.message, call.connection);
+    // What the calls asked is handed on now, before anything else this thread does: a caller that waits for
+    // the answer finds it done.
+    if (m_commandsDue) runCommands();
+}
 
 QObject* MprisService::adaptorFor(const QString& interface) const {
     if (interface == rootInterface) return m_rootAdaptor;

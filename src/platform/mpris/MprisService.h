@@ -29,6 +29,8 @@ class MprisPlayerAdaptor;
 class MprisRouter;
 class MprisService : public QObject {
     Q_OBJECT
+    friend class MprisRouter;
+
 public:
     static inline const QString defaultBusName = QStringLiteral("org.mpris.MediaPlayer2.velto");
     static inline const QString objectPath = QStringLiteral("/org/mpris/MediaPlayer2");
@@ -142,10 +144,31 @@ private:
     NowPlayingCenter::State m_shown;
     QElapsedTimer m_shownSince;
     std::optional<double> m_seekedTo; // a jump not yet told
-    // Commands and changes are gathered for one turn of the event loop before they are acted on and told:
+    // Commands and changes are gathered until this thread gets to them before they are acted on and told:
     // a flood of calls (a key held down, a script) is folded into what it amounts to, and the desktop
     // hears of the outcome once.
     bool m_publishDue = false;
-    QList<NowPlayingCenter::Command> m_commands; // not yet handed to the center
+    // The commands not yet handed to the center, folded (see command()).
+    struct Burst {
+        // What is asked of one song: stopped, moved to a time, then played or paused.
+        struct Stretch {
+            bool stop = false;
+            std::optional<double> position;
+            QList<NowPlayingCenter::Command> settlers; // toggles, plays and pauses, folded
+            void settle(NowPlayingCenter::Command command);
+        };
+        Stretch lead; // before the first skip
+        std::optional<bool> repeat, shuffle;
+        QList<NowPlayingCenter::Command> skips; // nexts and previouses, in their order
+        Stretch tail;                           // after the last skip
+        Stretch& now() { return skips.isEmpty() ? lead : tail; }
+        const Stretch& now() const { return skips.isEmpty() ? lead : tail; }
+    };
+    Burst m_burst;
     bool m_commandsDue = false;
+    void commandsDue();
+    // The calls the router has handed over, answered at once in one turn of this thread.
+    void drain();
+    // A previous this far into a song starts it again, as the player does.
+    static constexpr double restartSeconds = 3.0;
 };
