@@ -264,3 +264,22 @@ TEST(LocalHandOver, ATryThatFindsNothingSaysNothing) {
     qInstallMessageHandler(before);
     EXPECT_TRUE(warningsSaid.isEmpty()) << warningsSaid.join(" | ").toStdString();
 }
+
+// The items of a hand-over reach the running VELTO whole and in their order, whatever their names, and
+// the second start hears that they were taken.
+TEST(LocalHandOver, TheItemsArriveWhole) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("velto.socket"));
+    LocalHandOverServer server;
+    ASSERT_TRUE(server.listen(path));
+    QSignalSpy opened(&server, &LocalHandOverServer::openRequested);
+    const QList<QUrl> items{QUrl::fromLocalFile(QStringLiteral("/music/a song.mp3")),
+                            QUrl::fromLocalFile(QStringLiteral("/music/line\nbreak #1?.flac")),
+                            QUrl::fromLocalFile(QStringLiteral("/music/Ünïcode ♫/x.m4a"))};
+    LocalHandOverCall call(path, items);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return call.outcome() != LocalHandOverCall::Outcome::waiting; }, soonMs));
+    EXPECT_EQ(call.outcome(), LocalHandOverCall::Outcome::taken);
+    ASSERT_TRUE(!opened.isEmpty() || opened.wait(soonMs));
+    EXPECT_EQ(opened.first().first().value<QList<QUrl>>(), items);
+}

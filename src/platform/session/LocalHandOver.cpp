@@ -1,13 +1,16 @@
 #include "LocalHandOver.h"
 
 #include "ApplicationService.h"
+#include "core/HandOff.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -49,9 +52,20 @@ bool LocalHandOverServer::peerIsThisUser(qintptr descriptor) {
     return peer.uid == ::geteuid();
 }
 
-LocalHandOverServer::LocalHandOverServer(QObject* parent) : QObject(parent) {}
+// Between the server and the threads that read its requests back, which nobody joins: the server closes it
+// before it goes, and a call still queued to it then goes with it, unrun.
+struct LocalHandOverGate {
+    std::mutex lock;
+    bool closed = false;
+};
 
-LocalHandOverServer::~LocalHandOverServer() = default;
+LocalHandOverServer::LocalHandOverServer(QObject* parent)
+    : QObject(parent), m_gate(std::make_shared<LocalHandOverGate>()) {}
+
+LocalHandOverServer::~LocalHandOverServer() {
+    std::lock_guard hold(m_gate->lock);
+    m_gate->closed = true;
+}
 
 bool LocalHandOverServer::listen(const QString& path) {
     delete m_server;
@@ -83,24 +97,46 @@ bool LocalHandOverServer::listen(const QString& path) {
     return true;
 }
 
+namespace {
+// Where the request in `bytes` ends (after its closing empty line), looking from `from` on; -1 while it has
+// not come whole.
+qsizetype requestEnd(const QByteArray& bytes, qsizetype from) {
+    if (bytes.startsWith('\n')) return 1;
+    const qsizetype at = bytes.indexOf("\n\n", std::max<qsizetype>(0, from - 1));
+    return at < 0 ? -1 : at + 2;
+}
+} // namespace
+
 void LocalHandOverServer::serve(QLocalSocket* socket) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     auto received = std::make_shared<QByteArray>();
     const auto read = [this, socket, received] {
+        // Only what came since the last look is searched for the end: a long list comes in many pieces.
+        const qsizetype looked = received->size();
         *received += socket->readAll();
         if (received->size() > requestLimit) {
             socket->abort();
             return;
         }
-        const std::optional<QList<QUrl>> items = LocalHandOverCall::items(*received);
-        if (!items) return;
+        const qsizetype end = requestEnd(*received, looked);
+        if (end < 0) return;
         // Answered first, so the second start ends at once whatever the window and the copying take.
         socket->write(takenLine);
         socket->disconnectFromServer();
-        if (items->isEmpty())
+        if (end == 1) {
             emit activateRequested();
-        else
-            emit openRequested(*items);
+            return;
+        }
+        // Reading the items back takes about a second for 200,000 of them: that is done on a thread of its
+        // own, so that this thread (the window, the media keys) is not held by a long list.
+        std::thread([self = this, gate = m_gate, request = received->left(end)] {
+            std::optional<QList<QUrl>> items = LocalHandOverCall::items(request);
+            std::lock_guard hold(gate->lock);
+            if (gate->closed || !items) return;
+            QMetaObject::invokeMethod(
+                self, handOff([self, items = std::move(*items)] { emit self->openRequested(items); }),
+                Qt::QueuedConnection);
+        }).detach();
     };
     connect(socket, &QLocalSocket::readyRead, this, read);
     read();

@@ -3,9 +3,11 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 class QLocalServer;
+struct LocalHandOverGate;
 class QLocalSocket;
 
 // The hand-over of a second start to the running VELTO without the session bus: over a socket of the
@@ -44,6 +46,7 @@ private:
 
     QLocalServer* m_server = nullptr;
     QString m_error;
+    std::shared_ptr<LocalHandOverGate> m_gate;
 };
 
 // One hand-over to the socket at `path`. It waits for the answer as long as the running VELTO keeps the
