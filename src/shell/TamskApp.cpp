@@ -125,11 +125,12 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
     // The desktop's Quit ends the program as a quit signal does, also while the GUI thread is busy.
     m_mpris->setQuitAtOnce(&QuitSignals::request);
     m_application = std::make_unique<ApplicationService>(DesktopBus::none());
-    m_application->setDataFolder(DataFolder::path());
     if (!takeDataFolder(handed)) {
         m_handedOver = true;
         return;
     }
+    // Named as every path to it names it, so that a start through another path is known for this one's.
+    m_application->setDataFolder(m_lock->folder());
     // Only this VELTO writes here now: what a write cut short left behind is no one's.
     const QDateTime started = QDateTime::currentDateTime();
     for (const auto& [folder, suffix] : {std::pair{DataFolder::path(), QStringLiteral(".json")},
@@ -212,7 +213,7 @@ void TamskApp::saveNow() {
 }
 
 bool TamskApp::takeDataFolder(const QList<QUrl>& handed) {
-    m_lock = std::make_unique<DataFolderLock>(DataFolder::path());
+    m_lock = std::make_unique<DataFolderLock>(DataFolder::path(), DataFolder::formerPath());
     m_local = std::make_unique<LocalHandOverServer>();
     // A first VELTO that is still starting may not listen yet, or may be ending: ask again for a while.
     // Whatever happens, this start never runs stores of its own while another holds the lock, because two
@@ -233,9 +234,13 @@ bool TamskApp::takeDataFolder(const QList<QUrl>& handed) {
             }
             return true;
         case DataFolderLock::Take::unavailable:
-            qWarning() << "cannot lock the data folder" << m_lock->folder()
-                       << "; a second VELTO started now would not find this one";
-            return true;
+            // Unlocked, nothing would keep a second VELTO from writing the same settings, log and library
+            // files beside this one.
+            m_handOverFailed = true;
+            m_handOverText = QStringLiteral("VELTO cannot use its data folder: %1. It does not start, so "
+                                            "that no two VELTOs write the same files.\n")
+                                 .arg(m_lock->trouble());
+            return false;
         case DataFolderLock::Take::busy:
             break;
         }

@@ -46,10 +46,11 @@ public:
                       QObject* parent = nullptr);
     ~TamskApp() override;
 
-    // True when another VELTO keeps the data folder: it has been asked to show itself (and given the
-    // files) and this one should end without making anything.
+    // True when another VELTO keeps the data folder (it has been asked to show itself and given the files),
+    // or when the data folder cannot be locked: this one should end without making anything.
     bool handedOver() const { return m_handedOver; }
-    // True when this start was given files and the running VELTO did not take them: nothing was copied.
+    // True when this start was given files and the running VELTO did not take them (nothing was copied), or
+    // when it could not lock the data folder.
     bool handOverFailed() const { return m_handOverFailed; }
     // What a start that handed over tells its caller, when anything: why the files were not taken, or that
     // they wait for the running VELTO to answer.

@@ -323,8 +323,8 @@ TEST(HandOver, WithoutABusTheSecondStartHandsOverAllTheSame) {
     EXPECT_EQ(first.process.state(), QProcess::Running);
 }
 
-// A VELTO that died (killed, crashed) leaves its lock and socket files behind; they hold nothing, and the
-// next start is the running VELTO.
+// A VELTO that died (killed, crashed) leaves its socket file behind; it holds nothing, and the next start is
+// the running VELTO.
 TEST(HandOver, WhatADeadFirstLeftBlocksNoStart) {
     Home home;
     {
@@ -332,7 +332,6 @@ TEST(HandOver, WhatADeadFirstLeftBlocksNoStart) {
         first.signal(SIGKILL);
         ASSERT_TRUE(first.process.waitForFinished(10000));
     }
-    ASSERT_TRUE(QFileInfo::exists(DataFolder::path() + ".lock"));
     ASSERT_TRUE(QFileInfo::exists(handOverSocket()));
     runsAndCopiesTheSong(home, withoutBus());
 }
@@ -409,6 +408,22 @@ TEST(HandOver, AStartRemovesWhatInterruptedWritesLeft) {
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     for (const QString& path : kept)
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+// A data folder that cannot be locked (here a file stands in its place) cannot be kept to one VELTO: the
+// start makes nothing, says why, and fails.
+TEST(HandOver, AStartThatCannotLockTheDataFolderSaysWhyAndDoesNotRun) {
+    ASSERT_TRUE(usePrivateBus());
+    Home home;
+    QDir().mkpath(QFileInfo(DataFolder::path()).path());
+    TestHome::writeFile(DataFolder::path(), "not a folder");
+    TamskApp app;
+    EXPECT_TRUE(app.handedOver());
+    EXPECT_TRUE(app.handOverFailed());
+    EXPECT_TRUE(app.handOverText().contains("VELTO cannot use its data folder: " + DataFolder::path() +
+                                            " is not a folder"))
+        << app.handOverText().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DataFolder::configPath())) << "no store was made";
 }
 
 // The about section names what the program declared of itself, and "?" for what it did not.

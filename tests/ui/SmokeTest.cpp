@@ -463,9 +463,9 @@ TEST(UiSmoke, ASecondStartNeverRunsBesideAFirstItCannotReach) {
         EXPECT_TRUE(second.handOverText().contains("VELTO is already running"))
             << second.handOverText().toStdString();
     }
-    // Nothing of the second start's own was written.
+    // Nothing of the second start's own was written (the folder is the first one's lock).
     EXPECT_FALSE(QFileInfo::exists(Defaults::standardPath()));
-    EXPECT_FALSE(QFileInfo::exists(DataFolder::path()));
+    EXPECT_TRUE(QDir(DataFolder::path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 // Add Music… and Choose Music Folder… open their choosers (the program's own, drawn in QML where no desktop
