@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -93,9 +94,17 @@ QString reasonFor(int error) {
     }
 }
 
-// Six letters or digits, always six: a start knows the leftovers of an interrupted write by them.
+// What the writer puts after a file's name while it writes the file's new contents: a name no one else would
+// give a file, so that a start can tell the leftovers of an interrupted write from anything the user keeps
+// beside VELTO's files ("playlists.json.backup").
+constexpr QLatin1String temporaryMark(".velto-partial-");
+constexpr qsizetype temporaryLetters = 6;
+
+// Six letters or digits, always six.
 QByteArray temporarySuffix() {
-    return QByteArray::number(QRandomGenerator::global()->generate(), 36).rightJustified(6, '0').right(6);
+    return QByteArray::number(QRandomGenerator::global()->generate(), 36)
+        .rightJustified(temporaryLetters, '0')
+        .right(temporaryLetters);
 }
 
 // Writes `bytes` to a new file beside `path` through a file descriptor of our own, checking every step, and
@@ -111,10 +120,14 @@ std::optional<QString> land(const QString& path, const QByteArray& bytes, Reader
     int fd = -1;
     const mode_t mode = readers == Readers::ownerOnly ? 0600 : 0666;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = QFile::encodeName(target) + '.' + temporarySuffix();
+        temporary = QFile::encodeName(target) + QByteArray(temporaryMark.data(), temporaryMark.size()) +
+                    temporarySuffix();
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && (errno != EEXIST || attempt == 10)) return reasonFor(errno);
     }
+    // Held while the file is written: a start that cleans up after writes cut short leaves a file that
+    // another VELTO is still writing (one sharing the settings folder, or a slow write) alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     const auto fail = [&](int error) {
         if (fd >= 0) ::close(fd);
         ::unlink(temporary.constData());
@@ -215,10 +228,14 @@ QString asideName(const QString& path) {
 } // namespace
 
 namespace {
-bool isTemporaryName(const QString& name, const QString& of) {
-    if (name.size() != of.size() + 7 || !name.startsWith(of) || name.at(of.size()) != QLatin1Char('.'))
+// "<stem><suffix>.velto-partial-<six letters or digits>", the stem not empty: what `land` names a file of
+// `folder` while writing it. The file it was written for need not exist (a first write cut short).
+bool isTemporaryName(const QString& name, const QString& suffix) {
+    const qsizetype markAt = name.size() - temporaryLetters - temporaryMark.size();
+    if (markAt <= suffix.size() || QStringView(name).mid(markAt, temporaryMark.size()) != temporaryMark ||
+        !QStringView(name).left(markAt).endsWith(suffix))
         return false;
-    for (const QChar c : QStringView(name).right(6))
+    for (const QChar c : QStringView(name).right(temporaryLetters))
         if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) &&
             !(c >= QLatin1Char('a') && c <= QLatin1Char('z')))
             return false;
@@ -231,16 +248,20 @@ int removeInterruptedWrites(const QString& folder, const QString& suffix, const 
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     int removed = 0;
     for (const QString& name : names) {
-        // "<stem><suffix>.<six>": the file it was written for need not exist (a first write cut short).
-        const qsizetype stemEnd = name.size() - 7;
-        if (stemEnd <= suffix.size() || !QStringView(name).left(stemEnd).endsWith(suffix)) continue;
-        if (!isTemporaryName(name, name.left(stemEnd))) continue;
+        if (!isTemporaryName(name, suffix)) continue;
         const QString path = dir.filePath(name);
-        const QFileInfo info(path);
+        const QByteArray encoded = QFile::encodeName(path);
         // Only regular files of ours: a link is left alone whatever it is called.
-        if (info.isSymLink() || !info.isFile()) continue;
-        if (info.lastModified() >= before) continue;
-        if (QFile::remove(path)) ++removed;
+        const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        const bool candidate = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                               QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                              st.st_mtim.tv_nsec / 1000000) < before &&
+                               // A writer holds its file while writing it.
+                               ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (candidate && ::unlink(encoded.constData()) == 0) ++removed;
+        ::close(fd);
     }
     return removed;
 }

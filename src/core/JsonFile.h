@@ -54,9 +54,9 @@ bool hasUnsaved();
 
 // Removes the files left behind by writes that were cut short (the program killed, the machine off): in
 // `folder`, every regular file older than `before` named as a write names its new file while writing it
-// (the file's own name, a dot and six letters or digits: "playlists.json.k3x0qz") for a file of `folder`
-// whose name ends with `suffix` (".json"). Run only while no write of these files can be under
-// way. Returns how many were removed.
+// (the file's own name, ".velto-partial-" and six letters or digits: "playlists.json.velto-partial-k3x0qz")
+// for a file whose name ends with `suffix` (".json"), unless a writer still holds it. Nothing else is
+// touched, whatever it is called: a user's "playlists.json.backup" stays. Returns how many were removed.
 int removeInterruptedWrites(const QString& folder, const QString& suffix, const QDateTime& before);
 
 // Renames `path` to "<path>.unreadable-<unix seconds>" (with a counter when that exists). Returns the new

@@ -393,9 +393,11 @@ TEST(HandOver, ABusThatGoesAwayEndsTheWait) {
 TEST(HandOver, AStartRemovesWhatInterruptedWritesLeft) {
     ASSERT_TRUE(usePrivateBus());
     Home home;
-    const QStringList leftovers{DataFolder::file("playlists.json.qz7ki4"),
-                                DataFolder::configPath() + "/defaults.json.bxeokk"};
-    const QStringList kept{home.music + "/notes.json.qz7ki4", DataFolder::file("playlists.json.qz7ki")};
+    const QStringList leftovers{DataFolder::file("playlists.json.velto-partial-qz7ki4"),
+                                DataFolder::configPath() + "/defaults.json.velto-partial-bxeokk"};
+    const QStringList kept{home.music + "/notes.json.velto-partial-qz7ki4",
+                           DataFolder::file("playlists.json.backup"),
+                           DataFolder::configPath() + "/defaults.json.backup"};
     for (const QString& path : leftovers + kept) {
         TestHome::writeFile(path, "{\"cut");
         QFile file(path);

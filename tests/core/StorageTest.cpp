@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 TEST(DataFolder, FollowsXdgVariables) {
@@ -152,6 +153,10 @@ TEST(Defaults, KilledDuringABurstLeavesAFileThatParses) {
     EXPECT_EQ(error.error, QJsonParseError::NoError);
     EXPECT_TRUE(doc.object().value("playCounts").isObject());
     EXPECT_GT(doc.object().value("volume").toDouble(), 0);
+    // What a write cut short there left is known for the writer's own by the next start's clean-up.
+    const QString folder = QFileInfo(Defaults::standardPath()).absolutePath();
+    JsonFile::removeInterruptedWrites(folder, ".json", QDateTime::currentDateTime().addSecs(1));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"defaults.json"});
 }
 
 TEST(DefaultsBurstInside, ChangesUntilKilled) {
@@ -308,7 +313,8 @@ TEST(JsonFile, WhoMayReadTheFilesWritten) {
 }
 
 // A start removes what writes cut short left behind, by the name the writer gives its new file, and nothing
-// that merely looks like one: another suffix, another length, capitals, a link, a file newer than the start.
+// else: not a user's copy that only looks like one (any six letters after a name, as "backup" is), another
+// suffix, another length, capitals, a link, a file newer than the start, a write another process still holds.
 TEST(JsonFile, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
     TestHome home;
     const QString folder = home.folder("data");
@@ -317,22 +323,28 @@ TEST(JsonFile, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
         const char* name;
         bool removed;
     } cases[] = {
-        {"playlists.json.qz7ki4", true},
-        {"defaults.json.0bxeok", true},
-        {"never-written.json.a1b2c3", true}, // the first write of a file, cut short
+        {"playlists.json.velto-partial-qz7ki4", true},
+        {"defaults.json.velto-partial-0bxeok", true},
+        {"never-written.json.velto-partial-a1b2c3", true}, // the first write of a file, cut short
         {"playlists.json", false},
-        {"playlists.json.qz7ki", false},   // five: not the writer's
-        {"playlists.json.qz7ki4x", false}, // seven
-        {"playlists.json.QZ7KI4", false},
-        {"playlists.json.qz-ki4", false},
-        {"song.mp3.qz7ki4", false}, // not a file of the kind asked for
+        {"playlists.json.backup", false},
+        {"defaults.json.backup", false},
+        {"listening.json.before", false},
+        {"notes.json.abcdef", false},
+        {"playlists.json.qz7ki4", false},
+        {"playlists.json.velto-partial-qz7ki", false},   // five
+        {"playlists.json.velto-partial-qz7ki4x", false}, // seven
+        {"playlists.json.velto-partial-QZ7KI4", false},
+        {"playlists.json.velto-partial-qz-ki4", false},
+        {"song.mp3.velto-partial-qz7ki4", false}, // not a file of the kind asked for
         {"playlists.json.unreadable-17", false},
-        {".json.qz7ki4", false},
+        {".json.velto-partial-qz7ki4", false},
+        {"held.json.velto-partial-k3x0qz", false}, // still being written
     };
     for (const auto& c : cases)
         TestHome::writeFile(folder + "/" + c.name, "{\"cut");
-    TestHome::writeFile(folder + "/fresh.json.abcdef", "{}");
-    ASSERT_TRUE(QFile::link(folder + "/playlists.json", folder + "/linked.json.abcdef"));
+    TestHome::writeFile(folder + "/fresh.json.velto-partial-abcdef", "{}");
+    ASSERT_TRUE(QFile::link(folder + "/playlists.json", folder + "/linked.json.velto-partial-abcdef"));
     const QDateTime old = start.addSecs(-3600);
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
         QFile file(folder + "/" + name);
@@ -340,11 +352,25 @@ TEST(JsonFile, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
         file.setFileTime(name.startsWith("fresh") ? start.addSecs(3600) : old,
                          QFileDevice::FileModificationTime);
     }
+    QFile held(folder + "/held.json.velto-partial-k3x0qz");
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly | QIODevice::Append));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
 
     EXPECT_EQ(JsonFile::removeInterruptedWrites(folder, ".json", start), 3);
     for (const auto& c : cases)
         EXPECT_NE(QFileInfo::exists(folder + "/" + c.name), c.removed) << c.name;
-    EXPECT_TRUE(QFileInfo::exists(folder + "/fresh.json.abcdef"))
+    EXPECT_TRUE(QFileInfo::exists(folder + "/fresh.json.velto-partial-abcdef"))
         << "newer than the start: someone writes it";
-    EXPECT_TRUE(QFileInfo(folder + "/linked.json.abcdef").isSymLink());
+    EXPECT_TRUE(QFileInfo(folder + "/linked.json.velto-partial-abcdef").isSymLink());
+
+    // Pictures keep their own names too.
+    const QString covers = home.folder("covers");
+    for (const char* name : {"front.jpg.backup", "x.jpg.orig01", "1d5e.jpg.velto-partial-zz0912"}) {
+        TestHome::writeFile(covers + "/" + name, "\xff\xd8");
+        QFile file(covers + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(old, QFileDevice::FileModificationTime);
+    }
+    EXPECT_EQ(JsonFile::removeInterruptedWrites(covers, ".jpg", start), 1);
+    EXPECT_EQ(QDir(covers).entryList(QDir::Files), QStringList({"front.jpg.backup", "x.jpg.orig01"}));
 }
