@@ -131,19 +131,19 @@ int endHandedOver(const TamskApp& app) {
 constexpr int quitLimitMs = 300;
 
 // The end of a run: what the stores hold is written, and the process ends without taking down its windows,
-// caches and threads one by one (which on a busy machine takes seconds and saves nothing).
+// caches and threads one by one (which on a busy machine takes seconds and saves nothing). When the quit's
+// time runs out first, the signals' thread ends the process the same way, writing what is offered.
 [[noreturn]] void endNow(TamskApp& app, int status) {
-    QuitSignals::saving();
     app.saveNow();
-    std::fflush(nullptr);
-    ::_exit(status);
+    QuitSignals::endProcess(status);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     // Logout, `kill` and Ctrl+C end the program at any moment from here on, also while it is still starting:
-    // within half a second, whatever the GUI thread is busy with.
+    // within half a second, whatever the GUI thread is busy with, and the time to write what the stores took
+    // until then.
     QuitSignals::installEndingWithin(quitLimitMs);
     // Under a file-size limit (ulimit -f) a write past it would end the program, and with it whatever was
     // not saved yet; ignored, the write fails instead and is held and told like one on a full disk.
@@ -158,10 +158,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     // Nothing is made yet that holds anything to save; a return would take down the application object,
     // which can take longer than the quit may.
-    if (QuitSignals::requested()) {
-        std::fflush(nullptr);
-        ::_exit(0);
-    }
+    if (QuitSignals::requested()) QuitSignals::endProcess(0);
     // A loop the user asked for is kept only where the GL can take it.
     RenderLoop::settle(GlRenderer::name);
     QGuiApplication::setApplicationName(QStringLiteral("VELTO"));

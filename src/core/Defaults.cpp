@@ -23,7 +23,8 @@ QList<Defaults*>& liveStores() {
 } // namespace
 
 Defaults::Defaults(QString filePath, QObject* parent)
-    : QObject(parent), m_path(filePath.isEmpty() ? standardPath() : std::move(filePath)) {
+    : QObject(parent), m_path(filePath.isEmpty() ? standardPath() : std::move(filePath)),
+      m_shared(std::make_shared<Shared>()) {
     QList<Defaults*> sameFile;
     {
         QMutexLocker lock(&liveMutex);
@@ -33,9 +34,8 @@ Defaults::Defaults(QString filePath, QObject* parent)
     }
     for (Defaults* other : sameFile)
         other->flush();
-    m_values = readFile(m_path);
+    m_shared->values = readFile(m_path);
 
-    m_writer.setMaxThreadCount(1);
     m_writeTimer.setSingleShot(true);
     m_writeTimer.setInterval(writeDelayMs);
     connect(&m_writeTimer, &QTimer::timeout, this, &Defaults::startWrite);
@@ -67,27 +67,27 @@ QJsonObject Defaults::readFile(const QString& path) {
 }
 
 QJsonValue Defaults::declared(const QString& key) const {
-    return SettingKeys::resolve(key, m_values.value(key));
+    return SettingKeys::resolve(key, m_shared->values.value(key));
 }
 
 bool Defaults::boolValue(const QString& key, bool fallback) const {
-    const QJsonValue v = m_values.value(key);
+    const QJsonValue v = m_shared->values.value(key);
     return v.isBool() ? v.toBool() : fallback;
 }
 
 double Defaults::doubleValue(const QString& key, double fallback) const {
-    const QJsonValue v = m_values.value(key);
+    const QJsonValue v = m_shared->values.value(key);
     return v.isDouble() ? v.toDouble() : fallback;
 }
 
 QString Defaults::stringValue(const QString& key, const QString& fallback) const {
-    const QJsonValue v = m_values.value(key);
+    const QJsonValue v = m_shared->values.value(key);
     return v.isString() ? v.toString() : fallback;
 }
 
 QStringList Defaults::stringList(const QString& key) const {
     QStringList out;
-    for (const QJsonValue& v : m_values.value(key).toArray())
+    for (const QJsonValue& v : m_shared->values.value(key).toArray())
         if (v.isString()) out.append(v.toString());
     return out;
 }
@@ -97,19 +97,45 @@ void Defaults::set(const QString& key, const QJsonValue& value) {
         remove(key);
         return;
     }
-    if (m_values.contains(key) && m_values.value(key) == value) return;
-    m_values.insert(key, value);
+    QJsonObject& values = m_shared->values;
+    if (values.contains(key) && values.value(key) == value) return;
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        values.insert(key, value);
+    }
     changedNow(key);
 }
 
 void Defaults::remove(const QString& key) {
-    if (!m_values.contains(key)) return;
-    m_values.remove(key);
+    if (!m_shared->values.contains(key)) return;
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->values.remove(key);
+    }
     changedNow(key);
 }
 
 void Defaults::changedNow(const QString& key) {
-    m_dirty = true;
+    // Offered now, not when the timer fires: a quit that comes while this thread is busy still writes it.
+    // The writer copies the values when it writes them; until then nothing is copied, so a burst of changes
+    // costs no more than one.
+    JsonFile::offer(
+        m_path,
+        [shared = m_shared] {
+            QJsonObject values;
+            {
+                QMutexLocker lock(&shared->mutex);
+                values = shared->values;
+            }
+            return QJsonDocument(values).toJson(QJsonDocument::Compact);
+        },
+        // The settings hold the user's Last.fm key: no one else on the computer reads them. A write that
+        // fails is held by JsonFile, tried again later and read back by a store made meanwhile.
+        JsonFile::Readers::ownerOnly, JsonFile::Failed::keptForLater,
+        [shared = m_shared](qint64 bytes) {
+            ++shared->writes;
+            shared->bytesWritten += bytes;
+        });
     // The timer is not restarted by later changes: a change that keeps coming (a volume drag) is still
     // written every half second.
     if (!m_writeTimer.isActive()) m_writeTimer.start();
@@ -117,25 +143,10 @@ void Defaults::changedNow(const QString& key) {
 }
 
 void Defaults::startWrite() {
-    if (!m_dirty) return;
-    m_dirty = false;
-    // The copy shares the object's data until the next change detaches it here, on this thread.
-    const QJsonObject snapshot = m_values;
-    m_writer.start(handOff([this, snapshot] { writeSnapshot(snapshot); }));
-}
-
-void Defaults::writeSnapshot(const QJsonObject& values) {
-    const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Compact);
-    // The settings hold the user's Last.fm key: no one else on the computer reads them. A write that fails
-    // is held by JsonFile, tried again later and read back by a store made meanwhile.
-    if (JsonFile::writeBytes(m_path, bytes, JsonFile::Readers::ownerOnly)) {
-        ++m_writes;
-        m_bytesWritten += bytes.size();
-    }
+    JsonFile::landSoon(m_path);
 }
 
 void Defaults::flush() {
     m_writeTimer.stop();
-    startWrite();
-    m_writer.waitForDone();
+    JsonFile::landNow(m_path);
 }

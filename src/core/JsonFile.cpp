@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThreadPool>
 #include <cerrno>
 #include <cstring>
@@ -29,27 +30,39 @@ struct Unsaved {
     Readers readers = Readers::umask;
     quint64 generation = 0;
 };
+// The newest contents of a file that are not on disk yet: taken by the writer, by a store that waits for
+// its file, or at the program's end by whichever thread ends it.
+struct Offer {
+    Produce produce;
+    Readers readers = Readers::umask;
+    Failed failed = Failed::keptForLater;
+    Written written;
+    quint64 generation = 0;
+};
+struct Landed {
+    quint64 generation = 0;
+    bool ok = false;
+};
 struct Ledger {
     QMutex mutex;
     QHash<QString, quint64> generations;
     QHash<QString, Unsaved> unsaved;
     QList<QString> order; // of the paths in `unsaved`, first failed first
     std::optional<QString> trouble;
+    QHash<QString, Offer> offered;
+    QList<QString> offerOrder;     // of the paths in `offered`, first offered first
+    QSet<QString> queued;          // paths with a job waiting on the writer to land them
+    QHash<QString, Landed> landed; // the latest landing of each path
 };
 Ledger& ledger() {
     static Ledger* l = new Ledger; // never deleted: a writer may still report while the program ends
     return *l;
 }
-// One file lands at a time, so that a retry never lands after a newer write of its file has begun.
+// One file lands at a time, so that a retry never lands after a newer write of its file has begun. Held
+// for good by the program's end once everything is written: no write is ever cut by it.
 QMutex& landing() {
     static QMutex* m = new QMutex; // never deleted, like the ledger
     return *m;
-}
-
-quint64 begin(const QString& path) {
-    Ledger& l = ledger();
-    QMutexLocker lock(&l.mutex);
-    return ++l.generations[path];
 }
 
 void end(const QString& path, quint64 generation, const std::optional<QString>& failure,
@@ -170,12 +183,119 @@ ReadResult read(const QString& path) {
     return {ReadStatus::Ok, file.readAll()};
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes, Readers readers, Failed failed) {
-    const quint64 generation = begin(path);
+quint64 offer(const QString& path, Produce produce, Readers readers, Failed failed, Written written) {
+    Ledger& l = ledger();
+    QMutexLocker lock(&l.mutex);
+    const quint64 generation = ++l.generations[path];
+    if (!l.offered.contains(path)) l.offerOrder.append(path);
+    l.offered.insert(path, Offer{std::move(produce), readers, failed, std::move(written), generation});
+    return generation;
+}
+
+namespace {
+// Lands what is offered for `path`, with the landing held. False when nothing was.
+bool landOne(const QString& path) {
+    Offer taken;
+    {
+        Ledger& l = ledger();
+        QMutexLocker lock(&l.mutex);
+        const auto it = l.offered.constFind(path);
+        if (it == l.offered.cend()) return false;
+        taken = *it;
+    }
+    const QByteArray bytes = taken.produce ? taken.produce() : QByteArray();
+    const std::optional<QString> failure = land(path, bytes, taken.readers);
+    {
+        Ledger& l = ledger();
+        QMutexLocker lock(&l.mutex);
+        // Offered anew meanwhile: the newer contents wait for a landing of their own.
+        if (const auto it = l.offered.constFind(path);
+            it != l.offered.cend() && it->generation == taken.generation) {
+            l.offered.erase(it);
+            l.offerOrder.removeOne(path);
+        }
+        l.landed.insert(path, Landed{taken.generation, !failure});
+    }
+    end(path, taken.generation, failure, bytes, taken.readers, taken.failed);
+    if (!failure && taken.written) taken.written(bytes.size());
+    return true;
+}
+
+// Tries the files held after a failed write once more, with the landing held.
+void retryHeld() {
+    QList<QPair<QString, Unsaved>> held;
+    {
+        Ledger& l = ledger();
+        QMutexLocker lock(&l.mutex);
+        for (const QString& path : std::as_const(l.order))
+            held.append({path, l.unsaved.value(path)});
+    }
+    for (const auto& [path, unsaved] : std::as_const(held)) {
+        {
+            Ledger& l = ledger();
+            QMutexLocker ledgerLock(&l.mutex);
+            if (l.generations.value(path) != unsaved.generation) continue; // written anew meanwhile
+        }
+        const std::optional<QString> failure = land(path, unsaved.bytes, unsaved.readers);
+        end(path, unsaved.generation, failure, unsaved.bytes, unsaved.readers, Failed::keptForLater);
+    }
+}
+} // namespace
+
+void landSoon(const QString& path) {
+    {
+        Ledger& l = ledger();
+        QMutexLocker lock(&l.mutex);
+        if (l.queued.contains(path)) return;
+        l.queued.insert(path);
+    }
+    writer().start(handOff([path] {
+        // An offer made from here on needs a job of its own.
+        {
+            Ledger& l = ledger();
+            QMutexLocker lock(&l.mutex);
+            l.queued.remove(path);
+        }
+        QMutexLocker lock(&landing());
+        landOne(path);
+    }));
+}
+
+void landNow(const QString& path) {
     QMutexLocker lock(&landing());
-    const std::optional<QString> failure = land(path, bytes, readers);
-    end(path, generation, failure, bytes, readers, failed);
-    return !failure;
+    landOne(path);
+}
+
+void landAllAndHold() {
+    landing().lock();
+    // A thread that goes on changing a file meanwhile (a volume still being dragged) has its newest contents
+    // taken by a later round, but cannot hold the end off for good.
+    for (int round = 0; round < 3; ++round) {
+        QList<QString> paths;
+        {
+            Ledger& l = ledger();
+            QMutexLocker lock(&l.mutex);
+            paths = l.offerOrder;
+        }
+        if (paths.isEmpty()) break;
+        for (const QString& path : std::as_const(paths))
+            landOne(path);
+    }
+    retryHeld();
+    // The landing stays taken: a write asked for after this waits for the end of the process.
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes, Readers readers, Failed failed) {
+    // Offered first, so that the program's end writes it also when it takes the landing before this does.
+    const quint64 generation = offer(
+        path, [bytes] { return bytes; }, readers, failed);
+    QMutexLocker lock(&landing());
+    landOne(path);
+    Ledger& l = ledger();
+    QMutexLocker ledgerLock(&l.mutex);
+    // Landed here or on another thread, or a newer offer landed in its place.
+    const Landed latest = l.landed.value(path);
+    return latest.generation >= generation && latest.ok;
 }
 
 bool write(const QString& path, const QJsonDocument& doc, Readers readers) {
@@ -184,23 +304,8 @@ bool write(const QString& path, const QJsonDocument& doc, Readers readers) {
 
 void retryUnsaved() {
     writer().start([] {
-        QList<QPair<QString, Unsaved>> held;
-        {
-            Ledger& l = ledger();
-            QMutexLocker lock(&l.mutex);
-            for (const QString& path : std::as_const(l.order))
-                held.append({path, l.unsaved.value(path)});
-        }
-        for (const auto& [path, unsaved] : std::as_const(held)) {
-            QMutexLocker lock(&landing());
-            {
-                Ledger& l = ledger();
-                QMutexLocker ledgerLock(&l.mutex);
-                if (l.generations.value(path) != unsaved.generation) continue; // written anew meanwhile
-            }
-            const std::optional<QString> failure = land(path, unsaved.bytes, unsaved.readers);
-            end(path, unsaved.generation, failure, unsaved.bytes, unsaved.readers, Failed::keptForLater);
-        }
+        QMutexLocker lock(&landing());
+        retryHeld();
     });
 }
 
@@ -295,33 +400,16 @@ void waitForWrites() {
     writer().waitForDone();
 }
 
-struct QueuedFile::Pending {
-    QMutex mutex;
-    std::function<QJsonDocument()> encode; // the newest contents not yet taken by the writer
-    bool queued = false;                   // a job is waiting on the writer to take them
-};
-
-QueuedFile::QueuedFile(QString path) : m_path(std::move(path)), m_pending(std::make_shared<Pending>()) {}
+QueuedFile::QueuedFile(QString path) : m_path(std::move(path)) {}
 
 QueuedFile::~QueuedFile() {
     waitForWrites();
 }
 
 void QueuedFile::save(std::function<QJsonDocument()> encode) {
-    QMutexLocker lock(&m_pending->mutex);
-    m_pending->encode = std::move(encode);
-    if (m_pending->queued) return;
-    m_pending->queued = true;
-    writer().start(handOff([pending = m_pending, path = m_path] {
-        std::function<QJsonDocument()> newest;
-        {
-            QMutexLocker lock(&pending->mutex);
-            newest = std::exchange(pending->encode, {});
-            pending->queued = false;
-        }
-        // A failed write leaves the old file and is held for a later one.
-        if (newest) write(path, newest());
-    }));
+    // A failed write leaves the old file and is held for a later one.
+    offer(m_path, [encode = std::move(encode)] { return encode().toJson(QJsonDocument::Compact); });
+    landSoon(m_path);
 }
 
 } // namespace JsonFile

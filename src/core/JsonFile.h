@@ -43,6 +43,26 @@ bool write(const QString& path, const QJsonDocument& doc, Readers readers = Read
 bool writeBytes(const QString& path, const QByteArray& bytes, Readers readers = Readers::umask,
                 Failed failed = Failed::keptForLater);
 
+// A file's contents given before they are written: `produce` makes the bytes when the file lands, on
+// whichever thread lands it, so it reads only values of its own or fields it guards. `written` is told the
+// bytes written once they are on disk.
+using Produce = std::function<QByteArray()>;
+using Written = std::function<void(qint64 bytes)>;
+
+// Hands over the newest contents of `path`, replacing any not written yet, and returns at once. From here on
+// they are written however the program ends (landAllAndHold), even while the thread that made them is busy.
+// Returns the change's generation (each offer of a path has a newer one).
+quint64 offer(const QString& path, Produce produce, Readers readers = Readers::umask,
+              Failed failed = Failed::keptForLater, Written written = {});
+// Has the writer thread write what is offered for `path` (one job waits at a time, for the newest).
+void landSoon(const QString& path);
+// Writes what is offered for `path` on this thread, after a write under way.
+void landNow(const QString& path);
+// For the program's end: waits for a write under way, writes every file offered and every one held after a
+// failed write, and then keeps every other write from starting, so that the process can end with no write
+// cut and nothing that was offered lost. Never undone: call it only on the way out.
+void landAllAndHold();
+
 // Hands the files that could not be written to the writer to try once more (in the order they failed; a
 // file written anew since is left alone).
 void retryUnsaved();
@@ -117,10 +137,10 @@ QThreadPool& writer();
 void waitForWrites();
 
 // A store's file written whole on the writer thread, so that encoding and writing a long list never holds
-// up the GUI thread. `save` hands over the new contents and returns at once; when saves come faster than
-// the disk takes them, a save still waiting for the writer is replaced by the newer one. The file is on
-// disk once `waitForWrites` returns, and at the latest when the object goes (the store's end, the
-// program's end).
+// up the GUI thread. `save` offers the new contents and returns at once; when saves come faster than the
+// disk takes them, a save still waiting for the writer is replaced by the newer one. The file is on disk
+// once `waitForWrites` returns, at the latest when the object goes (the store's end), and whenever the
+// program ends.
 class QueuedFile {
 public:
     explicit QueuedFile(QString path);
@@ -144,9 +164,7 @@ public:
     }
 
 private:
-    struct Pending;
     QString m_path;
-    std::shared_ptr<Pending> m_pending;
 };
 
 } // namespace JsonFile

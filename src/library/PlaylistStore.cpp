@@ -2,27 +2,14 @@
 
 #include "LibraryStore.h"
 #include "core/DataFolder.h"
-#include "core/HandOff.h"
 #include "core/JsonFile.h"
 #include "core/Text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
-#include <QThreadPool>
 
 namespace {
-
-// The writer every store's file goes through: files land in the order the changes were made.
-QThreadPool* writer() {
-    return &JsonFile::writer();
-}
-
-// The stores alive (on the GUI thread), so that waiting for the file can write what one holds back.
-QList<PlaylistStore*>& liveStores() {
-    static QList<PlaylistStore*> stores;
-    return stores;
-}
 
 QStringList pathsOf(const QList<Song>& songs) {
     QStringList out;
@@ -34,70 +21,29 @@ QStringList pathsOf(const QList<Song>& songs) {
 
 } // namespace
 
-PlaylistStore::PlaylistStore(QObject* parent) : QObject(parent) {
+PlaylistStore::PlaylistStore(QObject* parent) : QObject(parent), m_file(filePath()) {
     // A store made after another one reads what that one wrote.
     waitForWrites();
     // One bad element spoils the whole file; it is then set aside, so the first save cannot overwrite it.
     if (auto loaded = JsonFile::loadArray<Playlist>(filePath())) m_playlists = std::move(*loaded);
-    liveStores().append(this);
 }
 
 QString PlaylistStore::filePath() {
     return DataFolder::file(QStringLiteral("playlists.json"));
 }
 
-PlaylistStore::~PlaylistStore() {
-    waitForWrites();
-    liveStores().removeOne(this);
-}
+PlaylistStore::~PlaylistStore() = default;
 
 void PlaylistStore::waitForWrites() {
-    for (;;) {
-        writer()->waitForDone();
-        // Nothing is being written now: what a store held back meanwhile is written too.
-        bool more = false;
-        for (PlaylistStore* store : std::as_const(liveStores())) {
-            store->m_writing = false;
-            if (store->m_unsaved) {
-                store->write();
-                more = true;
-            }
-        }
-        if (!more) return;
-    }
-}
-
-void PlaylistStore::save() {
-    m_unsaved = true;
-    // Changes made while a write is under way wait for its end and go out together.
-    if (!m_writing) write();
-}
-
-void PlaylistStore::write() {
-    m_unsaved = false;
-    m_writing = true;
-    // A playlist of 100,000 songs takes longer to encode and write than a frame lasts: the writer does it
-    // from a copy, which shares the lists with the store until its next change. One write at a time keeps
-    // that sharing (and the copy an edit then makes) to once per write, not once per edit.
-    writer()->start(handOff([this, playlists = m_playlists, path = filePath()] {
-        QJsonArray array;
-        for (const Playlist& p : playlists)
-            array.append(p.toJson());
-        // A failed write leaves the old file; JsonFile holds the new contents and writes them later.
-        JsonFile::write(path, QJsonDocument(array));
-        // The store waits for this job before it goes, so it is still there to be told.
-        QMetaObject::invokeMethod(this, &PlaylistStore::written, Qt::QueuedConnection);
-    }));
-}
-
-void PlaylistStore::written() {
-    m_writing = false;
-    if (m_unsaved) write();
+    JsonFile::waitForWrites();
 }
 
 void PlaylistStore::changed() {
     emit playlistsChanged();
-    save();
+    // A playlist of 100,000 songs takes longer to encode and write than a frame lasts: the writer does it
+    // from a copy, which shares the lists with the store until its next change. A failed write leaves the
+    // old file; JsonFile holds the new contents and writes them later.
+    m_file.saveArray(m_playlists);
 }
 
 std::optional<qsizetype> PlaylistStore::index(const QUuid& id) const {

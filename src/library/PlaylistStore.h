@@ -3,6 +3,7 @@
 #include "AutoPlaylist.h"
 #include "Playlist.h"
 #include "Song.h"
+#include "core/JsonFile.h"
 
 #include <QList>
 #include <QObject>
@@ -12,7 +13,7 @@
 class LibraryStore;
 
 // The user's playlists, newest first, kept in "playlists.json". The one owner of that file: it is read once
-// when the store is made and written whole after every change (by a writer thread, see waitForWrites; the
+// when the store is made and written whole after every change (by the writer thread, see waitForWrites; the
 // changes made while a write is under way are written together once it ends).
 // Lookups also know the three automatic playlists, which can be named by id but never edited: every editing
 // operation looks the id up among the stored playlists only and does nothing (count 0) when it is not there.
@@ -79,12 +80,7 @@ private:
     std::optional<qsizetype> index(const QUuid& id) const;
     QString freshName() const;
     void changed();
-    void save();
-    void write();
-    void written();
 
     QList<Playlist> m_playlists;
-    // A write of the file is under way; changes made meanwhile are written when it ends.
-    bool m_writing = false;
-    bool m_unsaved = false;
+    JsonFile::QueuedFile m_file;
 };

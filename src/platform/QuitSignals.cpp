@@ -1,6 +1,7 @@
 #include "QuitSignals.h"
 
 #include "core/HandOff.h"
+#include "core/JsonFile.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -22,7 +23,6 @@ namespace {
 int pipeFds[2] = {-1, -1};
 std::atomic<bool> quitRequested{false};
 std::atomic<int> endLimitMs{-1};
-std::atomic<bool> savingNow{false};
 
 QMutex liveMutex;
 QList<QuitSignals*>& live() {
@@ -63,14 +63,7 @@ void watch(std::function<void(int)> deliver) {
         }
         if (ready < 0 && errno == EINTR) continue;
         if (!endAt || Clock::now() < *endAt) continue;
-        // The program is writing its files: they are worth a little more time.
-        if (savingNow.load()) {
-            endAt = Clock::now() + std::chrono::milliseconds(QuitSignals::savingMs);
-            savingNow = false;
-            continue;
-        }
-        std::fflush(nullptr);
-        ::_exit(0);
+        QuitSignals::endProcess(0);
     }
 }
 } // namespace
@@ -99,8 +92,10 @@ void QuitSignals::installEndingWithin(int milliseconds) {
     install();
 }
 
-void QuitSignals::saving() {
-    savingNow = true;
+void QuitSignals::endProcess(int status) {
+    JsonFile::landAllAndHold();
+    std::fflush(nullptr);
+    ::_exit(status);
 }
 
 void QuitSignals::request() {

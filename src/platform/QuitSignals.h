@@ -7,22 +7,22 @@
 // the application to quit (QCoreApplication::exit, so aboutToQuit runs and the stores write what they hold).
 //
 // A program that must end promptly also gives a time limit (installEndingWithin): a GUI thread still busy
-// when it is up (loading the window, drawing a frame) is not waited for, and the process ends there. The
-// stores' files are written whole to a new file that then replaces the old one, so an end at any moment loses
-// at most a change not yet written, never a file.
+// when it is up (loading the window, drawing a frame) is not waited for, and that thread ends the process
+// itself, through endProcess: every change the stores have taken is offered to the file writer the moment
+// it is made (JsonFile::offer), so it is written then, after any write under way, and no write is cut.
 class QuitSignals : public QObject {
     Q_OBJECT
 public:
     // Installs the handlers and the thread that acts on them: first thing in main, before anything the
     // signals must not cut short. Later calls do nothing.
     static void install();
-    // The same, and a quit signal then ends the process this long after it arrived, unless the program has
-    // ended by then or is writing its files (saving()). The limit is in place before the first signal can
-    // be caught.
+    // The same, and a quit signal then ends the process (endProcess) this long after it arrived, unless the
+    // program has ended by then. The limit is in place before the first signal can be caught.
     static void installEndingWithin(int milliseconds);
-    // The program is writing what it holds before it ends: the time limit waits for that, up to `savingMs`.
-    static void saving();
-    static constexpr int savingMs = 3000;
+    // Ends the process with `status` once every file offered to the writer is written, the one under way
+    // finished first; from then on no other write starts. Any thread may call it; the first to get there
+    // ends the process.
+    [[noreturn]] static void endProcess(int status);
     // Whether a quit signal has arrived: code that runs before the event loop asks at its milestones.
     static bool requested();
     // Asks for the end as a quit signal does, from any thread (the desktop's Quit command).
