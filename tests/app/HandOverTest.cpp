@@ -416,7 +416,7 @@ TEST(HandOver, AStartRemovesWhatInterruptedWritesLeft) {
 // start makes nothing, says why, and fails.
 TEST(HandOver, AStartThatCannotLockTheDataFolderSaysWhyAndDoesNotRun) {
     ASSERT_TRUE(usePrivateBus());
-    Home home;
+    TestHome home;
     QDir().mkpath(QFileInfo(DataFolder::path()).path());
     TestHome::writeFile(DataFolder::path(), "not a folder");
     TamskApp app;
