@@ -87,18 +87,18 @@ QImage ArtworkCache::heldFor(const QString& key, const QSize& step) const {
     return held && (!step.isEmpty() || held->natural()) ? held->picture : QImage();
 }
 
-QFuture<QImage> ArtworkCache::image(const FileUrl& url, const QSize& size) {
+QFuture<QImage> ArtworkCache::image(const FileUrl& url, const QSize& size, int priority) {
     if (url.isEmpty()) return ready({});
-    return joinOrStart(url.path(), stepFor(size));
+    return joinOrStart(url.path(), stepFor(size), priority);
 }
 
-QFuture<QImage> ArtworkCache::joinOrStart(const QString& key, const QSize& step) {
+QFuture<QImage> ArtworkCache::joinOrStart(const QString& key, const QSize& step, int priority) {
     for (;;) {
         // The ticket is taken before looking: a load that ends after it kept its picture where this look may
         // have missed it, and the queue then sends us back rather than start a second load.
         const ArtworkLoadQueue::Ticket ticket = m_loads.ticket();
         if (QImage held = heldFor(key, step); !held.isNull()) return ready(held);
-        if (std::optional<QFuture<QImage>> joined = m_loads.join(ticket, key, step)) return *joined;
+        if (std::optional<QFuture<QImage>> joined = m_loads.join(ticket, key, step, priority)) return *joined;
     }
 }
 

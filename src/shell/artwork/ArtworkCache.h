@@ -27,10 +27,10 @@ class QJSEngine;
 // rounded up to a step (so frames a few pixels apart share one picture) and the picture is decoded shrunk
 // to cover that step, and kept so. Only a caller that names no size gets the picture as large as it is.
 //
-// Every operation may be called from any thread. Loads run on the cache's own workers, newest request
-// first (ArtworkLoadQueue): a view scrolled through many covers has the ones it stopped on loaded before
-// those it passed. A load whose every caller cancelled its future (a cell that left the view) is dropped
-// without decoding.
+// Every operation may be called from any thread. Loads run on the cache's own workers, the most urgent and
+// then the newest request first (ArtworkLoadQueue): the playing song's cover goes before the covers around
+// it, and a view scrolled through many covers has the ones it stopped on loaded before those it passed. A
+// load whose every caller cancelled its future (a cell that left the view) is dropped without decoding.
 // Colour analysis and mosaics run on the cache's pool; the futures it returns can be waited on off the GUI
 // thread or continued on a QObject's thread with QFuture::then(context, …), which arrives through that
 // thread's event queue.
@@ -72,9 +72,15 @@ public:
     // file on a network share) cannot hold back every other cover on a small machine.
     static int decodersFor(int cores);
 
+    // How urgently a picture is wanted: of the loads waiting, those of the highest priority start first.
+    // The playing song's cover is the one picture the user is looking for; everything else asks at
+    // `usualPriority` or, like the wall's entrance, below it in the order it wants its pictures.
+    static constexpr int usualPriority = 0;
+    static constexpr int playingPriority = 100;
+
     // The picture of an address covering `size` pixels (empty: as large as it is); a null image when there
     // is none. Cancelling the future withdraws the request.
-    QFuture<QImage> image(const FileUrl& url, const QSize& size = {});
+    QFuture<QImage> image(const FileUrl& url, const QSize& size = {}, int priority = usualPriority);
     // What the cache already holds for an address (a single cover or a mosaic key) that covers `size`
     // without being needlessly larger; with no size, the largest it holds. Never loads.
     QImage cached(const QString& key, const QSize& size = {}) const;
@@ -117,7 +123,7 @@ signals:
     void revisionChanged();
 
 private:
-    QFuture<QImage> joinOrStart(const QString& key, const QSize& step);
+    QFuture<QImage> joinOrStart(const QString& key, const QSize& step, int priority = usualPriority);
     // A held picture for a key at a step: one that covers it, or with no step one as large as its file
     // gives; null when there is none.
     QImage heldFor(const QString& key, const QSize& step) const;

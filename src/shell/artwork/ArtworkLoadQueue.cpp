@@ -7,6 +7,7 @@
 struct ArtworkLoadQueue::Load {
     QString key;
     QSize step;
+    int priority = 0;
     std::vector<QPromise<QImage>> promises;
     bool started = false;
 };
@@ -61,7 +62,7 @@ bool ArtworkLoadQueue::missed(const QString& key) const {
 }
 
 std::optional<QFuture<QImage>> ArtworkLoadQueue::join(const Ticket& ticket, const QString& key,
-                                                      const QSize& step) {
+                                                      const QSize& step, int priority) {
     std::vector<std::shared_ptr<Load>> dropped;
     QFuture<QImage> future;
     {
@@ -74,6 +75,7 @@ std::optional<QFuture<QImage>> ArtworkLoadQueue::join(const Ticket& ticket, cons
         if (auto it = m_loading.constFind(lk); it != m_loading.constEnd()) {
             const std::shared_ptr<Load>& load = *it;
             future = wait(*load);
+            load->priority = std::max(load->priority, priority);
             // Asked again: it is among the newest requests now.
             if (!load->started) {
                 auto at = std::find(m_queue.begin(), m_queue.end(), load);
@@ -87,6 +89,7 @@ std::optional<QFuture<QImage>> ArtworkLoadQueue::join(const Ticket& ticket, cons
         auto load = std::make_shared<Load>();
         load->key = key;
         load->step = step;
+        load->priority = priority;
         future = wait(*load);
         m_loading.insert(lk, load);
         m_queue.push_back(load);
@@ -163,15 +166,19 @@ void ArtworkLoadQueue::work() {
         std::vector<std::shared_ptr<Load>> dropped;
         {
             std::lock_guard lock(m_lock);
-            // Newest first: what the view asked for last is what it shows now.
-            while (!m_queue.empty() && !next) {
-                std::shared_ptr<Load> load = std::move(m_queue.back());
-                m_queue.pop_back();
-                if (abandonedLocked(load))
-                    dropped.push_back(std::move(load));
-                else
-                    next = std::move(load);
+            // The most urgent first, and among those the newest: what the view asked for last is what it
+            // shows now. Loads nobody waits for any more are dropped on the way.
+            auto best = m_queue.end();
+            for (auto it = m_queue.end(); it != m_queue.begin();) {
+                --it;
+                if (abandonedLocked(*it)) {
+                    dropped.push_back(std::move(*it));
+                    continue;
+                }
+                if (best == m_queue.end() || (*it)->priority > (*best)->priority) best = it;
             }
+            if (best != m_queue.end()) next = std::move(*best);
+            std::erase(m_queue, nullptr);
             if (next) {
                 next->started = true;
             } else if (--m_workers == 0) {

@@ -18,9 +18,10 @@
 
 // The loads of the artwork cache. An address is loaded once at one size however many callers ask for it
 // while it runs, and each caller gets a future of its own that it may cancel on its own. Loads run on a
-// pool's threads, a few at once, newest request first: a view scrolled through many covers has the ones it
-// stopped on loaded before those it passed. A load every caller left is dropped before it starts, and a
-// running one can ask whether it is still wanted before its costly part. An address whose load gave no
+// pool's threads, a few at once, the most urgent first and, among equally urgent ones, the newest request
+// first: the playing song's cover goes before a wall of others, and a view scrolled through many covers has
+// the ones it stopped on loaded before those it passed. A load every caller left is dropped before it starts,
+// and a running one can ask whether it is still wanted before its costly part. An address whose load gave no
 // picture is a miss, answered at once until it is forgotten.
 //
 // One lock guards the queue, the running loads and the misses; it is never held while waiting, nor while
@@ -75,7 +76,9 @@ public:
     Ticket ticket() const { return {m_ended.load(std::memory_order_acquire)}; }
     // The picture of a key at a step: by the load that runs for it, else by a new load; a null picture at
     // once for a miss. None when a load ended since the ticket was taken: look for a held picture again.
-    std::optional<QFuture<QImage>> join(const Ticket& ticket, const QString& key, const QSize& step);
+    // A load waiting to start takes the highest `priority` any of its callers gave.
+    std::optional<QFuture<QImage>> join(const Ticket& ticket, const QString& key, const QSize& step,
+                                        int priority = 0);
     bool missed(const QString& key) const;
     // The file of a key changed: its miss is dropped, and its running loads leave without leaving a miss
     // (those who asked before still get what was read), so the next caller loads it afresh.

@@ -50,8 +50,8 @@ struct Jobs {
     }
 };
 
-QFuture<QImage> ask(ArtworkLoadQueue& queue, const QString& key, const QSize& step = {}) {
-    std::optional<QFuture<QImage>> joined = queue.join(queue.ticket(), key, step);
+QFuture<QImage> ask(ArtworkLoadQueue& queue, const QString& key, const QSize& step = {}, int priority = 0) {
+    std::optional<QFuture<QImage>> joined = queue.join(queue.ticket(), key, step, priority);
     EXPECT_TRUE(joined.has_value()) << qPrintable(key);
     return joined.value_or(QFuture<QImage>());
 }
@@ -96,6 +96,38 @@ TEST(ArtworkLoadQueue, OneLoadPerAddressAndSizeNewestFirstAndALeftLoadNeverRuns)
     ASSERT_EQ(aAgain.resultCount(), 1);
     EXPECT_FALSE(aAgain.result().isNull());
     EXPECT_EQ(b.resultCount(), 1);
+}
+
+// A page of many covers opens on a busy machine: its wall asks for its tiles in the order they were made,
+// each at the priority of its place in the entrance sweep (the first to come in highest), and the playing
+// song's cover is asked for last, at the highest priority. The playing cover loads first, then the tiles in
+// the sweep's order, whatever the order of the requests; among equals the newest request goes first. A
+// tile asked for again at a higher priority (the playing album on the wall) takes that priority.
+TEST(ArtworkLoadQueue, TheMostUrgentFirstThenTheNewest) {
+    QThreadPool pool;
+    Jobs jobs;
+    ArtworkLoadQueue queue(pool, jobs.run());
+    const auto opened = qScopeGuard([&] { jobs.gate.open(); });
+    queue.setWorkers(1);
+    jobs.gate.close();
+    QList<QFuture<QImage>> asked{ask(queue, "busy")};
+    ASSERT_TRUE(until([&] { return jobs.runs() == 1; }));
+
+    // Made in this order; their places in the sweep: tile1 comes in first, then tile3, tile2, tile0.
+    asked << ask(queue, "tile0", {}, -900) << ask(queue, "tile1", {}, 0) << ask(queue, "tile2", {}, -400)
+          << ask(queue, "tile3", {}, -100);
+    // Something else on the page at the usual priority, as recent as the tiles.
+    asked << ask(queue, "grid", {}, 0);
+    asked << ask(queue, "playing", {}, 100);
+    // The playing album is on the wall too: one load, at the playing cover's priority.
+    asked << ask(queue, "tile2", {}, 100);
+    // A lower priority does not lower a load's.
+    asked << ask(queue, "tile3", {}, -1000);
+    jobs.gate.open();
+    for (const QFuture<QImage>& f : asked)
+        artwork_test::settle(f);
+
+    EXPECT_EQ(jobs.ranSoFar(), QStringList({"busy", "tile2", "playing", "grid", "tile1", "tile3", "tile0"}));
 }
 
 // The seam with the cache's store: a caller takes a ticket, looks for a held picture, then joins. A load
