@@ -2,6 +2,7 @@
 #include "core/BuildName.h"
 #include "core/Clock.h"
 #include "core/Defaults.h"
+#include "core/FileNames.h"
 #include "core/RenderLoop.h"
 #include "pocketplayer/IvraModel.h"
 #include "pocketplayer/Lineup.h"
@@ -16,7 +17,6 @@
 #include "platform/gl/GlRenderer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLoggingCategory>
@@ -112,7 +112,7 @@ CommandLine::Reading readCommandLine(int argc, char* argv[]) {
     QStringList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(FileNames::text(argv[i])); // a file's name need not be UTF-8
     CommandLine::Reading reading =
         CommandLine::read(arguments, QDir::currentPath(), QStringLiteral(VELTO_VERSION));
     std::fputs(reading.out.toLocal8Bit().constData(), stdout);

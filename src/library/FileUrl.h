@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileNames.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -9,22 +11,27 @@
 
 // A local file's address. Songs and covers are files on this machine, so the path is what is kept and
 // compared; the URL text ("file:///…" percent-encoded) is only made for the data files and for QML.
-// The path is held as UTF-8: paths are nearly all ASCII, so this is half the room of a QString, and a large
-// library holds one per song (8 MB less at 100,000 songs). The text form is made where it is asked for.
+// The path is held as its bytes, as the file system names it: nearly always UTF-8 (hence the field's name),
+// which is half the room of a QString, and a large library holds one per song (8 MB less at 100,000 songs).
+// A name that is not UTF-8 (an old Latin-1 rip) is kept byte for byte: `path()` gives it with FileNames'
+// held bytes, and the URL text percent-encodes each byte, so both lead back to the file.
 struct FileUrl {
     QByteArray utf8;
 
-    static FileUrl fromPath(const QString& p) { return FileUrl{p.toUtf8()}; }
+    static FileUrl fromPath(const QString& p) { return FileUrl{FileNames::bytes(p)}; }
     bool isEmpty() const { return utf8.isEmpty(); }
-    QString path() const { return QString::fromUtf8(utf8); }
+    QString path() const { return FileNames::text(utf8); }
 
-    QUrl toUrl() const { return QUrl::fromLocalFile(path()); }
+    QUrl toUrl() const;
     // The absolute text: the file scheme followed by the percent-encoded path.
-    QString toString() const { return QString::fromLatin1(toUrl().toEncoded()); }
+    QString toString() const;
     // Accepts only "file:" URLs with a path.
     static std::optional<FileUrl> fromString(const QString& text);
     // The same, from UTF-8 text.
     static std::optional<FileUrl> fromUtf8(std::string_view text);
+    // A local file's URL as given by a drop or a chooser ("file:///m/caf%E9.mp3"): its bytes as they are.
+    // Nothing for any other URL.
+    static std::optional<FileUrl> fromUrl(const QUrl& url);
 
     friend bool operator==(const FileUrl&, const FileUrl&) = default;
 };

@@ -4,7 +4,6 @@
 #include "platform/files/FolderListing.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -13,10 +12,10 @@
 
 namespace {
 
-// A song's address as the library keeps it for the whole run: QString::toUtf8 leaves room for three bytes a
-// character, which a walk of 100,000 files would carry to the end.
-FileUrl kept(const QString& path) {
-    FileUrl url = FileUrl::fromPath(path);
+// A song's address as the library keeps it for the whole run, in no more room than its bytes take: a walk
+// of 100,000 files would carry any spare room to the end.
+FileUrl kept(const QByteArray& path) {
+    FileUrl url{path};
     url.utf8.squeeze();
     return url;
 }
@@ -66,7 +65,7 @@ bool playableBytes(const QByteArray& name) {
 
 } // namespace
 
-void FolderWalk::folder(const QString& path, const QByteArray& encoded) {
+void FolderWalk::folder(const QByteArray& encoded) {
     if (m_stop && m_stop->load(std::memory_order_relaxed)) return;
     struct stat st;
     if (::stat(encoded.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
@@ -77,31 +76,25 @@ void FolderWalk::folder(const QString& path, const QByteArray& encoded) {
     if (!m_seen.insert(FolderId{st.st_dev, st.st_ino}).second) return;
     const dev_t outer = std::exchange(m_device, st.st_dev);
 
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     for (const FolderListing::Entry& entry : FolderListing::list(encoded)) {
         const QByteArray& name = entry.name;
         // Most entries that are neither folders nor songs (covers, playlists, notes) are passed over by
-        // their name's bytes, before anything is decoded or joined.
+        // their name's bytes, before anything is joined.
         if (!entry.mayBeFolder() && (!entry.isRegularFile() || !playableBytes(name))) continue;
-        const QString decoded = utf8(name);
-        if (utf8.hasError()) {
-            utf8.resetState();
-            continue;
-        }
-        const QString childPath =
-            path.endsWith(QLatin1Char('/')) ? path + decoded : path + QLatin1Char('/') + decoded;
-        if (entry.isRegularFile()) {
-            m_run.append(kept(childPath));
-            continue;
-        }
+        // Joined as bytes: a name that is no UTF-8 (an old Latin-1 rip's) is a song all the same, and only
+        // its bytes lead back to it.
         const QByteArray childEncoded = encoded.endsWith('/') ? encoded + name : encoded + '/' + name;
+        if (entry.isRegularFile()) {
+            m_run.append(kept(childEncoded));
+            continue;
+        }
         // A dangling link is passed over.
         const FolderListing::Entry::Kind kind = entry.kind(childEncoded);
         if (kind == FolderListing::Entry::Kind::folder) {
             flush();
-            folder(childPath, childEncoded);
-        } else if (kind == FolderListing::Entry::Kind::file && playableName(childPath)) {
-            m_run.append(kept(childPath));
+            folder(childEncoded);
+        } else if (kind == FolderListing::Entry::Kind::file && playableBytes(name)) {
+            m_run.append(kept(childEncoded));
         }
     }
     flush();
@@ -130,7 +123,7 @@ QList<FileUrl> files(const FileUrl& location) {
     if (!S_ISDIR(st.st_mode)) return {};
     QList<FileUrl> found;
     FolderWalk walk([&](QList<FileUrl>&& run) { found.append(std::move(run)); });
-    walk.folder(location.path(), encoded);
+    walk.folder(encoded);
     return found;
 }
 

@@ -15,8 +15,7 @@ namespace LibraryScanner {
 // Depth-first walk in name order. Symbolic links are followed (people link albums, or a second disk, into
 // their music folder), but a folder already walked under another path is not entered again, which also ends
 // link loops, and neither is a folder that holds the walk's root (a link to "/" or to the home folder): that
-// is a loop too, and one that would walk the whole machine. Names that are not valid UTF-8 are left out
-// rather than turned into paths that do not exist.
+// is a loop too, and one that would walk the whole machine. Names are taken as bytes, UTF-8 or not.
 class FolderWalk {
 public:
     // Receives the playable files in walk order, a run at a time (the files of one folder up to its next
@@ -25,7 +24,7 @@ public:
     explicit FolderWalk(Sink sink, const StopFlag* stop = nullptr) : m_sink(std::move(sink)), m_stop(stop) {}
 
     // `encoded` is the path's bytes. The first folder given is the root.
-    void folder(const QString& path, const QByteArray& encoded);
+    void folder(const QByteArray& encoded);
 
 private:
     struct FolderId {

@@ -136,7 +136,7 @@ void Scan::walk(const FileUrl& folder) {
     struct stat st;
     if (::stat(folder.utf8.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
         FolderWalk walk([this](QList<FileUrl>&& run) { deliver(std::move(run)); }, m_stop);
-        walk.folder(folder.path(), folder.utf8);
+        walk.folder(folder.utf8);
     } else if (isPlayable(folder.path())) {
         deliver({folder});
     }

@@ -276,7 +276,7 @@ namespace {
 // empty mount point counts as a change although the path stayed a folder.
 std::optional<std::pair<quint64, quint64>> folderIdentity(const QString& path) {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (::stat(FileNames::bytes(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
     return std::pair<quint64, quint64>(st.st_dev, st.st_ino);
 }
 } // namespace
@@ -477,7 +477,7 @@ std::unique_ptr<LibraryImporter> LibraryStore::makeImporter() {
 void LibraryStore::bringIn(const QList<QUrl>& urls, MusicImport::Source source) {
     QList<FileUrl> items;
     for (const QUrl& url : urls)
-        if (url.isLocalFile()) items.append(FileUrl::fromPath(url.toLocalFile()));
+        if (auto item = FileUrl::fromUrl(url)) items.append(std::move(*item));
     bringIn(items, source);
 }
 

@@ -5,7 +5,6 @@
 #include "core/PercentCoding.h"
 #include "core/Text.h"
 
-#include <QStringDecoder>
 #include <cmath>
 #include <string_view>
 #include <type_traits>
@@ -30,27 +29,58 @@ template <typename Char> std::optional<QByteArray> decodePlainFileUrl(const Char
     const qsizetype units = n - (size - 1);
     const std::optional<PercentCoding::Measure> m = PercentCoding::measure(path, units, plainInPath, false);
     if (!m) return std::nullopt;
+    // Escaped bytes that are not UTF-8 are a file's name all the same (an old rip's), and are kept as they
+    // are.
     QByteArray bytes(m->bytes, Qt::Uninitialized);
     PercentCoding::decode(bytes.data(), path, units);
-    if (!m->ascii) {
-        // Escaped bytes that are not UTF-8 name no path the library can hold.
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        [[maybe_unused]] const QString checked = utf8(bytes);
-        if (utf8.hasError()) return std::nullopt;
-    }
     return bytes;
+}
+
+// The path's bytes, each byte that is not plain in a URL's path written "%XX".
+QByteArray escapedPath(const QByteArray& path) {
+    QByteArray out(path.size() * 3, Qt::Uninitialized);
+    char* p = out.data();
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && plainInPath(char16_t(byte)))
+            *p++ = c;
+        else
+            p = PercentCoding::putEscaped(p, byte);
+    }
+    out.truncate(p - out.constData());
+    return out;
 }
 
 } // namespace
 
-std::optional<FileUrl> FileUrl::fromString(const QString& text) {
-    if (auto path = decodePlainFileUrl(reinterpret_cast<const char16_t*>(text.constData()), text.size()))
-        return FileUrl{std::move(*path)};
-    const QUrl url(text, QUrl::StrictMode);
+QUrl FileUrl::toUrl() const {
+    // QUrl::fromLocalFile would make each held byte UTF-8 of '?'; its encoded form keeps "%XX" as it is.
+    if (!utf8.startsWith('/') || utf8.startsWith("//") || !FileNames::holdsBytes(path()))
+        return QUrl::fromLocalFile(path());
+    return QUrl::fromEncoded("file://" + escapedPath(utf8), QUrl::StrictMode);
+}
+
+QString FileUrl::toString() const {
+    return QString::fromLatin1(toUrl().toEncoded());
+}
+
+std::optional<FileUrl> FileUrl::fromUrl(const QUrl& url) {
     if (!url.isValid() || !url.isLocalFile()) return std::nullopt;
     const QString p = url.toLocalFile();
     if (p.isEmpty()) return std::nullopt;
+    // toLocalFile reads the escapes as UTF-8, and every byte that is none becomes U+FFFD; the encoded path
+    // keeps them. (A host, "//server/share", keeps the plain reading.)
+    if (url.host().isEmpty() && p.contains(QChar::ReplacementCharacter)) {
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!bytes.isEmpty() && !bytes.contains('\0')) return FileUrl{bytes};
+    }
     return FileUrl::fromPath(p);
+}
+
+std::optional<FileUrl> FileUrl::fromString(const QString& text) {
+    if (auto path = decodePlainFileUrl(reinterpret_cast<const char16_t*>(text.constData()), text.size()))
+        return FileUrl{std::move(*path)};
+    return fromUrl(QUrl(text, QUrl::StrictMode));
 }
 
 std::optional<FileUrl> FileUrl::fromUtf8(std::string_view text) {

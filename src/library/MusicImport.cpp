@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -49,9 +50,13 @@ QString fitBytes(const QString& s, int limit) {
     return out;
 }
 
+// Resolved on the path's bytes, which QFileInfo cannot do for a name that is no UTF-8.
 QString canonical(const QString& path) {
-    const QString c = QFileInfo(path).canonicalFilePath();
-    return c.isEmpty() ? QDir::cleanPath(path) : c;
+    char* resolved = ::realpath(FileNames::bytes(path).constData(), nullptr);
+    if (!resolved) return QDir::cleanPath(path);
+    const QString c = FileNames::text(resolved);
+    ::free(resolved);
+    return c;
 }
 
 // Whether `folder`, with every link on its way resolved, lies inside the music folder. A link in the music
@@ -103,7 +108,7 @@ private:
 // that could not be opened at all (missing or unreadable).
 Fd openRegular(const QString& path, bool* notRegular = nullptr) {
     if (notRegular) *notRegular = false;
-    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Fd fd(::open(FileNames::bytes(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid()) {
         // A socket or a device without a driver does not open at all, and is no file either.
         if (notRegular) *notRegular = errno == ENXIO || errno == ENODEV;
@@ -156,14 +161,14 @@ bool makeFolders(const QString& path, QStringList& made) {
     QStringList missing;
     QString at = QDir::cleanPath(path);
     struct stat st;
-    while (::stat(QFile::encodeName(at).constData(), &st) != 0) {
+    while (::stat(FileNames::bytes(at).constData(), &st) != 0) {
         missing.prepend(at);
         const QString parent = QFileInfo(at).path();
         if (parent == at) break;
         at = parent;
     }
     for (const QString& folder : missing) {
-        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+        if (::mkdir(FileNames::bytes(folder).constData(), 0777) != 0) {
             if (errno == EEXIST) continue; // made meanwhile by another import
             return false;
         }
@@ -176,7 +181,7 @@ bool makeFolders(const QString& path, QStringList& made) {
 // anything by now (another song of the same album) stays, since rmdir only removes an empty one.
 void removeMadeFolders(const QStringList& made) {
     for (auto it = made.crbegin(); it != made.crend(); ++it)
-        ::rmdir(QFile::encodeName(*it).constData());
+        ::rmdir(FileNames::bytes(*it).constData());
 }
 } // namespace
 
@@ -187,7 +192,7 @@ CopyOutcome copyFile(const QString& source, const QString& target, const std::at
 }
 
 CopyOutcome copyOpened(int in, const QString& target, const std::atomic<bool>* stop) {
-    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray targetName = FileNames::bytes(target);
     struct stat st;
     // The copy is the source's size as it stands now, no more: a file whose reads never end (a link to one
     // of the kernel's files under /proc, which report no size) would otherwise fill the disk. An empty
@@ -199,7 +204,7 @@ CopyOutcome copyOpened(int in, const QString& target, const std::atomic<bool>* s
     // The bytes go to a hidden file beside the target (the scanner passes over hidden names) and take the
     // target's name only when whole. It is made with 0666 and the umask, never with the source's mode: a
     // song from a read-only disc or a world-writable download lands like any file the user saves.
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QByteArray folder = FileNames::bytes(QFileInfo(target).absolutePath());
     QByteArray temporary;
     Fd out;
     for (int attempt = 0; attempt < 16 && !out.valid(); ++attempt) {
@@ -294,7 +299,7 @@ Result run(const QList<FileUrl>& items, const QString& musicFolder, const QSet<Q
         // What the file is decides first, before its name can match a known song: a file that is gone could
         // not be copied, and what is not a regular file, or is empty, is no song.
         struct stat st;
-        if (::stat(QFile::encodeName(file.path()).constData(), &st) != 0) {
+        if (::stat(FileNames::bytes(file.path()).constData(), &st) != 0) {
             ++result.failed;
             continue;
         }

@@ -27,7 +27,7 @@ PathIndex::PathIndex(const QList<Song>& songs) {
 
 std::optional<qsizetype> PathIndex::find(QStringView path, const QList<Song>& songs) const {
     if (m_slots.empty()) return std::nullopt;
-    return find(FileUrl{path.toUtf8()}, songs);
+    return find(FileUrl{FileNames::bytes(path)}, songs);
 }
 
 std::optional<qsizetype> PathIndex::find(const FileUrl& url, const QList<Song>& songs) const {

@@ -3,7 +3,6 @@
 #include "LibraryCache.h"
 #include "core/HandOff.h"
 
-#include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <cerrno>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,7 +109,8 @@ void ScanRunner::run(ScanStart start) {
             result->known = known;
             result->fromHeld = start.fromHeld;
             result->generation = start.generation;
-            result->folderMissing = !QFileInfo(folder.path()).isDir();
+            struct stat st;
+            result->folderMissing = ::stat(folder.utf8.constData(), &st) != 0 || !S_ISDIR(st.st_mode);
             result->unchanged = result->songs.size() == known.size() && knownByPath.paths() == known.size() &&
                                 std::all_of(result->songs.cbegin(), result->songs.cend(), [&](const Song& s) {
                                     const Song* k = knownSong(s.url);

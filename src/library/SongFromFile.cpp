@@ -94,7 +94,8 @@ Song songFromTags(const FileUrl& url, const FileTags& tags, Date modified, Date 
     const auto name = [&]() -> const Names& {
         if (names) return *names;
         names.emplace();
-        names->pathText = url.path();
+        // Names are shown, and a name that is no UTF-8 shows as what its bytes were meant to be.
+        names->pathText = FileNames::readable(url.path());
         const QStringView path = names->pathText;
         names->folder = parentOf(path);
         const QStringView fileName = lastComponent(path);

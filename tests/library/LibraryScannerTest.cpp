@@ -81,16 +81,17 @@ TEST(LibraryScanner, WalkKeepsOnlyVisiblePlayableRegularFiles) {
         0);
     ASSERT_EQ(::symlink("..", QFile::encodeName(root + "/A/loop").constData()), 0);
     ASSERT_EQ(::symlink("/nonexistent/x.mp3", QFile::encodeName(root + "/dead.mp3").constData()), 0);
-    // A name that is not UTF-8 cannot be given back as a path that exists.
+    // A name that is not UTF-8 (an old Latin-1 rip's) is a song too.
     const QByteArray bad = QFile::encodeName(root) + "/bad\xff.mp3";
     const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    touch(root + QString::fromUtf8("/\u00e9t\u00e9.M4a")); // listed after the bad name, and still found
+    touch(root + QString::fromUtf8("/\u00e9t\u00e9.M4a"));
 
     const QStringList found = paths(LibraryScanner::files(FileUrl::fromPath(root)));
     ::unlink(bad.constData()); // the temporary folder cannot remove what it cannot name
-    EXPECT_EQ(found.size(), 4) << found.join(", ").toStdString();
+    EXPECT_EQ(found.size(), 5) << found.join(", ").toStdString();
+    EXPECT_TRUE(found.contains(FileNames::text(bad)));
     EXPECT_TRUE(found.contains(root + QString::fromUtf8("/\u00e9t\u00e9.M4a")));
     EXPECT_TRUE(found.contains(root + "/A/song.MP3"));
     EXPECT_TRUE(found.contains(root + "/Folder.mp3/inner.flac"));

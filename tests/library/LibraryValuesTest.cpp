@@ -223,7 +223,8 @@ TEST(LibraryValues, FileUrlTextRoundTripsAndDecodesLikeQUrl) {
         // The cache's reader decodes the same text from its UTF-8 bytes.
         EXPECT_EQ(FileUrl::fromUtf8(text.toStdString()), FileUrl::fromString(text)) << text.toStdString();
     }
-    // Texts not written by us decode as QUrl decodes them, or are refused as it refuses them.
+    // Texts not written by us decode as QUrl decodes them, or are refused as it refuses them; but escapes
+    // of bytes that are no UTF-8 (which QUrl reads as U+FFFD) stay those bytes, a file's name all the same.
     const QString texts[] = {"file:///m/%C3%A5.mp3",  "file:///m/%c3%a5.mp3", "file:///m/%E2%28.mp3",
                              "file:///m/%zz.mp3",     "file:///m/a%",         "file:///m/%00.mp3",
                              "file:////server/x.mp3", "file://host/x.mp3",    "file:///m/a b.mp3",
@@ -234,7 +235,11 @@ TEST(LibraryValues, FileUrlTextRoundTripsAndDecodesLikeQUrl) {
         EXPECT_EQ(FileUrl::fromUtf8(t.toStdString()), decoded) << t.toStdString();
         if (url.isValid() && url.isLocalFile() && !url.toLocalFile().isEmpty()) {
             ASSERT_TRUE(decoded) << t.toStdString();
-            EXPECT_EQ(decoded->path(), url.toLocalFile()) << t.toStdString();
+            if (url.toLocalFile().contains(QChar::ReplacementCharacter))
+                EXPECT_EQ(decoded->utf8,
+                          QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+            else
+                EXPECT_EQ(decoded->path(), url.toLocalFile()) << t.toStdString();
         } else {
             EXPECT_FALSE(decoded) << t.toStdString();
         }

@@ -1,4 +1,5 @@
 #include "shell/OpenedItems.h"
+#include "core/FileNames.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ TEST(OpenedItems, ArgumentsBecomeFilesOrAddresses) {
         {"live:1999.mp3", QUrl::fromLocalFile(here + "/live:1999.mp3")},
         {"file:///music/a%20b/%C3%A9t%C3%A9.mp3",
          QUrl::fromLocalFile(QString::fromUtf8("/music/a b/été.mp3"))},
+        // A name that is no UTF-8, as the command line's bytes give it.
+        {FileNames::text("/music/tone\xff\xfe.mp3"), QUrl::fromEncoded("file:///music/tone%FF%FE.mp3")},
         {"https://example.com/song.mp3", QUrl("https://example.com/song.mp3")},
         {"smb://nas/music/song.mp3", QUrl("smb://nas/music/song.mp3")},
     };

@@ -1,5 +1,6 @@
 #include "GstMediaBackend.h"
 #include "GstStart.h"
+#include "core/FileNames.h"
 #include "core/HandOff.h"
 
 #include <QDebug>
@@ -139,7 +140,8 @@ quint64 GstMediaBackend::load(const QString& path) {
     m_readyReported = false;
     m_hasItem = true;
 
-    gchar* uri = gst_filename_to_uri(path.toUtf8().constData(), nullptr);
+    // The path's own bytes: a name that is no UTF-8 (an old rip's) is still the file's name.
+    gchar* uri = gst_filename_to_uri(FileNames::bytes(path).constData(), nullptr);
     g_object_set(m_pipeline, "uri", uri ? uri : "file:///", nullptr);
     g_free(uri);
     g_object_set(m_pipeline, "volume", double(m_volume), nullptr);

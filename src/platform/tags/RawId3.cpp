@@ -1,5 +1,7 @@
 #include "RawId3.h"
 
+#include "core/FileNames.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -115,8 +117,8 @@ bool frameIdByte(char c) {
 } // namespace
 
 QByteArray tagOf(const QString& path, Container container) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    QFile file;
+    if (!FileNames::openToRead(file, path)) return {};
     const QByteArray head = readAt(file, 0, 12);
     if (head.size() < 10) return {};
     switch (container) {

@@ -2,11 +2,11 @@
 #include "Adts.h"
 #include "FileReadStream.h"
 #include "RawId3.h"
+#include "core/FileNames.h"
 #include "platform/gst/GstStart.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <QVarLengthArray>
 
 #include <gst/gst.h>
@@ -315,7 +315,7 @@ void addId3v2(TagLib::ID3v2::Tag* tag, FieldTexts& out, const char* path = nullp
         const TagLib::StringList fields = frame ? frame->fieldList() : TagLib::StringList();
         if (std::any_of(fields.begin(), fields.end(), allDigits)) {
             if (const auto raw =
-                    RawId3::textFrame(RawId3::tagOf(QFile::decodeName(path), container), "TCON", "TCO")) {
+                    RawId3::textFrame(RawId3::tagOf(FileNames::text(path), container), "TCON", "TCO")) {
                 genres.clear();
                 for (const QString& stored : *raw) {
                     TagLib::String value(stored.toStdWString());
@@ -466,13 +466,13 @@ private:
 // Raw AAC: the length from the frame headers, the tags from an ID3v2 tag in front and an APE or ID3v1 tag
 // behind.
 bool readRawAac(const QString& path, FileTags& out, const std::atomic<bool>* stop) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (!FileNames::openToRead(file, path)) return false;
     const std::optional<double> length = Adts::seconds(file, stop);
     if (!length) return false;
     out.readable = true;
     out.seconds = finiteSeconds(*length);
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileNames::bytes(path);
     FileReadStream source(name, stop);
     if (!source.isOpen()) return true;
     const TagsAround tags(&source);
@@ -557,7 +557,9 @@ void readWithDiscoverer(const QString& path, FileTags& out, const std::atomic<bo
         g_signal_connect(discoverer, "discovered", G_CALLBACK(onDiscovered), &discovery);
         g_signal_connect(discoverer, "finished", G_CALLBACK(onFinished), &discovery);
         gst_discoverer_start(discoverer);
-        const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+        gchar* made = gst_filename_to_uri(FileNames::bytes(path).constData(), nullptr);
+        const QByteArray uri(made ? made : "file:///");
+        g_free(made);
         if (gst_discoverer_discover_uri_async(discoverer, uri.constData())) {
             while (!discovery.finished && !stopped()) {
                 // Woken at least every 50 ms to look at the stop flag.
@@ -643,7 +645,7 @@ bool needsDiscoverer(const QByteArray& encodedPath) {
 }
 
 FileTags read(const QString& path, const std::atomic<bool>* stop) {
-    return read(QFile::encodeName(path), stop);
+    return read(FileNames::bytes(path), stop);
 }
 
 FileTags read(const QByteArray& encodedPath, const std::atomic<bool>* stop, struct statx* opened) {
@@ -656,15 +658,15 @@ FileTags read(const QByteArray& encodedPath, const std::atomic<bool>* stop, stru
     // Bytes that are not ADTS in an ".aac" file (an ADIF stream, a damaged file) stay unreadable: GStreamer
     // would only spend a pipeline on them to say the same.
     if (hasExtension(encodedPath, "aac"))
-        readRawAac(QFile::decodeName(encodedPath), out, stop);
+        readRawAac(FileNames::text(encodedPath), out, stop);
     else if (needsDiscoverer(encodedPath))
-        readWithDiscoverer(QFile::decodeName(encodedPath), out, stop);
+        readWithDiscoverer(FileNames::text(encodedPath), out, stop);
     return out;
 }
 
 QByteArray embeddedPicture(const QString& path) {
     warmUp();
-    FileReadStream source(QFile::encodeName(path));
+    FileReadStream source(FileNames::bytes(path));
     if (!source.isOpen()) return {};
     TagLib::FileRef ref(&source, false);
     if (ref.isNull()) return {};

@@ -1,5 +1,6 @@
 #include "RecursiveWatcher.h"
 
+#include "core/FileNames.h"
 #include "core/HandOff.h"
 #include "platform/files/FolderListing.h"
 
@@ -66,7 +67,7 @@ struct TreeWalk {
         // only a path that still leads to this folder keeps it.
         struct stat here, there;
         if (::stat(encoded.constData(), &here) == 0 &&
-            ::stat(QFile::encodeName(*it).constData(), &there) == 0 && here.st_dev == there.st_dev &&
+            ::stat(FileNames::bytes(*it).constData(), &there) == 0 && here.st_dev == there.st_dev &&
             here.st_ino == there.st_ino)
             return false;
         *it = path;
@@ -81,7 +82,7 @@ struct TreeWalk {
         for (const FolderListing::Entry& entry : FolderListing::list(encoded)) {
             // Built in one piece at its exact length: ten thousand folders' paths are kept for as long as
             // the watch runs, and appending would leave each with room to grow.
-            const QString childPath = path % QLatin1Char('/') % QFile::decodeName(entry.name);
+            const QString childPath = path % QLatin1Char('/') % FileNames::text(entry.name);
             const QByteArray childEncoded = encoded + '/' + entry.name;
             const bool isDir = entry.kind(childEncoded) == FolderListing::Entry::Kind::folder;
             if (found) found->append({childPath, isDir});
@@ -114,8 +115,8 @@ bool RecursiveWatcher::start(const QString& root, WalkBelow walk) {
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0) return false;
     m_root = QDir::cleanPath(root);
-    m_aroundRoot = FolderListing::Ancestors(QFile::encodeName(m_root));
-    const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(m_root).constData(), folderMask);
+    m_aroundRoot = FolderListing::Ancestors(FileNames::bytes(m_root));
+    const int wd = ::inotify_add_watch(m_fd, FileNames::bytes(m_root).constData(), folderMask);
     if (wd < 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -151,7 +152,7 @@ void RecursiveWatcher::walkInBackground() {
         TreeWalk tree{fd, walk->paths, {}};
         tree.stop = &m_stop;
         tree.aroundRoot = &m_aroundRoot;
-        tree.below(root, QFile::encodeName(root));
+        tree.below(root, FileNames::bytes(root));
         walk->limitHit = tree.limitHit;
         // Handed to the GUI thread through Qt's queue: marked, so the walk's writes to `walk` are seen
         // ordered before adopt reads them.
@@ -187,8 +188,8 @@ void RecursiveWatcher::addTree(const QString& folder, QList<Change>* found) {
     TreeWalk tree{m_fd, m_paths, {}};
     tree.found = found;
     tree.aroundRoot = &m_aroundRoot;
-    const QByteArray encoded = QFile::encodeName(folder);
-    if (tree.outOfBounds(encoded, TreeWalk::deviceOf(QFile::encodeName(QFileInfo(folder).path())))) return;
+    const QByteArray encoded = FileNames::bytes(folder);
+    if (tree.outOfBounds(encoded, TreeWalk::deviceOf(FileNames::bytes(QFileInfo(folder).path())))) return;
     if (!tree.watch(folder, encoded)) {
         if (tree.limitHit) noteLimit();
         return;
@@ -252,7 +253,7 @@ void RecursiveWatcher::readEvents() {
                 changes.append({folder, true});
                 continue;
             }
-            const QString name = e->len ? QFile::decodeName(e->name) : QString();
+            const QString name = e->len ? FileNames::text(e->name) : QString();
             const QString path = name.isEmpty() ? folder : folder + QLatin1Char('/') + name;
             const bool isFolder = e->mask & IN_ISDIR;
             changes.append({path, isFolder});

@@ -11,16 +11,16 @@
 namespace {
 constexpr EngineSlot<ArtworkSources> sourcesSlot("veltoArtworkSources");
 
-QString encodePart(const QString& text) {
-    return QString::fromLatin1(
-        text.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+// A path's own bytes, which name the file whether or not they are UTF-8.
+QString encodePart(const QByteArray& path) {
+    return QString::fromLatin1(path.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-std::optional<QString> decodePart(QStringView part) {
+std::optional<QByteArray> decodePart(QStringView part) {
     auto result = QByteArray::fromBase64Encoding(
         part.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!result) return std::nullopt;
-    return QString::fromUtf8(*result);
+    return std::move(*result);
 }
 
 // What the cache holds for an id at a size, or null (never loads).
@@ -40,7 +40,7 @@ QString ArtworkId::text() const {
     QStringList parts{QString::number(generation),
                       kind == Kind::cover ? QStringLiteral("c") : QStringLiteral("m")};
     for (const FileUrl& u : urls)
-        parts << encodePart(u.path());
+        parts << encodePart(u.utf8);
     return parts.join(QLatin1Char('/'));
 }
 
@@ -60,7 +60,7 @@ std::optional<ArtworkId> ArtworkId::parse(const QString& text) {
     for (qsizetype i = 2; i < parts.size(); ++i) {
         auto path = decodePart(parts[i]);
         if (!path || path->isEmpty()) return std::nullopt;
-        id.urls << FileUrl::fromPath(*path);
+        id.urls << FileUrl{std::move(*path)};
     }
     return id;
 }
@@ -99,17 +99,17 @@ ArtworkSources::ArtworkSources(ArtworkCache& cache, ArtistPicture artistPicture,
     : QObject(parent), m_cache(cache), m_artistPicture(std::move(artistPicture)) {}
 
 std::optional<FileUrl> ArtworkSources::addressFrom(const QVariant& value) {
-    QString text;
+    // Read by FileUrl, which keeps a name's bytes when they are no UTF-8.
+    std::optional<FileUrl> file;
     if (value.metaType() == QMetaType::fromType<QUrl>()) {
-        const QUrl url = value.toUrl();
-        if (!url.isLocalFile()) return std::nullopt;
-        text = url.toLocalFile();
+        file = FileUrl::fromUrl(value.toUrl());
     } else {
-        text = value.toString();
-        if (text.startsWith(QLatin1String("file:"))) text = QUrl(text).toLocalFile();
+        const QString text = value.toString();
+        file =
+            text.startsWith(QLatin1String("file:")) ? FileUrl::fromUrl(QUrl(text)) : FileUrl::fromPath(text);
     }
-    if (text.isEmpty() || !text.startsWith(QLatin1Char('/'))) return std::nullopt;
-    return FileUrl::fromPath(text);
+    if (!file || !file->utf8.startsWith('/')) return std::nullopt;
+    return file;
 }
 
 QString ArtworkSources::source(const QVariant& address, int) const {
