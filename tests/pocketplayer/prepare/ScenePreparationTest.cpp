@@ -5,9 +5,13 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QProcess>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // The helper that has the GL driver compile the player pages' 3-D shaders before a page first shows one,
@@ -36,6 +40,82 @@ void ownMesaCache() {
 
 QString mesaCache() {
     return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/mesa_shader_cache");
+}
+
+// Whether this machine draws with GL, found apart from the helper (whose fault must not pass for the
+// machine's): a context is made, a pixel is drawn with a shader program of our own into a framebuffer of
+// our own, and the pixel reads back in its colour.
+bool drawsAPixel() {
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface)) return false;
+    QOpenGLFunctions* gl = context.functions();
+    GLuint colour = 0, frame = 0, buffer = 0;
+    gl->glGenRenderbuffers(1, &colour);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, 4, 4);
+    gl->glGenFramebuffers(1, &frame);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+    const auto compiled = [gl](GLenum kind, const char* source) {
+        const GLuint shader = gl->glCreateShader(kind);
+        gl->glShaderSource(shader, 1, &source, nullptr);
+        gl->glCompileShader(shader);
+        return shader;
+    };
+    const GLuint vertex = compiled(GL_VERTEX_SHADER, "attribute vec2 at;\n"
+                                                     "void main() { gl_Position = vec4(at, 0.0, 1.0); }\n");
+    const GLuint fragment =
+        compiled(GL_FRAGMENT_SHADER, "#ifdef GL_ES\nprecision mediump float;\n#endif\n"
+                                     "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n");
+    const GLuint program = gl->glCreateProgram();
+    gl->glAttachShader(program, vertex);
+    gl->glAttachShader(program, fragment);
+    gl->glBindAttribLocation(program, 0, "at");
+    gl->glLinkProgram(program);
+    GLint linked = 0;
+    gl->glGetProgramiv(program, GL_LINK_STATUS, &linked);
+
+    // One triangle over the whole frame.
+    const GLfloat corners[] = {-1, -1, 3, -1, -1, 3};
+    gl->glGenBuffers(1, &buffer);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    gl->glViewport(0, 0, 4, 4);
+    gl->glClearColor(1, 0, 0, 1);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    if (complete && linked) {
+        gl->glUseProgram(program);
+        gl->glEnableVertexAttribArray(0);
+        gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+        gl->glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    gl->glDeleteBuffers(1, &buffer);
+    gl->glDeleteProgram(program);
+    gl->glDeleteShader(vertex);
+    gl->glDeleteShader(fragment);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject());
+    gl->glDeleteFramebuffers(1, &frame);
+    gl->glDeleteRenderbuffers(1, &colour);
+    const bool ok = gl->glGetError() == GL_NO_ERROR;
+    context.doneCurrent();
+    return ok && pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
+}
+
+// Whether Mesa here keeps the shaders it compiles in its cache, in one of `folders`: the probe's own
+// shaders show there (written on a thread of Mesa's, so a moment later).
+bool keepsShaders(const QStringList& folders) {
+    return QTest::qWaitFor(
+        [&] {
+            return std::any_of(folders.cbegin(), folders.cend(),
+                               [](const QString& f) { return cacheEntries(f) > 0; });
+        },
+        5000);
 }
 
 // Every 3-D picture host of the window has its scene in place, drawn whole.
@@ -123,6 +203,8 @@ TEST(ScenePreparation, PreparedScenesLeaveThePlayerPagesAlmostNothingToCompile) 
     ASSERT_TRUE(program.window);
     if (program.window->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)
         GTEST_SKIP() << "the window does not draw with GL";
+    if (!drawsAPixel()) GTEST_SKIP() << "this machine cannot draw with GL";
+    if (!keepsShaders({mesaCache()})) GTEST_SKIP() << "Mesa keeps no shader cache here";
     // At the tests' own priority: at the lowest, a machine kept busy would leave it no CPU for minutes.
     ScenePreparation* preparation =
         ScenePreparation::startOnceSettled(program.window, program.app.library(), 0, 0);
@@ -131,7 +213,6 @@ TEST(ScenePreparation, PreparedScenesLeaveThePlayerPagesAlmostNothingToCompile) 
     // What the window drew so far is written too.
     QTest::qWait(500);
     const int prepared = cacheEntries(mesaCache());
-    if (prepared == 0) GTEST_SKIP() << "Mesa keeps no shader cache here";
 
     program.app.app().go(Nav::Page::playerSummary);
     ASSERT_TRUE(QTest::qWaitFor([&] { return picturesDrawn(program.window); }, 30000));
@@ -150,10 +231,15 @@ TEST(ScenePreparation, PreparedScenesLeaveThePlayerPagesAlmostNothingToCompile) 
 TEST(ScenePreparation, TheHelperDrawsOnlyWhatItHasNotPreparedForThisGl) {
     TestHome home;
     ownMesaCache();
-    QTemporaryDir first, second, third;
+    QTemporaryDir probe, first, second, third;
+    // The probe's shaders go to a cache of their own, or, where Mesa had read where its cache lives before
+    // (it does so once a process), to the test's own.
+    qputenv("MESA_SHADER_CACHE_DIR", QFile::encodeName(probe.path()));
+    if (!drawsAPixel()) GTEST_SKIP() << "this machine cannot draw with GL";
+    if (!keepsShaders({probe.path(), mesaCache()})) GTEST_SKIP() << "Mesa keeps no shader cache here";
+    qunsetenv("MESA_SHADER_CACHE_DIR");
     ASSERT_EQ(runHelper({QStringLiteral("MESA_SHADER_CACHE_DIR=") + first.path()}), 0);
-    const int drawn = cacheEntries(first.path());
-    if (drawn == 0) GTEST_SKIP() << "Mesa keeps no shader cache here";
+    EXPECT_GT(cacheEntries(first.path()), 0) << "the helper drew nothing";
     QFile stamp(ScenePreparation::stampFile());
     ASSERT_TRUE(stamp.open(QIODevice::ReadOnly));
     const QByteArray kept = stamp.readAll();
