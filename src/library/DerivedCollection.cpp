@@ -7,7 +7,9 @@
 #include <charconv>
 #include <future>
 #include <span>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -98,13 +100,50 @@ void appendNormalised(QString& out, const QString& text) {
     out.truncate(start + (w - begin));
 }
 
+// The hash of the same rules' text, made without the text: one pass, nothing allocated (FNV-1a over the
+// UTF-16 units the text would hold).
+class NormalisedHash {
+public:
+    void add(char16_t c) {
+        m_hash ^= c;
+        m_hash *= 0x100000001b3ULL;
+    }
+    void addNormalised(const QString& text) {
+        if (!isAscii(text)) {
+            for (QChar c : normalisedSlow(text))
+                add(c.unicode());
+            return;
+        }
+        bool wrote = false;
+        bool space = false;
+        for (QChar ch : text) {
+            char16_t c = ch.unicode();
+            if (c == ' ' || (c >= '\t' && c <= '\r')) {
+                space = wrote;
+                continue;
+            }
+            if (space) {
+                add(' ');
+                space = false;
+            }
+            if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+            add(c);
+            wrote = true;
+        }
+    }
+    quint64 value() const { return m_hash; }
+
+private:
+    quint64 m_hash = 0xcbf29ce484222325ULL;
+};
+
 // Items grouped by a key, groups in the order their keys first appear, members in item order. Kept flat
 // (one list of members, sliced per group) because a library has as many groups as songs.
 class Groups {
 public:
     template <typename KeyOf> static Groups of(qsizetype count, KeyOf keyOf) {
         Groups g;
-        QHash<QString, qsizetype> index;
+        QHash<std::decay_t<decltype(keyOf(0))>, qsizetype> index;
         index.reserve(count);
         QList<qsizetype> groupOfItem(count);
         QList<qsizetype> sizes;
@@ -234,12 +273,50 @@ struct SplitPlaces {
     QList<qsizetype> extra;
 };
 
-SplitPlaces duplicatePlaces(const QList<Song>& songs) {
-    QList<QString> ids;
-    ids.reserve(songs.size());
+// DerivedCollection::identity's hash.
+quint64 identityHash(const Song& s) {
+    NormalisedHash h;
+    h.addNormalised(s.artist);
+    h.add(keySeparator.unicode());
+    h.addNormalised(s.album);
+    h.add(keySeparator.unicode());
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, s.disc).ptr;
+    for (const char* d = digits; d != end; ++d)
+        h.add(char16_t(*d));
+    h.add(keySeparator.unicode());
+    h.addNormalised(s.title);
+    return h.value();
+}
+
+// The songs grouped by identity. The identities' texts (a hundred bytes and more each, for every song of
+// the library) are made only for songs whose hash another song shares, mostly the second copies: making and
+// hashing them all was most of the time the copies took to find at a large library. Two identities with one
+// hash are possible, only not likely: where any group's texts differ, the groups are made from the texts.
+Groups byIdentity(const QList<Song>& songs) {
+    std::vector<quint64> hashes;
+    hashes.reserve(size_t(songs.size()));
     for (const Song& s : songs)
-        ids.append(DerivedCollection::identity(s));
-    const Groups groups = Groups::of(songs.size(), [&](qsizetype i) -> const QString& { return ids[i]; });
+        hashes.push_back(identityHash(s));
+    const Groups groups = Groups::of(songs.size(), [&](qsizetype i) { return hashes[size_t(i)]; });
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const auto group = groups[g];
+        if (group.size() < 2) continue;
+        const QString first = DerivedCollection::identity(songs.at(group.front()));
+        for (qsizetype i : group.subspan(1))
+            if (DerivedCollection::identity(songs.at(i)) != first) {
+                QList<QString> ids;
+                ids.reserve(songs.size());
+                for (const Song& s : songs)
+                    ids.append(DerivedCollection::identity(s));
+                return Groups::of(songs.size(), [&](qsizetype i) -> const QString& { return ids[i]; });
+            }
+    }
+    return groups;
+}
+
+SplitPlaces duplicatePlaces(const QList<Song>& songs) {
+    const Groups groups = byIdentity(songs);
 
     SplitPlaces split;
     split.doubled = groups.size() != songs.size();

@@ -76,6 +76,8 @@ TEST(LibraryBuild, IdentityIgnoresCaseQuotesAndSpacingButNotDisc) {
         {"Joni Mitchell", "Blue", "Don't Go", 2, false},
         {"Joni Mitchell", "Blue", "Dont Go", 1, false},
         {"Joni Mitchel", "Blue", "Don't Go", 1, false},
+        {"Joni Mitchell Blue", "", "Don't Go", 1, false},
+        {"JONI MITCHELL", "Blue", "Don’t Go", 12, false},
     };
     for (const Case& c : cases) {
         Song s = makeSong("/m/b.flac", c.artist, c.album, c.title);
@@ -83,6 +85,9 @@ TEST(LibraryBuild, IdentityIgnoresCaseQuotesAndSpacingButNotDisc) {
         s.albumArtist = "Someone Else"; // the performing artist counts, not the album artist
         s.track = 7;
         EXPECT_EQ(DerivedCollection::identity(s) == DerivedCollection::identity(base), c.same)
+            << c.artist.toStdString() << "|" << c.title.toStdString();
+        // The copies are found without making every identity's text: they must be the same ones.
+        EXPECT_EQ(DerivedCollection::removeDuplicates({base, s}).extra.size(), c.same ? 1 : 0)
             << c.artist.toStdString() << "|" << c.title.toStdString();
     }
     EXPECT_EQ(DerivedCollection::identity(makeSong("/x.mp3", "A", "B", "\u201CQ\u201D")),
