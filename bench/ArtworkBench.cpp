@@ -5,6 +5,7 @@
 // Also the GUI thread's share per cover (building the image URL, and drawing a held cover synchronously),
 // and the resident memory with the budget full.
 #include "platform/tags/TagReader.h"
+#include "shell/ProcessMemory.h"
 #include "shell/artwork/ArtworkCache.h"
 #include "shell/artwork/ArtworkImageProvider.h"
 #include "shell/artwork/CoverPicture.h"
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
@@ -206,7 +206,7 @@ BENCHMARK(BM_GuiThreadPerHeldCover)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024); // as the program does
+    ProcessMemory::configure(); // as the program does
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     library(); // made once, before any timing

@@ -6,6 +6,7 @@
 #include "library/LibraryCacheFile.h"
 #include "library/LibraryChange.h"
 #include "library/LibraryStore.h"
+#include "shell/ProcessMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -248,12 +248,12 @@ void BM_StoreFromCache(benchmark::State& state) {
         state.ResumeTiming();
     }
     // Memory the store keeps holding, after the file's text and parse tree are gone.
-    malloc_trim(0);
+    ProcessMemory::handBackFreedMemory();
     const double before = residentMegabytes();
     {
         auto store = std::make_unique<LibraryStore>(defaults, noScan);
         loaded(*store);
-        malloc_trim(0);
+        ProcessMemory::handBackFreedMemory();
         state.counters["store RSS MB"] = residentMegabytes() - before;
         state.counters["songs"] = double(store->songs().size());
     }

@@ -25,11 +25,31 @@
 
 #include <taglib/fileref.h>
 
-// Every allocation of the process passes here, so that a benchmark can count those of one thread: glibc's
-// own allocator does the work.
+// Every allocation of the process passes here, so that a benchmark can count those of one thread: the
+// program's allocator (jemalloc, linked as velto is) does the work, and frees what it made.
 namespace {
 thread_local long t_allocations = 0;
 }
+#if defined(VELTO_SHIPPED_JEMALLOC)
+#include <jemalloc/jemalloc.h>
+extern "C" {
+void* malloc(size_t n) {
+    ++t_allocations;
+    return mallocx(n ? n : 1, 0);
+}
+void* calloc(size_t n, size_t size) {
+    ++t_allocations;
+    size_t bytes = 0;
+    if (__builtin_mul_overflow(n, size, &bytes)) return nullptr;
+    return mallocx(bytes ? bytes : 1, MALLOCX_ZERO);
+}
+void* realloc(void* p, size_t n) {
+    ++t_allocations;
+    return p ? rallocx(p, n ? n : 1, 0) : mallocx(n ? n : 1, 0);
+}
+}
+#else
+// A sanitizer's build: its allocator serves.
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -47,6 +67,7 @@ void* realloc(void* p, size_t n) {
     return __libc_realloc(p, n);
 }
 }
+#endif
 
 namespace {
 

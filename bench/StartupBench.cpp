@@ -8,6 +8,8 @@
 #include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "platform/gl/GlRenderer.h"
+#include "shell/ProcessMemory.h"
+#include "shell/SoftwareDrawing.h"
 #include "shell/TamskApp.h"
 
 #include <QCoreApplication>
@@ -21,7 +23,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
-#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -87,14 +88,17 @@ void prepare(const QString& home, int songs) {
 double loadedAt = 0;
 
 int runCase(int songs, int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024); // as the program's main does
-    RenderLoop::choose();                   // and this
+    // As the program's main does.
+    ProcessMemory::configure();
+    RenderLoop::choose();
+    SoftwareDrawing::prepareStart();
     QGuiApplication application(argc, argv);
     RenderLoop::settle(GlRenderer::name);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const double setUp = sinceProcessStart();
 
     TamskApp app;
+    ProcessMemory::holdFreedMemoryDuringTheFirstScan(app.library());
     if (!app.showMainWindow()) return 1;
     QQuickWindow* window = app.mainWindow();
     QObject::connect(

@@ -27,26 +27,7 @@
 #include <cstdio>
 #include <string>
 
-#include <dlfcn.h>
 #include <unistd.h>
-
-// How jemalloc, the program's allocator (src/app/CMakeLists.txt), holds memory; it reads this before the
-// first allocation. Two arenas, as the C library was given (AllocatorArenas): each thread's own cache serves
-// most allocations without a lock, so the scan's readers need no more, and fewer arenas keep less memory
-// scattered. Freed pages go back to the system at once, not after a delay: with a second's delay, a cached
-// start of 100,000 songs still held 5 to 10 MiB of them once it had settled (the first scan is the
-// exception, see holdFreedMemoryDuringTheFirstScan).
-// Blocks up to 256 KiB are kept in the freeing thread's own cache (the default stops at 32 KiB). Above that
-// size each allocation takes its arena's lock, and a zeroed one (calloc) is cleared by handing its pages
-// back to the system and faulting them in again. Both cost most while other threads run on every core (the
-// first scan's readers, a cached start's reading of the cache): the GL driver clears hundreds of such
-// blocks as the window is made, and each page handed back stops every core of the process to flush its
-// address cache. Cached blocks are cleared with memset.
-extern "C" {
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the name and type jemalloc looks for
-const char* malloc_conf = "narenas:2,background_thread:true,max_background_threads:1,dirty_decay_ms:0,"
-                          "muzzy_decay_ms:0,tcache_max:262144";
-}
 
 namespace {
 
@@ -74,36 +55,6 @@ void traceStartup(TamskApp& app) {
                 std::fprintf(stderr, "velto.startup collection %.6f\n", Clock::seconds());
         },
         Qt::DirectConnection);
-}
-
-// How long freed pages are kept for the next allocation before they go back to the system, from now on; at 0
-// those kept so far go now. jemalloc's control call is looked up, not linked: a sanitizer's build runs on
-// the sanitizer's allocator.
-void keepFreedMemoryFor(ssize_t ms) {
-    using Control = int (*)(const char*, void*, size_t*, void*, size_t);
-    const auto control = reinterpret_cast<Control>(dlsym(RTLD_DEFAULT, "mallctl"));
-    if (!control) return;
-    control("arenas.dirty_decay_ms", nullptr, nullptr, &ms, sizeof ms); // arenas made later
-    unsigned arenas = 0;
-    size_t size = sizeof arenas;
-    if (control("arenas.narenas", &arenas, &size, nullptr, 0) != 0) return;
-    for (unsigned i = 0; i < arenas; ++i) {
-        const std::string name = "arena." + std::to_string(i) + ".dirty_decay_ms";
-        control(name.c_str(), nullptr, nullptr, &ms, sizeof ms);
-    }
-    if (ms == 0) control("arena.4096.purge", nullptr, nullptr, nullptr, 0); // 4096: every arena
-}
-
-// Each page handed back makes the kernel stop every core the process runs on to flush its address cache. On
-// a first scan, with eight readers on those cores while the window is made, that cost a quarter of the
-// start's CPU time; pages kept a second are taken again instead. A cached start is left as it is: memory
-// reused that way ends up spread wider, and held 5 to 10 MiB more once the start had settled. Called before
-// the scan is asked for; it begins at once.
-void holdFreedMemoryDuringTheFirstScan(LibraryStore& library) {
-    // Nothing to read from a cache: the collection comes from this scan.
-    if (!library.loaded()) return;
-    keepFreedMemoryFor(1000);
-    QObject::connect(&library, &LibraryStore::startScanEnded, &library, [] { keepFreedMemoryFor(0); });
 }
 
 // The command line as given, Qt's own options still in it: read before anything starts, so that help,
@@ -183,7 +134,7 @@ int main(int argc, char* argv[]) {
     if (app.handedOver()) return endHandedOver(app);
     if (QuitSignals::requested()) endNow(app, 0);
     // The files are read while the window is being made (the scan's threads yield to this one).
-    holdFreedMemoryDuringTheFirstScan(app.library());
+    ProcessMemory::holdFreedMemoryDuringTheFirstScan(app.library());
     app.library().scanAtStart();
     if (!app.showMainWindow()) endNow(app, 1);
     if (QuitSignals::requested()) endNow(app, 0);

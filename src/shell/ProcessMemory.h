@@ -2,16 +2,64 @@
 
 #include "artwork/AllocatorArenas.h"
 
+#include <QByteArray>
 #include <QtGlobal>
+#include <dlfcn.h>
+#include <sys/types.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+class LibraryStore;
+
 // How the program holds its memory, chosen once at the start of main, before any thread or window exists.
-// The program and the benchmarks that start it whole both call `configure`, so what a benchmark measures
-// is what a user runs.
+// The program and the benchmarks are linked with the same allocator and the same settings
+// (velto_use_shipped_allocator in src/app/CMakeLists.txt), and those that start it whole call `configure`
+// too, so what a benchmark measures is what a user runs.
 namespace ProcessMemory {
+
+// jemalloc's settings (its malloc_conf, handed to it by src/app/ShippedAllocator.cpp), read before the first
+// allocation, in velto and in every benchmark alike.
+// - Two arenas, as the C library was given (AllocatorArenas): each thread's own cache serves most
+//   allocations without a lock, so the scan's readers need no more, and fewer arenas keep less memory
+//   scattered.
+// - Freed pages go back to the system at once, not after a delay: with a second's delay, a cached start of
+//   100,000 songs still held 5 to 10 MiB of them once it had settled (the first scan is the exception, see
+//   holdFreedMemoryDuringTheFirstScan).
+// - Blocks up to 256 KiB are kept in the freeing thread's own cache (the default stops at 32 KiB). Above
+//   that size each allocation takes its arena's lock, and a zeroed one (calloc) is cleared by handing its
+//   pages back to the system and faulting them in again. Both cost most while other threads run on every
+//   core (the first scan's readers, a cached start's reading of the cache): the GL driver clears hundreds
+//   of such blocks as the window is made, and each page handed back stops every core of the process to
+//   flush its address cache. Cached blocks are cleared with memset.
+inline constexpr char allocatorSettings[] = "narenas:2,background_thread:true,max_background_threads:1,"
+                                            "dirty_decay_ms:0,muzzy_decay_ms:0,tcache_max:262144";
+
+// How long freed pages are kept for the next allocation before they go back to the system, from now on; at
+// 0 those kept so far go now. Nothing without jemalloc.
+void keepFreedMemoryFor(ssize_t ms);
+// Back to the time `allocatorSettings` gives.
+void keepFreedMemoryAsSet();
+// Hands every freed page kept so far back to the system now: what a process that has settled holds once the
+// kept time has passed, measured without waiting for it.
+inline void handBackFreedMemory() {
+    using Control = int (*)(const char*, void*, size_t*, void*, size_t);
+    if (const auto control = reinterpret_cast<Control>(dlsym(RTLD_DEFAULT, "mallctl")))
+        control("arena.4096.purge", nullptr, nullptr, nullptr, 0); // 4096: every arena
+#if defined(__GLIBC__)
+    else
+        malloc_trim(0);
+#endif
+}
+
+// Each page handed back makes the kernel stop every core the process runs on to flush its address cache. On
+// a first scan, with eight readers on those cores while the window is made, that cost a quarter of the
+// start's CPU time; pages kept a second are taken again instead, and once the scan has ended they are kept
+// as set again. A cached start is left as it is: memory reused that way ends up spread wider, and held 5 to
+// 10 MiB more once the start had settled. Called before the scan is asked for; it begins at once.
+constexpr ssize_t firstScanKeepMs = 1000;
+void holdFreedMemoryDuringTheFirstScan(LibraryStore& library);
 
 // The largest block the C library keeps in its heaps; anything larger is mapped on its own.
 constexpr int mappedFrom = 1024 * 1024;

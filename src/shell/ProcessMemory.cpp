@@ -1,0 +1,54 @@
+#include "ProcessMemory.h"
+
+#include "library/LibraryStore.h"
+
+#include <QObject>
+#include <dlfcn.h>
+#include <string>
+
+namespace ProcessMemory {
+
+namespace {
+
+// jemalloc's control call, looked up rather than linked: a sanitizer's build runs on the sanitizer's
+// allocator, and the tests on the C library's.
+using Control = int (*)(const char*, void*, size_t*, void*, size_t);
+Control control() {
+    static const auto found = reinterpret_cast<Control>(dlsym(RTLD_DEFAULT, "mallctl"));
+    return found;
+}
+
+template <typename T> bool read(Control c, const std::string& name, T& value) {
+    size_t size = sizeof value;
+    return c(name.c_str(), &value, &size, nullptr, 0) == 0 && size == sizeof value;
+}
+
+} // namespace
+
+void keepFreedMemoryFor(ssize_t ms) {
+    const Control c = control();
+    if (!c) return;
+    c("arenas.dirty_decay_ms", nullptr, nullptr, &ms, sizeof ms); // arenas made later
+    unsigned arenas = 0;
+    if (!read(c, "arenas.narenas", arenas)) return;
+    for (unsigned i = 0; i < arenas; ++i) {
+        const std::string name = "arena." + std::to_string(i) + ".dirty_decay_ms";
+        c(name.c_str(), nullptr, nullptr, &ms, sizeof ms);
+    }
+    if (ms == 0) c("arena.4096.purge", nullptr, nullptr, nullptr, 0); // 4096: every arena
+}
+
+void keepFreedMemoryAsSet() {
+    const Control c = control();
+    ssize_t ms = 0;
+    if (c && read(c, "opt.dirty_decay_ms", ms)) keepFreedMemoryFor(ms);
+}
+
+void holdFreedMemoryDuringTheFirstScan(LibraryStore& library) {
+    // A cache is being read: the collection comes from it, not from a first scan.
+    if (!library.loaded()) return;
+    keepFreedMemoryFor(firstScanKeepMs);
+    QObject::connect(&library, &LibraryStore::startScanEnded, &library, [] { keepFreedMemoryAsSet(); });
+}
+
+} // namespace ProcessMemory
