@@ -97,8 +97,8 @@ bool plainUrl(const FileUrl& url) {
     return url.utf8.startsWith('/') && !url.utf8.startsWith("//");
 }
 
-// A plain path's URL: each UTF-8 byte of a character that is not plain in a path as "%XX". (A lone
-// surrogate in a path was made '?' when the path was made UTF-8, and is escaped as one.)
+// A plain path's URL: each byte of the path's own name that is not plain in a path as "%XX", so a name
+// that is not UTF-8 comes back from the cache byte for byte.
 constexpr qsizetype urlRoom(qsizetype bytes) {
     return 9 + 3 * bytes;
 }
