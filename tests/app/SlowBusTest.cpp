@@ -1,3 +1,4 @@
+#include "support/PrivateBus.h"
 #include "support/TestHome.h"
 
 #include <QByteArray>
@@ -5,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -127,6 +129,38 @@ private:
 // Bounds a failure only: each wait ends as soon as the program has drawn or is gone.
 constexpr int firstFrameLimitMs = 60000;
 
+// The program started on the bus at `address`, read until its first frame is on the screen (it says so on
+// its error output) or it is gone.
+struct StartOnBus {
+    QProcess velto;
+    QByteArray said;
+    explicit StartOnBus(const QByteArray& address) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(address));
+        env.insert("QT_LOGGING_RULES", "velto.startup.info=true");
+        velto.setProcessEnvironment(env);
+        velto.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
+    }
+    bool drew() {
+        if (!velto.waitForStarted(10000)) return false;
+        QDeadlineTimer deadline(firstFrameLimitMs);
+        while (!said.contains("velto.startup window") && velto.state() == QProcess::Running &&
+               !deadline.hasExpired()) {
+            velto.waitForReadyRead(100);
+            said += velto.readAllStandardError();
+        }
+        return said.contains("velto.startup window");
+    }
+    // A quit signal ends the program as always.
+    void quits() {
+        velto.terminate();
+        ASSERT_TRUE(velto.waitForFinished(firstFrameLimitMs));
+        EXPECT_EQ(velto.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(velto.exitCode(), 0);
+    }
+};
+
 } // namespace
 
 // On a session bus that takes the program's connection but does not answer its Hello, the first window is
@@ -139,29 +173,24 @@ TEST(SlowBus, TheFirstFrameDoesNotWaitForTheBusToAnswer) {
     ASSERT_TRUE(folder.isValid());
     SilentBus bus(folder.filePath(QStringLiteral("socket")));
     ASSERT_TRUE(bus.ok());
-
-    QProcess velto;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus.address()));
-    // The program says on its error output when its first frame is on the screen.
-    env.insert("QT_LOGGING_RULES", "velto.startup.info=true");
-    velto.setProcessEnvironment(env);
-    velto.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
-    ASSERT_TRUE(velto.waitForStarted(10000));
-    QByteArray said;
-    QDeadlineTimer deadline(firstFrameLimitMs);
-    while (!said.contains("velto.startup window") && velto.state() == QProcess::Running &&
-           !deadline.hasExpired()) {
-        velto.waitForReadyRead(100);
-        said += velto.readAllStandardError();
-    }
-    ASSERT_TRUE(said.contains("velto.startup window")) << said.toStdString();
+    StartOnBus start(bus.address());
+    ASSERT_TRUE(start.drew()) << start.said.toStdString();
     EXPECT_GE(bus.waitingForHello(), 1)
         << "the first frame came only once the program had given up on the bus";
+    start.quits();
+}
 
-    velto.terminate();
-    ASSERT_TRUE(velto.waitForFinished(firstFrameLimitMs));
-    EXPECT_EQ(velto.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(velto.exitCode(), 0);
+// A bus that is there but stopped (SIGSTOP: it neither answers, not even the connection's first words, nor
+// goes away) holds up nothing either: the first frame comes while it is still stopped, and the program ends
+// at a quit signal all the same.
+TEST(SlowBus, TheFirstFrameDoesNotWaitForAStoppedBus) {
+    TestHome home;
+    PrivateBus bus(/*asSession=*/false);
+    ASSERT_TRUE(bus.ok());
+    bus.signal(SIGSTOP);
+    StartOnBus start(bus.address());
+    const bool drew = start.drew();
+    bus.signal(SIGCONT);
+    ASSERT_TRUE(drew) << start.said.toStdString();
+    start.quits();
 }

@@ -1,5 +1,7 @@
 #include "PrivateBus.h"
 
+#include <csignal>
+
 PrivateBus::PrivateBus(bool asSession) : m_asSession(asSession) {
     m_had = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
     m_saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -20,7 +22,13 @@ void PrivateBus::end() {
     m_daemon.waitForFinished(3000);
 }
 
+void PrivateBus::signal(int number) {
+    if (m_daemon.processId() > 0) ::kill(pid_t(m_daemon.processId()), number);
+}
+
 PrivateBus::~PrivateBus() {
+    // A daemon left stopped would not hear the end.
+    signal(SIGCONT);
     m_daemon.terminate();
     m_daemon.waitForFinished(3000);
     if (!m_asSession) return;

@@ -20,6 +20,8 @@ public:
     const QByteArray& address() const { return m_address; }
     // The bus goes away at once, as one that crashed: every connection to it is cut.
     void end();
+    // Sends the bus's daemon `number` (SIGSTOP makes it a bus that is there and answers nothing).
+    void signal(int number);
 
 private:
     QProcess m_daemon;

@@ -439,6 +439,55 @@ TEST(UiSmoke, ASecondStartHandsOverToTheFirst) {
         [&] { return !bus->isServiceRegistered("org.mpris.MediaPlayer2.velto").value(); }, processLimitMs));
 }
 
+// A bare second start (the desktop's launcher clicked again) brings the running VELTO's window forward,
+// over the bus or, without one, through the data folder's socket: a closed window is shown again and a
+// minimised one restored, and the second start ends with success at once, having made nothing.
+TEST(UiSmoke, ABareSecondStartBringsTheFirstWindowForward) {
+    ASSERT_TRUE(usePrivateBus());
+    TestHome home;
+    TamskApp app;
+    ASSERT_FALSE(app.handedOver());
+    ASSERT_TRUE(app.showMainWindow());
+    QQuickWindow* window = app.mainWindow();
+    ASSERT_NE(window, nullptr);
+    QProcessEnvironment onBus = QProcessEnvironment::systemEnvironment();
+    onBus.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment withoutBus = onBus;
+    withoutBus.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velto-test-bus");
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bus->isServiceRegistered("org.mpris.MediaPlayer2.velto").value(); }, processLimitMs));
+    struct Case {
+        const char* name;
+        const QProcessEnvironment& env;
+        bool minimised;
+    };
+    const Case cases[] = {{"closed, over the bus", onBus, false},
+                          {"minimised, over the bus", onBus, true},
+                          {"closed, without a bus", withoutBus, false},
+                          {"minimised, without a bus", withoutBus, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.minimised)
+            window->showMinimized();
+        else
+            window->hide();
+        ASSERT_TRUE(c.minimised ? bool(window->windowStates() & Qt::WindowMinimized) : !window->isVisible());
+        QProcess second;
+        second.setProcessEnvironment(c.env);
+        second.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
+        ASSERT_TRUE(second.waitForStarted(processLimitMs));
+        // The first answers on this event loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, processLimitMs));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window->isVisible() && !(window->windowStates() & Qt::WindowMinimized); },
+            processLimitMs));
+    }
+    EXPECT_EQ(app.engine().rootObjects().size(), 1) << "the one window came forward, no other was made";
+}
+
 #include "core/DataFolder.h"
 #include "library/LibraryStore.h"
 #include "platform/mpris/MprisService.h"
