@@ -15,7 +15,9 @@
 #include "library/LibraryStore.h"
 #include "platform/QuitSignals.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/session/AccessibilityBus.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
@@ -30,6 +32,10 @@
 #include <unistd.h>
 
 namespace {
+
+// How long the start waits at most, from its first line, for the session bus to answer before the window is
+// made (see AccessibilityBus).
+constexpr int sessionBusAnswerMs = 500;
 
 // Start-up milestones for scripts/bench-startup, on the monotonic clock: the first frame of the main
 // window, and the first frame that holds the collection. Off unless QT_LOGGING_RULES turns the category on.
@@ -96,6 +102,8 @@ int main(int argc, char* argv[]) {
     // within half a second, whatever the GUI thread is busy with, and the time to write what the stores took
     // until then.
     QuitSignals::installEndingWithin(quitLimitMs);
+    const QDeadlineTimer sessionBusAnswer(sessionBusAnswerMs);
+    AccessibilityBus::startAsking();
     // Under a file-size limit (ulimit -f) a write past it would end the program, and with it whatever was
     // not saved yet; ignored, the write fails instead and is held and told like one on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -107,6 +115,9 @@ int main(int argc, char* argv[]) {
     // Before any thread reads the environment and before any GL context exists.
     SoftwareDrawing::prepareStart();
     QGuiApplication application(argc, argv);
+    // Before anything asks whether accessibility is on: a session bus that does not answer must not hold
+    // this thread.
+    AccessibilityBus::makeBridge(sessionBusAnswer);
     // Nothing is made yet that holds anything to save; a return would take down the application object,
     // which can take longer than the quit may.
     if (QuitSignals::requested()) QuitSignals::endProcess(0);

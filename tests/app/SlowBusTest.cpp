@@ -2,8 +2,12 @@
 #include "support/TestHome.h"
 
 #include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
 #include <csignal>
@@ -15,6 +19,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -135,8 +140,9 @@ struct StartOnBus {
     QProcess velto;
     QByteArray said;
     explicit StartOnBus(const QByteArray& address) {
+        // On the test's own platform: offscreen, or the X display of slow_bus_on_x, where Qt's accessibility
+        // bridge looks for its bus.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(address));
         env.insert("QT_LOGGING_RULES", "velto.startup.info=true");
         velto.setProcessEnvironment(env);
@@ -192,5 +198,66 @@ TEST(SlowBus, TheFirstFrameDoesNotWaitForAStoppedBus) {
     const bool drew = start.drew();
     bus.signal(SIGCONT);
     ASSERT_TRUE(drew) << start.said.toStdString();
+    start.quits();
+}
+
+namespace {
+
+// Puts `address` on the X root window as the desktop's accessibility service does, for as long as it lives.
+class AccessibilityBusOnRoot {
+public:
+    explicit AccessibilityBusOnRoot(const QByteArray& address) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        m_connection = x11 ? x11->connection() : nullptr;
+        if (!m_connection) return;
+        static constexpr char name[] = "AT_SPI_BUS";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+        if (!atom) return;
+        m_atom = atom->atom;
+        free(atom);
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, m_atom, XCB_ATOM_STRING, 8,
+                            quint32(address.size()), address.constData());
+        xcb_flush(m_connection);
+    }
+    ~AccessibilityBusOnRoot() {
+        if (!m_atom) return;
+        xcb_delete_property(m_connection, m_root, m_atom);
+        xcb_flush(m_connection);
+    }
+    bool ok() const { return m_atom != 0; }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_atom_t m_atom = 0;
+    xcb_window_t m_root = 0;
+};
+
+} // namespace
+
+// On X the desktop's accessibility service names its bus on the root window: there assistive technology
+// reaches the program while the session bus is stopped, as it does when the bus answers.
+TEST(SlowBus, OnXAssistiveTechnologyReachesTheProgramWhileTheBusIsStopped) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "only X has a root window";
+    TestHome home;
+    PrivateBus accessibility(/*asSession=*/false);
+    ASSERT_TRUE(accessibility.ok());
+    AccessibilityBusOnRoot named(accessibility.address());
+    ASSERT_TRUE(named.ok());
+    PrivateBus session(/*asSession=*/false);
+    ASSERT_TRUE(session.ok());
+    session.signal(SIGSTOP);
+    StartOnBus start(session.address());
+    const bool drew = start.drew();
+    QDBusConnection look = QDBusConnection::connectToBus(QString::fromLatin1(accessibility.address()),
+                                                         QStringLiteral("velto-test-a11y"));
+    const QStringList names = look.interface()->registeredServiceNames().value();
+    QDBusConnection::disconnectFromBus(QStringLiteral("velto-test-a11y"));
+    session.signal(SIGCONT);
+    ASSERT_TRUE(drew) << start.said.toStdString();
+    // This test's connection and the program's.
+    EXPECT_GE(names.filter(QRegularExpression(QStringLiteral("^:"))).size(), 2)
+        << names.join(' ').toStdString();
     start.quits();
 }

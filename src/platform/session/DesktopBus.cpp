@@ -1,7 +1,10 @@
 #include "DesktopBus.h"
 
+#include "BusProbe.h"
+
 #include "core/HandOff.h"
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -33,7 +36,20 @@ void DesktopBus::close() {
 
 void DesktopBus::open(OnceOpen onceOpen) {
     if (std::exchange(m_asked, true)) return;
-    std::thread([self = this, gate = m_gate, name = m_name, onceOpen = std::move(onceOpen)] {
+    std::thread([self = this, gate = m_gate, name = m_name, onceOpen = std::move(onceOpen),
+                 address = BusProbe::sessionAddress()] {
+        // QtDBus connects on one thread for the whole process: a bus that takes the connection and says
+        // nothing (stopped, swamped) would hold it there, and with it every other thread that asks QtDBus
+        // for anything, the GUI thread too. It is asked only once the bus has answered a plain socket.
+        const auto closed = [&gate] {
+            std::lock_guard hold(gate->lock);
+            return gate->closed;
+        };
+        while (BusProbe::ask(address, QDeadlineTimer::Forever, closed) == BusProbe::Answer::silent) {
+            if (closed()) return;
+            // Its queue of connections was full: asked again a little later.
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
         const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
         // The object is there while the gate is open: it closes it before it goes, and a call still queued
         // to it then goes with it, unrun.

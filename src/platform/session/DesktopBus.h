@@ -11,8 +11,10 @@ struct DesktopBusGate;
 // The session-bus connection through which the desktop reaches this VELTO (its media controls, the
 // org.freedesktop.Application object a second start calls, the portal's appearance), opened on a thread of
 // its own. Connecting waits for the bus to answer the connection's Hello, which on a slow or stuck bus takes
-// long (libdbus gives up after 25 seconds), and while QtDBus connects, every other call into it waits too:
-// nothing of that may hold up the window's first frame.
+// long (libdbus gives up after 25 seconds, and waits for as long as a stopped bus stays stopped), and while
+// QtDBus connects, every other call into it waits too: nothing of that may hold up the window's first frame.
+// So the opening first asks the bus with a socket of its own (BusProbe) and hands the connection to QtDBus
+// only once the bus has answered: until then QtDBus stays free for the rest of the program.
 //
 // `onceOpen` runs on the opening thread as soon as the connection is up: it puts objects on the bus and asks
 // for names there, so that the desktop reaches them (a Quit is heard) while the GUI thread is still busy
