@@ -29,9 +29,22 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+// Logout, `kill` and Ctrl+C may come while the libraries are still starting, before main: by default the
+// signal would end the process there and then, with the signal's status. Held from the first code of the
+// program that runs (before any library's own start-up), a signal waits until the quit handler is in place
+// (QuitSignals::install lets it through) and then ends the program as a quit does. The kernel is asked
+// directly: nothing else, not even a sanitizer's wrapper of the C library, is ready yet.
+void holdQuitSignals(int, char**, char**) {
+    const unsigned long quitting = (1UL << (SIGTERM - 1)) | (1UL << (SIGINT - 1)) | (1UL << (SIGHUP - 1));
+    ::syscall(SYS_rt_sigprocmask, SIG_BLOCK, &quitting, nullptr, sizeof quitting);
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*const holdQuitSignalsAtLoad)(int, char**,
+                                                                                  char**) = holdQuitSignals;
 
 // How long the start waits at most, from its first line, for the session bus to answer before the window is
 // made (see AccessibilityBus).

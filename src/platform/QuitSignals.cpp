@@ -76,8 +76,15 @@ void QuitSignals::install() {
         sa.sa_handler = onSignal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
-        for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigset_t quitting;
+        sigemptyset(&quitting);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
             sigaction(sig, &sa, nullptr);
+            sigaddset(&quitting, sig);
+        }
+        // The program holds them from its first code on (main.cpp): one that came meanwhile reaches the
+        // handler now.
+        pthread_sigmask(SIG_UNBLOCK, &quitting, nullptr);
         std::thread(watch, [](int sig) {
             // Told on the GUI thread once its event loop turns; before the application exists, the
             // program's milestones ask requested() instead.

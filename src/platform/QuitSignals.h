@@ -14,7 +14,8 @@ class QuitSignals : public QObject {
     Q_OBJECT
 public:
     // Installs the handlers and the thread that acts on them: first thing in main, before anything the
-    // signals must not cut short. Later calls do nothing.
+    // signals must not cut short. Later calls do nothing. A quit signal the program held until now (main
+    // holds them from its first code on, while the libraries start) reaches the handler then.
     static void install();
     // The same, and a quit signal then ends the process (endProcess) this long after it arrived, unless the
     // program has ended by then. The limit is in place before the first signal can be caught.

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +53,36 @@ TEST(Quit, TheDesktopsQuitIsHeardWhileTheFirstWindowLoads) {
         const QByteArray said = velto.readAllStandardError();
         EXPECT_FALSE(said.contains("velto.startup window")) << "it drew its window first:\n"
                                                             << said.toStdString();
+        QFile file(Defaults::standardPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value("volume").toDouble(), 0.42);
+    }
+}
+
+// A logout, `kill` or Ctrl+C that comes while the program's libraries are still starting, before its main
+// has put the quit handler in place, ends it as a quit: status 0, not the signal's, and the settings it
+// found are still there, whole.
+TEST(Quit, ASignalWhileTheLibrariesStartEndsTheProgramAsAQuit) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(testing::Message() << "signal " << signal);
+        TestHome home;
+        {
+            Defaults settings;
+            settings.set(QStringLiteral("volume"), 0.42);
+        }
+        QProcess velto;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LD_PRELOAD", VELTO_SIGNAL_AT_LOAD);
+        env.insert("VELTO_TEST_SIGNAL_AT_LOAD", QString::number(signal));
+        // A sanitizer's runtime wants to be the first library; the one loaded ahead here is no concern of it.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        velto.setProcessEnvironment(env);
+        velto.start(QStringLiteral(VELTO_BUILD_DIR "/velto"), {});
+        ASSERT_TRUE(velto.waitForStarted(10000));
+        ASSERT_TRUE(velto.waitForFinished(processLimitMs));
+        EXPECT_EQ(velto.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+        EXPECT_EQ(velto.exitCode(), 0) << velto.readAllStandardError().toStdString();
         QFile file(Defaults::standardPath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value("volume").toDouble(), 0.42);
