@@ -140,74 +140,92 @@ TEST(FileNames, EveryNameComesBackByteForByte) {
 }
 
 // The whole road of one such song: found by the scan, listed with a title that reads, kept in the cache
-// and found there again by the next start, and played by the real engine.
+// and found there again by the next start, and played by the real engine. The music folder's own name may
+// be such too.
 TEST(ForeignNames, ASongNamedInLatin1IsListedCachedReloadedAndPlays) {
-    TestHome home;
-    const QString music = home.folder("Music");
-    ByteNamed made;
-    const QByteArray album = FileNames::bytes(music) + "/Caf\xe9";
-    const QByteArray song = album + "/tone\xff\xfe.mp3";
-    ASSERT_TRUE(made.folder(album));
-    // Untagged: its title and album come from its names.
-    ASSERT_TRUE(made.file(song, TestHome::readFile(fixturePath("untagged.mp3"))));
-    Defaults defaults;
-    defaults.set("libraryFolder", music);
+    const struct {
+        QByteArray musicFolder; // under the home
+        QByteArray cached;      // how the cache file writes the song's address
+    } cases[] = {
+        {"/Music", "/Music/Caf%E9/tone%FF%FE.mp3"},
+        {"/M\xfcsik", "/M%FCsik/Caf%E9/tone%FF%FE.mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.musicFolder.toHex().constData());
+        TestHome home;
+        ByteNamed made;
+        const QByteArray musicBytes = FileNames::bytes(home.path()) + c.musicFolder;
+        ASSERT_TRUE(made.folder(musicBytes));
+        const QString music = FileNames::text(musicBytes);
+        const QByteArray album = musicBytes + "/Caf\xe9";
+        const QByteArray song = album + "/tone\xff\xfe.mp3";
+        ASSERT_TRUE(made.folder(album));
+        // Untagged: its title and album come from its names.
+        ASSERT_TRUE(made.file(song, TestHome::readFile(fixturePath("untagged.mp3"))));
+        Defaults defaults;
+        defaults.set("libraryFolder", music);
 
-    Song found;
-    {
-        LibraryStore store(defaults);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return store.loaded(); }, soonMs));
-        store.scan();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !store.scanning(); }, soonMs));
-        ASSERT_EQ(store.songs().size(), 1);
-        found = store.songs().first();
-        EXPECT_EQ(found.url.utf8, song);
-        EXPECT_TRUE(store.song(found.path()));
-        EXPECT_EQ(found.title, QString::fromUtf8("tone\u00ff\u00fe"));
-        EXPECT_EQ(found.album, QString::fromUtf8("Caf\u00e9"));
-        EXPECT_GT(found.duration, 0.5); // the file itself was read
-        JsonFile::waitForWrites();
-    }
-    EXPECT_TRUE(TestHome::readFile(LibraryCacheFile::path()).contains("/Caf%E9/tone%FF%FE.mp3"));
-    {
-        // The next start: from the cache, before any scan.
-        LibraryStore store(defaults);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return store.loaded(); }, soonMs));
-        ASSERT_EQ(store.songs().size(), 1);
-        EXPECT_EQ(store.songs().first(), found);
-    }
+        Song found;
+        {
+            LibraryStore store(defaults);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return store.loaded(); }, soonMs));
+            store.scan();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !store.scanning(); }, soonMs));
+            ASSERT_EQ(store.songs().size(), 1);
+            found = store.songs().first();
+            EXPECT_EQ(found.url.utf8, song);
+            EXPECT_TRUE(store.song(found.path()));
+            EXPECT_EQ(found.title, QString::fromUtf8("tone\u00ff\u00fe"));
+            EXPECT_EQ(found.album, QString::fromUtf8("Caf\u00e9"));
+            EXPECT_GT(found.duration, 0.5); // the file itself was read
+            JsonFile::waitForWrites();
+        }
+        EXPECT_TRUE(TestHome::readFile(LibraryCacheFile::path()).contains(c.cached));
+        {
+            // The next start: from the cache, before any scan.
+            LibraryStore store(defaults);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return store.loaded(); }, soonMs));
+            ASSERT_EQ(store.songs().size(), 1);
+            EXPECT_EQ(store.songs().first(), found);
+        }
 
-    GstMediaBackend engine(QStringLiteral("fakesink"));
-    QSignalSpy ready(&engine, &MediaBackend::ready);
-    QSignalSpy ended(&engine, &MediaBackend::ended);
-    QSignalSpy failed(&engine, &MediaBackend::failed);
-    engine.load(found.path());
-    engine.play();
-    EXPECT_TRUE(ready.wait(soonMs));
-    EXPECT_TRUE(ended.count() > 0 || ended.wait(soonMs));
-    EXPECT_TRUE(failed.isEmpty());
+        GstMediaBackend engine(QStringLiteral("fakesink"));
+        QSignalSpy ready(&engine, &MediaBackend::ready);
+        QSignalSpy ended(&engine, &MediaBackend::ended);
+        QSignalSpy failed(&engine, &MediaBackend::failed);
+        engine.load(found.path());
+        engine.play();
+        EXPECT_TRUE(ready.wait(soonMs));
+        EXPECT_TRUE(ended.count() > 0 || ended.wait(soonMs));
+        EXPECT_TRUE(failed.isEmpty());
+    }
 }
 
-// A folder named so is watched like any other: a song put into it later starts a scan.
+// A folder named so is watched like any other: a song put into it later starts a scan. So is a music
+// folder named so.
 TEST(ForeignNames, AFolderNamedInLatin1IsWatched) {
-    TestHome home;
-    const QString music = home.folder("music");
-    ByteNamed made;
-    const QByteArray before = FileNames::bytes(music) + "/Caf\xe9";
-    ASSERT_TRUE(made.folder(before));
-    int notices = 0;
-    auto watcher = FolderWatcher::make(
-        FileUrl::fromPath(music), [&] { ++notices; }, 150);
-    ASSERT_TRUE(watcher);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->treeWatched(); }, soonMs));
-    const QByteArray after = FileNames::bytes(music) + "/Na\xefve";
-    ASSERT_TRUE(made.folder(after));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notices >= 1; }, soonMs));
-    QTest::qWait(600); // the folder's own batch, and any that was going to follow it
-    for (const QByteArray& folder : {before, after}) {
-        notices = 0;
-        ASSERT_TRUE(made.file(folder + "/song\xe9.mp3", "x"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return notices >= 1; }, soonMs)) << folder.constData();
+    for (const QByteArray& musicFolder : {QByteArray("/music"), QByteArray("/m\xfcsik")}) {
+        SCOPED_TRACE(musicFolder.toHex().constData());
+        TestHome home;
+        ByteNamed made;
+        const QByteArray music = FileNames::bytes(home.path()) + musicFolder;
+        ASSERT_TRUE(made.folder(music));
+        const QByteArray before = music + "/Caf\xe9";
+        ASSERT_TRUE(made.folder(before));
+        int notices = 0;
+        auto watcher = FolderWatcher::make(
+            FileUrl{music}, [&] { ++notices; }, 150);
+        ASSERT_TRUE(watcher);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->treeWatched(); }, soonMs));
+        const QByteArray after = music + "/Na\xefve";
+        ASSERT_TRUE(made.folder(after));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices >= 1; }, soonMs));
+        QTest::qWait(600); // the folder's own batch, and any that was going to follow it
+        for (const QByteArray& folder : {music, before, after}) {
+            notices = 0;
+            ASSERT_TRUE(made.file(folder + "/song\xe9.mp3", "x"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return notices >= 1; }, soonMs)) << folder.constData();
+        }
     }
 }
 

@@ -3,12 +3,15 @@
 #include "library/Song.h"
 #include "shell/EngineSlot.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
+#include "core/FileNames.h"
+
 #include <QQmlEngine>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 constexpr EngineSlot<ArtworkCache> cacheSlot("veltoArtworkCache");
@@ -140,12 +143,24 @@ std::optional<QImage> ArtworkCache::loadSong(const ArtworkLoadQueue::Job& job) {
             if (!picture || !picture->isNull()) return picture;
         }
     }
-    // The first cover file in the folder's own listing order decides, whether or not it decodes.
-    QDirIterator it(QFileInfo(path).absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        if (CoverPicture::isFolderPictureName(it.fileName()))
-            return decodeIfWanted(job, CoverPicture::readFile(it.filePath()));
+    // The first cover file in the folder's own listing order decides, whether or not it decodes. The folder
+    // is read by its bytes: its name, like the song's, need not be UTF-8, which Qt's listing cannot name.
+    const QByteArray song = FileNames::bytes(path);
+    const qsizetype slash = song.lastIndexOf('/');
+    if (slash < 0) return QImage();
+    const QByteArray folder = slash == 0 ? QByteArray("/") : song.left(slash);
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing) return QImage();
+    const std::unique_ptr<DIR, int (*)(DIR*)> closing(listing, &::closedir);
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!CoverPicture::isFolderPictureName(FileNames::text(name))) continue;
+        const QByteArray file = song.left(slash + 1) + name;
+        struct stat st;
+        if (entry->d_type == DT_DIR ||
+            (entry->d_type != DT_REG && ::stat(file.constData(), &st) == 0 && S_ISDIR(st.st_mode)))
+            continue;
+        return decodeIfWanted(job, CoverPicture::readFile(FileNames::text(file)));
     }
     return QImage();
 }

@@ -1,5 +1,7 @@
 #include "CoverPicture.h"
 
+#include "core/FileNames.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -58,8 +60,9 @@ QImage decode(const QByteArray& bytes, const QSize& drawn) {
 }
 
 QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileBytes) return {};
+    QFile file;
+    // By its bytes: a cover's name, or its folder's, need not be UTF-8.
+    if (!FileNames::openToRead(file, path) || file.size() > maxFileBytes) return {};
     return file.readAll();
 }
 

@@ -1,4 +1,5 @@
 #include "ArtworkSupport.h"
+#include "core/FileNames.h"
 #include "core/HandOff.h"
 #include "shell/artwork/AllocatorArenas.h"
 #include "shell/artwork/ArtworkImageProvider.h"
@@ -8,7 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <atomic>
@@ -148,6 +152,50 @@ INSTANTIATE_TEST_SUITE_P(Names, FolderPicture,
                                            FolderCase{{"front.png"}, true}, FolderCase{{"cover.gif"}, false},
                                            FolderCase{{"scan.jpg"}, false}, FolderCase{{"covers.jpg"}, false},
                                            FolderCase{{}, false}));
+
+// Names need not be UTF-8 (old rips named in Latin-1): a cover beside a song is found whether the song's
+// name, its folder's or the cover's own holds such bytes, and a chosen cover so named is read.
+TEST(ArtworkCache, CoversNamedInLatin1AreFound) {
+    TestHome home;
+    FakeSongs songs;
+    const QByteArray root = FileNames::bytes(home.folder("music"));
+    const struct {
+        QByteArray folder, song, picture;
+    } cases[] = {
+        {"/Caf\xe9", "/song.mp3", "/cover.jpg"},
+        {"/plain", "/tone\xff\xfe.mp3", "/folder.jpg"},
+        {"/Na\xefve", "/tone\xff.mp3", "/Front.png"},
+    };
+    std::vector<QByteArray> made; // removed by their bytes: the home's own removal cannot name them
+    const auto removeMade = qScopeGuard([&] {
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            if (::unlink(it->constData()) != 0) ::rmdir(it->constData());
+    });
+    const auto write = [&made](const QByteArray& path, const QByteArray& bytes) {
+        QFile file;
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+        made.push_back(path);
+        return fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
+               file.write(bytes) == bytes.size();
+    };
+    ArtworkCache cache(songs.reader());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QByteArray(c.folder + c.song + " " + c.picture).toHex().constData());
+        const QByteArray folder = root + c.folder;
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        made.push_back(folder);
+        ASSERT_TRUE(write(folder + c.song, "not audio"));
+        ASSERT_TRUE(write(folder + c.picture, encoded(solid(Qt::yellow), "PNG")));
+        const QImage beside = await(cache.image(FileUrl{folder + c.song}));
+        ASSERT_FALSE(beside.isNull());
+        EXPECT_EQ(beside.pixelColor(5, 5), QColor(Qt::yellow));
+        ASSERT_TRUE(write(folder + "/chosen \xe9.jpg", encoded(solid(Qt::red), "PNG")));
+        const QImage chosen = await(cache.image(FileUrl{folder + "/chosen \xe9.jpg"}));
+        ASSERT_FALSE(chosen.isNull());
+        EXPECT_EQ(chosen.pixelColor(5, 5), QColor(Qt::red));
+        ::unlink(QByteArray(folder + "/chosen \xe9.jpg").constData());
+    }
+}
 
 TEST(ArtworkCache, EmbeddedPictureComesBeforeTheFolderAndADamagedOneIsSkipped) {
     TestHome home;
