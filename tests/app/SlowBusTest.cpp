@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -198,6 +199,17 @@ TEST(SlowBus, TheFirstFrameDoesNotWaitForAStoppedBus) {
     const bool drew = start.drew();
     bus.signal(SIGCONT);
     ASSERT_TRUE(drew) << start.said.toStdString();
+    // Thawed, the bus has the program's media controls soon after.
+    const QString name = QStringLiteral("velto-test-thawed");
+    QDBusConnection look = QDBusConnection::connectToBus(QString::fromLatin1(bus.address()), name);
+    QDeadlineTimer deadline(firstFrameLimitMs);
+    bool onBus = false;
+    while (!onBus && !deadline.hasExpired() && start.velto.state() == QProcess::Running) {
+        onBus = look.interface()->isServiceRegistered(QStringLiteral("org.mpris.MediaPlayer2.velto")).value();
+        if (!onBus) QThread::msleep(100);
+    }
+    QDBusConnection::disconnectFromBus(name);
+    EXPECT_TRUE(onBus) << "the media controls never came on the bus";
     start.quits();
 }
 
