@@ -78,16 +78,20 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheR
             adoptCache(std::move(loaded), sets, folder);
         });
     }
+    // On a cached start the watch is made once the cache's collection is in: its walk of every folder below
+    // (one inotify watch each, 15,000 folders at 100,000 songs) would take a core from the cache's read and
+    // the window's first frames, which the user waits for. The start's scan follows the walk, so what
+    // changed before it is found all the same.
+    if (!noCache) return;
     // On a first start the watch of the folders below waits for the start's scan (scanAtStart), which the
     // program asks for as soon as the store is made; a store that is not asked for it watches them from the
     // first turn of the event loop.
-    m_watchTreeAfterScan = noCache;
+    m_watchTreeAfterScan = true;
     watch();
-    if (m_watchTreeAfterScan)
-        QTimer::singleShot(0, this, [this] {
-            if (m_startScanAsked || !std::exchange(m_watchTreeAfterScan, false)) return;
-            if (m_watcher) m_watcher->watchTree();
-        });
+    QTimer::singleShot(0, this, [this] {
+        if (m_startScanAsked || !std::exchange(m_watchTreeAfterScan, false)) return;
+        if (m_watcher) m_watcher->watchTree();
+    });
 }
 
 // The scan runner and the cache file stop and wait for their workers as they go; the running imports stop
@@ -111,16 +115,17 @@ void LibraryStore::adoptCache(LibraryCacheFile::Loaded loaded, quint64 sets, con
     // until it is written for it.
     if (adopt) m_cacheFile.adopted(m_rawGeneration, m_raw.size() == loaded.rawSize);
     emit loadedChanged();
+    // The cached start's watch, unless a new folder or the switch made one meanwhile (or found no folder).
+    if (!m_watcher && !(m_returnPoll && m_returnPoll->isActive())) watch();
     if (m_scanWhenLoaded) {
         m_scanWhenLoaded = false;
         scanOnceWatched();
     }
 }
 
-// On a cached start the watch walks the folders below from the start, while the cache is read; a scan
-// beside that walk would miss a change made in a folder between its look at it and the walk's watch on
-// it. Waiting for the walk (a moment, and the collection is shown from the cache meanwhile) costs no
-// second scan.
+// On a cached start the watch walks the folders below once the cache is read; a scan beside that walk
+// would miss a change made in a folder between its look at it and the walk's watch on it. Waiting for the
+// walk (a moment, and the collection is shown from the cache meanwhile) costs no second scan.
 void LibraryStore::scanOnceWatched() {
     if (m_watcher && !m_watchTreeAfterScan && !m_watcher->treeWatched())
         m_scanWhenTreeWatched = true;

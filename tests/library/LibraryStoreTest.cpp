@@ -764,9 +764,9 @@ TEST(LibraryStore, WhatChangesWhileANewWatchIsMadeIsFoundAfterIt) {
     }
 }
 
-// On a cached start the watch walks the folders from the start: the start's scan waits for that walk, so
-// that a change in a folder cannot fall between the scan's look at it and the walk's watch on it. Meanwhile
-// the collection is the cache's.
+// On a cached start the watch walks the folders once the cache is in: the start's scan waits for that walk,
+// so that a change in a folder cannot fall between the scan's look at it and the walk's watch on it.
+// Meanwhile the collection is the cache's.
 TEST(LibraryStore, TheCachedStartsScanWaitsForTheWatchedFolders) {
     TestHome home;
     Defaults defaults;
@@ -794,6 +794,42 @@ TEST(LibraryStore, TheCachedStartsScanWaitsForTheWatchedFolders) {
     ASSERT_TRUE(storeLoaded(off));
     off.setWatching(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return off.startScanDone(); }, soonMs));
+}
+
+// The walk of every folder below the music folder (seconds at a large library) is no part of what a cached
+// start waits for: the watch is made once the cache's collection is in, and then it hears changes as ever.
+TEST(LibraryStore, TheCachedStartMakesItsWatchOnceTheCacheIsIn) {
+    TestHome home;
+    Defaults defaults;
+    const QString album = albumOfTones(defaults, home.folder("Music"), {"a.mp3"});
+    {
+        LibraryStore first(defaults);
+        first.scanAtStart();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.startScanDone(); }, soonMs));
+    }
+    std::atomic<bool> go{false};
+    const auto heldReader = [&]() -> std::optional<QList<Song>> {
+        while (!go)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return LibraryCacheFile::read();
+    };
+    QList<FolderWatcher::Tree> made;
+    const auto maker = [&](const FileUrl& folder, std::function<void()> onChange, FolderWatcher::Tree tree) {
+        made.append(tree);
+        return FolderWatcher::make(folder, std::move(onChange), 100, tree);
+    };
+    LibraryStore store(defaults, {}, heldReader, maker);
+    store.scanAtStart();
+    EXPECT_TRUE(made.isEmpty());
+    EXPECT_FALSE(store.isWatching());
+    go = true;
+    ASSERT_TRUE(storeLoaded(store));
+    EXPECT_EQ(made, QList<FolderWatcher::Tree>{FolderWatcher::Tree::now});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.startScanDone(); }, soonMs));
+    ASSERT_TRUE(QFile::copy(fixturePath("tone.mp3"), album + "/b.mp3"));
+    const QStringList both{"a.mp3", "b.mp3"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !store.scanning() && fileNames(store) == both; }, soonMs))
+        << fileNames(store).join(", ").toStdString();
 }
 
 TEST(LibraryStore, BringInCopiesWithStatusThenScans) {
