@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 LibraryCacheFile::LibraryCacheFile(Reader reader, QObject* parent)
     : QObject(parent), m_reader(reader ? std::move(reader) : Reader(&LibraryCacheFile::read)) {}
@@ -65,14 +66,40 @@ QString LibraryCacheFile::formerPath() {
     return DataFolder::file(QStringLiteral("library.json"));
 }
 
+namespace {
+
+// The file's songs read from its pages in the page cache, mapped rather than copied: a read() of the tens of
+// megabytes of a large library's cache writes them all into freshly faulted memory first, which on a busy
+// machine was a second of the start before decoding could begin. The file is only ever replaced whole
+// (written beside it and renamed over it), so the pages mapped stay what was read. False when it cannot be
+// mapped (missing, empty); otherwise `decoded` holds the decode's answer.
+bool decodeMapped(const QString& file, std::optional<QList<Song>>& decoded) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = f.size();
+    if (size <= 0) return false;
+    // Populated at once: one call fills the page table instead of a fault per page as the parse goes.
+    void* at = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, f.handle(), 0);
+    if (at == MAP_FAILED) return false;
+    // Borrowed, not copied: the decode copies what it keeps, and a text it must pad it copies too.
+    decoded = LibraryCache::decode(QByteArray::fromRawData(static_cast<const char*>(at), qsizetype(size)));
+    ::munmap(at, size_t(size));
+    return true;
+}
+
+} // namespace
+
 std::optional<QList<Song>> LibraryCacheFile::read() {
     const QString file = path();
-    const JsonFile::ReadResult r = JsonFile::read(file);
-    if (r.status == JsonFile::ReadStatus::Missing) return std::nullopt;
-    if (r.status == JsonFile::ReadStatus::Ok)
-        if (auto songs = LibraryCache::decode(r.data)) return songs;
-    JsonFile::setAside(file);
-    return std::nullopt;
+    std::optional<QList<Song>> songs;
+    // A cache held for a later write (a full disk) reads as what is held.
+    if (JsonFile::hasUnsaved() || !decodeMapped(file, songs)) {
+        const JsonFile::ReadResult r = JsonFile::read(file);
+        if (r.status == JsonFile::ReadStatus::Missing) return std::nullopt;
+        if (r.status == JsonFile::ReadStatus::Ok) songs = LibraryCache::decode(r.data);
+    }
+    if (!songs) JsonFile::setAside(file);
+    return songs;
 }
 
 bool LibraryCacheFile::write(const QByteArray& json) {

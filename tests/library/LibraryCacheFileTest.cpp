@@ -23,6 +23,13 @@ ino_t cacheInode(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// The text with white space after it up to a whole number of pages.
+QByteArray pageLong(QByteArray text) {
+    const qsizetype page = 4096;
+    text.append(QByteArray((page - text.size() % page) % page, ' '));
+    return text;
+}
+
 QList<Song> songsInCacheFile() {
     return LibraryCache::decode(TestHome::readFile(LibraryCacheFile::path())).value_or(QList<Song>{});
 }
@@ -74,18 +81,27 @@ TEST(LibraryCacheFile, ReadsOnAWorkerAndHandsTheCollectionOver) {
 // The owner is told in every case: until then the collection counts as loading.
 TEST(LibraryCacheFile, MissingOrBrokenFileGivesNoSongs) {
     const Song song = makeSong("/m/a.mp3", "Ann", "A");
+    // Megabytes of text, which is read in pieces.
+    QList<Song> many;
+    for (int i = 0; i < 40000; ++i)
+        many.append(makeSong(QStringLiteral("/m/%1/a.mp3").arg(i), "Ann", "A"));
     struct Case {
         const char* name;
         std::optional<QByteArray> text;
         bool songs;
         bool setAside;
+        QList<Song> read{};
     };
     const QList<Case> cases{
         {"missing", std::nullopt, false, false},
         {"not JSON", QByteArray("[{"), false, true},
         {"a song without a required key", QByteArray(R"([{"url":"file:///m/a.mp3","title":"A"}])"), false,
          true},
-        {"songs", LibraryCache::encode({song}), true, false},
+        {"empty", QByteArray(""), false, true},
+        {"songs", LibraryCache::encode({song}), true, false, {song}},
+        // Ending at the end of a page: nothing may be read past the file's last byte.
+        {"songs up to a page's end", pageLong(LibraryCache::encode({song})), true, false, {song}},
+        {"many songs up to a page's end", pageLong(LibraryCache::encode(many)), true, false, many},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
@@ -97,7 +113,7 @@ TEST(LibraryCacheFile, MissingOrBrokenFileGivesNoSongs) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.has_value(); }, soonMs));
         EXPECT_EQ(loaded->collection.has_value(), t.songs);
         if (t.songs) {
-            EXPECT_EQ(loaded->collection->songs, QList<Song>{song});
+            EXPECT_TRUE(loaded->collection->scanned == t.read);
         }
         EXPECT_EQ(QFileInfo::exists(LibraryCacheFile::path()), t.songs);
         EXPECT_EQ(QDir(home.dataHome() + "/VELTO").entryList({"library-2.json.unreadable-*"}).size(),
