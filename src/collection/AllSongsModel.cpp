@@ -74,6 +74,9 @@ AllSongsModel::Sorted AllSongsModel::sorted(SongSort sort, const QList<Song>& so
     std::iota(out.order.begin(), out.order.end(), 0);
     std::sort(out.order.begin(), out.order.end(),
               [&](qint32 a, qint32 b) { return less(sort, out.entries[size_t(a)], out.entries[size_t(b)]); });
+    out.byPath.reserve(qsizetype(out.entries.size()));
+    for (size_t i = 0; i < out.entries.size(); ++i)
+        out.byPath.insert(out.entries[i].song.url, qint32(i));
     return out;
 }
 
@@ -281,10 +284,7 @@ void AllSongsModel::sortDone(Sorted result) {
         startSort();
         return;
     }
-    QHash<FileUrl, qint32> byPath;
-    byPath.reserve(qsizetype(result.entries.size()));
-    for (size_t i = 0; i < result.entries.size(); ++i)
-        byPath.insert(result.entries[i].song.url, qint32(i));
+    QHash<FileUrl, qint32>& byPath = result.byPath;
     const bool sameRows = byPath.size() == m_byPath.size() &&
                           std::all_of(m_byPath.keyBegin(), m_byPath.keyEnd(),
                                       [&](const FileUrl& url) { return byPath.contains(url); });

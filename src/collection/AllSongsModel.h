@@ -42,10 +42,13 @@ public:
         Song song;
         Key key;
     };
-    // A full sort's result: entries in any order and the rows as indices into them.
+    // A full sort's result: entries in any order, the rows as indices into them, and each entry by path.
+    // All of it is made on the worker, so that the GUI thread only takes it in: a hash insert per song there
+    // held the window's frames back at a large library.
     struct Sorted {
         std::vector<Entry> entries;
         std::vector<qint32> order;
+        QHash<FileUrl, qint32> byPath;
     };
 
     explicit AllSongsModel(QObject* parent = nullptr);
