@@ -116,7 +116,6 @@ int main(int argc, char* argv[]) {
     // until then.
     QuitSignals::installEndingWithin(quitLimitMs);
     const QDeadlineTimer sessionBusAnswer(sessionBusAnswerMs);
-    AccessibilityBus::startAsking();
     // Under a file-size limit (ulimit -f) a write past it would end the program, and with it whatever was
     // not saved yet; ignored, the write fails instead and is held and told like one on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -124,6 +123,8 @@ int main(int argc, char* argv[]) {
     ProcessMemory::configure();
     const CommandLine::Reading asked = readCommandLine(argc, argv);
     if (!asked.start) return asked.status;
+    // The session bus is asked at once, so that its answer is in before the window is made.
+    AccessibilityBus::startAsking();
     RenderLoop::choose();
     // Before any thread reads the environment and before any GL context exists.
     SoftwareDrawing::prepareStart();
