@@ -98,7 +98,7 @@ int runCase(int songs, int argc, char** argv) {
     const double setUp = sinceProcessStart();
 
     TamskApp app;
-    ProcessMemory::holdFreedMemoryDuringTheFirstScan(app.library());
+    ProcessMemory::holdFreedMemoryThroughTheStart(app.library());
     if (!app.showMainWindow()) return 1;
     QQuickWindow* window = app.mainWindow();
     QObject::connect(

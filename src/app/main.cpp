@@ -159,7 +159,7 @@ int main(int argc, char* argv[]) {
     if (app.handedOver()) return endHandedOver(app);
     if (QuitSignals::requested()) endNow(app, 0);
     // The files are read while the window is being made (the scan's threads yield to this one).
-    ProcessMemory::holdFreedMemoryDuringTheFirstScan(app.library());
+    ProcessMemory::holdFreedMemoryThroughTheStart(app.library());
     app.library().scanAtStart();
     if (!app.showMainWindow()) endNow(app, 1);
     if (QuitSignals::requested()) endNow(app, 0);

@@ -38,17 +38,13 @@ void keepFreedMemoryFor(ssize_t ms) {
     if (ms == 0) c("arena.4096.purge", nullptr, nullptr, nullptr, 0); // 4096: every arena
 }
 
-void keepFreedMemoryAsSet() {
-    const Control c = control();
-    ssize_t ms = 0;
-    if (c && read(c, "opt.dirty_decay_ms", ms)) keepFreedMemoryFor(ms);
-}
-
-void holdFreedMemoryDuringTheFirstScan(LibraryStore& library) {
-    // A cache is being read: the collection comes from it, not from a first scan.
-    if (!library.loaded()) return;
-    keepFreedMemoryFor(firstScanKeepMs);
-    QObject::connect(&library, &LibraryStore::startScanEnded, &library, [] { keepFreedMemoryAsSet(); });
+void holdFreedMemoryThroughTheStart(LibraryStore& library) {
+    // Loaded already, with no cache to read: the collection comes from a first scan.
+    if (library.loaded()) keepFreedMemoryFor(firstScanKeepMs);
+    QObject::connect(&library, &LibraryStore::startScanEnded, &library, [] {
+        keepFreedMemoryFor(0); // what the start kept goes back now
+        keepFreedMemoryFor(startedKeepMs);
+    });
 }
 
 } // namespace ProcessMemory

@@ -24,9 +24,9 @@ namespace ProcessMemory {
 // - Two arenas, as the C library was given (AllocatorArenas): each thread's own cache serves most
 //   allocations without a lock, so the scan's readers need no more, and fewer arenas keep less memory
 //   scattered.
-// - Freed pages go back to the system at once, not after a delay: with a second's delay, a cached start of
-//   100,000 songs still held 5 to 10 MiB of them once it had settled (the first scan is the exception, see
-//   holdFreedMemoryDuringTheFirstScan).
+// - Freed pages go back to the system at once while the program starts, not after a delay: with a
+//   second's delay, a cached start of 100,000 songs held 5 to 20 MiB more once it had settled. Once the
+//   start has ended they are kept a second (see holdFreedMemoryThroughTheStart).
 // - Blocks up to 256 KiB are kept in the freeing thread's own cache (the default stops at 32 KiB). Above
 //   that size each allocation takes its arena's lock, and a zeroed one (calloc) is cleared by handing its
 //   pages back to the system and faulting them in again. Both cost most while other threads run on every
@@ -39,8 +39,6 @@ inline constexpr char allocatorSettings[] = "narenas:2,background_thread:true,ma
 // How long freed pages are kept for the next allocation before they go back to the system, from now on; at
 // 0 those kept so far go now. Nothing without jemalloc.
 void keepFreedMemoryFor(ssize_t ms);
-// Back to the time `allocatorSettings` gives.
-void keepFreedMemoryAsSet();
 // Hands every freed page kept so far back to the system now: what a process that has settled holds once the
 // kept time has passed, measured without waiting for it.
 inline void handBackFreedMemory() {
@@ -53,13 +51,19 @@ inline void handBackFreedMemory() {
 #endif
 }
 
-// Each page handed back makes the kernel stop every core the process runs on to flush its address cache. On
-// a first scan, with eight readers on those cores while the window is made, that cost a quarter of the
-// start's CPU time; pages kept a second are taken again instead, and once the scan has ended they are kept
-// as set again. A cached start is left as it is: memory reused that way ends up spread wider, and held 5 to
-// 10 MiB more once the start had settled. Called before the scan is asked for; it begins at once.
+// Each page handed back makes the kernel stop every core the process runs on to flush its address cache, and
+// a page taken again is faulted in and cleared. On a first scan, with eight readers on those cores while the
+// window is made, that cost a quarter of the start's CPU time: pages freed during it are kept a second and
+// taken again instead. A cached start keeps them as set: memory reused that way ends up spread wider.
+// Once the start's scan has ended, what was kept goes back, and from then on freed pages are kept a second.
+// Drawn in software, every frame makes and frees a window-sized image: handed back at once, each frame paid
+// a flush of every core and faulted the same pages in again, and playing cost a whole core on the
+// collection's pages; kept a second, a quarter of one. Kept a quarter of a second, the image's pages are
+// already partly handed back when the next frame comes (12 a second under the pages), and it costs more.
+// Called before the scan is asked for.
 constexpr ssize_t firstScanKeepMs = 1000;
-void holdFreedMemoryDuringTheFirstScan(LibraryStore& library);
+constexpr ssize_t startedKeepMs = 1000;
+void holdFreedMemoryThroughTheStart(LibraryStore& library);
 
 // The largest block the C library keeps in its heaps; anything larger is mapped on its own.
 constexpr int mappedFrom = 1024 * 1024;
