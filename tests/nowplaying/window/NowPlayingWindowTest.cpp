@@ -1129,20 +1129,26 @@ TEST(NowPlayingWindow, ATurnTakesUpTheDrawingOfATurnThatIsOver) {
         return values;
     };
     // Turns `tile` to `values` and gives the drawing seen at its place while it turns, or is held after its
-    // turn: a turn of the paused beat is two steps, which a busy machine's event loop may run before the
-    // test looks.
+    // turn. The drawing is looked for as the tile's state changes, not by polling: on a busy machine a step
+    // of the turn comes so late that the turn starts and ends in one event, and a turn of the playing beat
+    // is not held after it.
     const auto turn = [&](QQuickItem* tile, const QVariantList& values) -> QQuickItem* {
+        QPointer<QQuickItem> seen;
+        const auto look = [&] {
+            if (seen || !(card(tile)->turning() || card(tile)->held())) return;
+            QList<QQuickItem*> drawings;
+            collect(turningTiles, "turningTile", drawings);
+            for (QQuickItem* drawing : drawings)
+                if (drawing->isVisible() && drawing->x() == tile->x() && drawing->y() == tile->y())
+                    seen = drawing;
+        };
+        QObject watch;
+        QObject::connect(card(tile), &FlipTileState::turningChanged, &watch, look);
+        QObject::connect(card(tile), &FlipTileState::heldChanged, &watch, look);
         int k = 0;
         for (const char* role : {"itemId", "url", "pictureOf"})
             tile->setProperty(role, values[k++]);
-        if (!QTest::qWaitFor([&] { return card(tile)->turning() || card(tile)->held(); }, 30000))
-            return nullptr;
-        QList<QQuickItem*> drawings;
-        collect(turningTiles, "turningTile", drawings);
-        for (QQuickItem* drawing : drawings)
-            if (drawing->isVisible() && drawing->x() == tile->x() && drawing->y() == tile->y())
-                return drawing;
-        return nullptr;
+        return QTest::qWaitFor([&] { return !seen.isNull(); }, 30000) ? seen.data() : nullptr;
     };
     const QVariantList first = roles(one);
     QPointer<QQuickItem> drawing = turn(one, roles(two));
