@@ -5,6 +5,8 @@
 #include "playback/LastFMStore.h"
 #include "playback/RelatedArtists.h"
 
+#include <algorithm>
+
 namespace {
 
 // The set the similar-artists lists last used, with the counts it was taken for. It hangs on the relations
@@ -74,6 +76,15 @@ QString ArtistSimilar::titleFor(const QList<ArtistRelations::Related>& related) 
     for (const ArtistRelations::Related& r : related)
         if (r.score >= 0.6) return QStringLiteral("similar in your collection");
     return QStringLiteral("more in your collection");
+}
+
+double ArtistSimilar::revealX(double left, double right, double contentX, double width, double first,
+                              double last) {
+    const double clear = width * (1 - fadeOut);
+    double x = contentX;
+    if (right + room > x + clear) x = right + room - clear;
+    if (left - room < x) x = left - room;
+    return std::clamp(x, first, std::max(first, last));
 }
 
 void ArtistSimilar::refresh() {

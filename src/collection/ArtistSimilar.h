@@ -26,6 +26,8 @@ class ArtistSimilar : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY listChanged)
     // "similar in your collection" when one of them scores 0.6 or more, else "more in your collection".
     Q_PROPERTY(QString title READ title NOTIFY listChanged)
+    // The share of the row's width over which it fades out at its end.
+    Q_PROPERTY(double fade READ fade CONSTANT)
 
 public:
     static constexpr int limit = 8;
@@ -48,6 +50,19 @@ public:
     QString key() const;
 
     static QString titleFor(const QList<ArtistRelations::Related>& related);
+
+    // The row of tiles fades out over the last `fadeOut` of its width; a tile the keyboard moves onto is
+    // shown clear of that, with `room` to spare on either side for its lift and its ring.
+    static constexpr double fadeOut = 0.12;
+    static constexpr double room = 12;
+    // Where the row, `width` wide and scrolled to `contentX` (from `first` to `last`), goes to show the tile
+    // from `left` to `right` of its content whole and clear of the fade: nowhere when it is so already,
+    // else just far enough; never past either end.
+    Q_INVOKABLE static double revealX(double left, double right, double contentX, double width, double first,
+                                      double last);
+    // The row's room after its last tile, so that the last one too can stand clear of the fade.
+    Q_INVOKABLE static double endRoom(double width) { return width * fadeOut + room; }
+    double fade() const { return fadeOut; }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(m_related.size());

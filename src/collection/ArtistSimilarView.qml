@@ -28,93 +28,108 @@ Column {
         Accessible.name: text
     }
 
-    ListView {
-        id: row
-        objectName: "similarArtists"
-        x: -6
-        width: block.width + 12
-        height: 140 + 6 + 4 + 18 + 4 + 16 + 12
-        orientation: ListView.Horizontal
-        spacing: 20
-        leftMargin: 6
-        rightMargin: 46
-        topMargin: 6
-        clip: true
-        model: block.similar
-        boundsBehavior: Flickable.StopAtBounds
-        Accessible.role: Accessible.List
-        Accessible.name: block.similar.title
-        layer.enabled: true
-        // The row fades out at its right end.
-        layer.effect: EdgeFade {
-            fadeOut: 0.12
-        }
-
-        delegate: Column {
-            id: column
-            required property string name
-            required property string reason
-            required property string artwork
-            required property int index
-            width: 140
-            spacing: 4
-            z: tile.lifted ? 1 : 0
-
-            readonly property HoverAction smartDJAction: HoverAction {
-                symbol: "dot.radiowaves.left.and.right"
-                label: "Smart DJ"
-                onRun: Stores.startSmartDJ(column.name)
+    // The row's own room; the list overflows it on every side, so that a tile lifted under the keyboard's
+    // cursor shows its whole ring inside the list's clip.
+    Item {
+        width: block.width
+        height: 140 + 4 + 18 + 4 + 16 + 12 + 6
+        ListView {
+            id: row
+            objectName: "similarArtists"
+            // Beyond the row: the room a lifted tile's ring takes, with some of the page round it.
+            readonly property real overflow: 14
+            x: -overflow
+            y: 6 - overflow
+            width: block.width + 2 * overflow
+            height: parent.height + 2 * overflow - 12
+            orientation: ListView.Horizontal
+            spacing: 20
+            leftMargin: overflow
+            topMargin: overflow
+            rightMargin: Math.max(overflow + 40, block.similar.endRoom(width))
+            clip: true
+            model: block.similar
+            boundsBehavior: Flickable.StopAtBounds
+            Accessible.role: Accessible.List
+            Accessible.name: block.similar.title
+            layer.enabled: true
+            // The row fades out at its right end.
+            layer.effect: EdgeFade {
+                fadeOut: block.similar.fade
+            }
+            // Scrolls just far enough to show a tile clear of the fade, with its ring.
+            function reveal(tile: Item) {
+                contentX = block.similar.revealX(tile.x, tile.x + tile.width, contentX, width,
+                                                 originX - leftMargin,
+                                                 originX + contentWidth + rightMargin - width)
             }
 
-            Tile {
-                id: tile
+            delegate: Column {
+                id: column
+                required property string name
+                required property string reason
+                required property string artwork
+                required property int index
                 width: 140
-                height: 140
-                url: column.artwork
-                kind: "artist"
-                picture: ArtworkSources.artistSource(column.name, ArtworkCache.revision)
-                title: column.name
-                label: Tile.Never
-                ring: true
-                lift: 1.04
-                actions: [column.smartDJAction]
-                onActivated: if (block.section) block.section.showArtist(column.name)
-                // Each tile is a stop of Tab, marked as the keyboard's cursor while it holds the focus; Return
-                // opens the artist and the Menu key its menu (the menu below catches it).
-                activeFocusOnTab: true
-                cursor: activeFocus
-                onActiveFocusChanged: if (activeFocus) row.positionViewAtIndex(column.index, ListView.Contain)
-                Keys.onPressed: event => {
-                    if (tile.rules.activates(event.key, event.modifiers)) {
-                        tile.activated()
-                        event.accepted = true
+                spacing: 4
+                z: tile.lifted ? 1 : 0
+
+                readonly property HoverAction smartDJAction: HoverAction {
+                    symbol: "dot.radiowaves.left.and.right"
+                    label: "Smart DJ"
+                    onRun: Stores.startSmartDJ(column.name)
+                }
+
+                Tile {
+                    id: tile
+                    width: 140
+                    height: 140
+                    url: column.artwork
+                    kind: "artist"
+                    picture: ArtworkSources.artistSource(column.name, ArtworkCache.revision)
+                    title: column.name
+                    label: Tile.Never
+                    ring: true
+                    lift: 1.04
+                    actions: [column.smartDJAction]
+                    onActivated: if (block.section) block.section.showArtist(column.name)
+                    // Each tile is a stop of Tab, marked as the keyboard's cursor while it holds the focus; Return
+                    // opens the artist and the Menu key its menu (the menu below catches it).
+                    activeFocusOnTab: true
+                    cursor: activeFocus
+                    onActiveFocusChanged: if (activeFocus) row.reveal(column)
+                    Keys.onPressed: event => {
+                        if (tile.rules.activates(event.key, event.modifiers)) {
+                            tile.activated()
+                            event.accepted = true
+                        }
+                    }
+                    // Beneath the tile's own children, so the Smart DJ button takes its clicks.
+                    RightClickMenu {
+                        z: -1
+                        page: ArtistMenu { name: column.name }
                     }
                 }
-                // Beneath the tile's own children, so the Smart DJ button takes its clicks.
-                RightClickMenu {
-                    z: -1
-                    page: ArtistMenu { name: column.name }
+                Item { width: 1; height: 2 }
+                Text {
+                    width: 140
+                    text: column.name
+                    font: column.Theme.row
+                    color: column.Theme.primary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Accessible.ignored: true
                 }
-            }
-            Item { width: 1; height: 2 }
-            Text {
-                width: 140
-                text: column.name
-                font: column.Theme.row
-                color: column.Theme.primary
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                Accessible.ignored: true
-            }
-            Text {
-                width: 140
-                text: column.reason
-                font: column.Theme.detail
-                color: column.Theme.secondary
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Text {
+                    width: 140
+                    text: column.reason
+                    font: column.Theme.detail
+                    color: column.Theme.secondary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
         }
     }
