@@ -17,6 +17,8 @@ AccessibleGroup {
     readonly property string name: model ? model.shownName : ""
     // Whether it takes clicks at `progress`: the page asks HeroMotion.
     property bool takesClicks: false
+    // How wide the name may be drawn, keeping its gap to the buttons: the page asks HeroMotion.
+    property real nameRoom: width
 
     height: 56
     enabled: takesClicks
@@ -63,6 +65,9 @@ AccessibleGroup {
             font.family: bar.Theme.display.family
             color: bar.Theme.primary
             opacity: bar.showsName ? bar.progress : 0
+            // Up to the gap before the buttons.
+            width: Math.min(implicitWidth, bar.nameRoom)
+            elide: Text.ElideRight
             maximumLineCount: 1
         }
     }

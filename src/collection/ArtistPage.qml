@@ -242,6 +242,7 @@ Item {
         progress: motion.barProgress
         // Of the progress shown, which with reduce motion eases in after the switch.
         takesClicks: motion.takesClicks(bar.progress)
+        nameRoom: motion.barNameRoom(bar.width)
         showsName: Motion.reduceMotion
         Behavior on progress {
             enabled: Motion.reduceMotion
@@ -256,7 +257,7 @@ Item {
         visible: !Motion.reduceMotion
         x: motion.nameX
         y: motion.nameTop
-        width: page.columnWidth - 64
+        width: motion.nameWidth
         height: 86
         scale: motion.nameScale
         transformOrigin: Item.Left

@@ -40,6 +40,13 @@ HeroMotion::State HeroMotion::compute(double scrolled, double pageHeight, double
     s.nameScale = 1 - 0.6388888888888888 * g;
     s.nameX = 32 + 30 * g;
     s.nameTop = std::max(s.nameY - scrolled, 28.0) - 43;
+    // In the hero the name may take the content's width. The bar's buttons come in over the last third of
+    // the glide; by then the name has narrowed to what leaves the gap before them at its present place and
+    // scale, and it keeps within that on to the bar.
+    const double heroWidth = pageWidth - 64;
+    const double beside = (pageWidth - barButtons - barGap - s.nameX) / s.nameScale;
+    const double towards = std::min(g / 0.66, 1.0);
+    s.nameWidth = std::max(std::min(heroWidth, heroWidth + towards * (beside - heroWidth)), 0.0);
 
     s.barShown = s.glideSpan < scrolled;
     s.barProgress = reduce ? (s.barShown ? 1 : 0) : s.progress;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <algorithm>
 
 // How the artist page moves with its scroll: the hero's height and the positions that follow from it, the
 // name's glide from the hero into the bar, the bar's fade, and the hero's darkening, fade, stretch and
@@ -35,6 +36,7 @@ class HeroMotion : public QObject {
     Q_PROPERTY(double nameScale READ nameScale NOTIFY changed)
     Q_PROPERTY(double nameX READ nameX NOTIFY changed)
     Q_PROPERTY(double nameTop READ nameTop NOTIFY changed)
+    Q_PROPERTY(double nameWidth READ nameWidth NOTIFY changed)
     Q_PROPERTY(bool barShown READ barShown NOTIFY changed)
     Q_PROPERTY(double barProgress READ barProgress NOTIFY changed)
     Q_PROPERTY(bool barTakesClicks READ barTakesClicks NOTIFY changed)
@@ -63,12 +65,24 @@ public:
         double nameX = 32;
         // The gliding name's label top, from the top of the page.
         double nameTop = 0;
+        // The gliding name's width before its scale: the content's width in the hero, narrowing on the way
+        // so that in the bar it ends `barGap` before the bar's buttons.
+        double nameWidth = 0;
         // With reduce motion, the bar switches at glideSpan instead of fading along the glide.
         bool barShown = false;
         double barProgress = 0;
         bool barTakesClicks = false;
     };
     static State compute(double scrolled, double pageHeight, double pageWidth, bool reduceMotion);
+    // The bar, `width` wide: its name starts after its picture (16, 34 and 12), its four buttons (36 wide,
+    // 4 apart) end 16 before its trailing edge, and 12 lie between each of its parts.
+    static constexpr double barNameX = 62;
+    static constexpr double barButtons = 4 * 36 + 3 * 4 + 16;
+    static constexpr double barGap = 12;
+    // The room for the name in a bar `width` wide, at the bar's size.
+    Q_INVOKABLE static double barNameRoom(double width) {
+        return std::max(width - barNameX - barGap - barButtons, 0.0);
+    }
     // The bar takes clicks and is read by screen readers only once it has nearly arrived.
     Q_INVOKABLE static bool takesClicks(double progress) { return progress > 0.9; }
     // The scrolling column's width in a page `width` wide: all of it, or what the open album's songs (380
@@ -111,6 +125,7 @@ public:
     double nameScale() const { return m_s.nameScale; }
     double nameX() const { return m_s.nameX; }
     double nameTop() const { return m_s.nameTop; }
+    double nameWidth() const { return m_s.nameWidth; }
     bool barShown() const { return m_s.barShown; }
     double barProgress() const { return m_s.barProgress; }
     bool barTakesClicks() const { return m_s.barTakesClicks; }

@@ -377,6 +377,43 @@ TEST(MostPlayed, ListsFiveByPlaysThenPlainTitleOrder) {
     EXPECT_EQ(model.songAt(1).title, QStringLiteral("b"));
 }
 
+// The gliding name keeps the content's width in the hero and, once in the bar (with its buttons), ends 12
+// before them at the bar's scale; a wide page leaves it as wide as in the hero all the way.
+TEST(HeroMotion, TheNameEndsClearOfTheBarsButtons) {
+    // h 800: glideSpan 167.
+    for (double width : {300.0, 380.0, 500.0, 1000.0}) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(HeroMotion::compute(0, 800, width, false).nameWidth, width - 64);
+        for (double scrolled : {0.66 * 167, 0.8 * 167, 167.0, 400.0}) {
+            const HeroMotion::State s = HeroMotion::compute(scrolled, 800, width, false);
+            EXPECT_LE(s.nameX + s.nameScale * s.nameWidth, width - HeroMotion::barButtons - 12 + 1e-9)
+                << scrolled;
+            EXPECT_LE(s.nameWidth, width - 64);
+        }
+    }
+    EXPECT_EQ(HeroMotion::compute(167, 800, 1000, false).nameWidth, 936);
+    // The bar's own name, with reduced motion: what is left between its picture and its buttons.
+    EXPECT_EQ(HeroMotion::barNameRoom(500), 500 - 62 - 12 - 172);
+    EXPECT_EQ(HeroMotion::barNameRoom(200), 0);
+}
+
+// A similar artist's tile that takes the keyboard's cursor scrolls just clear of the row's faded end (its
+// last 0.12) and of its start, 12 to spare, never past either end: a row 500 wide, so 440 clear.
+TEST(SimilarArtists, ATileIsRevealedClearOfTheFade) {
+    struct Case {
+        double left, contentX, to;
+        const char* what;
+    } cases[] = {
+        {0, -14, -14, "the first, shown"},
+        {160, -14, -14, "the second, clear already"},
+        {320, -14, 32, "the third, in the fade: just clear"},
+        {160, 300, 148, "behind the start: its left 12 in"},
+        {960, 0, 400, "the last: as far as the row goes"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ArtistSimilar::revealX(c.left, c.left + 140, c.contentX, 500, -14, 400), c.to) << c.what;
+}
+
 TEST(SimilarArtists, TitleFollowsTheBestScore) {
     auto list = [](double best) {
         ArtistRelations::Related r;
