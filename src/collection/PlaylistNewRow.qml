@@ -40,6 +40,16 @@ Item {
         Accessible.name: newText.text
         // A button's press for assistive technology, offered once (a handler would add a second).
         function accessiblePressAction() { top.page.startNaming() }
+        // What a reader can press the keyboard reaches: a stop of Tab that Return or Space presses, marked
+        // while it holds the focus.
+        activeFocusOnTab: true
+        Keys.onPressed: event => {
+            if (event.modifiers & ~Qt.KeypadModifier) return
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space) return
+            event.accepted = true
+            top.page.startNaming()
+        }
+        FocusMark { shown: newRow.activeFocus; outset: 0 }
         HoverHint.text: "New Playlist (Ctrl+Shift+N), or drop music here to make one of it"
         HoverHint.hovering: newHover.hovered
         DropHighlight {

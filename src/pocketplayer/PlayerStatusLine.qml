@@ -82,6 +82,7 @@ Row {
         Accessible.role: Accessible.Button
         Accessible.name: "rename"
         onClicked: line.page.openSettings()
+        FocusMark { shown: rename.visualFocus; outset: 2 }
         contentItem: Word {
             text: "rename"
             color: rename.hovered ? line.Theme.primary : line.Theme.muted

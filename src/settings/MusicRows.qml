@@ -189,6 +189,17 @@ Column {
                 Accessible.role: Accessible.Link
                 Accessible.name: "get a key"
                 Accessible.onPressAction: Qt.openUrlExternally(music.keyPage)
+                // A reader can press it, so the keyboard reaches it too: a stop of Tab that Return or Space
+                // opens, marked while it holds the focus.
+                activeFocusOnTab: true
+                Keys.onPressed: event => {
+                    if (event.modifiers & ~Qt.KeypadModifier) return
+                    if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
+                        return
+                    event.accepted = true
+                    Qt.openUrlExternally(music.keyPage)
+                }
+                FocusMark { shown: parent.activeFocus; outset: 2 }
                 MouseArea {
                     id: keyLink
                     anchors.fill: parent
