@@ -185,6 +185,32 @@ void NowPlayingController::watchDrawing(QQuickItem* page) {
     });
 }
 
+void NowPlayingController::watchKeys(QQuickItem* page) {
+    if (!page || m_keysPage) return;
+    m_keysPage = page;
+    const auto follow = [this](QQuickWindow* window) {
+        if (m_keysWindow) m_keysWindow->removeEventFilter(this);
+        m_keysWindow = window;
+        if (window) window->installEventFilter(this);
+    };
+    follow(page->window());
+    connect(page, &QQuickItem::windowChanged, this, follow);
+}
+
+bool NowPlayingController::eventFilter(QObject* watched, QEvent* event) {
+    // A key, or the window coming back to the front, with the focus on the page: the user is here.
+    const bool sign = event->type() == QEvent::KeyPress || event->type() == QEvent::FocusIn ||
+                      event->type() == QEvent::WindowActivate;
+    if (watched == m_keysWindow && sign && m_keysPage && m_keysPage->isVisible()) {
+        for (const QQuickItem* up = m_keysWindow->activeFocusItem(); up; up = up->parentItem())
+            if (up == m_keysPage) {
+                wake();
+                break;
+            }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void NowPlayingController::setSoftwareDrawing(bool software) {
     if (m_software != software) {
         m_software = software;

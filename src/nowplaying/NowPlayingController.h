@@ -18,6 +18,7 @@
 #include <optional>
 
 #include <QQuickItem>
+#include <QQuickWindow>
 
 // What the Now Playing page decides: the playing song and its album, whether the controls and the pointer
 // show, the keys, the Up Next panel and its height, the two colours that wash the wall, and where its
@@ -154,6 +155,10 @@ public:
     Q_INVOKABLE void wake();
     // The pointer moved over the page: it shows again, and so do the controls.
     Q_INVOKABLE void pointerMoved();
+    // Any key pressed while the keyboard focus is in `page` is a sign of the user, whatever then takes it,
+    // and so is the window coming back to the front: a control that kept the focus while the controls were
+    // hidden shows again as it acts, or as a reader is told of it again.
+    Q_INVOKABLE void watchKeys(QQuickItem* page);
     // The page's keys; true when one was taken. A key with a modifier is left to the menus' shortcuts. Tab
     // and Shift+Tab show the controls and are left to the focus chain, which then walks them.
     Q_INVOKABLE bool key(int key, int modifiers);
@@ -193,6 +198,9 @@ signals:
     void flatOverlaysChanged();
     void tilesTurningChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void update();
     void quietSpell();
@@ -209,6 +217,9 @@ private:
     void followMotionStep();
 
     QPointer<Player> m_player;
+    // The page whose keys wake the controls, and the window they come through.
+    QPointer<QQuickItem> m_keysPage;
+    QPointer<QQuickWindow> m_keysWindow;
     QPointer<LibraryStore> m_library;
     QPointer<AppModel> m_app;
     QPointer<WindowOpener> m_windows;

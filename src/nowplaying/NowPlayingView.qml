@@ -8,14 +8,29 @@ import Velto.NowPlaying
 // Now Playing, the page that fills the window: a slowly zooming grey wall of covers washed in the playing
 // album's colours, the song block, the light band and the controls, which fade away after three quiet
 // seconds of music. Its rules are its controller's; this file draws them and forwards input. A focus scope:
-// when the controls hide with the keyboard focus on one of them, the focus falls back to the page, which a
-// reader knows by its name, not to the slot around it.
+// the keyboard focus stays on the control the user left it on while the controls hide (a reader hears
+// nothing while the user does nothing), and any key shows them again.
 FocusScope {
     id: page
     objectName: "nowPlayingView"
     readonly property NowPlayingController controller: controller
     // The window's back button, 44 px across: the window module gives it, as the pages sit below it.
     property Component backButton: null
+
+    // Hidden, the controls take no clicks or wheels: a click there is a sign of the user like any other
+    // on the page.
+    component Shield: MouseArea {
+        id: shield
+        required property NowPlayingController rules
+        required property Item view
+        anchors.fill: parent
+        z: 100
+        visible: !rules.controlsShown
+        acceptedButtons: Qt.AllButtons
+        onClicked: shield.rules.wake()
+        onDoubleClicked: shield.rules.toggleFullScreen(shield.view)
+        onWheel: shield.rules.wake()
+    }
 
     Accessible.role: Accessible.Pane
     Accessible.name: "Now Playing"
@@ -35,6 +50,7 @@ FocusScope {
     }
     Component.onCompleted: {
         controller.watchDrawing(page)
+        controller.watchKeys(page)
         controller.start()
     }
 
@@ -205,16 +221,22 @@ FocusScope {
             span: 0.6
         }
 
-        // The controls: faded out and out of reach while hidden.
+        // The controls: faded out and out of the pointer's reach while hidden. The control that holds the
+        // keyboard focus keeps it as they fade: its mark fades with them, and the next key shows them again.
         Item {
             id: controls
             objectName: "controls"
             anchors.fill: parent
             opacity: controller.controlsShown ? 1 : 0
-            enabled: controller.controlsShown
-            // Faded out, they are not drawn: the seek bar would otherwise ask for every frame while music plays.
-            // Shown again, they are at once in the focus chain, so that the Tab that wakes them reaches them.
-            visible: controller.controlsShown || opacity > 0
+            // Faded out, they are not drawn (the seek bar would otherwise ask for every frame while music
+            // plays) unless one of them holds the keyboard focus, which a hidden item would lose. Shown again,
+            // they are at once in the focus chain, so that the Tab that wakes them reaches them.
+            visible: controller.controlsShown || opacity > 0 || holdsFocus
+            readonly property bool holdsFocus: {
+                for (let up = page.Window.activeFocusItem; up; up = up.parent)
+                    if (up === controls) return true
+                return false
+            }
             Behavior on opacity {
                 NumberAnimation { duration: 400; easing.type: Easing.InOutQuad }
             }
@@ -228,6 +250,7 @@ FocusScope {
                     objectName: "back"
                     sourceComponent: page.backButton
                 }
+                Shield { rules: controller; view: page }
                 StaggerIn { index: 2 }
             }
 
@@ -237,6 +260,7 @@ FocusScope {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 28; rightMargin: 28; bottomMargin: 16 }
                 height: Math.max(titleColumn.implicitHeight, controlColumn.implicitHeight)
                 RiseIn { delay: 0.35 }
+                Shield { rules: controller; view: page }
 
                 Column {
                     id: titleColumn

@@ -182,16 +182,31 @@ TEST(FocusWindow, NowPlayingKeepsTheFocusOnTheChosenControl) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !old; }, soonMs));
     EXPECT_EQ(likes(), 1);
 
-    // On Repeat, the controls hide: the focus leaves it for the page, and the next Tab shows them and goes
-    // on from Repeat.
-    ASSERT_NE(p.tabTo(QStringLiteral("repeat")), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, soonMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return usable(p.focus()); }, soonMs)) << p.focusName().toStdString();
-    EXPECT_NE(p.focusName(), QStringLiteral("repeat"));
+    // On Shuffle, the controls hide: the focus stays on Shuffle and a reader hears nothing, neither as they
+    // fade nor after a key that works it (which shows them again); the next Tab shows them and goes on from
+    // Shuffle.
+    Reader reader;
+    QQuickItem* shuffle = p.tabTo(QStringLiteral("shuffle"));
+    ASSERT_NE(shuffle, nullptr);
+    const bool shuffling = p.app.player().shuffle();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round ? "after Space" : "after Tab");
+        Reader::clear();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, soonMs));
+        QTest::qWait(1000); // the fade, and a while after
+        EXPECT_EQ(p.focus(), shuffle) << p.focusName().toStdString();
+        EXPECT_TRUE(Reader::named.isEmpty()) << Reader::named.join(", ").toStdString();
+        if (round) break;
+        // Hidden, the control still takes its key, and the key shows the controls.
+        QTest::keyClick(p.window, Qt::Key_Space);
+        EXPECT_TRUE(p.controlsShown());
+        EXPECT_NE(p.app.player().shuffle(), shuffling);
+        EXPECT_EQ(p.focus(), shuffle) << p.focusName().toStdString();
+    }
     QQuickItem* after = p.tab();
     EXPECT_TRUE(p.controlsShown());
     ASSERT_NE(after, nullptr);
-    EXPECT_EQ(after->objectName(), QStringLiteral("shuffle"));
+    EXPECT_EQ(after->objectName(), QStringLiteral("previous"));
 }
 
 // Up Next opened on Now Playing by the keyboard is within its reach: its songs take the keys and Tab walks on
@@ -1007,8 +1022,9 @@ TEST(FocusWindow, EachMoveOfTheFocusIsOneEventOnTheElementThatTookIt) {
 }
 
 // A window coming back to the front tells a reader where its focus is, once: the main window (from the mini
-// player's way back, or the desktop), also on Now Playing after a quiet spell, when the focus has left the
-// hidden controls for the page; and the mini player's window, whose focus rests on the player itself.
+// player's way back, or the desktop), also on Now Playing after a quiet spell, when the focus has stayed on
+// a control as they hid, and they show again; and the mini player's window, whose focus rests on the player
+// itself.
 TEST(FocusWindow, AWindowComingBackTellsAReaderWhereItsFocusIs) {
     Reader reader;
     NowPlaying p;
