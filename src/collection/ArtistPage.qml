@@ -107,9 +107,12 @@ Item {
     // frame of it not yet drawn) gives way to this one, even when this one asks for the offset the page
     // still stands at.
     function reveal(item: Item) {
-        const top = item.mapToItem(flick.contentItem, 0, 0).y
+        // A focused control's ring stands outside it (a lifted tile's the furthest): it is shown whole too,
+        // where it fits; what is taller than the view covers it from its top.
+        const ring = item.height + 24 <= flick.height ? 12 : 0
+        const top = item.mapToItem(flick.contentItem, 0, 0).y - ring
         const going = scrollTo.running ? scrollTo.to : flick.contentY
-        const target = motion.revealOffset(top, top + item.height, going, flick.height, hero.height)
+        const target = motion.revealOffset(top, top + item.height + 2 * ring, going, flick.height, hero.height)
         if (Math.abs(target - going) < 0.5) return
         scrollTo.stop()
         if (Math.abs(target - flick.contentY) < 0.5) return

@@ -45,7 +45,9 @@ Column {
             orientation: ListView.Horizontal
             spacing: 20
             leftMargin: overflow
-            topMargin: overflow
+            // Every tile stays made (there are eight at most): Tab reaches a tile scrolled out of the row
+            // only while it exists.
+            cacheBuffer: 8 * (140 + spacing)
             rightMargin: Math.max(overflow + 40, block.similar.endRoom(width))
             clip: true
             model: block.similar
@@ -72,6 +74,8 @@ Column {
                 required property int index
                 width: 140
                 spacing: 4
+                // A horizontal list keeps its content at its top: the tiles stand below the overflow here.
+                topPadding: row.overflow
                 z: tile.lifted ? 1 : 0
 
                 readonly property HoverAction smartDJAction: HoverAction {
