@@ -1,0 +1,309 @@
+// Where the keyboard focus is, as a user sees it and a screen reader finds it, in the whole program's window:
+// the focused control shows its whole mark, standing clear in the window; what a reader can press is a stop
+// of Tab; the parts of a bar keep their room.
+#include "core/Defaults.h"
+#include "playback/Player.h"
+#include "shell/AppModel.h"
+#include "shell/TamskApp.h"
+#include "support/SampleProgram.h"
+#include "support/ScreenReader.h"
+#include "support/Waits.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QPointer>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+// Shown as drawn: the item and every item above it visible, enabled and not transparent.
+bool usable(const QQuickItem* item) {
+    for (; item; item = item->parentItem())
+        if (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0) return false;
+    return true;
+}
+
+bool isMark(const QQuickItem* item) {
+    return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FocusMark")) ||
+           item->objectName() == QLatin1String("tileRing") ||
+           item->objectName() == QLatin1String("halfFocusRing") ||
+           item->objectName() == QLatin1String("djRing");
+}
+
+// The marks drawn under `root`: a control's focus mark, a tile's ring, a half's ring.
+QList<QQuickItem*> marksUnder(QQuickItem* root) {
+    QList<QQuickItem*> all, shown;
+    collectItems(root, all);
+    for (QQuickItem* item : all)
+        if (isMark(item) && usable(item) && QQmlProperty::read(item, "border.width").toDouble() > 0)
+            shown.append(item);
+    return shown;
+}
+
+// Relative luminance of an sRGB colour, and the contrast ratio of two.
+double luminance(QRgb c) {
+    const auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+}
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What keeps the outline `ring` (a rectangle drawing its border) from showing whole in `shot`: at a quarter,
+// half and three quarters along each side, the line, read where it is strongest across its width, stands
+// 3:1 or more against what lies three points outside it. Empty when it shows whole. A rounded outline is
+// read only where its sides run straight (a circle's at their middles): its corners curve inside the box.
+QStringList ringFaults(const QImage& shot, const QQuickItem* ring) {
+    const double dpr = shot.devicePixelRatio();
+    const QRectF r = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+    const double sx = r.width() / std::max(ring->width(), 1.0);
+    const double stroke = QQmlProperty::read(ring, "border.width").toDouble() * sx;
+    const double radius = std::min(QQmlProperty::read(ring, "radius").toDouble() * sx, r.height() / 2);
+    const auto at = [&](double x, double y, bool& outside) -> QRgb {
+        const QPoint px(int(std::floor(x * dpr)), int(std::floor(y * dpr)));
+        if (!shot.rect().contains(px)) {
+            outside = true;
+            return 0;
+        }
+        return shot.pixel(px);
+    };
+    QStringList faults;
+    const struct {
+        const char* side;
+        bool across; // the side runs across (top, bottom)
+        double edge; // where the ring's outer edge lies on the other axis
+        double inward;
+    } sides[] = {{"top", true, r.top(), 1},
+                 {"bottom", true, r.bottom(), -1},
+                 {"left", false, r.left(), 1},
+                 {"right", false, r.right(), -1}};
+    for (const auto& s : sides) {
+        const double length = s.across ? r.width() : r.height();
+        for (double f : {0.25, 0.5, 0.75}) {
+            if (f != 0.5 && (f * length < radius || (1 - f) * length < radius)) continue;
+            const double along = s.across ? r.left() + f * length : r.top() + f * length;
+            bool off = false;
+            const auto point = [&](double depth) {
+                const double across = s.edge + s.inward * depth;
+                return s.across ? at(along, across, off) : at(across, along, off);
+            };
+            const QRgb around = point(-3);
+            double best = 0;
+            for (double d = 0.25; d < stroke; d += 0.5)
+                best = std::max(best, contrast(point(d), around));
+            if (off)
+                faults << QStringLiteral("%1 side off the window").arg(QLatin1String(s.side));
+            else if (best < 3)
+                faults << QStringLiteral("%1 side at %2: %3:1")
+                              .arg(QLatin1String(s.side))
+                              .arg(f)
+                              .arg(best, 0, 'f', 2);
+        }
+    }
+    return faults;
+}
+
+struct Program : SampleProgram {
+    Program() : SampleProgram(Window::active) { EXPECT_TRUE(offerAccessibilityBus()); }
+    QQuickItem* item(const QString& name) const { return namedItem(window->contentItem(), name); }
+    QQuickItem* focus() const { return window->activeFocusItem(); }
+    QString focusName() const {
+        return focus() ? QString::fromLatin1(focus()->metaObject()->className()) + " " + focus()->objectName()
+                       : QStringLiteral("(none)");
+    }
+    QQuickItem* tab() {
+        QQuickItem* before = focus();
+        QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focus() != before; }, soonMs)) << focusName().toStdString();
+        return focus();
+    }
+    // The page area has finished its slide, and what moves in it has come to rest.
+    void settle() {
+        QQuickItem* area = item("pageArea");
+        EXPECT_TRUE(area && QTest::qWaitFor([&] { return !area->property("busy").toBool(); }, 60000));
+        QTest::qWait(500);
+    }
+    void resize(QSize size) {
+        window->resize(size);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, soonMs));
+    }
+    QImage shot() const { return window->grabWindow().convertToFormat(QImage::Format_RGB32); }
+    // The marks shown in the whole window.
+    QList<QQuickItem*> marks() const { return marksUnder(window->contentItem()); }
+    // The focused control's own mark shows whole; what keeps it from that, empty when nothing does.
+    QString markFaults() const {
+        QQuickItem* focused = focus();
+        if (!focused) return QStringLiteral("no focus");
+        const QList<QQuickItem*> own = marksUnder(focused);
+        if (own.isEmpty()) return QStringLiteral("no mark on ") + focusName();
+        const QStringList faults = ringFaults(shot(), own.first());
+        return faults.isEmpty() ? QString() : focusName() + ": " + faults.join(", ");
+    }
+    // Tabs on until `which` holds for the focused item; it, or none within `most` presses.
+    QQuickItem* tabUntil(const std::function<bool(QQuickItem*)>& which, int most = 60) {
+        for (int i = 0; i < most; ++i)
+            if (QQuickItem* now = tab(); now && which(now)) return now;
+        return nullptr;
+    }
+};
+} // namespace
+
+// A similar artist's tile on the artist page, reached by Tab in a window of the least size, stands clear of
+// the row's faded end and of its edges: its whole ring shows, 3:1 against the page round it, in either
+// appearance, for every tile of the row.
+TEST(FocusMarks, ASimilarArtistsTileShowsItsWholeRing) {
+    Program p;
+    p.resize({1040, 700});
+    QQuickItem* row = nullptr;
+    for (const Artist& a : p.app.library().artists()) {
+        p.app.app().showArtist(a.name);
+        if (QTest::qWaitFor(
+                [&] { return (row = p.item("similarArtists")) && row->property("count").toInt() > 1; }, 3000))
+            break;
+        row = nullptr;
+    }
+    ASSERT_NE(row, nullptr) << "no artist of the sample library has two similar artists";
+    p.settle();
+    for (const char* scheme : {"light", "dark"}) {
+        SCOPED_TRACE(scheme);
+        p.app.defaults().set("appearance", QString::fromLatin1(scheme));
+        QQuickItem* tile = p.tabUntil([&](QQuickItem* now) { return within(now, row); }, 200);
+        ASSERT_NE(tile, nullptr);
+        int tiles = 0;
+        for (; tile && within(tile, row); tile = p.tab(), ++tiles) {
+            SCOPED_TRACE("tile " + std::to_string(tiles));
+            // At rest: lifted, and the row scrolled to it.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !tile->property("settling").toBool() && !row->property("moving").toBool(); },
+                soonMs));
+            QTest::qWait(100);
+            const QList<QQuickItem*> own = marksUnder(tile);
+            ASSERT_EQ(own.size(), 1);
+            const QRectF ring = own.first()->mapRectToScene(QRectF(QPointF(0, 0), own.first()->size()));
+            const QRectF shown = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            // The row fades out over its last eighth.
+            const double clear = shown.left() + shown.width() * (1 - 0.12);
+            EXPECT_TRUE(ring.left() >= shown.left() && ring.right() <= clear && ring.top() >= shown.top() &&
+                        ring.bottom() <= shown.bottom())
+                << "ring " << ring.left() << "," << ring.top() << "–" << ring.right() << "," << ring.bottom()
+                << " in " << shown.left() << "," << shown.top() << "–" << clear << "," << shown.bottom();
+            const QString faults = p.markFaults();
+            EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+        }
+        EXPECT_EQ(tiles, row->property("count").toInt());
+    }
+}
+
+// A player picked on the lineup by Return hands the focus to the player's first control, which shows its
+// mark whole; so does each stop Tab reaches on from there.
+TEST(FocusMarks, APlayerPickedByTheKeyboardMarksWhereTheFocusLands) {
+    Program p;
+    p.resize({1040, 700});
+    p.app.app().setSamplePlayer(false);
+    p.app.app().go(Nav::Page::playerSummary);
+    p.settle();
+    QQuickItem* tile = p.tabUntil([](QQuickItem* now) { return now->objectName().startsWith("lineup-"); });
+    ASSERT_NE(tile, nullptr);
+    QTest::keyClick(p.window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().samplePlayer(); }, soonMs));
+    p.settle();
+    QQuickItem* landed = p.focus();
+    ASSERT_NE(landed, nullptr);
+    EXPECT_TRUE(within(landed, p.item("pageArea"))) << p.focusName().toStdString();
+    QString faults = p.markFaults();
+    EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+    for (int i = 0; i < 4; ++i) {
+        QQuickItem* now = p.tab();
+        if (!now || !within(now, p.item("pageArea"))) break;
+        QTest::qWait(300);
+        faults = p.markFaults();
+        EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+    }
+}
+
+// The artist page in a window of the least size with an album open: the compact bar, come in at the top,
+// keeps 12 points between the artist's name and its buttons, as drawn.
+TEST(FocusMarks, TheArtistBarKeepsItsNameClearOfItsButtons) {
+    Program p;
+    p.resize({1040, 700});
+    // The longest name of the sample library.
+    QString longest;
+    for (const Artist& a : p.app.library().artists())
+        if (a.name.size() > longest.size()) longest = a.name;
+    const std::optional<Artist> artist = p.app.library().artist(longest);
+    ASSERT_TRUE(artist.has_value());
+    p.app.app().showArtist(longest, artist->albums.first().id());
+    p.settle();
+    QQuickItem* scroll = p.item("artistScroll");
+    QQuickItem* bar = p.item("artistBar");
+    ASSERT_TRUE(scroll && bar);
+    for (const char* scheme : {"light", "dark"}) {
+        SCOPED_TRACE(scheme);
+        p.app.defaults().set("appearance", QString::fromLatin1(scheme));
+        const double end = scroll->property("contentHeight").toDouble() - scroll->height();
+        scroll->setProperty("contentY", std::max(end, 400.0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->property("progress").toDouble() >= 1; }, soonMs));
+        QTest::qWait(400);
+        QQuickItem* play = findItem(bar, [](QQuickItem* item) {
+            return item->property("label").toString() == QLatin1String("Play All") && usable(item);
+        });
+        ASSERT_NE(play, nullptr);
+        const QRectF button = play->mapRectToScene(QRectF(QPointF(0, 0), play->size()));
+        const QRectF strip = bar->mapRectToScene(QRectF(QPointF(0, 0), bar->size()));
+        // Ink in the bar's middle band, column by column, from the picture's end to the button's edge: the
+        // name's last drawn column lies 12 or more points before the button.
+        const QImage shot = p.shot();
+        const double dpr = shot.devicePixelRatio();
+        const QRgb ground = shot.pixel(int((button.left() - 2) * dpr), int((strip.top() + 4) * dpr));
+        int lastInk = -1;
+        for (int x = int((strip.left() + 62) * dpr); x < int(button.left() * dpr); ++x)
+            for (int y = int((strip.top() + 12) * dpr); y < int((strip.bottom() - 12) * dpr); ++y)
+                if (contrast(shot.pixel(x, y), ground) > 1.3) lastInk = x;
+        ASSERT_GE(lastInk, 0) << "no name drawn in the bar";
+        EXPECT_GE(button.left() - lastInk / dpr, 12)
+            << "name ends at " << lastInk / dpr << ", button at " << button.left();
+    }
+}
+
+// The music settings' "get a key" link and the playlists' "New playlist" row offer a reader a press: Tab
+// reaches each, in either appearance, and it shows its whole mark there.
+TEST(FocusMarks, ALinkOrRowAReaderCanPressIsAStopOfTab) {
+    Program p;
+    p.resize({1040, 700});
+    const struct {
+        const char* what;
+        std::function<void()> show;
+        const char* stop;
+    } cases[] = {
+        {"get a key", [&] { p.app.app().go(Nav::Page::settings); }, "getKey"},
+        {"New playlist",
+         [&] {
+             p.app.app().go(Nav::Page::collection);
+             p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);
+         },
+         "newPlaylistRow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show();
+        p.settle();
+        for (const char* scheme : {"light", "dark"}) {
+            SCOPED_TRACE(scheme);
+            p.app.defaults().set("appearance", QString::fromLatin1(scheme));
+            QQuickItem* stop = p.tabUntil([&](QQuickItem* now) { return now->objectName() == c.stop; });
+            ASSERT_NE(stop, nullptr) << "Tab never reached it";
+            QTest::qWait(300);
+            const QString faults = p.markFaults();
+            EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+        }
+    }
+}
