@@ -148,6 +148,13 @@ struct Program : SampleProgram {
         const QStringList faults = ringFaults(shot(), own.first());
         return faults.isEmpty() ? QString() : focusName() + ": " + faults.join(", ");
     }
+    // What keeps the focused control's mark from showing whole once it has had the time to come in (its
+    // mark is made and faded in as the focus arrives, which a busy machine draws late); empty when nothing.
+    QString markFaultsOnceIn() const {
+        QString faults;
+        return QTest::qWaitFor([&] { return (faults = markFaults()).isEmpty(); }, soonMs) ? QString()
+                                                                                          : faults;
+    }
     // Tabs on until `which` holds for the focused item; it, or none within `most` presses.
     QQuickItem* tabUntil(const std::function<bool(QQuickItem*)>& which, int most = 60) {
         for (int i = 0; i < most; ++i)
@@ -196,7 +203,7 @@ TEST(FocusMarks, ASimilarArtistsTileShowsItsWholeRing) {
                         ring.bottom() <= shown.bottom())
                 << "ring " << ring.left() << "," << ring.top() << "–" << ring.right() << "," << ring.bottom()
                 << " in " << shown.left() << "," << shown.top() << "–" << clear << "," << shown.bottom();
-            const QString faults = p.markFaults();
+            const QString faults = p.markFaultsOnceIn();
             EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
         }
         EXPECT_EQ(tiles, row->property("count").toInt());
@@ -219,13 +226,12 @@ TEST(FocusMarks, APlayerPickedByTheKeyboardMarksWhereTheFocusLands) {
     QQuickItem* landed = p.focus();
     ASSERT_NE(landed, nullptr);
     EXPECT_TRUE(within(landed, p.item("pageArea"))) << p.focusName().toStdString();
-    QString faults = p.markFaults();
+    QString faults = p.markFaultsOnceIn();
     EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
     for (int i = 0; i < 4; ++i) {
         QQuickItem* now = p.tab();
         if (!now || !within(now, p.item("pageArea"))) break;
-        QTest::qWait(300);
-        faults = p.markFaults();
+        faults = p.markFaultsOnceIn();
         EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
     }
 }
@@ -252,25 +258,36 @@ TEST(FocusMarks, TheArtistBarKeepsItsNameClearOfItsButtons) {
         const double end = scroll->property("contentHeight").toDouble() - scroll->height();
         scroll->setProperty("contentY", std::max(end, 400.0));
         ASSERT_TRUE(QTest::qWaitFor([&] { return bar->property("progress").toDouble() >= 1; }, soonMs));
-        QTest::qWait(400);
-        QQuickItem* play = findItem(bar, [](QQuickItem* item) {
-            return item->property("label").toString() == QLatin1String("Play All") && usable(item);
-        });
-        ASSERT_NE(play, nullptr);
-        const QRectF button = play->mapRectToScene(QRectF(QPointF(0, 0), play->size()));
-        const QRectF strip = bar->mapRectToScene(QRectF(QPointF(0, 0), bar->size()));
+        QQuickItem* play = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (play = findItem(bar, [](QQuickItem* item) {
+                            return item->property("label").toString() == QLatin1String("Play All") &&
+                                   usable(item);
+                        }));
+            },
+            soonMs))
+            << "no Play All shown in the bar";
         // Ink in the bar's middle band, column by column, from the picture's end to the button's edge: the
-        // name's last drawn column lies 12 or more points before the button.
-        const QImage shot = p.shot();
-        const double dpr = shot.devicePixelRatio();
-        const QRgb ground = shot.pixel(int((button.left() - 2) * dpr), int((strip.top() + 4) * dpr));
-        int lastInk = -1;
-        for (int x = int((strip.left() + 62) * dpr); x < int(button.left() * dpr); ++x)
-            for (int y = int((strip.top() + 12) * dpr); y < int((strip.bottom() - 12) * dpr); ++y)
-                if (contrast(shot.pixel(x, y), ground) > 1.3) lastInk = x;
+        // name's last drawn column lies 12 or more points before the button, once what comes in with the bar
+        // has come to rest (a busy machine draws its last steps late).
+        double lastInk = -1;
+        QRectF button;
+        const auto clear = [&] {
+            button = play->mapRectToScene(QRectF(QPointF(0, 0), play->size()));
+            const QRectF strip = bar->mapRectToScene(QRectF(QPointF(0, 0), bar->size()));
+            const QImage shot = p.shot();
+            const double dpr = shot.devicePixelRatio();
+            const QRgb ground = shot.pixel(int((button.left() - 2) * dpr), int((strip.top() + 4) * dpr));
+            lastInk = -1;
+            for (int x = int((strip.left() + 62) * dpr); x < int(button.left() * dpr); ++x)
+                for (int y = int((strip.top() + 12) * dpr); y < int((strip.bottom() - 12) * dpr); ++y)
+                    if (contrast(shot.pixel(x, y), ground) > 1.3) lastInk = x / dpr;
+            return lastInk >= 0 && button.left() - lastInk >= 12;
+        };
+        const bool clearOfIt = QTest::qWaitFor(clear, soonMs);
         ASSERT_GE(lastInk, 0) << "no name drawn in the bar";
-        EXPECT_GE(button.left() - lastInk / dpr, 12)
-            << "name ends at " << lastInk / dpr << ", button at " << button.left();
+        EXPECT_TRUE(clearOfIt) << "name ends at " << lastInk << ", button at " << button.left();
     }
 }
 
@@ -301,8 +318,7 @@ TEST(FocusMarks, ALinkOrRowAReaderCanPressIsAStopOfTab) {
             p.app.defaults().set("appearance", QString::fromLatin1(scheme));
             QQuickItem* stop = p.tabUntil([&](QQuickItem* now) { return now->objectName() == c.stop; });
             ASSERT_NE(stop, nullptr) << "Tab never reached it";
-            QTest::qWait(300);
-            const QString faults = p.markFaults();
+            const QString faults = p.markFaultsOnceIn();
             EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
         }
     }
