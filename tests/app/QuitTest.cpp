@@ -18,6 +18,25 @@
 namespace {
 // Bounds a failure only: each wait ends as soon as the program is there or gone.
 constexpr int processLimitMs = 60000;
+
+// A home whose settings hold a volume the program must leave as it found it.
+struct SetHome {
+    static constexpr double volume = 0.42;
+    TestHome home;
+    SetHome() { Defaults().set(QStringLiteral("volume"), volume); }
+    // The volume in the settings file now.
+    static double written() {
+        QFile file(Defaults::standardPath());
+        if (!file.open(QIODevice::ReadOnly)) return -1;
+        return QJsonDocument::fromJson(file.readAll()).object().value("volume").toDouble(-1);
+    }
+};
+
+QProcessEnvironment offscreen() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
 } // namespace
 
 // The desktop's Quit, sent the moment VELTO shows up on the bus, while its first window is still being
@@ -28,14 +47,9 @@ TEST(Quit, TheDesktopsQuitIsHeardWhileTheFirstWindowLoads) {
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(testing::Message() << "run " << run);
-        TestHome home;
-        {
-            Defaults settings;
-            settings.set(QStringLiteral("volume"), 0.42);
-        }
+        SetHome home;
         QProcess velto;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcessEnvironment env = offscreen();
         // The program says on its error output when its first frame is on the screen.
         env.insert("QT_LOGGING_RULES", "velto.startup.info=true");
         velto.setProcessEnvironment(env);
@@ -53,9 +67,7 @@ TEST(Quit, TheDesktopsQuitIsHeardWhileTheFirstWindowLoads) {
         const QByteArray said = velto.readAllStandardError();
         EXPECT_FALSE(said.contains("velto.startup window")) << "it drew its window first:\n"
                                                             << said.toStdString();
-        QFile file(Defaults::standardPath());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value("volume").toDouble(), 0.42);
+        EXPECT_EQ(SetHome::written(), SetHome::volume);
     }
 }
 
@@ -65,14 +77,9 @@ TEST(Quit, TheDesktopsQuitIsHeardWhileTheFirstWindowLoads) {
 TEST(Quit, ASignalWhileTheLibrariesStartEndsTheProgramAsAQuit) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(testing::Message() << "signal " << signal);
-        TestHome home;
-        {
-            Defaults settings;
-            settings.set(QStringLiteral("volume"), 0.42);
-        }
+        SetHome home;
         QProcess velto;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcessEnvironment env = offscreen();
         env.insert("LD_PRELOAD", VELTO_SIGNAL_AT_LOAD);
         env.insert("VELTO_TEST_SIGNAL_AT_LOAD", QString::number(signal));
         // A sanitizer's runtime wants to be the first library; the one loaded ahead here is no concern of it.
@@ -83,8 +90,6 @@ TEST(Quit, ASignalWhileTheLibrariesStartEndsTheProgramAsAQuit) {
         ASSERT_TRUE(velto.waitForFinished(processLimitMs));
         EXPECT_EQ(velto.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
         EXPECT_EQ(velto.exitCode(), 0) << velto.readAllStandardError().toStdString();
-        QFile file(Defaults::standardPath());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value("volume").toDouble(), 0.42);
+        EXPECT_EQ(SetHome::written(), SetHome::volume);
     }
 }
