@@ -22,17 +22,8 @@
 
 namespace {
 
-struct Program : BenchProgram {
-    Program() {
-        const QString tone = QStringLiteral(VELTO_FIXTURES_DIR "/long.ogg");
-        app().player().play({benchSong(140, tone), benchSong(141, tone)});
-        if (!QTest::qWaitFor([&] { return app().player().isPlaying(); }, 5000)) qFatal("nothing plays");
-    }
-};
-
-Program& program() {
-    static Program p;
-    return p;
+BenchProgram& program() {
+    return playingProgram(QStringLiteral(VELTO_FIXTURES_DIR "/long.ogg"));
 }
 
 // The cores this process may run on: the load is put on them alone.
@@ -81,7 +72,7 @@ constexpr double stretchSeconds = 10;
 // page asks for.
 void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section,
              bool everyFrame) {
-    Program& p = program();
+    BenchProgram& p = program();
     Player& player = p.app().player();
     if (section) p.app().app().setCollectionTamsk(*section, false);
     p.go(page, 500);

@@ -25,17 +25,8 @@
 
 namespace {
 
-struct Program : BenchProgram {
-    Program() {
-        const QString tone = QStringLiteral(VELTO_FIXTURES_DIR "/long.ogg");
-        app().player().play({benchSong(140, tone), benchSong(141, tone)});
-        if (!QTest::qWaitFor([&] { return app().player().isPlaying(); }, 5000)) qFatal("nothing plays");
-    }
-};
-
-Program& program() {
-    static Program p;
-    return p;
+BenchProgram& program() {
+    return playingProgram(QStringLiteral(VELTO_FIXTURES_DIR "/long.ogg"));
 }
 
 constexpr double stretchSeconds = 10;
@@ -49,7 +40,7 @@ void restPointer(QQuickWindow* window) {
 // pause, the wall's first ripple), then the process's CPU is taken over a stretch.
 void measure(benchmark::State& state, Nav::Page page, std::optional<CollectionTamsk> section, bool playing,
              double seconds = stretchSeconds, bool everyFrame = false) {
-    Program& p = program();
+    BenchProgram& p = program();
     Player& player = p.app().player();
     if (section) p.app().app().setCollectionTamsk(*section, false);
     p.go(page, 500);
@@ -95,7 +86,7 @@ void BM_Playing(benchmark::State& state, Nav::Page page, std::optional<Collectio
 // puts the cursor on the first row and Return plays it, the rest of the list after it. The generated
 // library's files are empty: the song under the cursor is given the fixture's sound first.
 void BM_PlayingFromList(benchmark::State& state) {
-    Program& p = program();
+    BenchProgram& p = program();
     p.app().app().setCollectionTamsk(CollectionTamsk::songs, false);
     p.go(Page::collection, 500);
     QQuickItem* list = p.find(QStringLiteral("songListView"));

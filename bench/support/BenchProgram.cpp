@@ -6,6 +6,7 @@
 #include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
 #include "platform/gl/GlRenderer.h"
+#include "playback/Player.h"
 #include "shell/ProcessMemory.h"
 #include "shell/SoftwareDrawing.h"
 #include "support/ThreadClock.h"
@@ -261,4 +262,14 @@ int runProgramBenchmarks(int argc, char** argv, const std::function<void()>& end
     benchmark::Shutdown();
     end();
     return 0;
+}
+
+BenchProgram& playingProgram(const QString& tone) {
+    static BenchProgram program;
+    static const bool playing = [&] {
+        program.app().player().play({benchSong(140, tone), benchSong(141, tone)});
+        return QTest::qWaitFor([&] { return program.app().player().isPlaying(); }, 5000);
+    }();
+    if (!playing) qFatal("nothing plays");
+    return program;
 }

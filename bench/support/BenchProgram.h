@@ -63,6 +63,10 @@ private:
     QQuickWindow* m_window = nullptr;
 };
 
+// The program over the generated library with a long song playing (the fixtures' tone, by the player), made
+// once a bench process: the benches of what playing costs start from it. `tone` is the file to play.
+BenchProgram& playingProgram(const QString& tone);
+
 // GUI-thread milliseconds of each frame swapped while something ran, and the process's CPU meanwhile.
 struct Frames {
     std::vector<double> ms;
