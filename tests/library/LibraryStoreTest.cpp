@@ -631,6 +631,15 @@ QString albumOfTones(Defaults& defaults, const QString& music, const QStringList
     return album;
 }
 
+// As albumOfTones, then scanned once and cached, so that the next store made over it starts from the cache.
+QString cachedAlbumOfTones(Defaults& defaults, const QString& music, const QStringList& songs) {
+    const QString album = albumOfTones(defaults, music, songs);
+    LibraryStore first(defaults);
+    first.scanAtStart();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.startScanDone(); }, soonMs));
+    return album;
+}
+
 // The names of the song files in the collection, duplicates included.
 QStringList fileNames(const LibraryStore& store) {
     QStringList out;
@@ -770,12 +779,7 @@ TEST(LibraryStore, WhatChangesWhileANewWatchIsMadeIsFoundAfterIt) {
 TEST(LibraryStore, TheCachedStartsScanWaitsForTheWatchedFolders) {
     TestHome home;
     Defaults defaults;
-    const QString album = albumOfTones(defaults, home.folder("Music"), {"a.mp3"});
-    {
-        LibraryStore first(defaults);
-        first.scanAtStart();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return first.startScanDone(); }, soonMs));
-    }
+    const QString album = cachedAlbumOfTones(defaults, home.folder("Music"), {"a.mp3"});
     SlowWalks walks;
     LibraryStore store(defaults, {}, {}, walks.maker());
     store.scanAtStart();
@@ -801,12 +805,7 @@ TEST(LibraryStore, TheCachedStartsScanWaitsForTheWatchedFolders) {
 TEST(LibraryStore, TheCachedStartMakesItsWatchOnceTheCacheIsIn) {
     TestHome home;
     Defaults defaults;
-    const QString album = albumOfTones(defaults, home.folder("Music"), {"a.mp3"});
-    {
-        LibraryStore first(defaults);
-        first.scanAtStart();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return first.startScanDone(); }, soonMs));
-    }
+    const QString album = cachedAlbumOfTones(defaults, home.folder("Music"), {"a.mp3"});
     std::atomic<bool> go{false};
     const auto heldReader = [&]() -> std::optional<QList<Song>> {
         while (!go)
