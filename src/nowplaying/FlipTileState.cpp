@@ -12,19 +12,6 @@
 #include <cmath>
 #include <utility>
 
-void CardTurn::turn(std::function<void()> swap, std::function<void()> done) {
-    m_angle(90, m_inMs, QEasingCurve(QEasingCurve::InQuad));
-    // The swap and the way back always follow, whatever happens meanwhile.
-    m_sleep(m_inMs, [this, swap = std::move(swap), done = std::move(done)]() mutable {
-        swap();
-        m_angle(-90, 0, QEasingCurve(QEasingCurve::Linear));
-        m_sleep(edgeOnMs, [this, done = std::move(done)]() mutable {
-            m_angle(0, m_backMs, m_back);
-            if (done) m_sleep(m_backMs, std::move(done));
-        });
-    });
-}
-
 FlipTileState::FlipTileState(QObject* parent) : QObject(parent), m_clock(Clock::seconds) {
     setSleep([this](int ms, std::function<void()> then) { QTimer::singleShot(ms, this, std::move(then)); });
     m_load = [this](const FileUrl& url, std::function<void()> done) {
@@ -113,7 +100,7 @@ void FlipTileState::setSleep(CardTurn::Sleep sleep) {
     m_turn = std::make_unique<CardTurn>(
         m_sleep,
         [this](double degrees, int ms, const QEasingCurve& easing) { setAngle(degrees, ms, easing); },
-        turnInMs, turnBackMs);
+        TurnTimeline(turnInMs, turnBackMs));
 }
 
 QUrl FlipTileState::shownUrl() const {
@@ -185,24 +172,13 @@ void FlipTileState::stepTurn(quint64 run, const Item& item, double startMs, bool
     const bool slow = m_stepMs >= WallBeat::softwarePausedStepMs;
     const double t = slow && !stepped ? std::min(beat - startMs, double(m_stepMs)) : beat - startMs;
     if (t > 0) {
-        const double back = turnInMs + CardTurn::edgeOnMs;
-        const bool over = t >= back + turnBackMs || (slow && stepped);
-        double angle;
-        if (over)
-            angle = 0; // at rest
-        else if (t < turnInMs)
-            angle = 90 * QEasingCurve(QEasingCurve::InQuad).valueForProgress(t / turnInMs);
-        else if (t < back)
-            angle = -90;
-        else
-            angle = -90 * (1 - QEasingCurve(QEasingCurve::OutQuad).valueForProgress((t - back) / turnBackMs));
+        const TurnTimeline::At at = m_turn->timeline().at(t);
+        const bool over = at.phase == TurnTimeline::Phase::over || (slow && stepped);
+        const double angle = over ? 0.0 : at.angle;
         // The view starts drawing the tile on its own with the turn's first step.
-        if (!std::exchange(m_steppedTurning, true) && m_turns++ == 0) {
-            unhold();
-            emit turningChanged();
-        }
+        if (!std::exchange(m_steppedTurning, true)) startTurning();
         emit stepping();
-        if (!swapped && (t >= turnInMs || over)) {
+        if (!swapped && (at.swapped() || over)) {
             swapped = true;
             show(item);
         }
@@ -236,6 +212,12 @@ void FlipTileState::setRest(const std::optional<Item>& item) {
     if (same(item, m_rest)) return;
     m_rest = item;
     emit restChanged();
+}
+
+void FlipTileState::startTurning() {
+    if (m_turns++ > 0) return;
+    unhold();
+    emit turningChanged();
 }
 
 void FlipTileState::turnEnded() {
@@ -326,10 +308,7 @@ void FlipTileState::setItem(const QString& id, const QUrl& url, const QString& p
             // way stops, this one's picture being the later one.
             ++m_angleRun;
             if (std::exchange(m_steppedTurning, false)) --m_turns;
-            if (m_turns++ == 0) {
-                unhold();
-                emit turningChanged();
-            }
+            startTurning();
             m_turn->turn([this, turning] { show(turning); }, [this] { turnEnded(); });
         });
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CardTurn.h"
+
 #include "library/FileUrl.h"
 
 #include <QEasingCurve>
@@ -12,34 +14,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// A card turning over to show something new: it swings edge-on with an ease-in, the picture changes while
-// it cannot be seen (at −90°, so it comes back from the other side), and it swings back with an ease-out.
-// A cover tile of the wall and the Now Playing cover share it. The later change wins: each turn swaps in
-// its own picture, so the last to swap is what stays. `done` follows once the card is back facing the viewer.
-class CardTurn {
-public:
-    using Sleep = std::function<void(int ms, std::function<void()>)>;
-    // Where the angle goes next and how: the view animates to it over `ms` with `easing` (0: at once).
-    using Angle = std::function<void(double degrees, int ms, const QEasingCurve& easing)>;
-
-    // `back` is the curve of the way back: an ease-out for a tile, a spring for the Now Playing cover.
-    CardTurn(Sleep sleep, Angle angle, int inMs, int backMs,
-             QEasingCurve back = QEasingCurve(QEasingCurve::OutQuad))
-        : m_sleep(std::move(sleep)), m_angle(std::move(angle)), m_inMs(inMs), m_backMs(backMs),
-          m_back(std::move(back)) {}
-
-    void turn(std::function<void()> swap, std::function<void()> done = {});
-
-    // How long the card stays edge-on after the swap, before it turns back.
-    static constexpr int edgeOnMs = 16;
-
-private:
-    Sleep m_sleep;
-    Angle m_angle;
-    int m_inMs, m_backMs;
-    QEasingCurve m_back;
-};
 
 class FlipTileState;
 
@@ -202,6 +176,8 @@ private:
     void read(const Item& item, std::function<void()> done);
     void show(const std::optional<Item>& item);
     void setRest(const std::optional<Item>& item);
+    // A turn begins: the view draws the tile on its own from now until the last turn under way ends.
+    void startTurning();
     void turnEnded();
     // A turn starts while the tile is held: it is drawn on its own anyway, and comes to rest at that turn's
     // end.

@@ -294,6 +294,33 @@ const QUrl coverB = QUrl::fromLocalFile("/m/b.mp3");
 const QUrl coverC = QUrl::fromLocalFile("/m/c.mp3");
 } // namespace
 
+// A turn's phases, read at moments of it: out with the old picture under an ease-in, the swap as the card
+// goes edge-on (and shows its other side), a moment there, then back under the given curve; at rest after
+// the last phase, and the picture swapped from edge-on on.
+TEST(FlipTile, ATurnsTimelineGivesPhaseAngleAndSwap) {
+    using Phase = TurnTimeline::Phase;
+    const TurnTimeline turn(200, 400);
+    EXPECT_EQ(turn.lengthMs(), 200 + TurnTimeline::edgeOnMs + 400);
+    struct Case {
+        double ms;
+        Phase phase;
+        double angle;
+    } cases[] = {{0, Phase::out, 0},        {100, Phase::out, 22.5},     {199.9, Phase::out, 89.91},
+                 {200, Phase::edgeOn, -90}, {215.9, Phase::edgeOn, -90}, {216, Phase::back, -90},
+                 {416, Phase::back, -22.5}, {615.9, Phase::back, 0},     {616, Phase::over, 0},
+                 {5000, Phase::over, 0}};
+    for (const Case& c : cases) {
+        const TurnTimeline::At at = turn.at(c.ms);
+        EXPECT_EQ(at.phase, c.phase) << c.ms;
+        EXPECT_NEAR(at.angle, c.angle, 0.01) << c.ms;
+        EXPECT_EQ(at.swapped(), c.phase != Phase::out) << c.ms;
+    }
+    // The way back follows the curve it is given.
+    const TurnTimeline linear(200, 400, QEasingCurve(QEasingCurve::Linear));
+    EXPECT_NEAR(linear.at(416).angle, -45, 1e-9);
+    EXPECT_NEAR(linear.at(416).progress, 0.5, 1e-9);
+}
+
 TEST(FlipTile, EntranceCountsFromTheStartOfLoading) {
     struct Case {
         double load;
