@@ -42,39 +42,11 @@ layout(std140, binding = 0) uniform buf {
 };
 layout(binding = 1) uniform sampler2D face;
 
-const vec3 weights = vec3(0.3, 0.59, 0.11);
+#include "WallLook.glsl"
 
-float lum(vec3 c) {
-    return dot(c, weights);
-}
-
-vec3 withLum(vec3 c, float l) {
-    c += l - lum(c);
-    float m = lum(c);
-    float lo = min(min(c.r, c.g), c.b);
-    float hi = max(max(c.r, c.g), c.b);
-    if (lo < 0.0) c = m + (c - m) * m / max(m - lo, 1e-5);
-    if (hi > 1.0) c = m + (c - m) * (1.0 - m) / max(hi - m, 1e-5);
-    return c;
-}
-
-// The wall's grey, wash and light for the premultiplied colour `p` at the wall point `px`, as TintedWall.frag
-// makes them.
+// The wall's grey, wash and light for the premultiplied colour `p` at the wall point `px`.
 vec4 tinted(vec4 p, vec2 px) {
-    float a = p.a;
-    vec3 grey = vec3(lum(p.rgb));
-    vec2 along = vec2(wallSize.x, -wallSize.y);
-    float t = clamp(dot(px - vec2(0.0, wallSize.y), along) / max(dot(along, along), 1.0), 0.0, 1.0);
-    vec3 wash = mix(washFrom.rgb, washTo.rgb, t);
-    vec3 greyStraight = a > 0.0 ? grey / a : vec3(0.0);
-    vec3 washed = withLum(wash, lum(greyStraight));
-    float s = washOpacity;
-    vec3 c1 = s * (1.0 - a) * wash + s * a * washed + (1.0 - s) * grey;
-    float a1 = s + a * (1.0 - s);
-    float g = lightOpacity * clamp(1.0 - length(px - vec2(wallSize.x, 0.0)) / max(lightRadius, 1.0), 0.0, 1.0);
-    vec3 c2 = g * (1.0 - a1) * light.rgb + g * (c1 + a1 * light.rgb - c1 * light.rgb) + (1.0 - g) * c1;
-    float a2 = g + a1 * (1.0 - g);
-    return vec4(c2, a2);
+    return tinted(p, px, wallSize, washFrom, washTo, washOpacity, light, lightOpacity, lightRadius);
 }
 
 // A value as a texture of 8 bits a channel keeps it.
@@ -102,9 +74,7 @@ void main() {
     }
     vec2 px = offset + qt_TexCoord0 * extent;
     vec2 q = origin + drift * (px - origin);
-    vec2 line = shadeTo - shadeFrom;
-    float st = clamp(dot(q - shadeFrom, line) / max(dot(line, line), 1e-6), 0.0, 1.0);
-    float shade = st < 0.5 ? mix(shadeAlphas.x, shadeAlphas.y, st * 2.0) : mix(shadeAlphas.y, shadeAlphas.z, st * 2.0 - 1.0);
+    float shade = shadeAt(shadeAlong(q, shadeFrom, shadeTo), shadeAlphas);
 
     // As WallPicture.frag reads the washed layer at this point, linearly between its texels.
     vec2 uv = px / pictureSize;
@@ -115,5 +85,5 @@ void main() {
     vec4 c = mix(mix(restingTexel(i), restingTexel(i + vec2(1.0, 0.0)), f.x),
                  mix(restingTexel(i + vec2(0.0, 1.0)), restingTexel(i + vec2(1.0, 1.0)), f.x), f.y)
              * (inside.x * inside.y);
-    fragColor = vec4((c.rgb + ground.rgb * (1.0 - c.a)) * (1.0 - shade), 1.0) * qt_Opacity;
+    fragColor = vec4(onGround(c, ground.rgb, shade), 1.0) * qt_Opacity;
 }

@@ -9,11 +9,11 @@
 #include <QVector3D>
 
 // The wall's washed picture made ready, on the CPU, to be drawn as a plain opaque picture: laid on the page's
-// ground and darkened by the shade that carries the song block, as the wall's shader pass draws it
-// (WallPicture.frag). In software GL that pass costs a third of every frame of Now Playing; a plain picture
-// drifted by the scene graph takes Mesa's fast path for pictures instead, at a fraction of that. The shade
-// lies still on the page while the picture drifts under it, so a picture baked at one scale of the drift
-// holds the shade where it was then: it is baked again once the shade would be seen to have moved.
+// ground and darkened by the shade that carries the song block, as the wall's shaders do it (`onGround` and
+// `shadeAt` in WallLook.glsl). In software GL a shader pass over the whole page runs on Mesa's general path
+// at every frame; a plain picture drifted by the scene graph takes its fast path for pictures instead. The
+// shade lies still on the page while the picture drifts under it, so a picture baked at one scale of the
+// drift holds the shade where it was then: it is baked again once the shade would be seen to have moved.
 namespace WallBake {
 
 // The shade along the line from `from` to `to` (page points): `alphas.x()` black at its start, `.y()` half

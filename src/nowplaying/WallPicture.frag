@@ -4,7 +4,7 @@
 // result is opaque, so nothing under it is drawn. Where the picture is read and where a pixel lies along
 // the shade's line come from the vertex shader (WallPicture.vert).
 layout(location = 0) in vec2 pictureAt;
-layout(location = 1) in float shadeAt;
+layout(location = 1) in float shadePlace;
 layout(location = 0) out vec4 fragColor;
 
 layout(std140, binding = 0) uniform buf {
@@ -25,12 +25,11 @@ layout(std140, binding = 0) uniform buf {
 };
 layout(binding = 1) uniform sampler2D picture;
 
+#include "WallLook.glsl"
+
 void main() {
     // Below a wall shorter than the page (a tall, narrow window) lies the bare ground.
     vec2 inside = step(vec2(0.0), pictureAt) * step(pictureAt, vec2(1.0));
     vec4 c = texture(picture, pictureAt) * (inside.x * inside.y);
-    vec3 col = c.rgb + ground.rgb * (1.0 - c.a);
-    float t = clamp(shadeAt, 0.0, 1.0) * 2.0;
-    float a = t < 1.0 ? mix(shadeAlphas.x, shadeAlphas.y, t) : mix(shadeAlphas.y, shadeAlphas.z, t - 1.0);
-    fragColor = vec4(col * (1.0 - a), 1.0) * qt_Opacity;
+    fragColor = vec4(onGround(c, ground.rgb, shadeAt(shadePlace, shadeAlphas)), 1.0) * qt_Opacity;
 }

@@ -4,7 +4,7 @@
 layout(location = 0) in vec4 qt_Vertex;
 layout(location = 1) in vec2 qt_MultiTexCoord0;
 layout(location = 0) out vec2 pictureAt;
-layout(location = 1) out float shadeAt;
+layout(location = 1) out float shadePlace;
 
 layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
@@ -23,10 +23,11 @@ out gl_PerVertex {
     vec4 gl_Position;
 };
 
+#include "WallLook.glsl"
+
 void main() {
     vec2 q = qt_MultiTexCoord0 * pageSize;
     pictureAt = (origin + (q - origin) / drift) / pictureSize;
-    vec2 line = shadeTo - shadeFrom;
-    shadeAt = dot(q - shadeFrom, line) / max(dot(line, line), 1e-6);
+    shadePlace = shadeAlong(q, shadeFrom, shadeTo);
     gl_Position = qt_Matrix * qt_Vertex;
 }
