@@ -39,8 +39,9 @@ void onSignal(int sig) {
 
 using Clock = std::chrono::steady_clock;
 
-// Reads the pipe for as long as the process lives. The first signal asks the application to quit and, when
-// the program gave a limit, starts the count to the end.
+// Reads the pipe for as long as the process lives. Each signal is handed to `deliver`, which posts it to the
+// GUI thread; the first also marks the quit as requested and, when the program gave a limit, starts the
+// count to the end, which this thread acts on by itself.
 void watch(std::function<void(int)> deliver) {
     std::optional<Clock::time_point> endAt;
     for (;;) {
@@ -120,7 +121,7 @@ void QuitSignals::deliver(int signal) {
         QMutexLocker lock(&liveMutex);
         objects = live();
     }
-    // On the GUI thread, where the objects live: one that a slot ends meanwhile is told no more.
+    // On the GUI thread: one that a slot ends meanwhile is told no more.
     for (QuitSignals* object : std::as_const(objects)) {
         bool living = false;
         {
