@@ -1,6 +1,6 @@
-// The player's queue and transport: what plays, moving through the queue, the engine's reports and the
-// watch on songs that make no progress; then the views' commands, and the desktop's controls and the end of
-// the program. Likes and counts, volume and fades, and Smart DJ are parts of their own.
+// The player's queue and transport: what plays, moving through the queue, the engine's reports and acting on
+// the watch on songs that make no progress; then the views' commands, and the desktop's controls and the end
+// of the program. Likes and counts, volume and fades, the stall rule and Smart DJ are parts of their own.
 #include "Player.h"
 
 #include "PlayerKeys.h"
@@ -357,94 +357,35 @@ void Player::setPosition(double seconds) {
     emit positionChanged();
 }
 
-void Player::restartStallClock(double position, bool clockRestarts) {
-    m_lastSeenPosition = position;
-    m_progressSince = m_now();
-    m_moved = false;
-    m_runningSince = m_lastRunning = NAN;
-    m_clockRestarts = clockRestarts;
-    m_lastBuffering = -1;
-}
-
-void Player::noteProgress(const MediaBackend::Progress& now, qint64 wall) {
-    m_progressSince = wall;
-    // Unknown while the song is not on the engine's clock: then it counts from the next look that is.
-    m_runningSince = now.started ? now.runningTime : NAN;
-    m_clockRestarts = false;
-}
-
 void Player::observePosition() {
     const MediaBackend::Progress now = m_backend.progress();
     const qint64 wall = m_now();
-    if (std::isfinite(now.position)) {
-        if (!(std::abs(now.position - m_lastSeenPosition) < 0.001)) {
-            // The first time seen after a resume is where the song stands, not a move: a song whose time
-            // only shows up late gets no more time for that.
-            if (std::isfinite(m_lastSeenPosition)) {
-                m_moved = true;
-                noteProgress(now, wall);
-            }
-            m_lastSeenPosition = now.position;
-        }
-        setPosition(now.position);
-    }
-    // Data arriving into a buffer is progress too, though the position waits for it. An engine still being
-    // made has not had the song yet: its time counts from the engine's arrival.
-    if ((now.buffering >= 0 && now.buffering != m_lastBuffering) || now.starting) noteProgress(now, wall);
-    m_lastBuffering = now.buffering;
-
-    const bool watched = m_isPlaying || m_awaitingStart;
-    if (!watched || m_progressSince < 0) {
+    m_stall.see(now, current() ? current()->duration : 0.0, wall);
+    if (std::isfinite(now.position)) setPosition(now.position);
+    if (!m_isPlaying && !m_awaitingStart) {
         m_stallDeadline.stop();
         return;
     }
-    // On the engine's clock, a standstill is the time that clock ran since the last progress. A load or a
-    // seek starts the clock again at 0; after a resume it is taken up at the first look.
-    const bool onClock = now.started && std::isfinite(now.runningTime);
-    if (onClock) {
-        if (!std::isfinite(m_runningSince)) m_runningSince = m_clockRestarts ? 0.0 : now.runningTime;
-        // The engine's clock started again (the engine reopened the song): so does the standstill.
-        else if (std::isfinite(m_lastRunning) && now.runningTime < m_lastRunning)
-            m_runningSince = 0;
-        m_lastRunning = now.runningTime;
-    }
-    // The song has ended; the engine's report is on its way.
-    if (now.ended) {
+    const StallWatch::Verdict verdict = m_stall.verdict(wall);
+    switch (verdict.kind) {
+    case StallWatch::Verdict::Kind::playingOn:
         m_stallDeadline.stop();
         return;
-    }
-    const qint64 still =
-        onClock ? qint64(std::llround((now.runningTime - m_runningSince) * 1000.0)) : wall - m_progressSince;
-    double length = now.duration;
-    if (!(length > 0)) length = current() ? current()->duration : 0.0;
-    const bool atEnd =
-        now.started && length > 0 && std::isfinite(now.position) && now.position >= length - endMarginSeconds;
-    if (atEnd) {
-        // Ended, not stalled: the end is awaited, and when the engine never tells of it, it is taken as
-        // told, so that the list goes on.
-        if (still >= m_stallLimitMs) {
-            qWarning() << "no end of stream from" << (current() ? current()->path() : QString())
-                       << "at its end: going on";
-            onEnded(m_generation);
-            return;
-        }
-        armStallDeadline(m_stallLimitMs - still);
+    case StallWatch::Verdict::Kind::atTheEnd:
+        qWarning() << "no end of stream from" << (current() ? current()->path() : QString())
+                   << "at its end: going on";
+        onEnded(m_generation);
         return;
-    }
-    // Stalled soon after it got going: within the stall limit of its start, a short standstill is enough.
-    const bool early = m_moved && onClock && m_runningSince * 1000.0 < m_stallLimitMs;
-    const qint64 allowed = early ? std::min(stallAfterStartMs, m_stallLimitMs) : m_stallLimitMs;
-    if (still >= allowed) {
+    case StallWatch::Verdict::Kind::stalled:
         cannotPlay(QStringLiteral("no progress"));
         return;
+    case StallWatch::Verdict::Kind::waitUntil:
+        // Told when the limit comes, not at the first look after it; but never sooner than a few
+        // milliseconds apart, since an engine whose clock stands still (a hung output) leaves the remainder
+        // where it was.
+        m_stallDeadline.start(int(std::max<qint64>(verdict.until - wall, 20)));
+        return;
     }
-    armStallDeadline(allowed - still);
-}
-
-void Player::armStallDeadline(qint64 remainingMs) {
-    // Told when the limit comes, not at the first look after it; but never sooner than a few milliseconds
-    // apart, since an engine whose clock stands still (a hung output) leaves the remainder where it was.
-    m_stallDeadline.start(int(std::max<qint64>(remainingMs, 20)));
 }
 
 void Player::onStarted(quint64 generation) {

@@ -6,6 +6,7 @@
 #include "PlayerSmartDJ.h"
 #include "RelatedArtists.h"
 #include "SmartDJ.h"
+#include "StallWatch.h"
 #include "VolumeAndFades.h"
 #include "library/Song.h"
 #include "platform/gst/MediaBackend.h"
@@ -81,26 +82,8 @@ public:
     static constexpr double restartThreshold = 3.0;
     static constexpr double defaultVolume = VolumeAndFades::defaultVolume;
     static inline const QString volumeKey = VolumeAndFades::volumeKey;
-    // How long a song may go without making progress before it counts as unplayable: some broken files
-    // keep the decoder busy forever without reaching an end or an error. Progress is judged from the engine
-    // itself: while the song plays on the engine's clock, a standstill is time that clock ran while the
-    // position stood still, so a late look from a busy GUI thread sees the song as far on as it really is.
-    // Before the engine has started the song (and while a seek settles) there is no such clock, and the
-    // limit runs on the monotonic clock from the load. A song is given this long from its start to get going
-    // (a disk may have to spin up); once under way that long it may stand still this long too (a network
-    // share that hiccups). The limit is kept to the millisecond by a timer of its own, not by the next
-    // quarter-second look at the position, and stays below five seconds: a song that never gets going is
-    // told within five seconds of its start on a quiet machine.
-    static constexpr int defaultStallLimitMs = 4500;
-    // How long a song that got going may stand still on the engine's clock before it is given up, while it
-    // is still within the stall limit of its start. A broken file often plays a moment and then stalls with
-    // its decoder spinning: it is let go at once, not a whole stall limit later, so it is told within the
-    // stall limit of its start and its spinning costs a second, not five.
-    static constexpr int stallAfterStartMs = 1000;
-    // A song whose position is this close to its length is at its end, not stalled: the engine's report of
-    // the end may be on its way (audio outputs drain their buffers first, a busy thread hands it on late).
-    // It waits for that report; one that never comes is taken as the end after the stall limit.
-    static constexpr double endMarginSeconds = 0.5;
+    // How long a song may go without making progress before it counts as unplayable (see StallWatch).
+    static constexpr int defaultStallLimitMs = StallWatch::defaultLimitMs;
     // A pause this soon after the end of a song started the next one was meant for the song that ended: the
     // next is paused at once, at its start, rather than heard under a fade.
     static constexpr double pauseAfterEndSeconds = 0.5;
@@ -234,7 +217,7 @@ public:
     // after the queue has been re-mapped onto newer song values.
     void updateNowPlaying();
 
-    void setStallLimit(int milliseconds) { m_stallLimitMs = milliseconds; }
+    void setStallLimit(int milliseconds) { m_stall.setLimit(milliseconds); }
     // Where the no-progress watch reads the time, in milliseconds of a monotonic clock; tests step their own.
     using Milliseconds = std::function<qint64()>;
     void setProgressClock(Milliseconds now) { m_now = std::move(now); }
@@ -277,12 +260,13 @@ private:
     void post(const QString& text) { setNotice(Notice::make(text)); }
     void setIsPlaying(bool playing);
     void setPosition(double seconds);
+    // Follows the engine's position, and acts on the no-progress watch's verdict.
     void observePosition();
     // The no-progress watch starts again: at a load or a seek from `position` with the engine's clock
     // starting again at 0, at a resume from wherever the engine stands.
-    void restartStallClock(double position = NAN, bool clockRestarts = false);
-    void noteProgress(const MediaBackend::Progress& now, qint64 wall);
-    void armStallDeadline(qint64 remainingMs);
+    void restartStallClock(double position = NAN, bool clockRestarts = false) {
+        m_stall.restart(m_now(), position, clockRestarts);
+    }
     void cannotPlay(const QString& reason);
     std::optional<Song> resolved(const QVariant& item) const;
     QList<Song> resolved(const QVariantList& items) const;
@@ -328,20 +312,13 @@ private:
     const LibraryStore* m_library = nullptr;
     const LastFMStore* m_lastFM = nullptr;
     QTimer m_positionTimer;
-    // Fires when the song, standing still, reaches its stall limit (on m_now's clock, as last seen).
+    // Fires when the watch says to look again: a stall is told when its limit comes, not at the next
+    // quarter-second look at the position.
     QTimer m_stallDeadline;
     Milliseconds m_now;
-    qint64 m_progressSince = -1; // on m_now's clock, when the song last made progress; -1 before any song
-    bool m_moved = false;        // whether the position has moved since the load, seek or resume
-    double m_lastSeenPosition = 0;
-    // The engine's running time when the song last made progress (NaN: at the next look); and the last seen.
-    double m_runningSince = NAN;
-    double m_lastRunning = NAN;
-    bool m_clockRestarts = false; // the engine's clock starts again at 0 for this watch (a load or a seek)
-    int m_lastBuffering = -1;
+    StallWatch m_stall;
     // The song was started by the end of the one before, and no one has touched it since.
     bool m_startedByEnd = false;
-    int m_stallLimitMs = defaultStallLimitMs;
     // From a load until the engine says the song has started: a broken file can keep its decoder busy while
     // it never starts, paused or not, so the watch runs until then.
     bool m_awaitingStart = false;
