@@ -13,6 +13,11 @@
 #include <utility>
 
 FlipTileState::FlipTileState(QObject* parent) : QObject(parent), m_clock(Clock::seconds) {
+    const auto drawing = [this] {
+        if (std::exchange(m_drawnOnItsOwn, drawnOnItsOwn()) != m_drawnOnItsOwn) emit drawnOnItsOwnChanged();
+    };
+    connect(this, &FlipTileState::turningChanged, this, drawing);
+    connect(this, &FlipTileState::heldChanged, this, drawing);
     setSleep([this](int ms, std::function<void()> then) { QTimer::singleShot(ms, this, std::move(then)); });
     m_load = [this](const FileUrl& url, std::function<void()> done) {
         ArtworkCache* cache = ArtworkCache::create(qmlEngine(this), nullptr);

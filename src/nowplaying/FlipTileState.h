@@ -80,6 +80,9 @@ class FlipTileState : public QObject {
     // Its turn over, the tile is still drawn on its own at rest, until the wall's picture takes it
     // (HeldTiles).
     Q_PROPERTY(bool held READ held NOTIFY heldChanged)
+    // Whether the view draws the tile on its own, above the wall's picture: while it turns and while it is
+    // held after its turn. Otherwise the wall's picture draws it, as it shows at rest.
+    Q_PROPERTY(bool drawnOnItsOwn READ drawnOnItsOwn NOTIFY drawnOnItsOwnChanged)
     // The tiles of its wall held after their turns; none: the tile comes to rest as its turn ends.
     Q_PROPERTY(HeldTiles* holder READ holder WRITE setHolder NOTIFY holderChanged)
     Q_PROPERTY(double angle READ angle NOTIFY angleChanged)
@@ -122,6 +125,7 @@ public:
     // From the start of a turn until the tile faces the viewer again.
     bool turning() const { return m_turns > 0; }
     bool held() const { return m_held; }
+    bool drawnOnItsOwn() const { return turning() || held(); }
     HeldTiles* holder() const { return m_holder; }
     void setHolder(HeldTiles* holder);
     // The holder lets the tile come to rest: what it shows now goes into the wall's picture.
@@ -153,6 +157,7 @@ signals:
     void restChanged();
     void turningChanged();
     void heldChanged();
+    void drawnOnItsOwnChanged();
     void holderChanged();
     void angleChanged();
     void fadedChanged();
@@ -192,6 +197,8 @@ private:
     std::optional<Item> m_rest;
     int m_turns = 0; // turns under way
     bool m_held = false;
+    // As last told: it changes with the two above, but not with every change of either.
+    bool m_drawnOnItsOwn = false;
     QPointer<HeldTiles> m_holder;
     std::optional<QString> m_next; // the id the latest turn brings in
     bool m_arrived = false;

@@ -47,7 +47,7 @@ Item {
             required property int index
             readonly property FlipTile tile: tiles.wall.made > slot.index ? tiles.wall.tileAt(slot.index) : null
             readonly property bool turning: slot.tile !== null && slot.tile.card.turning
-            readonly property bool drawn: slot.turning || (slot.tile !== null && slot.tile.card.held)
+            readonly property bool drawn: slot.tile !== null && slot.tile.card.drawnOnItsOwn
             property TurningTile drawing: null
             property bool counted: false
             function follow() {

@@ -539,14 +539,18 @@ TEST(FlipTile, EndedTurnsComeToRestTogetherOnThePausedBeat) {
             for (TileRig& rig : rigs)
                 rig.runUntil(t);
         };
-        std::vector<std::unique_ptr<QSignalSpy>> rests;
+        std::vector<std::unique_ptr<QSignalSpy>> rests, drawn;
         for (TileRig& rig : rigs) {
             rests.push_back(std::make_unique<QSignalSpy>(&rig.tile, &FlipTileState::restChanged));
-            // The view draws a tile on its own while it turns or is held: that never lapses between the two.
-            QObject::connect(&rig.tile, &FlipTileState::turningChanged, [&rig] {
-                EXPECT_TRUE(rig.tile.turning() || rig.tile.held() || rig.tile.restId() == rig.tile.shownId())
-                    << "a tile neither drawn on its own nor at rest in the wall's picture";
-            });
+            drawn.push_back(std::make_unique<QSignalSpy>(&rig.tile, &FlipTileState::drawnOnItsOwnChanged));
+            // The view draws a tile on its own while it turns or is held: that never lapses between the two,
+            // and the wall's picture shows what the tile shows once it is no longer drawn on its own.
+            for (const auto change : {&FlipTileState::turningChanged, &FlipTileState::heldChanged,
+                                      &FlipTileState::drawnOnItsOwnChanged})
+                QObject::connect(&rig.tile, change, [&rig] {
+                    EXPECT_TRUE(rig.tile.drawnOnItsOwn() || rig.tile.restId() == rig.tile.shownId())
+                        << "a tile neither drawn on its own nor at rest in the wall's picture";
+                });
         }
 
         // Each turn but the last of a batch ends held, one after the other.
@@ -580,6 +584,9 @@ TEST(FlipTile, EndedTurnsComeToRestTogetherOnThePausedBeat) {
             EXPECT_FALSE(rigs[k].tile.held()) << k;
             EXPECT_EQ(rigs[k].tile.restId(), "picture:B") << k;
             EXPECT_EQ(rests[k]->size(), 1) << k;
+            // Drawn on its own from the turn's first step until the batch came to rest, once.
+            EXPECT_EQ(drawn[k]->size(), 2) << k;
+            EXPECT_FALSE(rigs[k].tile.drawnOnItsOwn()) << k;
         }
         EXPECT_EQ(holder.count(), 0);
 

@@ -559,7 +559,7 @@ struct HeldScene {
             softwareWallOver(QStringLiteral("id: software; Component.onCompleted: picture.visible = false"));
         const QByteArray qml = wallScene(
             QStringLiteral("objectName: \"tile\"; url: \"\"; height: 80; stepMs: 200; holder: held"),
-            QStringLiteral("visible: tile.card.turning || tile.card.held") +
+            QStringLiteral("visible: tile.card.drawnOnItsOwn") +
                 (software ? QStringLiteral("; software: software") : QString()),
             QStringLiteral("HeldTiles { id: held; objectName: \"held\" }") +
                 (software ? softwareWall : QString()));
@@ -1065,7 +1065,7 @@ TEST(NowPlayingWindow, TheWallShowsTheLibrarysCovers) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (FlipTileState* card : cards)
-                if (card->turning() || card->held()) turning = card;
+                if (card->drawnOnItsOwn()) turning = card;
             return turning != nullptr;
         },
         30000));
@@ -1112,7 +1112,7 @@ TEST(NowPlayingWindow, ATurnTakesUpTheDrawingOfATurnThatIsOver) {
     const auto still = [&] {
         held->settle();
         return std::none_of(tiles.cbegin(), tiles.cend(),
-                            [&](QQuickItem* t) { return card(t)->turning() || card(t)->held(); });
+                            [&](QQuickItem* t) { return card(t)->drawnOnItsOwn(); });
     };
     ASSERT_TRUE(QTest::qWaitFor(still, 30000));
     // Two tiles that show different items.
@@ -1135,7 +1135,7 @@ TEST(NowPlayingWindow, ATurnTakesUpTheDrawingOfATurnThatIsOver) {
     const auto turn = [&](QQuickItem* tile, const QVariantList& values) -> QQuickItem* {
         QPointer<QQuickItem> seen;
         const auto look = [&] {
-            if (seen || !(card(tile)->turning() || card(tile)->held())) return;
+            if (seen || !card(tile)->drawnOnItsOwn()) return;
             QList<QQuickItem*> drawings;
             collect(turningTiles, "turningTile", drawings);
             for (QQuickItem* drawing : drawings)
@@ -1143,8 +1143,7 @@ TEST(NowPlayingWindow, ATurnTakesUpTheDrawingOfATurnThatIsOver) {
                     seen = drawing;
         };
         QObject watch;
-        QObject::connect(card(tile), &FlipTileState::turningChanged, &watch, look);
-        QObject::connect(card(tile), &FlipTileState::heldChanged, &watch, look);
+        QObject::connect(card(tile), &FlipTileState::drawnOnItsOwnChanged, &watch, look);
         int k = 0;
         for (const char* role : {"itemId", "url", "pictureOf"})
             tile->setProperty(role, values[k++]);
