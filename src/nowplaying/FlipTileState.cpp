@@ -154,13 +154,13 @@ void FlipTileState::setAngle(double degrees, int ms, const QEasingCurve& easing)
     emit angleChanged();
 }
 
-// One step of a turn the tile makes itself. The turn runs as an animated one does (out to edge-on with the
-// old picture, the swap, a moment edge-on, back with the new picture) from the beat `startMs`; each beat
-// after it shows the angle and the picture of that moment, and nothing changes between beats. So everything a
-// turn changes (its picture, its angle, its end) falls on a beat, and a turn of a coarse beat is a few
-// steps. On the slow beat of a pause it is two: out near edge-on with the old picture, then at rest with the
-// new one. A step back in between would show the new picture a little turned, a cue the eye hardly takes at
-// five frames a second, for a frame of the whole window: a quarter of the frames the paused page draws.
+// One step of a turn the tile makes itself. The turn runs along the timeline an animated one plays (out to
+// edge-on with the old picture, the swap, a moment edge-on, back with the new picture) from the beat
+// `startMs`; each beat after it shows the angle and the picture of that moment, and nothing changes between
+// beats. So everything a turn changes (its picture, its angle, its end) falls on a beat, and a turn of a
+// coarse beat is a few steps. On the slow beat of a pause it is two: out near edge-on with the old picture,
+// then at rest with the new one. A step back in between would show the new picture a little turned, a cue the
+// eye hardly takes on so slow a beat, for a frame of the whole window, of which the paused page draws few.
 // There the first step shows the turn as it stood at the first beat even when its timer came later (a busy
 // machine, a long frame): a turn is never over in one step, which would swap the picture unseen and draw
 // nothing of the turn.

@@ -31,12 +31,13 @@ class HeldTiles : public QObject {
     // each on its own in every frame.
     Q_PROPERTY(bool written READ written WRITE setWritten NOTIFY writtenChanged)
 public:
-    // How many ended turns share one redraw of the wall's picture. Drawn on its own, each held tile costs a
-    // pass over its place in every frame meanwhile, far less than a redraw; four measured cheaper than two
-    // or eight. Written into the picture, a held tile costs nothing a frame, and the redraws grow rarer: a
-    // redraw there costs a frame four times a plain one (both layers over the whole page, read back and
-    // baked), while a held tile keeps only its drawing (a layer and the cover at the tile's size). A third
-    // of the wall is held at most; a pause redraws about once in 25 s rather than in 12.
+    // How many ended turns share one redraw of the wall's picture: each held tile costs something while it
+    // waits, each redraw saved spares a dear frame. Drawn on its own, a held tile costs a pass over its place
+    // in every frame meanwhile, far less than a redraw, but the passes add up: a small batch. Written into
+    // the picture, a held tile costs nothing a frame, and a redraw there is dearer still (both layers over
+    // the whole page, read back and baked), while a held tile keeps only its drawing (a layer and the cover
+    // at the tile's size): a large batch. What to weigh them by is the paused page's cost in software GL
+    // (NowPlayingBench's idle case).
     static constexpr int drawnBatch = 4;
     static constexpr int writtenBatch = 24;
 

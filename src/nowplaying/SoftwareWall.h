@@ -16,13 +16,12 @@ class WallPatch;
 
 // The wall as the page shows it (WallPicture's look: the washed picture drifted about `origin`, on the
 // ground, under the shade), for a window drawn in software GL. WallPicture draws it with a shader pass over
-// the whole page in every frame, which Mesa's software rasteriser runs on its general path: about a third of
-// a frame of Now Playing. Here the washed picture is read back from its layer whenever the layer is redrawn
-// (a tile came to rest, the tint moved), laid on the ground and shaded on the CPU once (WallBake), and drawn
-// as a plain opaque picture that the scene graph drifts: a picture Mesa draws on its fast path. The item must
-// not be clipped by an item above it (a clip turns the fast path off), and the window needs no depth or
-// stencil buffer (SoftwareDrawing sees to that). The picture drawn covers only the page: its size is the
-// item's.
+// the whole page in every frame, which Mesa's software rasteriser runs on its general path. Here the washed
+// picture is read back from its layer whenever the layer is redrawn (a tile came to rest, the tint moved),
+// laid on the ground and shaded on the CPU once (WallBake), and drawn as a plain opaque picture that the
+// scene graph drifts: a picture Mesa draws on its fast path. The item must not be clipped by an item above it
+// (a clip turns the fast path off), and the window needs no depth or stencil buffer (SoftwareDrawing sees to
+// that). The picture drawn covers only the page: its size is the item's.
 class SoftwareWall : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
