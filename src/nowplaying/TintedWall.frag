@@ -1,7 +1,5 @@
 #version 440
-// The wall's picture made grey, washed in two colours and lit in one pass. Each step is drawn over the
-// result of the one before as a layer of its own would be, with the pixel's coverage taken into account,
-// so the gaps between the tiles take the wash as well.
+// The wall's picture made grey, washed in two colours and lit in one pass (`tinted`, WallLook.glsl).
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 
