@@ -40,7 +40,14 @@ void keepFreedMemoryFor(ssize_t ms) {
 
 void holdFreedMemoryThroughTheStart(LibraryStore& library) {
     // Loaded already, with no cache to read: the collection comes from a first scan.
-    if (library.loaded()) keepFreedMemoryFor(firstScanKeepMs);
+    if (library.loaded()) {
+        keepFreedMemoryFor(firstScanKeepMs);
+    } else {
+        keepFreedMemoryFor(cacheReadKeepMs);
+        QObject::connect(&library, &LibraryStore::loadedChanged, &library, [&library] {
+            if (library.loaded() && !library.startScanDone()) keepFreedMemoryFor(0);
+        });
+    }
     QObject::connect(&library, &LibraryStore::startScanEnded, &library, [] {
         keepFreedMemoryFor(0); // what the start kept goes back now
         keepFreedMemoryFor(startedKeepMs);

@@ -54,14 +54,20 @@ inline void handBackFreedMemory() {
 // Each page handed back makes the kernel stop every core the process runs on to flush its address cache, and
 // a page taken again is faulted in and cleared. On a first scan, with eight readers on those cores while the
 // window is made, that cost a quarter of the start's CPU time: pages freed during it are kept a second and
-// taken again instead. A cached start keeps them as set: memory reused that way ends up spread wider.
-// Once the start's scan has ended, what was kept goes back, and from then on freed pages are kept a second.
-// Drawn in software, every frame makes and frees a window-sized image: handed back at once, each frame paid
-// a flush of every core and faulted the same pages in again, and playing cost a whole core on the
-// collection's pages; kept a second, a quarter of one. Kept a quarter of a second, the image's pages are
-// already partly handed back when the next frame comes (12 a second under the pages), and it costs more.
-// Called before the scan is asked for.
+// taken again instead. A cached start keeps them a second too while the cache is read into the collection
+// and the window is made: building the collection frees a key for every song and an index of every path, and
+// the GL driver's first frames free and take window-sized blocks, all of it while every core is busy, and
+// handing each page back held the collection's first showing back, the more so on a loaded machine. Once the
+// collection is in, the pages kept go back and those freed by the start's scan go back at once: kept through
+// the scan, the memory reused ends up spread wider, and the program holds more once it has settled. Once the
+// start's scan has ended, what was kept goes back, and from then on freed pages are kept a second. Drawn in
+// software, every frame makes and frees a window-sized image: handed back at once, each frame paid a flush of
+// every core and faulted the same pages in again, and playing cost a whole core on the collection's pages;
+// kept a second, a quarter of one. Kept a quarter of a second, the image's pages are already partly handed
+// back when the next frame comes (12 a second under the pages), and it costs more. Called before the scan is
+// asked for.
 constexpr ssize_t firstScanKeepMs = 1000;
+constexpr ssize_t cacheReadKeepMs = 1000;
 constexpr ssize_t startedKeepMs = 1000;
 void holdFreedMemoryThroughTheStart(LibraryStore& library);
 
