@@ -1,11 +1,18 @@
 #include "VolumeRules.h"
 
+#include "playback/VolumeAndFades.h"
+
 #include <algorithm>
 #include <cmath>
 
 double VolumeRules::clamped(double volume) {
+    // What a control shows and reads out is a number even when what it was handed is not.
     if (std::isnan(volume)) return 0;
-    return std::clamp(volume, 0.0, 1.0);
+    return VolumeAndFades::clamped(volume);
+}
+
+double VolumeRules::stepped(double volume, int direction) {
+    return clamped(VolumeAndFades::stepped(volume, direction));
 }
 
 double VolumeRules::afterWheel(double volume, QPointF pixelDelta, QPointF angleDelta, bool inverted) {

@@ -30,7 +30,6 @@ public:
     static constexpr double notchStep = 0.03;
     static constexpr double readoutTravel = 140;
     static constexpr double readoutDragStart = 3;
-    static constexpr double accessibleStep = 0.05;
 
     explicit VolumeRules(QObject* parent = nullptr) : QObject(parent) {}
     static VolumeRules* create(QQmlEngine*, QJSEngine*) { return new VolumeRules; }
@@ -45,11 +44,11 @@ public:
     Q_INVOKABLE static double readoutVolume(double dragFrom, double dx);
     // A press on the readout becomes a drag once it has moved 3 px; less is a click, which mutes.
     Q_INVOKABLE static bool readoutDragging(double dx, double dy);
+    // Within the player's range.
     Q_INVOKABLE static double clamped(double volume);
-    // A screen reader's increment (+1) or decrement (−1): 0.05 either way, within 0…1.
-    Q_INVOKABLE static double stepped(double volume, int direction) {
-        return clamped(volume + direction * accessibleStep);
-    }
+    // A screen reader's increment (+1) or decrement (−1), or an arrow key: the player's step either way,
+    // within its range.
+    Q_INVOKABLE static double stepped(double volume, int direction);
     // An arrow key on a slider: +1 for Right and Up, −1 for Left and Down, 0 for anything else and for keys
     // held with Ctrl, Alt or Meta (menu shortcuts).
     Q_INVOKABLE static int keyDirection(int key, int modifiers);

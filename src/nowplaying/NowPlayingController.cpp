@@ -365,10 +365,10 @@ bool NowPlayingController::key(int key, int modifiers) {
         m_player->next(false);
         break;
     case Qt::Key_Up:
-        m_player->setVolume(std::min(m_player->volume() + volumeStep, 1.0));
+        m_player->setVolume(VolumeAndFades::stepped(m_player->volume(), +1));
         break;
     case Qt::Key_Down:
-        m_player->setVolume(std::max(m_player->volume() - volumeStep, 0.0));
+        m_player->setVolume(VolumeAndFades::stepped(m_player->volume(), -1));
         break;
     default:
         return false;

@@ -74,7 +74,6 @@ class NowPlayingController : public QObject, public QQmlParserStatus {
 public:
     static constexpr int hideAfterMs = 3000;
     static constexpr int tintChangeMs = 1100;
-    static constexpr double volumeStep = 0.05;
     // The wall drifts from 1 out to 1.08 and back, 40 s each way, easing in and out at both ends, for as
     // long as the page is shown. At its fastest the wall's far corner moves about 3 points a second, a
     // twentieth of a point a frame at 60 frames a second, and near the turns far less. Every step is a

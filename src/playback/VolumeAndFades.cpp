@@ -17,8 +17,9 @@ VolumeAndFades::VolumeAndFades(Defaults& defaults, MediaBackend& backend, QObjec
     m_backend.setVolume(float(m_volume));
 }
 
-void VolumeAndFades::setVolume(double volume) {
-    if (!std::isfinite(volume)) return;
+void VolumeAndFades::setVolume(double asked) {
+    if (!std::isfinite(asked)) return;
+    const double volume = clamped(asked);
     // The user hears a resume fade come up; a volume set meanwhile (a mute right after resuming) must be
     // heard at once and stay. A pause fade keeps its course: it ends by setting this volume anyway.
     if (m_fade && m_fadeGivesWay) cancelFade();

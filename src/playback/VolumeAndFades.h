@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <algorithm>
 #include <functional>
 
 class Defaults;
@@ -16,6 +17,9 @@ class MediaBackend;
 class VolumeAndFades : public QObject {
     Q_OBJECT
 public:
+    // The volume runs from 0 (silent) to 1 (full). Every control that steps it (the menu's Volume Up and
+    // Down, the arrow keys, a screen reader's increment) moves it this far.
+    static constexpr double step = 0.05;
     static constexpr double defaultVolume = 0.7;
     static constexpr double pauseFadeSeconds = 0.32;
     static constexpr double resumeFadeSeconds = 0.22;
@@ -26,8 +30,14 @@ public:
     // Reads the stored volume and sets the engine to it.
     VolumeAndFades(Defaults& defaults, MediaBackend& backend, QObject* parent = nullptr);
 
+    // `volume` within 0 … 1; a number that is not finite stays as it is (setVolume refuses it).
+    static double clamped(double volume) { return std::clamp(volume, 0.0, 1.0); }
+    // One step up (+1) or down (−1) from `volume`, within 0 … 1.
+    static double stepped(double volume, int direction) { return clamped(volume + direction * step); }
+
     double volume() const { return m_volume; }
-    // Sets the engine at once and stores the volume; a number that is not finite changes nothing.
+    // Sets the engine at once and stores the volume, kept within 0 … 1 whoever asks (a control, a menu
+    // command, the desktop); a number that is not finite changes nothing.
     void setVolume(double volume);
     // Mutes, or brings back the volume from before muting.
     void toggleMute();

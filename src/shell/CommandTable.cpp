@@ -105,12 +105,9 @@ QList<CommandTable::Command> CommandTable::commands() const {
              [player] { player->previous(); }),
         divider(playback),
         item(playback, "volumeUp", QStringLiteral("Volume Up"), keys(ctrl | Qt::Key_Up),
-             [player] { player->setVolume(std::min(player->volume() + volumeStep, 1.0)); }),
+             [player] { player->setVolume(VolumeAndFades::stepped(player->volume(), +1)); }),
         item(playback, "volumeDown", QStringLiteral("Volume Down"), keys(ctrl | Qt::Key_Down),
-             [player] {
-                 const double lower = player->volume() - volumeStep;
-                 player->setVolume(lower < 0 ? 0.0 : lower);
-             }),
+             [player] { player->setVolume(VolumeAndFades::stepped(player->volume(), -1)); }),
         divider(playback),
         item(
             playback, "like",

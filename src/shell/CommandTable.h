@@ -51,8 +51,6 @@ public:
     // Runs the command when it is enabled; false otherwise (a disabled command's shortcut does nothing).
     Q_INVOKABLE bool trigger(const QString& id);
 
-    static constexpr double volumeStep = 0.05;
-
 signals:
     void changed();
     void quitRequested();

@@ -311,10 +311,11 @@ TEST_F(MprisRig, RelativeSeeksVolumeAndRateMapOntoTheCenter) {
     EXPECT_TRUE(client->setProperty(player, "Volume", 0.25));
     EXPECT_TRUE(client->setProperty(player, "Volume", 1.5));
     EXPECT_TRUE(client->setProperty(player, "Volume", -0.5));
+    // Handed on as asked: the player keeps its own range.
     ASSERT_EQ(volumes.size(), 3);
     EXPECT_DOUBLE_EQ(volumes[0].first().toDouble(), 0.25);
-    EXPECT_DOUBLE_EQ(volumes[1].first().toDouble(), 1.0);
-    EXPECT_DOUBLE_EQ(volumes[2].first().toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(volumes[1].first().toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(volumes[2].first().toDouble(), -0.5);
 
     EXPECT_TRUE(client->setProperty(player, "Rate", 0.0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, soonMs));

@@ -267,6 +267,14 @@ TEST_F(PlayerOnBus, PlayPauseNextAndSetPositionMoveThePlayer) {
     settle();
     EXPECT_EQ(p->position(), 61.5);
 
+    // A volume beyond the ends, asked over the bus, is the end it passed.
+    const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+    for (const auto& [asked, volume] : {std::pair{1.5, 1.0}, std::pair{-0.5, 0.0}, std::pair{0.4, 0.4}}) {
+        EXPECT_TRUE(client->setProperty(playerInterface, "Volume", asked));
+        settle();
+        EXPECT_EQ(p->volume(), volume) << asked;
+    }
+
     // The desktop hears of every change by itself.
     const qsizetype before = client->changes.size();
     p->toggleMute();

@@ -54,6 +54,42 @@ TEST(VolumeAndFades, AStoredVolumeIsReadOnlyWhenItIsOne) {
     EXPECT_EQ(rig.defaults.value(VolumeAndFades::volumeKey).toDouble(), 0.25);
 }
 
+// The player keeps its volume within 0 … 1 whoever sets it (a control, a menu command, the desktop): what is
+// asked beyond an end is that end, heard and stored; what is no number changes nothing.
+TEST(VolumeAndFades, TheVolumeStaysWithinItsRange) {
+    const struct {
+        double asked;
+        double volume;
+    } cases[] = {
+        {-0.5, 0}, {-1e308, 0}, {1.5, 1},   {1e308, 1},      {0.3, 0.3},
+        {0, 0},    {1, 1},      {NAN, 0.4}, {INFINITY, 0.4}, {-INFINITY, 0.4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        LoudnessRig rig;
+        rig.loudness->setVolume(0.4);
+        rig.loudness->setVolume(c.asked);
+        EXPECT_EQ(rig.loudness->volume(), c.volume);
+        EXPECT_FLOAT_EQ(rig.heard(), float(c.volume));
+        EXPECT_EQ(rig.defaults.value(VolumeAndFades::volumeKey).toDouble(), c.volume);
+    }
+}
+
+// Every control that steps the volume moves it by the player's one step, and stops at the ends.
+TEST(VolumeAndFades, AStepStopsAtTheEnds) {
+    const struct {
+        double from;
+        int direction;
+        double to;
+    } cases[] = {
+        {0.5, +1, 0.55}, {0.5, -1, 0.45}, {0.98, +1, 1}, {1, +1, 1}, {0.02, -1, 0}, {0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " by " << c.direction);
+        EXPECT_DOUBLE_EQ(VolumeAndFades::stepped(c.from, c.direction), c.to);
+    }
+}
+
 // A pause fades out over 16 steps of 0.02 s and only then pauses the engine, leaving it at the volume for
 // the next start; a resume from the stopped engine rises from silence over 16 steps of 0.01375 s.
 TEST(VolumeAndFades, PauseAndResumeFadeOnTheClock) {

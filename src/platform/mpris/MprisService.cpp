@@ -331,8 +331,8 @@ void MprisService::setPosition(const QDBusObjectPath& track, qlonglong microseco
 }
 
 void MprisService::setVolume(double volume) {
-    if (!std::isfinite(volume)) return;
-    emit m_center.changeVolume(std::clamp(volume, 0.0, 1.0));
+    // Handed on as asked: the player keeps its volume within its range, whoever sets it.
+    emit m_center.changeVolume(volume);
 }
 
 void MprisService::setRate(double rate) {

@@ -74,6 +74,8 @@ signals:
     // takes them as one move and starts only the song they lead to.
     void steps(const QList<NowPlayingCenter::Command>& steps);
     void changePosition(double seconds);
+    // The volume as the desktop asked it, which may lie outside 0 … 1 or be no number: the player keeps
+    // its own range.
     void changeVolume(double volume);
     void changeRepeat(bool on);
     void changeShuffle(bool on);
