@@ -1,17 +1,23 @@
+#include "platform/mpris/MprisAdaptors.h"
 #include "platform/mpris/MprisService.h"
 #include "support/BusClient.h"
 #include "support/PrivateBus.h"
 #include "support/Waits.h"
 
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDeadlineTimer>
+#include <QMap>
 #include <QMetaEnum>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QXmlStreamReader>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <limits>
@@ -531,4 +537,177 @@ TEST(Mpris, TheNameIsAskedForWithoutWaitingAndASecondFindsItTaken) {
     MprisService none(center, name, QDBusConnection(QStringLiteral("not-connected")));
     EXPECT_FALSE(none.start());
     EXPECT_EQ(none.name(), MprisService::Name::noBus);
+}
+
+namespace mpris_tables {
+// One interface as a set of lines, one per member: "property Volume d readwrite", "method Seek(x Offset)",
+// "signal Seeked(x Position)". Two tables that agree give the same set.
+using Members = QSet<QString>;
+
+// What the bus is told the object has, interface by interface.
+QMap<QString, Members> introspected(const QString& xml) {
+    QMap<QString, Members> interfaces;
+    QXmlStreamReader reader(xml);
+    QString interface, member, kind;
+    QStringList args;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        const QString element = reader.name().toString();
+        const QXmlStreamAttributes a = reader.attributes();
+        if (reader.isStartElement()) {
+            if (element == QLatin1String("interface")) {
+                interface = a.value("name").toString();
+                interfaces[interface];
+            } else if (element == QLatin1String("property")) {
+                interfaces[interface].insert(QStringLiteral("property %1 %2 %3")
+                                                 .arg(a.value("name"), a.value("type"), a.value("access")));
+            } else if (element == QLatin1String("method") || element == QLatin1String("signal")) {
+                kind = element;
+                member = a.value("name").toString();
+                args.clear();
+            } else if (element == QLatin1String("arg") && !member.isEmpty()) {
+                // A signal's arguments go out; a method's given here are all the caller's.
+                if (kind == QLatin1String("method") && a.value("direction") != QLatin1String("in"))
+                    args.append(QStringLiteral("out"));
+                args.append(a.value("type").toString() + QLatin1Char(' ') + a.value("name").toString());
+            }
+        } else if (reader.isEndElement() &&
+                   (element == QLatin1String("method") || element == QLatin1String("signal"))) {
+            interfaces[interface].insert(QStringLiteral("%1 %2(%3)").arg(kind, member, args.join(", ")));
+            member.clear();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return interfaces;
+}
+
+// What an adaptor answers: its properties, its public slots (the methods the service calls) and its signals.
+Members answered(const QMetaObject& meta) {
+    Members members;
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty p = meta.property(i);
+        members.insert(QStringLiteral("property %1 %2 %3")
+                           .arg(QLatin1String(p.name()),
+                                QLatin1String(QDBusMetaType::typeToSignature(p.metaType())),
+                                p.isWritable() ? QStringLiteral("readwrite") : QStringLiteral("read")));
+    }
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta.methodCount(); ++i) {
+        const QMetaMethod m = meta.method(i);
+        const bool method = m.methodType() == QMetaMethod::Slot && m.access() == QMetaMethod::Public;
+        if (!method && m.methodType() != QMetaMethod::Signal) continue;
+        QStringList args;
+        for (int k = 0; k < m.parameterCount(); ++k)
+            args.append(QLatin1String(QDBusMetaType::typeToSignature(m.parameterMetaType(k))) +
+                        QLatin1Char(' ') + QString::fromLatin1(m.parameterNames().value(k)));
+        members.insert(QStringLiteral("%1 %2(%3)")
+                           .arg(method ? QStringLiteral("method") : QStringLiteral("signal"),
+                                QString::fromLatin1(m.name()), args.join(", ")));
+    }
+    return members;
+}
+} // namespace mpris_tables
+
+// The introspection a desktop reads is written out by hand beside the adaptors the service answers with: it
+// names exactly their properties (with their types and whether they can be set), methods and signals, and
+// the two standard interfaces the service answers too.
+TEST_F(MprisRig, TheIntrospectionNamesExactlyWhatTheAdaptorsAnswer) {
+    const QDBusMessage reply =
+        client->call(QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+    const QMap<QString, mpris_tables::Members> read =
+        mpris_tables::introspected(reply.arguments().value(0).toString());
+    EXPECT_EQ(read.keys(), (QStringList{QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                        QStringLiteral("org.freedesktop.DBus.Properties"),
+                                        MprisService::rootInterface, MprisService::playerInterface}));
+    const std::pair<QString, const QMetaObject*> adaptors[] = {
+        {MprisService::rootInterface, &MprisRootAdaptor::staticMetaObject},
+        {MprisService::playerInterface, &MprisPlayerAdaptor::staticMetaObject},
+    };
+    for (const auto& [interface, meta] : adaptors) {
+        SCOPED_TRACE(interface.toStdString());
+        EXPECT_EQ(QLatin1String(meta->classInfo(meta->indexOfClassInfo("D-Bus Interface")).value()),
+                  interface);
+        const mpris_tables::Members answered = mpris_tables::answered(*meta);
+        const mpris_tables::Members introspected = read.value(interface);
+        EXPECT_TRUE(introspected.contains(answered))
+            << "not introspected: "
+            << QStringList((answered - introspected).values()).join("; ").toStdString();
+        EXPECT_TRUE(answered.contains(introspected))
+            << "not answered: " << QStringList((introspected - answered).values()).join("; ").toStdString();
+        EXPECT_FALSE(answered.isEmpty());
+    }
+}
+
+// Every property of the player that can change is told to the desktop when it does (PropertiesChanged), and
+// nothing else is: a walk through states that change each part of what the player shows, comparing what
+// the desktop reads before and after each step with what it was told. The position is the exception MPRIS
+// makes: it moves by itself, and a jump is told by Seeked.
+TEST_F(MprisRig, EveryChangeOfAPlayerPropertyIsToldAndNothingElse) {
+    // Everything the desktop reads of the player at once, nested maps as maps; the position aside.
+    auto readAll = [&] {
+        const QDBusMessage reply = client->call(QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                QStringLiteral("GetAll"), {MprisService::playerInterface});
+        QVariantMap all = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+        all.remove(QStringLiteral("Position"));
+        for (QVariant& value : all)
+            if (value.metaType() == QMetaType::fromType<QDBusArgument>())
+                value = qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+        return all;
+    };
+    const QStringList names = readAll().keys();
+    ASSERT_FALSE(names.isEmpty());
+
+    using Change = std::function<void(NowPlayingCenter::State&)>;
+    const std::pair<const char*, Change> steps[] = {
+        {"a song",
+         [](NowPlayingCenter::State& s) {
+             s.info = song(1);
+             s.playing = true;
+         }},
+        {"paused", [](NowPlayingCenter::State& s) { s.playing = false; }},
+        {"another song", [](NowPlayingCenter::State& s) { s.info = song(2); }},
+        {"the volume", [](NowPlayingCenter::State& s) { s.volume = 0.3; }},
+        {"repeat", [](NowPlayingCenter::State& s) { s.repeat = true; }},
+        {"shuffle", [](NowPlayingCenter::State& s) { s.shuffle = true; }},
+        {"next", [](NowPlayingCenter::State& s) { s.abilities.next = true; }},
+        {"previous", [](NowPlayingCenter::State& s) { s.abilities.previous = true; }},
+        {"play", [](NowPlayingCenter::State& s) { s.abilities.play = true; }},
+        {"pause", [](NowPlayingCenter::State& s) { s.abilities.pause = true; }},
+        {"seek", [](NowPlayingCenter::State& s) { s.abilities.seek = true; }},
+        {"stopped",
+         [](NowPlayingCenter::State& s) {
+             s.info.reset();
+             s.abilities = {};
+         }},
+    };
+    QSet<QString> everChanged;
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        const QVariantMap before = readAll();
+        const qsizetype told = client->changes.size();
+        NowPlayingCenter::State state = center.state();
+        change(state);
+        center.setState(state);
+        ASSERT_TRUE(client->waitForChanges(told + 1));
+        client->sync();
+        ASSERT_EQ(client->changes.size(), told + 1) << "told more than once";
+        const QVariantMap after = readAll();
+        QStringList differ;
+        for (const QString& property : std::as_const(names))
+            if (before.value(property) != after.value(property)) differ.append(property);
+        const BusClient::Change& toldChange = client->changes.last();
+        EXPECT_EQ(toldChange.interface, MprisService::playerInterface);
+        EXPECT_EQ(toldChange.changed.keys(), differ); // both in the order of the names
+        for (const QString& property : std::as_const(differ)) {
+            everChanged.insert(property);
+            if (property != QLatin1String("Metadata")) {
+                EXPECT_EQ(toldChange.changed.value(property), after.value(property))
+                    << property.toStdString();
+            }
+        }
+    }
+    // The walk moved every property that can move: one the player shows that it never moved would be
+    // untested here.
+    EXPECT_EQ(everChanged, (QSet<QString>{"PlaybackStatus", "Metadata", "Volume", "LoopStatus", "Shuffle",
+                                          "CanGoNext", "CanGoPrevious", "CanPlay", "CanPause", "CanSeek"}));
 }

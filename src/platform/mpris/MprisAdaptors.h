@@ -93,6 +93,11 @@ public slots:
     // No URI scheme is supported (see SupportedUriSchemes), so there is nothing to open.
     void OpenUri(const QString& Uri) { Q_UNUSED(Uri); }
 
+signals:
+    // The position jumped. The service sends it itself (publishChanges); it stands here so that this
+    // class lists the whole interface, which the introspection is held to.
+    void Seeked(qlonglong Position);
+
 private:
     MprisService* m_service;
 };
