@@ -11,10 +11,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -49,19 +48,20 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheR
 
 LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheReader cacheReader,
                            WatcherMaker makeWatcher, QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_makeWatcher(std::move(makeWatcher)), m_cacheFile(cacheReader),
+    : QObject(parent), m_defaults(defaults),
+      m_watch({[this] { return m_folder; },
+               [this] { return m_defaults.declared(SettingKeys::watchFolder).toBool(); }, [this] { scan(); },
+               [this](const QString& text) { showPassingStatus(text); }},
+              std::move(makeWatcher)),
+      m_cacheFile(cacheReader),
       m_scans(withoutStop(std::move(scanFunction)),
               {[this] { return scanStart(); }, [this](ScanResult& result) { publishScan(result); },
                [this](ScanResult& result) { settleScan(result); }}) {
     connect(&m_scans, &ScanRunner::scanningChanged, this, &LibraryStore::scanningChanged);
     connect(&m_scans, &ScanRunner::progressChanged, this, &LibraryStore::scanProgressChanged);
-    // A watch made for a scan walks the folders below once that scan has read them, and one more scan
-    // finds what changed in a folder after the scan had looked at it and before its watch was there
-    // (nothing heard it).
+    // A watch made for a scan walks the folders below once that scan has read them.
     connect(this, &LibraryStore::scanningChanged, this, [this] {
-        if (scanning() || !std::exchange(m_watchTreeAfterScan, false) || !m_watcher) return;
-        m_scanWhenTreeWatched = true;
-        m_watcher->watchTree();
+        if (!scanning()) m_watch.scanEnded();
     });
     const QString stored = m_defaults.stringValue(libraryFolderKey);
     m_folder = stored.isEmpty() ? defaultFolder() : FileUrl::fromPath(stored);
@@ -86,11 +86,9 @@ LibraryStore::LibraryStore(Defaults& defaults, ScanFunction scanFunction, CacheR
     // On a first start the watch of the folders below waits for the start's scan (scanAtStart), which the
     // program asks for as soon as the store is made; a store that is not asked for it watches them from the
     // first turn of the event loop.
-    m_watchTreeAfterScan = true;
-    watch();
+    m_watch.watchForScan();
     QTimer::singleShot(0, this, [this] {
-        if (m_startScanAsked || !std::exchange(m_watchTreeAfterScan, false)) return;
-        if (m_watcher) m_watcher->watchTree();
+        if (!m_startScanAsked) m_watch.walkWithoutScan();
     });
 }
 
@@ -116,21 +114,12 @@ void LibraryStore::adoptCache(LibraryCacheFile::Loaded loaded, quint64 sets, con
     if (adopt) m_cacheFile.adopted(m_rawGeneration, m_raw.size() == loaded.rawSize);
     emit loadedChanged();
     // The cached start's watch, unless a new folder or the switch made one meanwhile (or found no folder).
-    if (!m_watcher && !(m_returnPoll && m_returnPoll->isActive())) watch();
+    if (!m_watch.following()) m_watch.watch();
+    // The start's scan waits for that watch's walk; the collection is the cache's meanwhile.
     if (m_scanWhenLoaded) {
         m_scanWhenLoaded = false;
-        scanOnceWatched();
+        m_watch.scanOnceWatched();
     }
-}
-
-// On a cached start the watch walks the folders below once the cache is read; a scan beside that walk
-// would miss a change made in a folder between its look at it and the walk's watch on it. Waiting for the
-// walk (a moment, and the collection is shown from the cache meanwhile) costs no second scan.
-void LibraryStore::scanOnceWatched() {
-    if (m_watcher && !m_watchTreeAfterScan && !m_watcher->treeWatched())
-        m_scanWhenTreeWatched = true;
-    else
-        scan();
 }
 
 void LibraryStore::scanAtStart() {
@@ -207,7 +196,7 @@ void LibraryStore::settleScan(ScanResult& result) {
         else
             m_cacheFile.saveScanned(result.songs, std::move(result.cacheJson), same, m_rawGeneration);
     }
-    if (result.folder == m_folder && (result.folderMissing || emptyWhereSongsWere)) watchForReturn();
+    if (result.folder == m_folder && (result.folderMissing || emptyWhereSongsWere)) m_watch.watchForReturn();
 }
 
 void LibraryStore::useFolder(const QUrl& chosen) {
@@ -219,88 +208,15 @@ void LibraryStore::useFolder(const QUrl& chosen) {
     m_defaults.set(libraryFolderKey, path);
     m_heldKnown.clear();
     set({});
-    watchThenScan();
+    m_watch.watchThenScan();
 }
 
 void LibraryStore::setWatching(bool on) {
     m_defaults.set(SettingKeys::watchFolder, on);
     if (on)
-        watchThenScan();
+        m_watch.watchThenScan();
     else
-        watch();
-}
-
-// A watch whose folders were walked beside the scan would miss a change made in a folder between the
-// scan's look at it and the walk's watch on it; walking after the scan and scanning once more does not.
-// The walk also leaves the scan's reading the cores, as on a first start.
-void LibraryStore::watchThenScan() {
-    m_watchTreeAfterScan = true;
-    watch();
-    scan();
-}
-
-void LibraryStore::watch() {
-    m_watcher.reset();
-    if (m_returnPoll) m_returnPoll->stop();
-    if (!m_defaults.declared(SettingKeys::watchFolder).toBool()) {
-        m_watchTreeAfterScan = false;
-        // A scan that waited for the walk of the watch just dropped runs now.
-        if (std::exchange(m_scanWhenTreeWatched, false)) scan();
-        return;
-    }
-    // The watcher belongs to the store, so its callback cannot outlive it.
-    const auto tree = m_watchTreeAfterScan ? FolderWatcher::Tree::later : FolderWatcher::Tree::now;
-    const auto onChange = [this] { scan(); };
-    m_watcher = m_makeWatcher
-                    ? m_makeWatcher(m_folder, onChange, tree)
-                    : FolderWatcher::make(m_folder, onChange, FolderWatcher::defaultLatencyMs, tree);
-    if (!m_watcher) {
-        if (std::exchange(m_scanWhenTreeWatched, false)) scan();
-        // Most often the folder is missing (a disk not plugged in yet): look for it now and then.
-        watchForReturn();
-        return;
-    }
-    // Said once per run, however often the watch is made again: the limit is the system's, not the folder's.
-    const auto tellPartial = [this] {
-        if (m_toldWatchLimit) return;
-        m_toldWatchLimit = true;
-        qWarning("Some folders of the music folder are not watched: the system's limit of inotify watches "
-                 "(fs.inotify.max_user_watches) is reached. Changes in them are found by the next scan.");
-        showPassingStatus(
-            QStringLiteral("some folders are not watched: the system's limit of watches is reached"));
-    };
-    if (m_watcher->partial()) tellPartial();
-    connect(m_watcher.get(), &FolderWatcher::limitReached, this, tellPartial);
-    connect(m_watcher.get(), &FolderWatcher::treeWalked, this, [this] {
-        if (std::exchange(m_scanWhenTreeWatched, false)) scan();
-    });
-}
-
-namespace {
-// Absent when the path is not a folder; otherwise which folder it is, so that a disk mounted over an
-// empty mount point counts as a change although the path stayed a folder.
-std::optional<std::pair<quint64, quint64>> folderIdentity(const QString& path) {
-    struct stat st;
-    if (::stat(FileNames::bytes(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    return std::pair<quint64, quint64>(st.st_dev, st.st_ino);
-}
-} // namespace
-
-void LibraryStore::watchForReturn() {
-    if (!m_defaults.declared(SettingKeys::watchFolder).toBool()) return;
-    if (!m_returnPoll) {
-        m_returnPoll = new QTimer(this);
-        connect(m_returnPoll, &QTimer::timeout, this, &LibraryStore::checkReturn);
-    }
-    m_folderIdentity = folderIdentity(m_folder.path());
-    m_returnPoll->start(m_returnPollMs);
-}
-
-void LibraryStore::checkReturn() {
-    const auto now = folderIdentity(m_folder.path());
-    if (!now || now == m_folderIdentity) return;
-    m_returnPoll->stop();
-    watchThenScan();
+        m_watch.watch();
 }
 
 void LibraryStore::set(const QList<Song>& raw) {

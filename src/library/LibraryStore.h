@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FolderWatcher.h"
-
 #include "Artist.h"
 #include "DerivedCollection.h"
 #include "LibraryCacheFile.h"
@@ -10,12 +8,12 @@
 #include "LibraryEdits.h"
 #include "LibraryImporter.h"
 #include "LibraryScanner.h"
+#include "LibraryWatch.h"
 #include "ScanRunner.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -49,10 +47,8 @@ public:
 
     // Reads the cache file's songs; tests hand in a slow one.
     using CacheReader = LibraryCacheFile::Reader;
-    // Makes the store's folder watches: FolderWatcher::make unless a test makes its own (one whose walk of
-    // the folders is slow, to show what a watch must not miss).
-    using WatcherMaker = std::function<std::unique_ptr<FolderWatcher>(
-        const FileUrl& folder, std::function<void()> onChange, FolderWatcher::Tree tree)>;
+    // Makes the store's folder watches: FolderWatcher::make unless a test makes its own.
+    using WatcherMaker = LibraryWatch::WatcherMaker;
 
     explicit LibraryStore(Defaults& defaults, QObject* parent = nullptr);
     LibraryStore(Defaults& defaults, ScanFunction scanFunction, QObject* parent = nullptr);
@@ -125,9 +121,9 @@ public:
     // The settings switch for following changes in the folder: stored under "watchFolder"; turning it on
     // starts the watch and scans, turning it off stops the watch.
     Q_INVOKABLE void setWatching(bool on);
-    bool isWatching() const { return m_watcher != nullptr; }
+    bool isWatching() const { return m_watch.watching(); }
     // How often a missing music folder is looked for (tests shorten it).
-    void setReturnPollInterval(int ms) { m_returnPollMs = ms; }
+    void setReturnPollInterval(int ms) { m_watch.setReturnPollInterval(ms); }
 
     // Copies dropped songs and folders (local files only) into the music folder in the background, filed
     // by album artist and album, with the status line telling how it goes; then scans. Songs the collection
@@ -165,21 +161,12 @@ private:
     void publish(DerivedCollection c, std::optional<LibraryChange> change = std::nullopt);
     // The cache file's collection, read while the collection was made `sets` times, for `folder`.
     void adoptCache(LibraryCacheFile::Loaded loaded, quint64 sets, const FileUrl& folder);
-    // While the music folder is missing, or an empty mount point stands where the music was, a slow poll
-    // watches for it to come back (a mount gives no inotify event on the folder) and then scans.
-    void watchForReturn();
-    void checkReturn();
     // The scan runner's questions: what a scan starts from; what its result does to the collection (while
     // the scan still shows as running); what follows (the cache, the watch for a missing folder).
     ScanStart scanStart() const;
     void publishScan(ScanResult& result);
     void settleScan(ScanResult& result);
     bool scanChangedNothing(const ScanResult& result) const;
-    void watch();
-    // Makes the watch anew and scans: the folders below are watched once that scan is done.
-    void watchThenScan();
-    // Scans, or once the walk of the watch's folders under way is done.
-    void scanOnceWatched();
 
     Defaults& m_defaults;
 
@@ -213,21 +200,9 @@ private:
     bool m_startScanEnded = false;
     // Counts set() calls: one made while the cache loads (an edit, a new folder) outdates what it built.
     quint64 m_sets = 0;
-    bool m_toldWatchLimit = false;
-    // The folders below the music folder are watched only once the running (or asked) scan is done: on a
-    // first start, a new folder, the watch turned on and the folder back. Walking them beside the scan
-    // (one inotify watch each) would take cores from reading the files.
-    bool m_watchTreeAfterScan = false;
-    // That scan ran while the folders were not watched: what changed in one after the scan had looked at
-    // it was not heard, so one more scan follows once every folder is watched.
-    bool m_scanWhenTreeWatched = false;
-    WatcherMaker m_makeWatcher;
-    QTimer* m_returnPoll = nullptr;
-    int m_returnPollMs = 3000;
-    // What the folder was (absent, or its device and inode) when the poll started.
-    std::optional<std::pair<quint64, quint64>> m_folderIdentity;
 
-    std::unique_ptr<FolderWatcher> m_watcher;
+    // The watch of the music folder, the walk of its folders after a scan and the scan after that walk.
+    LibraryWatch m_watch;
     // Each waits for its worker when it goes.
     LibraryCacheFile m_cacheFile;
     ScanRunner m_scans;
