@@ -147,7 +147,7 @@ void openPage(benchmark::State& state) {
     Stores& s = stores();
     ArtistImageStore pictures;
     ArtworkCache artwork([](const QString&) { return QList<QByteArray>{}; });
-    SystemAppearance appearance;
+    SystemAppearance appearance(QDBusConnection::sessionBus());
     AccentStore accent(*s.defaults);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

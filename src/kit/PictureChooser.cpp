@@ -33,6 +33,9 @@ QStringList PictureChooser::imageGlobs() {
 void PictureChooser::choose(QQuickWindow* window, const QString& button, const QString& message,
                             Answer answer) {
     if (!m_portal) {
+        // The process's shared session connection, opened here on the GUI thread at the user's first
+        // choice of a picture if nothing opened it before: making it waits for the bus to answer. Only a
+        // click comes here, long after the first frame, and the chooser it asks for is the bus's to show.
         m_portal = new PortalFileChooser(QDBusConnection::sessionBus(), this);
         connect(m_portal, &PortalFileChooser::chosen, this, [this](const QList<QUrl>& urls) {
             if (Answer a = std::exchange(m_portalAnswer, nullptr)) a(urls.value(0));

@@ -152,6 +152,9 @@ void AboutSettings::reveal(const QString& folder, const QDBusConnection& bus,
 void AboutSettings::showInFiles() const {
     const QString folder = DataFolder::path();
     QDir().mkpath(folder);
+    // The process's shared session connection, opened here on the GUI thread at the user's click if
+    // nothing opened it before: making it waits for the bus to answer. Only the button comes here, and the
+    // file manager it asks is reached over that bus.
     reveal(folder, QDBusConnection::sessionBus(),
            [](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }

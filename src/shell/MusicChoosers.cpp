@@ -29,6 +29,10 @@ void MusicChoosers::askDesktop(const PortalFileChooser::Request& request,
                                std::function<void(const QList<QUrl>&)> chosen,
                                std::function<void()> windowDialog, const QString& noChooser) {
     if (!m_chooser) {
+        // The process's shared session connection, opened here on the GUI thread at the user's first Add
+        // Music…, Choose Music Folder… or cover choice if nothing opened it before: making it waits for the
+        // bus to answer. Only a user's command comes here, after the first frame, and the chooser it asks
+        // for is the bus's to show.
         m_chooser = new PortalFileChooser(QDBusConnection::sessionBus(), this);
         connect(m_chooser, &PortalFileChooser::chosen, this, [this](const QList<QUrl>& urls) {
             if (m_chosen) m_chosen(urls);

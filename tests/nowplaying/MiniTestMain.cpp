@@ -71,7 +71,7 @@ public slots:
                                 const LibraryScanner::Progress&) { return QList<Song>{}; });
             m_player = std::make_unique<Player>(*m_defaults, m_backend);
             m_artwork = std::make_unique<ArtworkCache>([](const QString&) { return QList<QByteArray>{}; });
-            m_appearance = std::make_unique<SystemAppearance>();
+            m_appearance = std::make_unique<SystemAppearance>(QDBusConnection::sessionBus());
             m_accent = std::make_unique<AccentStore>(*m_defaults);
             m_probe = std::make_unique<MiniProbe>(*m_player);
         }

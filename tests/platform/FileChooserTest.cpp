@@ -35,7 +35,7 @@ TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
 
     // No portal on the bus: the caller turns elsewhere at once.
     {
-        PortalFileChooser chooser;
+        PortalFileChooser chooser(QDBusConnection::sessionBus());
         QSignalSpy chosen(&chooser, &PortalFileChooser::chosen);
         EXPECT_FALSE(chooser.open(songsRequest()));
     }
@@ -48,7 +48,7 @@ TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
                                  "https://example.org/c.mp3"};
         });
         ASSERT_TRUE(portal.registered);
-        PortalFileChooser chooser;
+        PortalFileChooser chooser(QDBusConnection::sessionBus());
         QSignalSpy chosen(&chooser, &PortalFileChooser::chosen);
         ASSERT_TRUE(chooser.open(songsRequest()));
         ASSERT_TRUE(chosen.wait(soonMs));
@@ -68,7 +68,7 @@ TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
     {
         ChooserOnItsOwnThread portal([](FakeChooser& p) { p.uris = QStringList{"file:///home/u/Albums"}; });
         ASSERT_TRUE(portal.registered);
-        PortalFileChooser chooser;
+        PortalFileChooser chooser(QDBusConnection::sessionBus());
         QSignalSpy chosen(&chooser, &PortalFileChooser::chosen);
         QSignalSpy dismissed(&chooser, &PortalFileChooser::dismissed);
         PortalFileChooser::Request folder;
@@ -93,7 +93,7 @@ TEST(PortalFileChooser, AsksTheDesktopsChooserAndHandsOnWhatWasChosen) {
     {
         ChooserOnItsOwnThread portal([](FakeChooser& p) { p.interfaceVersion = 2; });
         ASSERT_TRUE(portal.registered);
-        PortalFileChooser chooser;
+        PortalFileChooser chooser(QDBusConnection::sessionBus());
         PortalFileChooser::Request folder;
         folder.folder = true;
         EXPECT_FALSE(chooser.open(folder));

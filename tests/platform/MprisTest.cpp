@@ -47,7 +47,7 @@ struct MprisRig : ::testing::Test {
     bool ownBus = usePrivateBus();
     NowPlayingCenter center;
     QString name = uniqueBusName();
-    MprisService service{center, name};
+    MprisService service{center, name, QDBusConnection::sessionBus()};
     std::unique_ptr<BusClient> client;
 
     void SetUp() override {
@@ -488,7 +488,7 @@ TEST(Mpris, QuitIsHeardWhileTheServicesThreadIsBusy) {
     ASSERT_TRUE(usePrivateBus());
     NowPlayingCenter center;
     const QString name = uniqueBusName();
-    MprisService service(center, name);
+    MprisService service(center, name, QDBusConnection::sessionBus());
     std::atomic<bool> heard{false};
     service.setQuitAtOnce([&] { heard = true; });
     ASSERT_TRUE(service.start());
@@ -513,7 +513,7 @@ TEST(Mpris, TheNameIsAskedForWithoutWaitingAndASecondFindsItTaken) {
     ASSERT_TRUE(usePrivateBus());
     const QString name = uniqueBusName();
     NowPlayingCenter center;
-    auto first = std::make_unique<MprisService>(center, name);
+    auto first = std::make_unique<MprisService>(center, name, QDBusConnection::sessionBus());
     ASSERT_TRUE(first->start());
     EXPECT_EQ(first->name(), MprisService::Name::asked);
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->name() == MprisService::Name::owned; }, soonMs));
@@ -529,7 +529,7 @@ TEST(Mpris, TheNameIsAskedForWithoutWaitingAndASecondFindsItTaken) {
     }
     first.reset();
     QDBusConnection::disconnectFromBus(connection);
-    MprisService next(center, name);
+    MprisService next(center, name, QDBusConnection::sessionBus());
     ASSERT_TRUE(next.start());
     EXPECT_TRUE(QTest::qWaitFor([&] { return next.name() == MprisService::Name::owned; }, soonMs));
 

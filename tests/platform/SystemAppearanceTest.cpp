@@ -23,7 +23,7 @@ const QString desktop = QStringLiteral("org.gnome.desktop.interface");
 // runs test cases as parallel processes on the same session bus.
 static void noPortalMeansLightAndFullMotion() {
     qunsetenv(SystemAppearance::reduceMotionVariable);
-    SystemAppearance a;
+    SystemAppearance a(QDBusConnection::sessionBus());
     EXPECT_FALSE(a.isDark());
     EXPECT_FALSE(a.reduceMotion());
     // And no bus at all is the same.
@@ -36,7 +36,7 @@ static void readsThePortalAtStartAndFollowsItLive() {
     PortalOnItsOwnThread portal({{appearance + "/color-scheme", QVariant::fromValue(uint(1))},
                                  {desktop + "/enable-animations", false}});
     ASSERT_TRUE(portal.registered);
-    SystemAppearance a;
+    SystemAppearance a(QDBusConnection::sessionBus());
     EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark() && a.reduceMotion(); }, soonMs));
 
     QSignalSpy darkChanged(&a, &SystemAppearance::isDarkChanged);
@@ -59,7 +59,7 @@ static void olderPortalAndTheMotionOverride() {
                                 /*readOneMissing=*/true);
     ASSERT_TRUE(portal.registered);
     qputenv(SystemAppearance::reduceMotionVariable, "1");
-    SystemAppearance a;
+    SystemAppearance a(QDBusConnection::sessionBus());
     qunsetenv(SystemAppearance::reduceMotionVariable);
     EXPECT_TRUE(QTest::qWaitFor([&] { return a.isDark(); }, soonMs)); // through Read
     EXPECT_TRUE(a.reduceMotion());
@@ -82,7 +82,7 @@ static void aLateAnswerIsTakenWhenItComes() {
         },
         {});
     ASSERT_TRUE(portal.registered);
-    SystemAppearance a;
+    SystemAppearance a(QDBusConnection::sessionBus());
     EXPECT_EQ(portal.read([](SettingsPortal& p) { return p.answered; }), 0) << "it waited for the portal";
     EXPECT_FALSE(a.isDark());
     EXPECT_TRUE(

@@ -196,7 +196,7 @@ struct PlayerOnBus : ::testing::Test {
     bool ownBus = usePrivateBus();
     SystemRig p;
     QString name = uniqueBusName();
-    MprisService service{p.center, name};
+    MprisService service{p.center, name, QDBusConnection::sessionBus()};
     std::unique_ptr<BusClient> client;
 
     void SetUp() override {

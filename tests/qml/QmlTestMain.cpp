@@ -16,7 +16,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->rootContext()->setContextProperty(QStringLiteral("motionRig"), &m_motion);
         m_defaults = std::make_unique<Defaults>(m_dir.filePath(QStringLiteral("defaults.json")));
-        m_appearance = std::make_unique<SystemAppearance>();
+        m_appearance = std::make_unique<SystemAppearance>(QDBusConnection::sessionBus());
         m_accent = std::make_unique<AccentStore>(*m_defaults);
         exposeToQuickTest(*engine, nullptr, m_accent.get(), m_appearance.get());
     }

@@ -88,7 +88,7 @@ public slots:
             m_rig->player->setStores(m_rig->library.get(), m_lastFM.get());
             m_pictures = std::make_unique<ArtistImageStore>();
             m_artwork = std::make_unique<ArtworkCache>([](const QString&) { return QList<QByteArray>(); });
-            m_appearance = std::make_unique<SystemAppearance>();
+            m_appearance = std::make_unique<SystemAppearance>(QDBusConnection::sessionBus());
             m_accent = std::make_unique<AccentStore>(*m_rig->defaults);
             m_probe = std::make_unique<PageProbe>(*m_rig);
         }

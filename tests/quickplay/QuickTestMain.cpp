@@ -117,7 +117,7 @@ public slots:
             m_library = std::make_unique<LibraryStore>(*m_defaults, m_probe.scanner());
             m_choosers = std::make_unique<MusicChoosers>(*m_library);
             m_artwork = std::make_unique<ArtworkCache>(m_probe.covers());
-            m_appearance = std::make_unique<SystemAppearance>();
+            m_appearance = std::make_unique<SystemAppearance>(QDBusConnection::sessionBus());
             m_accent = std::make_unique<AccentStore>(*m_defaults);
         }
         auto* stores = new AppStores(engine);

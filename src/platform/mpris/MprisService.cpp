@@ -70,9 +70,6 @@ qlonglong microseconds(double seconds) {
 }
 } // namespace
 
-MprisService::MprisService(NowPlayingCenter& center, QString busName, QObject* parent)
-    : MprisService(center, std::move(busName), QDBusConnection::sessionBus(), parent) {}
-
 MprisService::MprisService(NowPlayingCenter& center, QString busName, QDBusConnection bus, QObject* parent)
     : QObject(parent), m_center(center), m_busName(std::move(busName)), m_bus(std::move(bus)) {
     m_rootAdaptor = new MprisRootAdaptor(this);

@@ -50,11 +50,10 @@ public:
     };
 
     // `busName` is the well-known name to own; tests give each service a name of its own. The service lives
-    // on the session bus, or on `bus` when given. QtDBus holds back the calls that come on the shared
-    // session connection until the GUI thread's event loop first turns, when that thread made it: a
-    // program that must hear Quit before then gives the service a connection of its own (connectToBus).
-    explicit MprisService(NowPlayingCenter& center, QString busName = defaultBusName,
-                          QObject* parent = nullptr);
+    // on `bus`, which the caller names: QtDBus holds back the calls that come on the shared session
+    // connection until the GUI thread's event loop first turns, when that thread made it, and making that
+    // connection blocks the thread until the bus answers. The program gives the service the connection
+    // DesktopBus opens on a thread of its own.
     MprisService(NowPlayingCenter& center, QString busName, QDBusConnection bus, QObject* parent = nullptr);
     ~MprisService() override;
 

@@ -23,8 +23,7 @@ public:
         QString currentFolder; // where the chooser opens; empty leaves it to the desktop
     };
 
-    explicit PortalFileChooser(QDBusConnection bus = QDBusConnection::sessionBus(),
-                               QObject* parent = nullptr);
+    explicit PortalFileChooser(QDBusConnection bus, QObject* parent = nullptr);
 
     // Asks the portal to show its chooser. False (and no signal) when no portal answers on the bus, or when
     // the one there cannot choose folders and a folder is asked for: the caller then turns elsewhere.

@@ -16,7 +16,8 @@ class SystemAppearance : public QObject {
     Q_PROPERTY(bool isDark READ isDark NOTIFY isDarkChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
 public:
-    explicit SystemAppearance(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    // Asks the portal on `bus` at once.
+    explicit SystemAppearance(QDBusConnection bus, QObject* parent = nullptr);
     // Follows nothing until follow() is given a bus: for a program whose bus opens later (DesktopBus).
     struct BusLater {};
     explicit SystemAppearance(BusLater, QObject* parent = nullptr);

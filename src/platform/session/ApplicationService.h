@@ -25,8 +25,9 @@ public:
     // The platform data's key naming the data folder of the start that calls.
     static inline const QString dataFolderKey = QStringLiteral("velto-data-folder");
 
-    explicit ApplicationService(QDBusConnection bus = QDBusConnection::sessionBus(),
-                                QObject* parent = nullptr);
+    // On `bus`; a program that opens its bus later (DesktopBus) gives DesktopBus::none() and adopts the
+    // connection once it is open.
+    explicit ApplicationService(QDBusConnection bus, QObject* parent = nullptr);
     ~ApplicationService() override;
 
     // Puts the object on the bus; false when there is no bus or the path is taken on this connection.
@@ -75,7 +76,7 @@ public:
     // `dataFolder` is the caller's, named in the call (see ApplicationService). Check isFinished() after
     // making it: with no bus it is finished at once.
     HandOverCall(const QString& busName, const QList<QUrl>& items, const QString& dataFolder,
-                 QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+                 QDBusConnection bus, QObject* parent = nullptr);
 
     bool isFinished() const { return m_finished; }
     // `handed` until the call is finished (and after, when the bus gave up waiting for the answer).
