@@ -15,7 +15,9 @@
 #include "library/LibraryStore.h"
 #include "platform/QuitSignals.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/mpris/MprisService.h"
 #include "platform/session/AccessibilityBus.h"
+#include "platform/session/SingleInstance.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -92,9 +94,9 @@ CommandLine::Reading readCommandLine(int argc, char* argv[]) {
 
 // A start that found VELTO running ends here: it says what became of its files when there is anything to
 // say, and fails only when they were not taken.
-int endHandedOver(const TamskApp& app) {
-    std::fputs(app.handOverText().toLocal8Bit().constData(), stderr);
-    return app.handOverFailed() ? 1 : 0;
+int endHandedOver(const SingleInstance& instance) {
+    std::fputs(instance.handOverText().toLocal8Bit().constData(), stderr);
+    return instance.handOverFailed() ? 1 : 0;
 }
 
 // How long a quit may take, from the signal or the command to the process's end.
@@ -147,16 +149,17 @@ int main(int argc, char* argv[]) {
     // Files and folders given on the command line or by a file manager's "Open With".
     const QList<QUrl>& handed = asked.items;
 
+    // One VELTO per data folder: a start that is not the first hands its files to the one that runs, and
+    // makes nothing of its own.
+    SingleInstance instance(MprisService::defaultBusName);
+    if (!instance.start(handed)) return endHandedOver(instance);
+
     // The accent can follow the colour of the chosen pocket player, whose settings its pages own; the
     // settings page names it.
-    TamskApp app(
-        [](const Defaults& defaults) {
-            const ChosenPlayer chosen = ChosenPlayer::stored(defaults);
-            return PlayerLook{Lineup::lineName(chosen.model()), chosen.finish().name,
-                              chosen.finish().topColor()};
-        },
-        handed);
-    if (app.handedOver()) return endHandedOver(app);
+    TamskApp app(instance, [](const Defaults& defaults) {
+        const ChosenPlayer chosen = ChosenPlayer::stored(defaults);
+        return PlayerLook{Lineup::lineName(chosen.model()), chosen.finish().name, chosen.finish().topColor()};
+    });
     if (QuitSignals::requested()) endNow(app, 0);
     // The files are read while the window is being made (the scan's threads yield to this one).
     ProcessMemory::holdFreedMemoryThroughTheStart(app.library());

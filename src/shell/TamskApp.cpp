@@ -29,10 +29,7 @@
 #include "platform/gst/GstStart.h"
 #include "platform/mpris/MprisService.h"
 #include "platform/portal/SystemAppearance.h"
-#include "platform/session/ApplicationService.h"
-#include "platform/session/DataFolderLock.h"
 #include "platform/session/DesktopBus.h"
-#include "platform/session/LocalHandOver.h"
 #include "platform/tags/TagReader.h"
 #include "playback/LastFMStore.h"
 #include "playback/Player.h"
@@ -40,17 +37,11 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QDebug>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
-#include <atomic>
-#include <cstdio>
 
 namespace {
 
@@ -70,67 +61,26 @@ std::optional<QString> artistPictureFile(const QString& artist) {
     return QFileInfo::exists(path) ? std::optional(path) : std::nullopt;
 }
 
-// Waits on a loop of its own (this start has no other work) until `call` says `done` or a quit signal
-// (Ctrl+C, logout) ends the wait, saying once on the terminal when the answer is slow. True when the wait
-// was ended by a quit.
-template <typename Call, typename Done>
-bool waitFor(Call& call, Done done, bool finished, QuitSignals* quitSignals, bool& noted) {
-    if (finished) return false;
-    bool quit = false;
-    QEventLoop loop;
-    QObject::connect(&call, done, &loop, &QEventLoop::quit);
-    QObject::connect(quitSignals, &QuitSignals::received, &loop, [&] {
-        quit = true;
-        loop.quit();
-    });
-    QTimer note;
-    note.setSingleShot(true);
-    QObject::connect(&note, &QTimer::timeout, &loop, [&noted] {
-        if (std::exchange(noted, true)) return;
-        std::fputs("VELTO is running but has not answered yet; waiting for it to take the files.\n", stderr);
-    });
-    note.start(TamskApp::busyNoteMs);
-    loop.exec();
-    return quit;
-}
-
-// The connection on which the desktop reaches this VELTO (its media controls, a second start handing over,
-// the portal's appearance), one of its own: QtDBus holds back the calls that come on the process's shared
-// session connection until the GUI thread's event loop first turns, when that thread made it, and the
-// desktop's Quit must be heard while the first window still loads. Each application object has its own
-// (tests make several).
-QString desktopConnectionName() {
-    static std::atomic<int> made{0};
-    return QStringLiteral("velto-desktop-%1").arg(++made);
-}
-
 } // namespace
 
+TamskApp::TamskApp(SingleInstance& instance, RootModel::PlayerLookup playerLookup, QObject* parent)
+    : QObject(parent), m_instance(&instance), m_playerLookup(std::move(playerLookup)) {
+    Q_ASSERT(instance.isFirst());
+    begin();
+}
+
 TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& handed, QObject* parent)
-    : QObject(parent), m_playerLookup(std::move(playerLookup)) {
+    : QObject(parent), m_ownInstance(std::make_unique<SingleInstance>(MprisService::defaultBusName)),
+      m_instance(m_ownInstance.get()), m_playerLookup(std::move(playerLookup)) {
+    if (m_instance->start(handed)) begin();
+}
+
+void TamskApp::begin() {
     // Before the threads that load covers and read the library start allocating.
     AllocatorArenas::share();
     // Before any view is made, so that every text inherits it.
     Theme::useProgramTypeface();
-    // Logout or `kill` during the start must still end through the event loop, never in the middle of a
-    // file write: the quit signals come before anything touches a file.
-    m_quitSignals = new QuitSignals(this);
 
-    // The data folder's lock keeps one VELTO per data folder, bus or no bus. It is taken before anything
-    // else, so that a second start touches no file: it hands its files to the running one and ends.
-    m_nowPlaying = std::make_unique<NowPlayingCenter>();
-    // The bus is opened on a thread of its own (DesktopBus): the services get it when it is open.
-    m_desktopBus = std::make_unique<DesktopBus>(desktopConnectionName());
-    m_mpris = std::make_unique<MprisService>(*m_nowPlaying, MprisService::defaultBusName, DesktopBus::none());
-    // The desktop's Quit ends the program as a quit signal does, also while the GUI thread is busy.
-    m_mpris->setQuitAtOnce(&QuitSignals::request);
-    m_application = std::make_unique<ApplicationService>(DesktopBus::none());
-    if (!takeDataFolder(handed)) {
-        m_handedOver = true;
-        return;
-    }
-    // Named as every path to it names it, so that a start through another path is known for this one's.
-    m_application->setDataFolder(m_lock->folder());
     // Only this VELTO writes here now: what a write cut short left behind is no one's.
     const QDateTime started = QDateTime::currentDateTime();
     for (const auto& [folder, suffix] : {std::pair{DataFolder::path(), QStringLiteral(".json")},
@@ -138,7 +88,19 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
                                          std::pair{LibraryEdits::coverFolder(), QStringLiteral(".jpg")},
                                          std::pair{ArtistImageStore::folder(), QStringLiteral(".jpg")}})
         JsonFile::removeInterruptedWrites(folder, suffix, started);
-    goOnBus();
+
+    m_nowPlaying = std::make_unique<NowPlayingCenter>();
+    m_mpris = std::make_unique<MprisService>(*m_nowPlaying, MprisService::defaultBusName, DesktopBus::none());
+    // The desktop's Quit ends the program as a quit signal does, also while the GUI thread is busy.
+    m_mpris->setQuitAtOnce(&QuitSignals::request);
+    // Put on the bus on the thread that opens it, right after the object later starts call: the desktop
+    // reaches the media controls, and its Quit is heard, while this thread still makes the window.
+    MprisService* mpris = m_mpris.get();
+    mpris->prepare();
+    m_instance->goOnBus([mpris](const QDBusConnection& bus) -> DesktopBus::Then {
+        const MprisService::OnBus onBus = mpris->putOn(bus);
+        return [mpris, bus, onBus] { mpris->adopt(bus, onBus); };
+    });
 
     m_defaults = std::make_unique<Defaults>();
     AppData::moveFromTamsk(*m_defaults);
@@ -147,21 +109,18 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
 
     connect(m_mpris.get(), &MprisService::raiseRequested, this, [this] { showMainWindow(); });
     connect(m_mpris.get(), &MprisService::quitRequested, this, [] { QCoreApplication::quit(); });
-    connect(m_application.get(), &ApplicationService::activateRequested, this, [this] { showMainWindow(); });
-    // Queued: the caller gets its answer at once, before the window is loaded or the import starts.
-    connect(m_application.get(), &ApplicationService::openRequested, this, &TamskApp::open,
-            Qt::QueuedConnection);
-    connect(m_local.get(), &LocalHandOverServer::activateRequested, this, [this] { showMainWindow(); });
-    connect(m_local.get(), &LocalHandOverServer::openRequested, this, &TamskApp::open, Qt::QueuedConnection);
+    connect(m_instance, &SingleInstance::activateRequested, this, [this] { showMainWindow(); });
+    connect(m_instance, &SingleInstance::openRequested, this, &TamskApp::open);
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.addImportPath(LoadableModules::folder());
 
     m_appearance = std::make_unique<SystemAppearance>(SystemAppearance::BusLater());
-    if (m_desktopBus->isOpen())
-        m_appearance->follow(m_desktopBus->connection());
+    DesktopBus& desktopBus = m_instance->desktopBus();
+    if (desktopBus.isOpen())
+        m_appearance->follow(desktopBus.connection());
     else
-        connect(m_desktopBus.get(), &DesktopBus::opened, this,
-                [this] { m_appearance->follow(m_desktopBus->connection()); });
+        connect(&desktopBus, &DesktopBus::opened, this,
+                [this, &desktopBus] { m_appearance->follow(desktopBus.connection()); });
     m_artwork = std::make_unique<ArtworkCache>(
         [](const QString& song) {
             const QByteArray picture = TagReader::embeddedPicture(song);
@@ -173,140 +132,17 @@ TamskApp::TamskApp(RootModel::PlayerLookup playerLookup, const QList<QUrl>& hand
 }
 
 TamskApp::~TamskApp() {
-    // Nothing more is put on the bus; then off it, and the connection is closed.
-    m_desktopBus->close();
+    // Nothing more is put on the bus; then off it, and the connection is closed. The data folder stays
+    // locked until the stores are gone.
+    m_instance->desktopBus().close();
     m_mpris.reset();
-    m_application.reset();
-    m_desktopBus.reset();
-}
-
-void TamskApp::goOnBus() {
-    ApplicationService* application = m_application.get();
-    MprisService* mpris = m_mpris.get();
-    // A start that waited for a first VELTO before it took its place has its bus open already.
-    if (m_desktopBus->isOpen()) {
-        const QDBusConnection& bus = m_desktopBus->connection();
-        application->adopt(bus, false);
-        application->publish();
-        mpris->adopt(bus, {});
-        mpris->start();
-        return;
-    }
-    // Put on the bus on the thread that opens it, the object a second start calls before the name is asked
-    // for (a second start that finds the name finds the object beside it): the desktop reaches both, and
-    // its Quit is heard, while this thread still makes the window.
-    mpris->prepare();
-    m_desktopBus->open([application, mpris](const QDBusConnection& bus) -> DesktopBus::Then {
-        const bool published = ApplicationService::putOn(bus, application);
-        const MprisService::OnBus onBus = mpris->putOn(bus);
-        return [application, mpris, bus, published, onBus] {
-            application->adopt(bus, published);
-            mpris->adopt(bus, onBus);
-        };
-    });
+    m_instance->leaveBus();
 }
 
 void TamskApp::saveNow() {
     if (m_defaults) m_defaults->flush();
     PlaylistStore::waitForWrites();
     JsonFile::waitForWrites();
-}
-
-bool TamskApp::takeDataFolder(const QList<QUrl>& handed) {
-    m_lock = std::make_unique<DataFolderLock>(DataFolder::path(), DataFolder::formerPath());
-    m_local = std::make_unique<LocalHandOverServer>();
-    // A first VELTO that is still starting may not listen yet, or may be ending: ask again for a while.
-    // Whatever happens, this start never runs stores of its own while another holds the lock, because two
-    // of them would write the same settings, log and library files. Only a lock that was let go meanwhile
-    // (its VELTO ended) is taken, and with it the first one's place.
-    QDeadlineTimer deadline(handOverWaitMs);
-    bool noted = false;
-    while (true) {
-        switch (m_lock->take()) {
-        case DataFolderLock::Take::held:
-            if (!m_local->listen(m_lock->handOverSocket())) {
-                // This VELTO runs all the same; the user learns why files opened with VELTO from now on
-                // may not reach it (they still do over the session bus, where there is one).
-                m_listenTrouble = m_local->errorString();
-                std::fprintf(stderr,
-                             "VELTO cannot take files from a second start without the session bus (%s).\n",
-                             m_listenTrouble.toLocal8Bit().constData());
-            }
-            return true;
-        case DataFolderLock::Take::unavailable:
-            // Unlocked, nothing would keep a second VELTO from writing the same settings, log and library
-            // files beside this one.
-            m_handOverFailed = true;
-            m_handOverText = QStringLiteral("VELTO cannot use its data folder: %1. It does not start, so "
-                                            "that no two VELTOs write the same files.\n")
-                                 .arg(m_lock->trouble());
-            return false;
-        case DataFolderLock::Take::busy:
-            break;
-        }
-        // Files are handed over once, and the answer is awaited for as long as the running VELTO is there:
-        // asking again could copy them twice, and giving up early would call a failure what it still does.
-        // The bus goes first, where there is one; the data folder's socket reaches the running VELTO
-        // without it.
-        if (!m_desktopBus->isOpen()) {
-            m_desktopBus->open();
-            if (waitFor(*m_desktopBus, &DesktopBus::opened, false, m_quitSignals, noted))
-                return handedAndLeft(handed);
-        }
-        {
-            HandOverCall call(m_mpris->busName(), handed, m_lock->folder(), m_desktopBus->connection());
-            if (waitFor(call, &HandOverCall::finished, call.isFinished(), m_quitSignals, noted))
-                return handedAndLeft(handed);
-            if (call.outcome() == HandOverCall::Outcome::taken) return false;
-        }
-        {
-            LocalHandOverCall call(m_lock->handOverSocket(), handed);
-            if (waitFor(call, &LocalHandOverCall::finished,
-                        call.outcome() != LocalHandOverCall::Outcome::waiting, m_quitSignals, noted))
-                return handedAndLeft(handed);
-            if (call.outcome() == LocalHandOverCall::Outcome::taken) return false;
-            if (call.outcome() == LocalHandOverCall::Outcome::foreign) {
-                m_handOverFailed = true;
-                m_handOverText =
-                    QStringLiteral("VELTO is already running, but another user's program answers "
-                                   "at %1; nothing was handed to it.\n")
-                        .arg(m_lock->handOverSocket());
-                return false;
-            }
-        }
-        if (deadline.hasExpired()) {
-            m_handOverFailed = true;
-            m_handOverText =
-                handed.isEmpty()
-                    ? QStringLiteral("VELTO is already running but could not be reached.\n")
-                    : QStringLiteral("VELTO is already running but could not be reached; nothing "
-                                     "was copied.\n");
-            return false;
-        }
-        // A pause the quit signals can end.
-        QEventLoop pause;
-        QTimer::singleShot(100, &pause, &QEventLoop::quit);
-        bool quit = false;
-        connect(m_quitSignals, &QuitSignals::received, &pause, [&] {
-            quit = true;
-            pause.quit();
-        });
-        pause.exec();
-        if (quit) {
-            m_handOverFailed = true;
-            m_handOverText = handed.isEmpty() ? QString() : QStringLiteral("Nothing was copied.\n");
-            return false;
-        }
-    }
-}
-
-bool TamskApp::handedAndLeft(const QList<QUrl>& handed) {
-    // Told to stop waiting: the files are with the running VELTO, which copies them once it reads them.
-    if (!handed.isEmpty())
-        m_handOverText =
-            QStringLiteral("VELTO has not answered yet. The files are handed to it: it copies them "
-                           "once it answers.\n");
-    return false;
 }
 
 void TamskApp::open(const QList<QUrl>& items) {
@@ -496,7 +332,7 @@ bool TamskApp::showMainWindow() {
     m_engine.load(QUrl(QStringLiteral("qrc:/Velto/Window/Main.qml")));
     m_engine.setInitialProperties({});
     if (!mainWindow()) return false;
-    if (!m_listenTrouble.isEmpty()) {
+    if (!listenTrouble().isEmpty()) {
         // Once the window's notice banner is there to show it (it shows only notices that come after it).
         QTimer::singleShot(0, this, [this] {
             player().setNotice(Player::Notice::make(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RootModel.h"
+#include "platform/session/SingleInstance.h"
 
 #include <QObject>
 #include <QQmlApplicationEngine>
@@ -11,12 +12,9 @@
 class AccentStore;
 class AppModel;
 class AppStores;
-class ApplicationService;
 class ArtistImageStore;
 class ArtworkCache;
 class CommandTable;
-class DataFolderLock;
-class LocalHandOverServer;
 class Defaults;
 class LastFMStore;
 class LibraryStore;
@@ -28,40 +26,35 @@ class Player;
 class PlayerMusic;
 class PlaylistStore;
 class QQuickWindow;
-class QuitSignals;
 class SystemAppearance;
-class DesktopBus;
 
 // The application object: moves the former data folder first, then owns the long-lived stores and the
 // windows. No store exists before the move has finished; each store is made at the first read of its slot
-// and lives until the program ends. Only one VELTO runs per data folder: a second start hands over to the
-// first (which brings its window forward and takes the files the second was given) and makes nothing.
+// and lives until the program ends. Only one VELTO runs per data folder (SingleInstance): the application
+// object is made for the first start only, and brings its window forward and takes the files that later
+// starts hand to it.
 class TamskApp : public QObject {
     Q_OBJECT
 public:
+    // For the first start: `instance` has started and is the first, and outlives this object.
     // `playerLookup` tells the accent and the settings page the chosen pocket player (its pages own those
-    // settings). `handed` are the files and folders this start was given: when another VELTO runs, they
-    // go to it.
+    // settings).
+    TamskApp(SingleInstance& instance, RootModel::PlayerLookup playerLookup, QObject* parent = nullptr);
+    // Starts a SingleInstance of its own, with `handed` (the files and folders this start was given: when
+    // another VELTO runs, they go to it), and makes nothing more when this start is not the first.
     explicit TamskApp(RootModel::PlayerLookup playerLookup = {}, const QList<QUrl>& handed = {},
                       QObject* parent = nullptr);
     ~TamskApp() override;
 
     // True when another VELTO keeps the data folder (it has been asked to show itself and given the files),
     // or when the data folder cannot be locked: this one should end without making anything.
-    bool handedOver() const { return m_handedOver; }
-    // True when this start was given files and the running VELTO did not take them (nothing was copied), or
-    // when it could not lock the data folder.
-    bool handOverFailed() const { return m_handOverFailed; }
-    // What a start that handed over tells its caller, when anything: why the files were not taken, or that
-    // they wait for the running VELTO to answer.
-    QString handOverText() const { return m_handOverText; }
-    // Why this VELTO cannot take files from a second start without the session bus; empty when it can.
-    const QString& listenTrouble() const { return m_listenTrouble; }
-    // How long a second start keeps trying to reach a first it cannot reach (one still starting, that does
-    // not listen yet). Once reached, the answer is awaited for as long as the running VELTO is there.
-    static constexpr int handOverWaitMs = 6000;
-    // After this long without an answer, a second start given files says that it waits.
-    static constexpr int busyNoteMs = 2000;
+    bool handedOver() const { return !m_instance->isFirst(); }
+    // See SingleInstance.
+    bool handOverFailed() const { return m_instance->handOverFailed(); }
+    QString handOverText() const { return m_instance->handOverText(); }
+    const QString& listenTrouble() const { return m_instance->listenTrouble(); }
+    static constexpr int handOverWaitMs = SingleInstance::handOverWaitMs;
+    static constexpr int busyNoteMs = SingleInstance::busyNoteMs;
 
     Defaults& defaults() { return *m_defaults; }
     ArtworkCache& artwork() { return *m_artwork; }
@@ -103,25 +96,15 @@ public:
 
 private:
     QQuickWindow* window(const QString& id) const;
-    // True when this start holds the data folder; else it has handed `handed` over (or said why not).
-    bool takeDataFolder(const QList<QUrl>& handed);
-    bool handedAndLeft(const QList<QUrl>& handed);
-    // Puts the desktop's services on the bus, without waiting for it.
-    void goOnBus();
+    // What the first start makes before any window.
+    void begin();
     void installStores();
 
-    // Why this VELTO does not listen for second starts at the data folder's socket; empty when it does.
-    QString m_listenTrouble;
-    bool m_handedOver = false;
-    bool m_handOverFailed = false;
-    QString m_handOverText;
+    std::unique_ptr<SingleInstance> m_ownInstance;
+    SingleInstance* m_instance;
     RootModel::PlayerLookup m_playerLookup;
     std::unique_ptr<NowPlayingCenter> m_nowPlaying;
-    std::unique_ptr<DesktopBus> m_desktopBus;
     std::unique_ptr<MprisService> m_mpris;
-    std::unique_ptr<ApplicationService> m_application;
-    std::unique_ptr<DataFolderLock> m_lock;
-    std::unique_ptr<LocalHandOverServer> m_local;
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<SystemAppearance> m_appearance;
     // Declared before the engine so that the engine, its windows and its image providers go first.
@@ -139,6 +122,5 @@ private:
     std::unique_ptr<CommandTable> m_commands;
     std::unique_ptr<RootModel> m_root;
     AppStores* m_stores = nullptr;
-    QuitSignals* m_quitSignals = nullptr;
     QQmlApplicationEngine m_engine;
 };
