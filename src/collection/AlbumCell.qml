@@ -59,6 +59,8 @@ Item {
             lift: 1.03
             hasDoubleAction: true
             opacity: AlbumGridRules.cellOpacity(cell.quiet, cell.selected, tile.hovered)
+            // The help says what the lines under the cover say: it goes below them, never over them.
+            HelpText.keepClear: [cellTitle, secondLine]
             onActivated: cell.open()
             onDoubleActivated: cell.albums.play(cell.albumId)
             Behavior on opacity {
@@ -96,6 +98,7 @@ Item {
         }
         Item { width: 1; height: 7 }
         Text {
+            id: cellTitle
             objectName: "albumCellTitle"
             width: cell.width
             text: cell.albumTitle
@@ -108,6 +111,8 @@ Item {
         Item { width: 1; height: 3 }
         // The second line: a link to the artist when it is the album's artist, else plain text.
         Item {
+            id: secondLine
+            objectName: "albumCellSecond"
             width: cell.width
             height: plainSecond.implicitHeight
             ArtistLink {

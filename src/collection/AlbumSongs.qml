@@ -69,6 +69,8 @@ FocusScope {
                 property bool dropping: false
                 HelpText.text: "Drop a picture here to use it as the cover"
                 HelpText.hovering: coverHover.hovered && !dropping
+                // Never over the album's buttons just under the cover.
+                HelpText.keepClear: [playButton, shuffleButton, addButton, mixviewButton, more]
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "Cover of " + detail.title
 
@@ -212,6 +214,7 @@ FocusScope {
             spacing: 4
             Arrive { shown: column.shown; delay: 0.04 }
             CircleButton {
+                id: playButton
                 symbol: "play.fill"
                 size: 30
                 filled: true
@@ -219,6 +222,7 @@ FocusScope {
                 onClicked: detail.play()
             }
             CircleButton {
+                id: shuffleButton
                 symbol: "shuffle"
                 size: 30
                 label: "Shuffle"
@@ -226,11 +230,13 @@ FocusScope {
             }
             Item { width: 4; height: 1 }
             AddButton {
+                id: addButton
                 size: 30
                 songs: detail.songValues
                 newName: detail.title
             }
             MixviewButton {
+                id: mixviewButton
                 size: 30
                 kind: "album"
                 value: detail.albumId

@@ -97,6 +97,8 @@ Column {
                     lift: 1.04
                     actions: [column.smartDJAction]
                     onActivated: if (block.section) block.section.showArtist(column.name)
+                    // The help leaves the artist's name and reason under the tile readable: it goes below them.
+                    HelpText.keepClear: [similarName, similarReason]
                     // Each tile is a stop of Tab, marked as the keyboard's cursor while it holds the focus; Return
                     // opens the artist and the Menu key its menu (the menu below catches it).
                     activeFocusOnTab: true
@@ -116,6 +118,7 @@ Column {
                 }
                 Item { width: 1; height: 2 }
                 Text {
+                    id: similarName
                     width: 140
                     text: column.name
                     font: column.Theme.row
@@ -125,6 +128,7 @@ Column {
                     Accessible.ignored: true
                 }
                 Text {
+                    id: similarReason
                     width: 140
                     text: column.reason
                     font: column.Theme.detail

@@ -118,6 +118,8 @@ Item {
                     actions: [cell.smartDJAction, cell.pinAction]
                     cursor: grid.activeFocus && cell.GridView.isCurrentItem
                     onActivated: if (wall.section) wall.section.showArtist(cell.name)
+                    // The help names the artist the lines under the tile name: it goes below them.
+                    HelpText.keepClear: [artistName, artistCounts]
                     // The same menu for the keyboard (the one above takes the right clicks).
                     RightClickCatcher {
                         anchors.fill: parent
@@ -125,6 +127,7 @@ Item {
                     }
                 }
                 Text {
+                    id: artistName
                     topPadding: 7
                     width: parent.width
                     text: cell.name
@@ -135,6 +138,7 @@ Item {
                     Accessible.ignored: true
                 }
                 Text {
+                    id: artistCounts
                     width: parent.width
                     text: ArtistWallGrid.counts(cell.albumCount, cell.songCount)
                     font: cell.Theme.detail

@@ -37,4 +37,5 @@ protected:
     QRectF frameFor(const QRectF& control, QSizeF bubble, const QRectF& bounds) const override {
         return frame(control, bubble, bounds);
     }
+    double gapToControl() const override { return gap; }
 };

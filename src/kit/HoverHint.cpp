@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 
 HoverHint::HoverHint(QObject* target) : QObject(target), m_target(qobject_cast<QQuickItem*>(target)) {}
 
@@ -28,14 +29,21 @@ void HoverHint::setText(const QString& text) {
     m_text = text;
     emit textChanged();
     // A new text replaces the old one in place, without a new wait.
-    if (m_bubble) place();
+    if (m_bubble && m_shown && !place()) setShown(false);
+}
+
+void HoverHint::setKeepClear(const QVariantList& items) {
+    if (m_keepClear == items) return;
+    m_keepClear = items;
+    emit keepClearChanged();
+    if (m_bubble && m_shown && !place()) setShown(false);
 }
 
 void HoverHint::setEdge(Edge edge) {
     if (m_edge == edge) return;
     m_edge = edge;
     emit edgeChanged();
-    if (m_bubble) place();
+    if (m_bubble && m_shown && !place()) setShown(false);
 }
 
 void HoverHint::setHovering(bool hovering) {
@@ -133,9 +141,10 @@ bool HoverHint::eventFilter(QObject* watched, QEvent* event) {
 
 void HoverHint::setShown(bool shown) {
     if (m_shown == shown) return;
-    m_shown = shown;
     if (shown && !m_bubble) makeBubble();
-    if (shown && m_bubble) place();
+    // No place clear of what the bubble must leave uncovered: it waits for the next rest of the pointer.
+    if (shown && m_bubble && !place()) return;
+    m_shown = shown;
     if (m_bubble) m_bubble->setProperty("shown", shown);
     emit shownChanged();
 }
@@ -159,6 +168,51 @@ QRectF HoverHint::bubbleFrame(const QRectF& control, double bubbleWidth, Edge ed
     return keptInside(frame, bounds, windowMargin);
 }
 
+std::optional<QRectF> HoverHint::clearFrame(const QRectF& frame, const QRectF& control,
+                                            const QList<QRectF>& clear, const QRectF& bounds, double gap) {
+    QList<QRectF> obstacles{control};
+    for (const QRectF& r : clear)
+        if (!r.isEmpty()) obstacles.append(r);
+    const bool fits = [&] {
+        for (const QRectF& o : obstacles)
+            if (frame.intersects(o)) return false;
+        return true;
+    }();
+    if (fits) return frame;
+    // Moved away from the control, on past each thing it lands on; every move passes one of them for good,
+    // so there are at most as many moves as things.
+    auto slide = [&](QRectF f, bool down) -> std::optional<QRectF> {
+        for (qsizetype moves = 0; moves <= obstacles.size(); ++moves) {
+            const QRectF* hit = nullptr;
+            for (const QRectF& o : obstacles)
+                if (f.intersects(o)) {
+                    hit = &o;
+                    break;
+                }
+            if (!hit) break;
+            if (down)
+                f.moveTop(hit->bottom() + gap);
+            else
+                f.moveBottom(hit->top() - gap);
+        }
+        if (!bounds.isEmpty() &&
+            (f.top() < bounds.top() + windowMargin || f.bottom() > bounds.bottom() - windowMargin))
+            return std::nullopt;
+        return f;
+    };
+    const bool below = frame.center().y() >= control.center().y();
+    if (auto f = slide(frame, below)) return f;
+    // The other side, as far from the control as the usual place would have been.
+    QRectF other = frame;
+    const double distance =
+        std::max(gap, below ? frame.top() - control.bottom() : control.top() - frame.bottom());
+    if (below)
+        other.moveBottom(control.top() - distance);
+    else
+        other.moveTop(control.bottom() + distance);
+    return slide(other, !below);
+}
+
 QRectF HoverHint::keptInside(QRectF frame, const QRectF& bounds, double margin) {
     if (bounds.isEmpty()) return frame;
     // The right side first, so that what is too wide keeps its start in view.
@@ -179,6 +233,10 @@ int HoverHint::waitMs() const {
 
 QRectF HoverHint::frameFor(const QRectF& control, QSizeF bubble, const QRectF& bounds) const {
     return bubbleFrame(control, bubble.width(), m_edge, bounds);
+}
+
+double HoverHint::gapToControl() const {
+    return Controls::hintLift - Controls::hintHeight;
 }
 
 QQuickItem* HoverHint::makeBubble() {
@@ -210,8 +268,8 @@ QQuickItem* HoverHint::makeBubble() {
     return bubble;
 }
 
-void HoverHint::place() {
-    if (!m_bubble || !m_target) return;
+bool HoverHint::place() {
+    if (!m_bubble || !m_target) return false;
     // The bubble draws in the scheme of its control (a dark page in a light window keeps dark hints), and
     // follows it while shown: an appearance changed under a resting pointer recolours the bubble too.
     if (auto* theme = qobject_cast<Theme*>(qmlAttachedPropertiesObject<Theme>(m_target, true))) {
@@ -224,8 +282,18 @@ void HoverHint::place() {
     QQuickItem* layer = m_bubble->parentItem();
     const QRectF control =
         m_target->mapRectToItem(layer, QRectF(0, 0, m_target->width(), m_target->height()));
-    const QRectF frame = frameFor(control, QSizeF(m_bubble->implicitWidth(), m_bubble->implicitHeight()),
-                                  QRectF(0, 0, layer->width(), layer->height()));
-    m_bubble->setPosition(frame.topLeft());
-    m_bubble->setSize(frame.size());
+    const QRectF bounds(0, 0, layer->width(), layer->height());
+    const QRectF usual =
+        frameFor(control, QSizeF(m_bubble->implicitWidth(), m_bubble->implicitHeight()), bounds);
+    QList<QRectF> clear;
+    for (const QVariant& v : std::as_const(m_keepClear)) {
+        auto* item = qobject_cast<QQuickItem*>(v.value<QObject*>());
+        if (item && item->isVisible() && item->window() == m_target->window())
+            clear.append(item->mapRectToItem(layer, QRectF(0, 0, item->width(), item->height())));
+    }
+    const std::optional<QRectF> frame = clearFrame(usual, control, clear, bounds, gapToControl());
+    if (!frame) return false;
+    m_bubble->setPosition(frame->topLeft());
+    m_bubble->setSize(frame->size());
+    return true;
 }

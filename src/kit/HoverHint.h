@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -31,6 +32,8 @@ class HoverHint : public QObject {
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(Edge edge READ edge WRITE setEdge NOTIFY edgeChanged)
     Q_PROPERTY(bool hovering READ hovering WRITE setHovering NOTIFY hoveringChanged)
+    // Items the bubble must leave uncovered besides its control: its own caption, the buttons beside it.
+    Q_PROPERTY(QVariantList keepClear READ keepClear WRITE setKeepClear NOTIFY keepClearChanged)
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
     // The drawn bubble while there is one (for tests and the layer).
     Q_PROPERTY(QQuickItem* bubble READ bubble NOTIFY bubbleChanged)
@@ -48,6 +51,8 @@ public:
     void setEdge(Edge edge);
     bool hovering() const { return m_hovering; }
     void setHovering(bool hovering);
+    QVariantList keepClear() const { return m_keepClear; }
+    void setKeepClear(const QVariantList& items);
     bool shown() const { return m_shown; }
     QQuickItem* bubble() const { return m_bubble; }
 
@@ -61,11 +66,18 @@ public:
     // Moves `frame` inside `bounds` with `margin` on the sides; its size is kept.
     static QRectF keptInside(QRectF frame, const QRectF& bounds, double margin);
     static constexpr double windowMargin = 4;
+    // Where a bubble whose usual place is `frame` goes when it must leave `control` and `clear` uncovered:
+    // it stays on its side of the control, moved on past whatever it would cover, 'gap' clear of it; where
+    // that side has no room inside `bounds`, the other side is tried the same way. No place on either side
+    // (none at all): the bubble waits, and nothing is shown.
+    static std::optional<QRectF> clearFrame(const QRectF& frame, const QRectF& control,
+                                            const QList<QRectF>& clear, const QRectF& bounds, double gap);
 
 signals:
     void textChanged();
     void edgeChanged();
     void hoveringChanged();
+    void keepClearChanged();
     void shownChanged();
     void bubbleChanged();
 
@@ -75,6 +87,8 @@ protected:
     virtual QUrl bubbleSource() const;
     virtual int waitMs() const;
     virtual QRectF frameFor(const QRectF& control, QSizeF bubble, const QRectF& bounds) const;
+    // The gap the bubble keeps to its control, and to what it moves past.
+    virtual double gapToControl() const;
 
     // Drags passing over the control's window, watched while the pointer is on the control.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,11 +104,13 @@ private:
     void watchWindow();
     bool pointerOnTarget() const;
     void setShown(bool shown);
-    void place();
+    // Puts the bubble in its place; false when it has none clear of what it must leave uncovered.
+    bool place();
     QQuickItem* makeBubble();
 
     QQuickItem* m_target = nullptr;
     QString m_text;
+    QVariantList m_keepClear;
     Edge m_edge = Top;
     bool m_hovering = false;
     bool m_shown = false;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Velto.Shell
+import Velto.Kit
 import Velto.Collection
 
 // The albums section in a window over the application's stores (the albums "First" by Ann, songs a–d, and
@@ -168,6 +169,61 @@ Item {
             section.songs.detail.draft = ""
             section.songs.detail.finishRenaming()
             compare(Stores.library.album(id).title, before)
+        }
+
+        function sceneRect(item) {
+            const p = item.mapToItem(null, 0, 0)
+            return Qt.rect(p.x, p.y, item.width, item.height)
+        }
+        function overlaps(a, b) {
+            return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height
+        }
+        // Rests the pointer on `control` until its help shows; the help's drawn frame in the window.
+        function helpOf(control) {
+            mouseMove(root, 5, 5)
+            tryCompare(control.HelpText, "shown", false)
+            mouseMove(control, control.width / 2, control.height / 2)
+            tryCompare(control.HelpText, "shown", true)
+            const bubble = control.HelpText.bubble
+            verify(bubble)
+            tryCompare(bubble, "opacity", 1)
+            // In the window's appearance, like every bubble over its pages.
+            compare(bubble.dark, root.Theme.dark)
+            const frame = sceneRect(bubble)
+            const win = root.Window.window
+            verify(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= win.width
+                   && frame.y + frame.height <= win.height, "inside the window: " + JSON.stringify(frame))
+            return frame
+        }
+
+        // A help never lies over what it is about nor the controls beside it: a tile's help leaves the
+        // album's title and artist under the cover to be read, the album cover's help leaves the buttons
+        // under it to be clicked.
+        function test_helpLeavesTheTextAndButtonsBesideItUncovered() {
+            const section = opened()
+            const cell = cellOf(section, "First")
+            const tile = findChild(cell, "albumCover")
+            const tileHelp = helpOf(tile)
+            for (const name of ["albumCellTitle", "albumCellSecond"]) {
+                const line = findChild(cell, name)
+                verify(!overlaps(tileHelp, sceneRect(line)), name + " covered by " + JSON.stringify(tileHelp))
+            }
+            verify(!overlaps(tileHelp, sceneRect(tile)))
+
+            const cover = findChild(section.songs, "albumCover")
+            const coverHelp = helpOf(cover)
+            verify(!overlaps(coverHelp, sceneRect(cover)))
+            const buttons = findChild(section.songs, "albumButtons")
+            let seen = 0
+            for (let i = 0; i < buttons.children.length; ++i) {
+                const button = buttons.children[i]
+                if (!button.visible || button.width < 20) continue
+                ++seen
+                verify(!overlaps(coverHelp, sceneRect(button)),
+                       "button " + i + " covered by " + JSON.stringify(coverHelp))
+            }
+            compare(seen, 5)
+            mouseMove(root, 5, 5)
         }
     }
 }

@@ -368,6 +368,71 @@ TEST(HelpTextPlacement, BelowAboveAndInside) {
     EXPECT_EQ(HelpText::frame({1250, 100, 30, 30}, size, window), QRectF(996, 136, 280, 36));
 }
 
+// A bubble that must leave things uncovered (its control's own caption, the buttons beside it) stays on
+// its side and moves on past them, 'gap' clear; where that side has no room in the window it tries the
+// other side; with no room on either it has no place, and waits.
+TEST(HoverHintPlacement, MovesClearOfWhatItMustNotCover) {
+    const QRectF window(0, 0, 1040, 700);
+    // An album cell: the cover, then its title and artist lines under it.
+    const QRectF cover(100, 100, 200, 200);
+    const QRectF title(100, 307, 200, 18);
+    const QRectF artist(100, 328, 200, 16);
+    // An album's header: the cover, and the row of buttons 10 px under it.
+    const QRectF detailCover(700, 80, 132, 132);
+    const QRectF buttons(696, 222, 186, 44);
+    const struct {
+        const char* what;
+        QRectF frame;
+        QRectF control;
+        QList<QRectF> clear;
+        std::optional<QRectF> placed;
+    } cases[] = {
+        {"nothing in the way", {60, 306, 280, 36}, cover, {}, QRectF(60, 306, 280, 36)},
+        {"beside the bubble, not under it",
+         {60, 306, 280, 36},
+         cover,
+         {{400, 300, 50, 50}},
+         QRectF(60, 306, 280, 36)},
+        {"past the cell's title and artist",
+         {60, 306, 280, 36},
+         cover,
+         {title, artist},
+         QRectF(60, 350, 280, 36)},
+        {"listed in any order", {60, 306, 280, 36}, cover, {artist, title}, QRectF(60, 350, 280, 36)},
+        {"past the album's buttons", {626, 218, 280, 36}, detailCover, {buttons}, QRectF(626, 272, 280, 36)},
+        {"a hint above, past the caption over it",
+         {140, 64, 120, 22},
+         cover,
+         {{100, 70, 200, 26}},
+         QRectF(140, 42, 120, 22)},
+        {"no room below in the window: above",
+         {60, 646, 280, 36},
+         {100, 440, 200, 200},
+         {{100, 647, 200, 40}},
+         QRectF(60, 398, 280, 36)},
+        {"no room above in the window: below",
+         {140, 4, 120, 22},
+         {100, 30, 200, 100},
+         {{100, 0, 200, 28}},
+         QRectF(140, 136, 120, 22)},
+        {"no room on either side: it waits",
+         {60, 306, 280, 36},
+         {100, 60, 200, 240},
+         {{0, 0, 1040, 60}, {0, 300, 1040, 400}},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QRectF> placed = HoverHint::clearFrame(c.frame, c.control, c.clear, window, 6);
+        EXPECT_EQ(placed.has_value(), c.placed.has_value()) << c.what;
+        if (!placed || !c.placed) continue;
+        EXPECT_EQ(*placed, *c.placed) << c.what;
+        EXPECT_FALSE(placed->intersects(c.control)) << c.what;
+        for (const QRectF& r : c.clear)
+            EXPECT_FALSE(placed->intersects(r)) << c.what;
+        EXPECT_TRUE(window.contains(*placed)) << c.what;
+    }
+}
+
 TEST(HoverHintPlacement, AboveOrBelowItsControl) {
     const QRectF control(100, 200, 36, 44);
     EXPECT_EQ(HoverHint::bubbleFrame(control, 60, HoverHint::Top), QRectF(88, 174, 60, 22));
