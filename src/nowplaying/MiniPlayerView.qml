@@ -85,6 +85,7 @@ Rectangle {
                 anchors.centerIn: parent
                 width: model.viewWidth
                 height: model.coverHeight
+                playing: true
                 url: model.cover
                 kind: model.placeholderKind
                 Accessible.role: Accessible.Graphic

@@ -30,6 +30,7 @@ Item {
         onClicked: if (strip.song.present) Stores.app.go(Nav.Page.nowPlaying)
         contentItem: Artwork {
             objectName: "cover"
+            playing: true
             url: strip.song.present ? strip.song.artwork : undefined
             kind: strip.song.present ? "album" : "song"
         }

@@ -15,8 +15,13 @@ Item {
     property url picture
     // Which part of a cropped picture stays in view (Qt.AlignTop keeps an artist's face).
     property int alignment: Qt.AlignCenter
+    // The playing song's cover: loaded before every other picture waiting, so the page around it never
+    // holds it back.
+    property bool playing: false
 
-    readonly property string addressSource: url ? ArtworkSources.source(url, ArtworkCache.revision) : ""
+    readonly property string addressSource: !url ? ""
+        : playing ? ArtworkSources.playingSource(url, ArtworkCache.revision)
+                  : ArtworkSources.source(url, ArtworkCache.revision)
     readonly property string shownSource: String(picture) !== "" ? String(picture) : addressSource
     // An address without a picture is answered with nothing to draw: ready, but of no size.
     readonly property bool showsPicture: image.status === Image.Ready && image.implicitWidth > 0

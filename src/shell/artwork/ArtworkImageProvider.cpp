@@ -37,8 +37,9 @@ QString urlOf(const char* provider, const ArtworkId& id) {
 } // namespace
 
 QString ArtworkId::text() const {
-    QStringList parts{QString::number(generation),
-                      kind == Kind::cover ? QStringLiteral("c") : QStringLiteral("m")};
+    QStringList parts{QString::number(generation), kind == Kind::mosaic ? QStringLiteral("m")
+                                                   : playing            ? QStringLiteral("p")
+                                                                        : QStringLiteral("c")};
     for (const FileUrl& u : urls)
         parts << encodePart(u.utf8);
     return parts.join(QLatin1Char('/'));
@@ -49,9 +50,10 @@ std::optional<ArtworkId> ArtworkId::parse(const QString& text) {
     if (parts.size() < 3) return std::nullopt;
     ArtworkId id;
     id.generation = parts[0].toInt();
-    if (parts[1] == QLatin1String("c")) {
+    if (parts[1] == QLatin1String("c") || parts[1] == QLatin1String("p")) {
         if (parts.size() != 3) return std::nullopt;
         id.kind = Kind::cover;
+        id.playing = parts[1] == QLatin1String("p");
     } else if (parts[1] == QLatin1String("m")) {
         id.kind = Kind::mosaic;
     } else {
@@ -71,9 +73,11 @@ QQuickImageResponse* ArtworkImageProvider::requestImageResponse(const QString& i
     if (!request) return new FutureImageResponse(QtFuture::makeReadyFuture(QImage()));
     // The cache decodes the picture at the asked size on its own workers and answers with the very picture
     // it keeps, so the texture shares its pixels instead of holding a copy.
-    QFuture<QImage> picture = request->kind == ArtworkId::Kind::cover
-                                  ? m_cache.image(request->urls.first(), requestedSize)
-                                  : m_cache.mosaic(request->urls, requestedSize);
+    QFuture<QImage> picture =
+        request->kind == ArtworkId::Kind::cover
+            ? m_cache.image(request->urls.first(), requestedSize,
+                            request->playing ? ArtworkCache::playingPriority : ArtworkCache::usualPriority)
+            : m_cache.mosaic(request->urls, requestedSize);
     return new FutureImageResponse(std::move(picture));
 }
 
@@ -117,6 +121,14 @@ QString ArtworkSources::source(const QVariant& address, int) const {
     if (!url) return {};
     return urlOf(ArtworkImageProvider::name,
                  {ArtworkId::Kind::cover, {*url}, m_cache.generation(url->path())});
+}
+
+QString ArtworkSources::playingSource(const QVariant& address, int) const {
+    const auto url = addressFrom(address);
+    if (!url) return {};
+    ArtworkId id{ArtworkId::Kind::cover, {*url}, m_cache.generation(url->path())};
+    id.playing = true;
+    return urlOf(ArtworkImageProvider::name, id);
 }
 
 QString ArtworkSources::mosaicSource(const QVariantList& addresses, int) const {

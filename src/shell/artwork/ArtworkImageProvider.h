@@ -26,6 +26,8 @@ struct ArtworkId {
     Kind kind = Kind::cover;
     QList<FileUrl> urls;
     int generation = 0;
+    // A cover of the playing song: loaded before the others waiting (ArtworkCache::playingPriority).
+    bool playing = false;
 
     QString text() const;
     // None for text that is not an id or names an empty path.
@@ -81,6 +83,8 @@ public:
     explicit ArtworkSources(ArtworkCache& cache, ArtistPicture artistPicture = {}, QObject* parent = nullptr);
 
     Q_INVOKABLE QString source(const QVariant& address, int revision = 0) const;
+    // The same for the playing song's cover, which is loaded before every other picture waiting.
+    Q_INVOKABLE QString playingSource(const QVariant& address, int revision = 0) const;
     Q_INVOKABLE QString mosaicSource(const QVariantList& addresses, int revision = 0) const;
     // The user's own picture of an artist, served like a chosen cover; empty when the artist has none.
     Q_INVOKABLE QString artistSource(const QString& name, int revision = 0) const;
