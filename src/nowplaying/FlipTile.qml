@@ -52,7 +52,9 @@ Item {
         anchors.fill: parent
         kind: "album"
         alignment: Qt.AlignTop
-        url: tile.seen && String(card.restUrl) !== "" ? card.restUrl : undefined
+        // Asked for once the state has its cover in the cache (it fades in then): a request of its own
+        // before that would join the state's load at the usual priority and lose the wall's order.
+        url: tile.seen && card.faded && String(card.restUrl) !== "" ? card.restUrl : undefined
         picture: tile.seen && card.restPictureOf !== ""
                  ? ArtworkSources.artistSource(card.restPictureOf, ArtworkCache.revision) : ""
         opacity: 0

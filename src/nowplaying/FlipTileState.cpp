@@ -26,15 +26,22 @@ FlipTileState::FlipTileState(QObject* parent) : QObject(parent), m_clock(Clock::
             return;
         }
         // Only that the picture is in the cache afterwards matters, not the picture itself; it is loaded at
-        // the tile's size, which is not known before the wall lays the tile out.
+        // the tile's size, which is not known before the wall lays the tile out. The wall asks in the order
+        // of its entrance sweep, so that its tiles come in as the sweep passes, not in the order they were
+        // made.
         auto preload = [this, cache, url, done = std::move(done)] {
-            whenDone(cache->image(url, m_pictureSize), this, [done](const QImage&) { done(); });
+            whenDone(cache->image(url, m_pictureSize, loadPriority(m_introDelay)), this,
+                     [done](const QImage&) { done(); });
         };
         if (m_pictureSize.isEmpty())
             m_awaitingSize.push_back(std::move(preload));
         else
             preload();
     };
+}
+
+int FlipTileState::loadPriority(double introDelay) {
+    return ArtworkCache::usualPriority - int(std::lround(std::max(introDelay, 0.0) * 1000));
 }
 
 FlipTileState::~FlipTileState() {

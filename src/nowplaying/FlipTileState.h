@@ -113,6 +113,10 @@ public:
     explicit FlipTileState(QObject* parent = nullptr);
     ~FlipTileState() override;
 
+    // The priority a tile whose entrance waits `introDelay` seconds asks the cover cache at: the earlier in
+    // the sweep, the sooner its picture, and the playing song's cover before them all.
+    static int loadPriority(double introDelay);
+
     // What the wall wants the tile to show; an empty id is no item. Changes compare by id.
     Q_INVOKABLE void setItem(const QString& id, const QUrl& url, const QString& pictureOf);
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Templates as T
 import Velto.Kit
 import Velto.Shell
@@ -19,6 +20,8 @@ Row {
         id: model
         source: block.controller
         reduceMotion: Motion.reduceMotion
+        pictureSize: Qt.size(Math.ceil((block.side - 10) * Screen.devicePixelRatio),
+                             Math.ceil((block.side - 10) * Screen.devicePixelRatio))
     }
 
     T.AbstractButton {
@@ -69,7 +72,8 @@ Row {
                 }
             ]
             Entrance {
-                showing: card.visible && card.Window.window !== null
+                // Once its cover is at hand: the card comes in with its picture, not a placeholder.
+                showing: card.visible && card.Window.window !== null && model.coverReady
                 onPlay: arriving.start()
             }
             SequentialAnimation {
@@ -91,6 +95,7 @@ Row {
             Artwork {
                 objectName: "coverArt"
                 anchors.fill: parent
+                playing: true
                 anchors.margins: 5
                 kind: "album"
                 url: String(model.shownCover) !== "" ? model.shownCover : undefined

@@ -32,6 +32,11 @@ class SongBlock : public QObject {
     Q_PROPERTY(double angle READ angle NOTIFY angleChanged)
     Q_PROPERTY(int angleMs READ angleMs NOTIFY angleChanged)
     Q_PROPERTY(QEasingCurve angleEasing READ angleEasing NOTIFY angleChanged)
+    // The pixels of the card's picture: covers are loaded at that size before the card shows them.
+    Q_PROPERTY(QSizeF pictureSize READ pictureSize WRITE setPictureSize NOTIFY pictureSizeChanged)
+    // The shown cover is in the cover cache (or is known to have no picture): the card can come in showing
+    // it, never its placeholder first.
+    Q_PROPERTY(bool coverReady READ coverReady NOTIFY coverReadyChanged)
 
 public:
     static constexpr int turnInMs = 240;
@@ -58,8 +63,15 @@ public:
     int angleMs() const { return m_angleMs; }
     QEasingCurve angleEasing() const { return m_angleEasing; }
 
-    // Tests give their own sleep.
+    QSizeF pictureSize() const { return m_pictureSize; }
+    void setPictureSize(const QSizeF& size);
+    bool coverReady() const { return m_coverReady; }
+
+    // Puts a cover in the cover cache at the card's size, then calls `done` (also when it has no picture).
+    using Load = std::function<void(const FileUrl& cover, const QSize& size, std::function<void()> done)>;
+    // Tests give their own sleep and loading.
     void setSleep(CardTurn::Sleep sleep);
+    void setLoad(Load load) { m_load = std::move(load); }
 
 signals:
     void sourceChanged();
@@ -70,10 +82,16 @@ signals:
     void songKeyChanged();
     void shownCoverChanged();
     void angleChanged();
+    void pictureSizeChanged();
+    void coverReadyChanged();
 
 private:
     void update();
     void show(const QUrl& cover);
+    // Loads a cover at the card's size (once that is known), then calls `then`, unless another cover was
+    // asked for meanwhile.
+    void prepare(const QUrl& cover, std::function<void()> then);
+    void setCoverReady(bool ready);
     void setAngle(double degrees, int ms, const QEasingCurve& easing);
 
     QPointer<NowPlayingController> m_source;
@@ -85,5 +103,11 @@ private:
     int m_angleMs = 0;
     QEasingCurve m_angleEasing;
     std::unique_ptr<CardTurn> m_turn;
+    QSize m_pictureSize;
+    bool m_coverReady = false;
+    quint64 m_coverRun = 0;
+    Load m_load;
+    // A load asked for before the card was laid out, run once its size is known.
+    std::function<void()> m_awaitingSize;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

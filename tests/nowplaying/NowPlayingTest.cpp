@@ -468,6 +468,7 @@ struct BlockRig : NowPlayingRig {
     explicit BlockRig(bool reduceMotion = false) {
         block.setSleep(turns.sleep());
         block.setReduceMotion(reduceMotion);
+        block.setPictureSize(QSizeF(140, 140));
         QObject::connect(&block, &SongBlock::angleChanged, [this] {
             angles.append({block.angle(), block.angleMs()});
         });
@@ -517,6 +518,62 @@ TEST(SongBlock, TwoQuickAlbumChangesLeaveTheSecondCoverFacingFront) {
     r.turns.advance(5);
     EXPECT_EQ(r.block.shownCover(), last);
     EXPECT_EQ(r.block.angle(), 0.0);
+}
+
+// On a busy machine a cover takes a while: the card comes in, and turns to another album, only once its
+// cover is at hand, so it never shows the placeholder in its place. A cover that arrives after the song
+// changed again is not shown; the card turns once, to the latest.
+TEST(SongBlock, TheCardWaitsForItsCoverAndNeverShowsAPlaceholder) {
+    BlockRig r;
+    std::vector<std::pair<QString, std::function<void()>>> loads;
+    r.block.setLoad([&](const FileUrl& cover, const QSize& size, std::function<void()> done) {
+        EXPECT_EQ(size, QSize(140, 140));
+        loads.emplace_back(cover.path(), std::move(done));
+    });
+    Song other = makeSong("/m/Lune/Noon/1.flac", "Lune", "Noon", "Four");
+    r.playing({r.dawn1, r.dusk, other});
+    r.block.setSource(&r.page);
+    EXPECT_FALSE(r.block.coverReady()) << "not in before its cover";
+    ASSERT_EQ(loads.size(), 1u);
+    loads[0].second();
+    EXPECT_TRUE(r.block.coverReady());
+    const QUrl dawnCover = r.block.shownCover();
+
+    r.rig->next(false); // another album
+    ASSERT_EQ(loads.size(), 2u);
+    r.turns.advance(1);
+    EXPECT_TRUE(r.angles.isEmpty()) << "no turn to a cover still loading";
+    EXPECT_EQ(r.block.shownCover(), dawnCover);
+    r.rig->next(false); // and another before its cover came
+    ASSERT_EQ(loads.size(), 3u);
+    EXPECT_EQ(loads[2].first, r.page.cover().toLocalFile());
+    loads[1].second(); // too late
+    r.turns.advance(2);
+    EXPECT_TRUE(r.angles.isEmpty());
+    loads[2].second();
+    r.turns.advance(2.24);
+    EXPECT_EQ(r.block.shownCover(), r.page.cover());
+    r.turns.advance(5);
+    EXPECT_EQ(r.angles.size(), 3) << "one turn";
+    EXPECT_EQ(r.block.angle(), 0.0);
+}
+
+// A card not yet laid out asks for nothing: the cover is loaded at the size it is drawn at, once known.
+TEST(SongBlock, ItLoadsAtTheCardsSizeOnceKnown) {
+    BlockRig r;
+    r.block.setPictureSize({});
+    QList<QSize> sizes;
+    r.block.setLoad([&](const FileUrl&, const QSize& size, std::function<void()> done) {
+        sizes << size;
+        done();
+    });
+    r.playing({r.dawn1});
+    r.block.setSource(&r.page);
+    EXPECT_TRUE(sizes.isEmpty());
+    EXPECT_FALSE(r.block.coverReady());
+    r.block.setPictureSize(QSizeF(280, 280));
+    EXPECT_EQ(sizes, QList<QSize>{QSize(280, 280)});
+    EXPECT_TRUE(r.block.coverReady());
 }
 
 TEST(SongBlock, ReduceMotionSwapsWithoutTurning) {
