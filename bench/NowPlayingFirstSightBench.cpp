@@ -6,6 +6,7 @@
 #include "core/Defaults.h"
 #include "playback/Player.h"
 #include "support/BenchProgram.h"
+#include "support/SceneItems.h"
 
 #include <QElapsedTimer>
 #include <QQuickItem>
@@ -15,23 +16,8 @@
 
 namespace {
 
-QQuickItem* under(QQuickItem* item, const char* name) {
-    if (!item) return nullptr;
-    if (item->objectName() == QLatin1String(name)) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = under(child, name)) return found;
-    return nullptr;
-}
-
-// The item's opacity as drawn: its own times that of every item above it.
-double drawnOpacity(const QQuickItem* item) {
-    double opacity = 1;
-    for (; item; item = item->parentItem()) {
-        if (!item->isVisible()) return 0;
-        opacity *= item->opacity();
-    }
-    return opacity;
-}
+using SceneItems::drawnOpacity;
+using SceneItems::under;
 
 struct Program : BenchProgram {
     Program() : BenchProgram(2000) {

@@ -9,6 +9,8 @@
 #include "core/Defaults.h"
 #include "playback/Player.h"
 #include "support/BenchProgram.h"
+#include "support/BusyLoops.h"
+#include "support/SceneItems.h"
 
 #include <QElapsedTimer>
 #include <QQuickItem>
@@ -22,22 +24,8 @@
 
 namespace {
 
-QQuickItem* under(QQuickItem* item, const char* name) {
-    if (!item) return nullptr;
-    if (item->objectName() == QLatin1String(name)) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = under(child, name)) return found;
-    return nullptr;
-}
-
-double drawnOpacity(const QQuickItem* item) {
-    double opacity = 1;
-    for (; item; item = item->parentItem()) {
-        if (!item->isVisible()) return 0;
-        opacity *= item->opacity();
-    }
-    return opacity;
-}
+using SceneItems::drawnOpacity;
+using SceneItems::under;
 
 // The Artwork an item holds (itself or a child): the item with a `showsPicture` property.
 QQuickItem* artworkIn(QQuickItem* item) {
@@ -47,27 +35,6 @@ QQuickItem* artworkIn(QQuickItem* item) {
         if (QQuickItem* found = artworkIn(child)) return found;
     return nullptr;
 }
-
-class BusyLoops {
-public:
-    explicit BusyLoops(int count) {
-        for (int i = 0; i < count; ++i)
-            m_threads.emplace_back([this] {
-                volatile unsigned long spin = 0;
-                while (!m_stop.load(std::memory_order_relaxed))
-                    spin = spin + 1;
-            });
-    }
-    ~BusyLoops() {
-        m_stop = true;
-        for (std::thread& t : m_threads)
-            t.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::vector<std::thread> m_threads;
-};
 
 struct Program : BenchProgram {
     Program() : BenchProgram(2000) {

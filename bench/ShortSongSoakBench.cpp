@@ -11,6 +11,7 @@
 #include "platform/gst/GstMediaBackend.h"
 #include "platform/gst/GstStart.h"
 #include "playback/Player.h"
+#include "support/BusyLoops.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,28 +84,6 @@ QList<Song> makeSongs(const QString& folder, int count) {
     return songs;
 }
 
-// Busy loops on threads of their own, beside the player's.
-class Load {
-public:
-    explicit Load(int threads) {
-        for (int i = 0; i < threads; ++i)
-            m_threads.emplace_back([this] {
-                volatile unsigned long spin = 0;
-                while (!m_stop.load(std::memory_order_relaxed))
-                    spin = spin + 1;
-            });
-    }
-    ~Load() {
-        m_stop = true;
-        for (std::thread& t : m_threads)
-            t.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::vector<std::thread> m_threads;
-};
-
 } // namespace
 
 static void BM_ShortSongsUnderLoadAreNeverGivenUp(benchmark::State& state) {
@@ -126,7 +105,7 @@ static void BM_ShortSongsUnderLoadAreNeverGivenUp(benchmark::State& state) {
     int falseReports = 0, stoppedLists = 0, played = 0;
     double seconds = 0;
     for (auto _ : state) {
-        Load load(setting("VELTO_SOAK_LOAD", 2 * int(std::thread::hardware_concurrency())));
+        BusyLoops load(setting("VELTO_SOAK_LOAD", 2 * int(std::thread::hardware_concurrency())));
         std::mt19937 random(5);
         // Now and then the GUI thread is held up, as building a page or reading a file holds it.
         QTimer hold;
