@@ -19,14 +19,7 @@ namespace {
 using SceneItems::drawnOpacity;
 using SceneItems::under;
 
-struct Program : BenchProgram {
-    Program() : BenchProgram(2000) {
-        const QString tone = QStringLiteral(VELTO_FIXTURES_DIR "/long.ogg");
-        app().defaults().set("fadeOnPause", false);
-        app().player().play({benchSong(140, tone), benchSong(141, tone)});
-        if (!QTest::qWaitFor([&] { return app().player().isPlaying(); }, 5000)) qFatal("nothing plays");
-        window()->resize(1920, 1200);
-    }
+struct Program : NowPlayingProgram {
     // Milliseconds from the page change to the first frame that shows the page with its song block.
     double firstSight() {
         QElapsedTimer since;

@@ -36,23 +36,13 @@ QQuickItem* artworkIn(QQuickItem* item) {
     return nullptr;
 }
 
-struct Program : BenchProgram {
-    Program() : BenchProgram(2000) {
-        const QString tone = QStringLiteral(VELTO_FIXTURES_DIR "/long.ogg");
-        app().defaults().set("fadeOnPause", false);
-        app().player().play({benchSong(140, tone), benchSong(141, tone)});
-        if (!QTest::qWaitFor([&] { return app().player().isPlaying(); }, 5000)) qFatal("nothing plays");
-        window()->resize(1920, 1200);
-    }
-};
-
-Program& program() {
-    static Program p;
+NowPlayingProgram& program() {
+    static NowPlayingProgram p;
     return p;
 }
 
 void BM_NowPlayingFirstVisitUnderLoad(benchmark::State& state) {
-    Program& p = program();
+    NowPlayingProgram& p = program();
     const int loops = qEnvironmentVariableIsSet("VELTO_LOAD_THREADS")
                           ? qEnvironmentVariableIntValue("VELTO_LOAD_THREADS")
                           : 2 * int(std::max(1u, std::thread::hardware_concurrency()));

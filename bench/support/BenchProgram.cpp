@@ -264,6 +264,14 @@ int runProgramBenchmarks(int argc, char** argv, const std::function<void()>& end
     return 0;
 }
 
+NowPlayingProgram::NowPlayingProgram() : BenchProgram(2000) {
+    const QString tone = QStringLiteral(VELTO_FIXTURES_DIR "/long.ogg");
+    app().defaults().set("fadeOnPause", false);
+    app().player().play({benchSong(140, tone), benchSong(141, tone)});
+    if (!QTest::qWaitFor([&] { return app().player().isPlaying(); }, 5000)) qFatal("nothing plays");
+    window()->resize(1920, 1200);
+}
+
 BenchProgram& playingProgram(const QString& tone) {
     static BenchProgram program;
     static const bool playing = [&] {

@@ -63,6 +63,12 @@ private:
     QQuickWindow* m_window = nullptr;
 };
 
+// The program over 2,000 songs at 1920 × 1200, a long song playing (the fixtures' long tone) with no fade on
+// pause: the benches of Now Playing's first visit start from it.
+struct NowPlayingProgram : BenchProgram {
+    NowPlayingProgram();
+};
+
 // The program over the generated library with a long song playing (the fixtures' tone, by the player), made
 // once a bench process: the benches of what playing costs start from it. `tone` is the file to play.
 BenchProgram& playingProgram(const QString& tone);
