@@ -2,9 +2,11 @@
 // with TagLib on eight threads: the scan is judged by its ratio to that loop.
 // The library is $VELTO_BENCH_LIBRARY, else build/bench-library-<N> made with scripts/make-library
 // ($VELTO_BENCH_SONGS songs, 2000 by default).
+#include "library/FolderWalk.h"
 #include "library/LibraryCache.h"
 #include "library/LibraryScanner.h"
 #include "library/SharedTexts.h"
+#include "library/SongFromFile.h"
 #include "platform/tags/FileReadStream.h"
 
 #include <QDir>

@@ -5,12 +5,25 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <set>
 #include <sys/types.h>
 
 namespace LibraryScanner {
+
+// The lower-case extensions treated as songs.
+const QSet<QString>& playable();
+// The same, in the order the file choosers list them.
+const QStringList& playableInOrder();
+bool isPlayable(const QString& path);
+
+// The playable files at or under `location`: the location itself when it is a regular file (links
+// followed) with a playable extension, or missing with one; the walk of it when it is a folder (hidden
+// items skipped); nothing for a FIFO, socket or device. Never fails: empty when unreadable.
+QList<FileUrl> files(const FileUrl& location);
 
 // Depth-first walk in name order. Symbolic links are followed (people link albums, or a second disk, into
 // their music folder), but a folder already walked under another path is not entered again, which also ends

@@ -1,5 +1,6 @@
 #include "FolderWatcher.h"
 
+#include "FolderWalk.h"
 #include "LibraryScanner.h"
 #include "platform/watch/RecursiveWatcher.h"
 

@@ -4,6 +4,7 @@
 #include "LibraryCache.h"
 #include "Readahead.h"
 #include "SharedTexts.h"
+#include "SongFromFile.h"
 
 #include <QFile>
 

@@ -1,30 +1,17 @@
 #pragma once
 
 #include "Song.h"
-#include "platform/tags/TagReader.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QSet>
-#include <QStringList>
 #include <atomic>
 #include <functional>
 
-// Turns the music folder into songs: walks it for playable files and reads each file's dates, size and
-// tags, reusing the song of the previous scan when the file's modification date is unchanged (so a rescan
-// of an untouched library opens no file).
+// Turns the music folder into songs: walks it for playable files (FolderWalk.h) and reads each file's
+// dates, size and tags (SongFromFile.h), reusing the song of the previous scan when the file's modification
+// date is unchanged (so a rescan of an untouched library opens no file).
 namespace LibraryScanner {
-
-// The lower-case extensions treated as songs.
-const QSet<QString>& playable();
-// The same, in the order the file choosers list them.
-const QStringList& playableInOrder();
-bool isPlayable(const QString& path);
-
-// The playable files at or under `location`: the location itself when it is a regular file (links
-// followed) with a playable extension, or missing with one; the walk of it when it is a folder (hidden
-// items skipped); nothing for a FIFO, socket or device. Never fails: empty when unreadable.
-QList<FileUrl> files(const FileUrl& location);
 
 using Progress = std::function<void(qsizetype done, qsizetype total)>;
 
@@ -37,10 +24,6 @@ using StopFlag = std::atomic<bool>;
 // in the order they finished; a stopped scan returns what it finished, which is not the folder's songs.
 QList<Song> scan(const FileUrl& folder, const QHash<QString, Song>& known, const Progress& progress,
                  const StopFlag* stop = nullptr);
-
-// The song of one file; always gives one, named from the file's name and folders when unreadable. A set
-// `stop` ends the reading of its tags within the read under way (its song is then as good as unreadable).
-Song song(const FileUrl& at, const Song* known = nullptr, const StopFlag* stop = nullptr);
 
 // `scan` with another way of making each file's song (`song` itself in the real scan); the reads run on
 // the scan's own eight reader threads.
@@ -74,19 +57,5 @@ private:
 QList<Song> scanReusing(const FileUrl& folder, const KnownSongs& known, const Progress& progress,
                         const StopFlag* stop = nullptr, QByteArray* cacheText = nullptr,
                         const SongReader& read = {});
-
-// What a file name (without its extension) says: "Artist - Album - 07 - Title", "03 Song", "Song".
-struct FileNameParts {
-    std::optional<QString> artist;
-    std::optional<QString> album;
-    std::optional<qint64> track;
-    QString title;
-    friend bool operator==(const FileNameParts&, const FileNameParts&) = default;
-};
-FileNameParts parseFileName(const QString& name);
-
-// The song of a file from its raw tags, its name and the names of its folders; the dates and size come
-// from the file system.
-Song songFromTags(const FileUrl& url, const FileTags& tags, Date modified, Date added, qint64 bytes);
 
 } // namespace LibraryScanner

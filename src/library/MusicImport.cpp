@@ -1,6 +1,8 @@
 #include "MusicImport.h"
 
+#include "FolderWalk.h"
 #include "LibraryScanner.h"
+#include "SongFromFile.h"
 
 #include <QDir>
 #include <QFile>

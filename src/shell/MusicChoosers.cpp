@@ -1,5 +1,6 @@
 #include "MusicChoosers.h"
 
+#include "library/FolderWalk.h"
 #include "library/LibraryScanner.h"
 #include "library/LibraryStore.h"
 

@@ -1,3 +1,4 @@
+#include "library/FolderWalk.h"
 #include "library/LibraryScanner.h"
 
 #include <QFile>

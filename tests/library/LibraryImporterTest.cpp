@@ -1,6 +1,7 @@
 #include "library/LibraryImporter.h"
 #include "library/DerivedCollection.h"
 #include "library/LibraryScanner.h"
+#include "library/SongFromFile.h"
 #include "support/TestHome.h"
 #include "support/Waits.h"
 

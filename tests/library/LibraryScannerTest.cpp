@@ -1,5 +1,7 @@
 #include "library/LibraryScanner.h"
+#include "library/FolderWalk.h"
 #include "library/LibraryCache.h"
+#include "library/SongFromFile.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>

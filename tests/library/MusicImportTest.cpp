@@ -1,5 +1,6 @@
 #include "library/MusicImport.h"
 #include "library/LibraryScanner.h"
+#include "library/SongFromFile.h"
 #include "support/CaseInChild.h"
 #include "support/TestHome.h"
 #include "support/Waits.h"

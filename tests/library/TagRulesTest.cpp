@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "library/SongFromFile.h"
 #include "support/Printers.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "shell/MusicChoosers.h"
 #include "core/Defaults.h"
+#include "library/FolderWalk.h"
 #include "library/LibraryCache.h"
 #include "library/LibraryCacheFile.h"
 #include "library/LibraryStore.h"
