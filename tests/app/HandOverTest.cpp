@@ -18,7 +18,11 @@
 #include <QProcess>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -386,6 +390,46 @@ TEST(HandOver, ABusThatGoesAwayEndsTheWait) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.filed("tone.mp3")); }, 30000));
     EXPECT_EQ(first.process.state(), QProcess::Running);
     QDBusConnection::disconnectFromBus(QStringLiteral("dying-bus"));
+}
+
+// A bus that takes the connection and never answers (swamped, or a stopped daemon): a second start waits for
+// it, and a quit then ends the start saying that nothing was copied, with a failure, since nothing was sent
+// to the running VELTO.
+TEST(HandOver, AQuitWhileTheBusIsSilentSaysNothingWasCopied) {
+    Home home;
+    FirstProcess first(home.home.path(), withoutBus(), QDBusConnection(QStringLiteral("no-bus")));
+    // Listening, never accepting: a connection completes in the queue, and what it asks goes unanswered.
+    const QByteArray silentPath = QDir(home.home.path()).filePath("silent-bus").toUtf8();
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(silentPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, silentPath.constData(), size_t(silentPath.size()));
+    ASSERT_EQ(::bind(silent, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+
+    QProcess second;
+    second.setProcessEnvironment(onBus("unix:path=" + silentPath));
+    second.start(veltoProgram, {home.elsewhere + "/tone.mp3"});
+    ASSERT_TRUE(second.waitForStarted(5000));
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += second.readAllStandardError();
+            return said.contains("waiting for it to take the files");
+        },
+        TamskApp::busyNoteMs + 30000))
+        << said.toStdString();
+    ::kill(pid_t(second.processId()), SIGINT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 30000));
+    said += second.readAllStandardError();
+    ::close(silent);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(second.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("Nothing was copied.")) << said.toStdString();
+    EXPECT_FALSE(said.contains("handed to it")) << said.toStdString();
+    EXPECT_EQ(first.process.state(), QProcess::Running);
 }
 
 // A start removes what its own writes left when they were cut short (the program killed during a save), in

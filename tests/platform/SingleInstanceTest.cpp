@@ -39,7 +39,7 @@ const Case cases[] = {
      with({},
           [](Attempt& a) {
               a.lock = Take::held;
-              a.quit = Quit::whilePausing;
+              a.quit = Quit::beforeHanding;
           }),
      Next::run},
     {"no lock can be taken: nothing runs, and the start says why",
@@ -88,13 +88,13 @@ const Case cases[] = {
     {"a quit between tries: nothing was copied, also with the time up",
      with(busy(Bus::absent, Local::unreachable),
           [](Attempt& a) {
-              a.quit = Quit::whilePausing;
+              a.quit = Quit::beforeHanding;
               a.expired = true;
               a.withItems = true;
           }),
      Next::end, true, "Nothing was copied.\n"},
     {"a quit between tries, without files: it fails, saying nothing",
-     with(busy(Bus::absent, Local::unreachable), [](Attempt& a) { a.quit = Quit::whilePausing; }), Next::end,
+     with(busy(Bus::absent, Local::unreachable), [](Attempt& a) { a.quit = Quit::beforeHanding; }), Next::end,
      true},
 };
 

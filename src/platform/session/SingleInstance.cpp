@@ -77,7 +77,7 @@ SingleInstance::Step SingleInstance::next(const Attempt& seen) {
                 seen.withItems ? QStringLiteral("VELTO has not answered yet. The files are handed to it: it "
                                                 "copies them once it answers.\n")
                                : QString()};
-    case Attempt::Quit::whilePausing:
+    case Attempt::Quit::beforeHanding:
         return {Next::end, true, seen.withItems ? QStringLiteral("Nothing was copied.\n") : QString()};
     case Attempt::Quit::no:
         break;
@@ -137,7 +137,8 @@ bool SingleInstance::start(const QList<QUrl>& handed) {
             if (!m_desktopBus->isOpen()) {
                 m_desktopBus->open();
                 if (waitFor(*m_desktopBus, &DesktopBus::opened, false)) {
-                    seen.quit = Attempt::Quit::whileHanding;
+                    // Nothing was sent yet: the call waits for the bus.
+                    seen.quit = Attempt::Quit::beforeHanding;
                     break;
                 }
             }
@@ -157,7 +158,7 @@ bool SingleInstance::start(const QList<QUrl>& handed) {
         }
         case Step::Next::pauseAndAgain:
             if (pause())
-                seen.quit = Attempt::Quit::whilePausing;
+                seen.quit = Attempt::Quit::beforeHanding;
             else
                 take();
             break;

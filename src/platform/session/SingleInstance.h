@@ -64,7 +64,9 @@ public:
         DataFolderLock::Take lock = DataFolderLock::Take::busy;
         std::optional<HandOverCall::Outcome> bus;        // once the running VELTO was called over the bus
         std::optional<LocalHandOverCall::Outcome> local; // once it was called at its socket
-        enum class Quit { no, whileHanding, whilePausing } quit = Quit::no;
+        // A quit came while the files were with the running VELTO (or on their way), or before anything had
+        // gone to it: between tries, or while the bus to call it over was still being opened.
+        enum class Quit { no, whileHanding, beforeHanding } quit = Quit::no;
         bool expired = false; // the time to reach a first that does not answer is up
         bool withItems = false;
         QString trouble; // the lock's, when it is unavailable
