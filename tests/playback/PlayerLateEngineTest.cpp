@@ -98,6 +98,8 @@ TEST(PlayerLateEngine, AReportOfAReplacedItemIsDropped) {
 // The real engine, made late.
 TEST(PlayerLateEngine, TheRealEngineMadeLatePlaysTheSongToItsEnd) {
     TestHome home;
+    // The registry is built from nothing in the test's home, as after a plugin update: the slowest load.
+    qunsetenv("GST_REGISTRY");
     Defaults defaults;
     // As the program makes it: GStreamer begins to load when a song is asked for, unless it has already.
     DeferredMediaBackend backend(

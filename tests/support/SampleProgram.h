@@ -39,17 +39,6 @@ inline bool within(const QQuickItem* item, const QQuickItem* ancestor) {
     return false;
 }
 
-// GStreamer's plugin registry as a machine that played music before has it: made once for the test
-// programs, by the audio fixtures (tests/fixtures/make-fixtures.sh), rather than rebuilt from nothing in each
-// test's fresh cache folder. The program builds it below the window's priority, as it should after a plugin
-// update; beside a busy machine that took minutes, and a test of the window waited for the first song that
-// long. Set before GStreamer is loaded; a test that needs the rebuild makes its own home without this.
-inline bool useMadeGstRegistry() {
-    if (!qEnvironmentVariableIsSet("GST_REGISTRY"))
-        qputenv("GST_REGISTRY", VELTO_BUILD_DIR "/gst-registry.bin");
-    return true;
-}
-
 // The whole program as a user starts it, in a home of the test's own over the sample library: its window
 // shown and all 48 songs scanned in.
 struct SampleProgram {
@@ -58,7 +47,6 @@ struct SampleProgram {
     // The program takes its bus name when it is made.
     bool bus = usePrivateBus();
     TestHome home;
-    bool plugins = useMadeGstRegistry();
     TamskApp app;
     QQuickWindow* window = nullptr;
 
