@@ -91,7 +91,10 @@ void BM_NowPlayingFirstVisitUnderLoad(benchmark::State& state) {
         });
         since.start();
         p.app().app().go(Nav::Page::nowPlaying);
-        QTest::qWaitFor([&] { return coverMs >= 0 && allMs >= 0 && at[2] >= 0; }, 30000);
+        if (!QTest::qWaitFor([&] { return coverMs >= 0 && allMs >= 0 && at[2] >= 0; }, 30000)) {
+            state.SkipWithError("Now Playing's cover and wall were not all shown within 30 s");
+            break;
+        }
         state.SetIterationTime(std::max(coverMs, allMs) / 1000);
         state.counters["load_threads"] = loops;
         state.counters["cover_ms"] = coverMs;
