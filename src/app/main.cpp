@@ -52,8 +52,11 @@ void holdQuitSignals(int, char**, char**) {
 // made (see AccessibilityBus).
 constexpr int sessionBusAnswerMs = 500;
 
-// Start-up milestones for scripts/bench-startup, on the monotonic clock: the first frame of the main
-// window, and the first frame that holds the collection. Off unless QT_LOGGING_RULES turns the category on.
+// Start-up milestones for scripts/bench-startup and scripts/bench-playing, on the monotonic clock: the first
+// frame of the main window, the first frame that holds the collection, and the end of the start's scan
+// (with its write of the library cache, when it made one). What a start costs and holds is read once the
+// scan has ended: until then its worker may still be reading, encoding or writing, and a measure taken
+// meanwhile counts the start's work as the page's. Off unless QT_LOGGING_RULES turns the category on.
 Q_LOGGING_CATEGORY(lcStartup, "velto.startup", QtWarningMsg)
 
 void traceStartup(TamskApp& app) {
@@ -67,6 +70,11 @@ void traceStartup(TamskApp& app) {
     };
     notePublished();
     QObject::connect(&library, &LibraryStore::songsChanged, &library, notePublished);
+    const auto noteScanned = [] { std::fprintf(stderr, "velto.startup scanned %.6f\n", Clock::seconds()); };
+    if (library.startScanDone())
+        noteScanned();
+    else
+        QObject::connect(&library, &LibraryStore::startScanEnded, &library, noteScanned);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [] {
