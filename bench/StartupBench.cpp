@@ -98,7 +98,7 @@ int runCase(int songs, int argc, char** argv) {
     const double setUp = sinceProcessStart();
 
     TamskApp app;
-    ProcessMemory::holdFreedMemoryThroughTheStart(app.library());
+    ProcessMemory::holdFreedMemoryThroughTheStart(app.library(), [&app] { return app.mainWindow(); });
     if (!app.showMainWindow()) return 1;
     QQuickWindow* window = app.mainWindow();
     QObject::connect(

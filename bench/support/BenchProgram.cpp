@@ -114,7 +114,8 @@ void BenchProgram::setHome(const QString& libraryFolder) {
 
 void BenchProgram::start() {
     m_app = std::make_unique<TamskApp>();
-    ProcessMemory::holdFreedMemoryThroughTheStart(m_app->library()); // as the program's main does
+    ProcessMemory::holdFreedMemoryThroughTheStart(
+        m_app->library(), [this] { return m_app->mainWindow(); }); // as the program's main does
     m_app->showMainWindow();
     m_window = m_app->mainWindow();
     if (!m_window || !QTest::qWaitForWindowExposed(m_window)) qFatal("no main window");

@@ -170,7 +170,7 @@ int main(int argc, char* argv[]) {
     });
     if (QuitSignals::requested()) endNow(app, 0);
     // The files are read while the window is being made (the scan's threads yield to this one).
-    ProcessMemory::holdFreedMemoryThroughTheStart(app.library());
+    ProcessMemory::holdFreedMemoryThroughTheStart(app.library(), [&app] { return app.mainWindow(); });
     app.library().scanAtStart();
     if (!app.showMainWindow()) endNow(app, 1);
     if (QuitSignals::requested()) endNow(app, 0);

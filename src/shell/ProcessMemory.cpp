@@ -3,7 +3,9 @@
 #include "library/LibraryStore.h"
 
 #include <QObject>
+#include <QQuickWindow>
 #include <dlfcn.h>
+#include <memory>
 #include <string>
 
 namespace ProcessMemory {
@@ -23,6 +25,26 @@ template <typename T> bool read(Control c, const std::string& name, T& value) {
     return c(name.c_str(), &value, &size, nullptr, 0) == 0 && size == sizeof value;
 }
 
+// Runs `then` once on the GUI thread, after the next frame of `window` is on the screen; at once when there
+// is no window shown, which may never draw one. Dropped with `context`.
+void afterNextFrame(QQuickWindow* window, QObject* context, std::function<void()> then) {
+    if (!window || !window->isVisible()) {
+        then();
+        return;
+    }
+    // Frames are swapped on the render thread, and several may be queued before the first call runs.
+    auto* once = new QObject(context);
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, once,
+        [once, done, then = std::move(then)] {
+            if (std::exchange(*done, true)) return;
+            once->deleteLater();
+            then();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 void keepFreedMemoryFor(ssize_t ms) {
@@ -38,14 +60,18 @@ void keepFreedMemoryFor(ssize_t ms) {
     if (ms == 0) c("arena.4096.purge", nullptr, nullptr, nullptr, 0); // 4096: every arena
 }
 
-void holdFreedMemoryThroughTheStart(LibraryStore& library) {
+void holdFreedMemoryThroughTheStart(LibraryStore& library, std::function<QQuickWindow*()> window) {
     // Loaded already, with no cache to read: the collection comes from a first scan.
     if (library.loaded()) {
         keepFreedMemoryFor(firstScanKeepMs);
     } else {
         keepFreedMemoryFor(cacheReadKeepMs);
-        QObject::connect(&library, &LibraryStore::loadedChanged, &library, [&library] {
-            if (library.loaded() && !library.startScanDone()) keepFreedMemoryFor(0);
+        QObject::connect(&library, &LibraryStore::loadedChanged, &library, [&library, window] {
+            if (!library.loaded() || library.startScanDone()) return;
+            afterNextFrame(window ? window() : nullptr, &library, [&library] {
+                // A scan that ended first handed them back already, and keeps freed pages from then on.
+                if (!library.startScanDone()) keepFreedMemoryFor(0);
+            });
         });
     }
     QObject::connect(&library, &LibraryStore::startScanEnded, &library, [] {

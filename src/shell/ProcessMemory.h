@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <dlfcn.h>
+#include <functional>
 #include <sys/types.h>
 
 #if defined(__GLIBC__)
@@ -12,6 +13,7 @@
 #endif
 
 class LibraryStore;
+class QQuickWindow;
 
 // How the program holds its memory, chosen once at the start of main, before any thread or window exists.
 // The program and the benchmarks are linked with the same allocator and the same settings
@@ -58,18 +60,23 @@ inline void handBackFreedMemory() {
 // and the window is made: building the collection frees a key for every song and an index of every path, and
 // the GL driver's first frames free and take window-sized blocks, all of it while every core is busy, and
 // handing each page back held the collection's first showing back, the more so on a loaded machine. Once the
-// collection is in, the pages kept go back and those freed by the start's scan go back at once: kept through
-// the scan, the memory reused ends up spread wider, and the program holds more once it has settled. Once the
+// collection's first frame is on the screen, the pages kept go back and those freed by the start's scan go
+// back at once: kept through the scan, the memory reused ends up spread wider, and the program holds more
+// once it has settled. Handing them back as the collection arrived put the purge (and a page handed back with
+// every block the views freed) on the GUI thread just before that frame; after it the user already sees the
+// collection, and the program holds as little once settled. Handing them to jemalloc's background thread
+// instead (a decay of 20 ms) left the settled start holding more, up to 8 MiB. Once the
 // start's scan has ended, what was kept goes back, and from then on freed pages are kept a second. Drawn in
 // software, every frame makes and frees a window-sized image: handed back at once, each frame paid a flush of
 // every core and faulted the same pages in again, and playing cost a whole core on the collection's pages;
 // kept a second, a quarter of one. Kept a quarter of a second, the image's pages are already partly handed
 // back when the next frame comes (12 a second under the pages), and it costs more. Called before the scan is
-// asked for.
+// asked for; `window` gives the main window once it is made (none: the pages go back as the collection
+// arrives).
 constexpr ssize_t firstScanKeepMs = 1000;
 constexpr ssize_t cacheReadKeepMs = 1000;
 constexpr ssize_t startedKeepMs = 1000;
-void holdFreedMemoryThroughTheStart(LibraryStore& library);
+void holdFreedMemoryThroughTheStart(LibraryStore& library, std::function<QQuickWindow*()> window);
 
 // The largest block the C library keeps in its heaps; anything larger is mapped on its own.
 constexpr int mappedFrom = 1024 * 1024;
