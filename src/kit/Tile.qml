@@ -28,13 +28,16 @@ AccessibleElement {
     signal activated()
     signal doubleActivated()
 
-    readonly property bool hovered: hover.hovered
+    // Whether the pointer is in use: where its page says a resting pointer is not, the tile under it is not
+    // lit beside the keyboard's mark.
+    property bool pointing: true
+    readonly property bool hovered: hover.hovered && pointing
     readonly property bool lifted: rules.lifted
     readonly property TileModel rules: TileModel {
         width: tile.width
         height: tile.height
         actionCount: tile.actions.length
-        hovered: hover.hovered
+        hovered: tile.hovered
         cursor: tile.cursor
         selected: tile.selected
         ring: tile.ring
@@ -54,7 +57,7 @@ AccessibleElement {
     settling: Math.abs(tile.scale - Motion.hoverScale(tile.rules.lifted, tile.lift, Motion.reduceMotion)) > 0.001
     onPressed: tile.activated()
     HelpText.text: rules.tooltip
-    HelpText.hovering: hover.hovered && rules.tooltip !== ""
+    HelpText.hovering: tile.hovered && rules.tooltip !== ""
 
     HoverLift {
         lift: tile.lift

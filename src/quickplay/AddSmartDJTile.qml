@@ -10,7 +10,9 @@ T.AbstractButton {
     id: tile
     required property QuickplayPage page
     property bool cursor: false
-    readonly property bool lit: hovered || cursor
+    // A resting pointer lights nothing (the page says).
+    readonly property bool pointed: hovered && page.pointing
+    readonly property bool lit: pointed || cursor
 
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
@@ -49,7 +51,7 @@ T.AbstractButton {
         color: Qt.alpha(tile.Theme.primary, tile.lit ? 0.12 : 0.07)
         border.width: tile.cursor ? 2 : 1
         border.color: tile.cursor ? tile.Theme.primary
-                                  : Qt.alpha(tile.Theme.primary, tile.hovered ? 0.35 : 0.15)
+                                  : Qt.alpha(tile.Theme.primary, tile.pointed ? 0.35 : 0.15)
         Behavior on color {
             ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
         }

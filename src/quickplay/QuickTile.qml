@@ -39,6 +39,7 @@ Item {
         ring: true
         lift: 1.04
         cursor: tile.cursor
+        pointing: tile.page.pointing
         title: tile.kind === "album" ? tile.artist : tile.title
         subtitle: tile.kind === "album" ? tile.title
                   : tile.kind === "artist" ? (tile.albumCount === 1 ? "1 album" : tile.albumCount + " albums")

@@ -12,6 +12,7 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
@@ -265,8 +266,35 @@ void QuickplayPage::bringForward(Half half) {
     emit layoutChanged();
 }
 
+void QuickplayPage::watchPointer(QQuickItem* view) {
+    if (!view || m_view) return;
+    m_view = view;
+    setPointing(false);
+    const auto follow = [this](QQuickWindow* window) {
+        if (m_window) m_window->removeEventFilter(this);
+        m_window = window;
+        if (window) window->installEventFilter(this);
+    };
+    follow(view->window());
+    connect(view, &QQuickItem::windowChanged, this, follow);
+}
+
+bool QuickplayPage::eventFilter(QObject* watched, QEvent* event) {
+    // A move that the window is sent; the page coming to stand under a resting pointer sends none.
+    if (watched == m_window && event->type() == QEvent::MouseMove) setPointing(true);
+    return QObject::eventFilter(watched, event);
+}
+
+void QuickplayPage::setPointing(bool pointing) {
+    if (m_pointing == pointing) return;
+    m_pointing = pointing;
+    emit pointingChanged();
+}
+
 bool QuickplayPage::key(int key, int modifiers) {
     if (m_empty) return false;
+    // The keyboard takes over: the tile under a resting pointer goes dark until the pointer moves again.
+    if (m_window) setPointing(false);
     // Menu shortcuts keep their arrows: only Shift may be held.
     const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     switch (key) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
@@ -74,6 +75,11 @@ class QuickplayPage : public QObject {
     Q_PROPERTY(int collectionArrival READ collectionArrival NOTIFY arrivalsChanged)
     Q_PROPERTY(int smartDJArrival READ smartDJArrival NOTIFY arrivalsChanged)
     Q_PROPERTY(bool addingSmartDJ READ addingSmartDJ WRITE setAddingSmartDJ NOTIFY addingSmartDJChanged)
+    // The pointer is pointing: it has moved in the window since the page began to watch it (as it was
+    // shown) or since the last key the page was given. Only then does it light the tile under it, so that
+    // one mark shows at a time: a pointer left resting where a tile comes to stand does not light it beside
+    // the keyboard's mark. A page that watches no window takes every pointer as pointing.
+    Q_PROPERTY(bool pointing READ pointing NOTIFY pointingChanged)
 
     Q_PROPERTY(double scale READ scale NOTIFY layoutChanged)
     Q_PROPERTY(QuickplayMetrics metrics READ metrics NOTIFY layoutChanged)
@@ -132,6 +138,9 @@ public:
     }
     // A key press on the page (Qt key and modifiers): whether the page took it.
     Q_INVOKABLE bool key(int key, int modifiers);
+    bool pointing() const { return m_pointing; }
+    // Follows the pointer's moves in the window that shows `view`, from a pointer at rest.
+    Q_INVOKABLE void watchPointer(QQuickItem* view);
     // What Return does on a tile: whether the identity named one.
     Q_INVOKABLE bool open(const QString& id);
 
@@ -178,8 +187,13 @@ signals:
     void arrivalsChanged();
     void addingSmartDJChanged();
     void emptyChanged();
+    void pointingChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setPointing(bool pointing);
     const QuickItem* item(const QString& id) const;
     QStringList tilesOf(QuickplayView::Half half) const;
 
@@ -192,5 +206,8 @@ private:
     int m_arrivals[2] = {0, 0};
     bool m_adding = false;
     bool m_empty = true;
+    bool m_pointing = true;
+    QPointer<QQuickItem> m_view;
+    QPointer<QWindow> m_window;
     QMetaObject::Connection m_rebuilt;
 };

@@ -42,6 +42,8 @@ FocusScope {
     Component.onCompleted: {
         if (!empty) page.seedSmartDJ()
         forceActiveFocus()
+        // A pointer that moves lights the tile under it (the page decides).
+        page.watchPointer(view)
     }
 
     focus: true
@@ -185,7 +187,8 @@ FocusScope {
                 border.width: 2
                 border.color: depth.Theme.primary
                 radius: 4
-                visible: holder.keyboardFocus && view.page.cursor === ""
+                // Not while the pointer lights a tile: one mark at a time.
+                visible: holder.keyboardFocus && view.page.cursor === "" && !view.page.pointing
             }
             C.AbstractButton {
                 id: cover

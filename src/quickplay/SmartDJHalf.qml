@@ -83,6 +83,7 @@ Item {
                 tint: { washes.chosen; return washes.tint(key, index) }
                 nameSize: SmartDJLook.nameSize(half.s)
                 cursor: half.page.cursor === itemId
+                pointing: half.page.pointing
                 actions: [pinAction, showAction, removeAction]
                 menu: ArtistMenu {
                     name: djTile.key

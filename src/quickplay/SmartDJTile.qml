@@ -20,7 +20,9 @@ AccessibleElement {
     signal play()
     signal show()
 
-    readonly property bool hovered: hover.hovered
+    // Whether the pointer is in use: a resting one lights nothing (the page says).
+    property bool pointing: true
+    readonly property bool hovered: hover.hovered && pointing
     readonly property bool lit: hovered || cursor
     readonly property string washSource: SmartDJLook.washSource(artistName, artwork, tint, ArtworkCache.revision)
 
