@@ -189,6 +189,8 @@ FocusScope {
                             name: detail.artist
                             font: column.Theme.row
                             restColor: column.Theme.primary
+                            // The album's own link, on no row or tile: the keyboard reaches it as a reader does.
+                            tabStop: true
                         }
                     }
                 }

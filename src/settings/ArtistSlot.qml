@@ -4,20 +4,21 @@ import Velto.Collection
 import Velto.Kit
 import Velto.Shell
 
-// An artist's square with its name, and the actions on it as round buttons over its top trailing corner
-// while the pointer is on it; a right click offers the same actions as menu rows. A stop of Tab: focused,
-// it shows its buttons and the keyboard's mark, and Return, Space or the Menu key opens those rows.
-Item {
+// An artist's square with its name, and the actions on it (`actions`) as round buttons over its top trailing
+// corner while the pointer is on it; a right click offers the same actions as menu rows. A stop of Tab:
+// focused, it shows its buttons and the keyboard's mark, and Return, Space or the Menu key opens those rows.
+// A reader finds one element, whose named actions are those of the buttons: the buttons themselves are no
+// stops of Tab, so they are not offered apart.
+AccessibleElement {
     id: slot
     property string name
-    property list<HoverAction> actions
 
     implicitWidth: 112
     implicitHeight: column.implicitHeight
     activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: name
-    Accessible.onPressAction: catcher.openUnder()
+    role: Accessible.Button
+    accessibleName: name
+    onPressed: catcher.openUnder()
 
     HoverHandler { id: hover }
 

@@ -3,6 +3,7 @@
 // of Tab; the parts of a bar keep their room.
 #include "core/Defaults.h"
 #include "playback/Player.h"
+#include "quickplay/QuickplayMetrics.h"
 #include "shell/AppModel.h"
 #include "shell/TamskApp.h"
 #include "support/SampleProgram.h"
@@ -10,7 +11,9 @@
 #include "support/Waits.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QFile>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -139,20 +142,32 @@ struct Program : SampleProgram {
     QImage shot() const { return window->grabWindow().convertToFormat(QImage::Format_RGB32); }
     // The marks shown in the whole window.
     QList<QQuickItem*> marks() const { return marksUnder(window->contentItem()); }
+    // The focused control's own mark: drawn inside it, or beside it over the whole of it (a half of
+    // Quickplay holds the focus under a ring laid over it); none when it shows none.
+    QQuickItem* markOf(QQuickItem* focused) const {
+        if (!focused) return nullptr;
+        if (const QList<QQuickItem*> own = marksUnder(focused); !own.isEmpty()) return own.first();
+        const QPointF middle = focused->mapToScene(QPointF(focused->width() / 2, focused->height() / 2));
+        for (QQuickItem* mark : marks())
+            if (within(focused, mark->parentItem()) &&
+                mark->mapRectToScene(QRectF(QPointF(0, 0), mark->size())).contains(middle))
+                return mark;
+        return nullptr;
+    }
     // The focused control's own mark shows whole; what keeps it from that, empty when nothing does.
     QString markFaults() const {
         QQuickItem* focused = focus();
         if (!focused) return QStringLiteral("no focus");
-        const QList<QQuickItem*> own = marksUnder(focused);
-        if (own.isEmpty()) return QStringLiteral("no mark on ") + focusName();
-        const QStringList faults = ringFaults(shot(), own.first());
+        QQuickItem* own = markOf(focused);
+        if (!own) return QStringLiteral("no mark on ") + focusName();
+        const QStringList faults = ringFaults(shot(), own);
         return faults.isEmpty() ? QString() : focusName() + ": " + faults.join(", ");
     }
     // What keeps the focused control's mark from showing whole once it has had the time to come in (its
     // mark is made and faded in as the focus arrives, which a busy machine draws late); empty when nothing.
-    QString markFaultsOnceIn() const {
+    QString markFaultsOnceIn(int waitMs = soonMs) const {
         QString faults;
-        return QTest::qWaitFor([&] { return (faults = markFaults()).isEmpty(); }, soonMs) ? QString()
+        return QTest::qWaitFor([&] { return (faults = markFaults()).isEmpty(); }, waitMs) ? QString()
                                                                                           : faults;
     }
     // Tabs on until `which` holds for the focused item; it, or none within `most` presses.
@@ -291,8 +306,8 @@ TEST(FocusMarks, TheArtistBarKeepsItsNameClearOfItsButtons) {
     }
 }
 
-// The music settings' "get a key" link and the playlists' "New playlist" row offer a reader a press: Tab
-// reaches each, in either appearance, and it shows its whole mark there.
+// The music settings' "get a key" link, the playlists' "New playlist" row and the open album's artist offer
+// a reader a press: Tab reaches each, in either appearance, and it shows its whole mark there.
 TEST(FocusMarks, ALinkOrRowAReaderCanPressIsAStopOfTab) {
     Program p;
     p.resize({1040, 700});
@@ -308,6 +323,12 @@ TEST(FocusMarks, ALinkOrRowAReaderCanPressIsAStopOfTab) {
              p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);
          },
          "newPlaylistRow"},
+        {"the open album's artist",
+         [&] {
+             p.app.app().go(Nav::Page::collection);
+             p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
+         },
+         "artistLinkElement"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,5 +342,159 @@ TEST(FocusMarks, ALinkOrRowAReaderCanPressIsAStopOfTab) {
             const QString faults = p.markFaultsOnceIn();
             EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
         }
+    }
+}
+
+// Every element a reader finds on a page and can press is a stop of Tab, or a row or tile of a list that is
+// one and walks them with its keyboard cursor: a keyboard user reaches all a reader can. Each page but
+// Quickplay (whose cover of the half behind is reached by the arrows, not yet by Tab), each section of the
+// pages that have them.
+TEST(FocusMarks, EveryControlAReaderCanPressIsAStopOfTab) {
+    Program p;
+    p.resize({1040, 700});
+    const auto stopOf = [](QQuickItem* item) -> QQuickItem* {
+        for (QQuickItem* up = item; up; up = up->parentItem())
+            if (up->activeFocusOnTab() && up->isEnabled()) return up;
+        return nullptr;
+    };
+    const auto unreached = [&] {
+        QStringList out;
+        for (QAccessibleInterface* face : accessibleTree(p.window)) {
+            const QAccessible::State state = face->state();
+            if (state.invisible || state.offscreen || !face->actionInterface()) continue;
+            if (!face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                continue;
+            auto* item = qobject_cast<QQuickItem*>(face->object());
+            if (!item || !usable(item)) continue;
+            QQuickItem* stop = stopOf(item);
+            // A row or tile under its list's keyboard cursor.
+            const bool walked = stop && stop != item && item->metaObject()->indexOfProperty("cursor") >= 0;
+            if (stop == item || walked) continue;
+            out << QStringLiteral("%1 (%2 %3)")
+                       .arg(face->text(QAccessible::Name),
+                            QString::fromLatin1(item->metaObject()->className()), item->objectName());
+        }
+        return out;
+    };
+    const auto show = [&](Nav::Page page) {
+        p.app.app().go(page);
+        p.settle();
+    };
+    const auto page = [&](const std::string& what) {
+        const QStringList missed = unreached();
+        EXPECT_TRUE(missed.isEmpty()) << what << ": " << missed.join("; ").toStdString();
+    };
+    // Each section of a page made of sections.
+    const auto sections = [&](const std::string& what) {
+        QQuickItem* list = p.item("sectionList");
+        ASSERT_NE(list, nullptr) << what;
+        auto* form = list->parentItem()->property("page").value<QObject*>();
+        ASSERT_NE(form, nullptr) << what;
+        const int count = form->property("sections").toList().size();
+        for (int s = 0; s < count; ++s) {
+            form->setProperty("section", s);
+            QTest::qWait(400);
+            page(what + " section " + std::to_string(s));
+        }
+    };
+
+    show(Nav::Page::collection);
+    for (auto section : {Nav::CollectionTamsk::albums, Nav::CollectionTamsk::songs,
+                         Nav::CollectionTamsk::playlists, Nav::CollectionTamsk::artists}) {
+        p.app.app().setCollectionTamskAnimated(section);
+        p.settle();
+        page("collection " + std::to_string(int(section)));
+    }
+    const Artist first = p.app.library().artists().first();
+    p.app.app().showArtist(first.name);
+    p.settle();
+    page("artist page");
+    p.app.app().showArtist(first.name, first.albums.first().id());
+    p.settle();
+    page("album detail");
+    show(Nav::Page::settings);
+    sections("settings");
+    p.app.app().setSamplePlayer(false);
+    show(Nav::Page::playerSummary);
+    page("my player, none picked");
+    p.app.app().setSamplePlayer(true);
+    p.settle();
+    page("my player");
+    show(Nav::Page::playerSettings);
+    sections("the player's settings");
+}
+
+// Quickplay shown by its shortcut, the Smart DJ half in front and the pointer resting where one of its
+// tiles comes to stand, at a large and the least size: one mark shows at a time. The page's keyboard mark
+// stands round the half until the pointer moves; the pointer then lights its tile, and a key hands the
+// mark back to the keyboard's cursor.
+TEST(FocusMarks, QuickplayShowsOneMarkAtATime) {
+    Program p;
+    p.app.defaults().set("quickplayFront", "smartDJ");
+    // An artist of the half, so that it has an artist's tile.
+    const QString artist = p.app.library().albums().first().artist;
+    if (!p.app.app().hasSmartDJ(artist)) p.app.app().toggleSmartDJ(artist);
+    const auto names = [](const QList<QQuickItem*>& marks) {
+        QStringList out;
+        for (QQuickItem* m : marks)
+            out << (m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className())
+                                              : m->objectName() + " of " + m->parentItem()->objectName());
+        return out.join(", ").toStdString();
+    };
+    for (const QSize size : {QSize(1920, 1200), QSize(1040, 700)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        p.resize(size);
+        p.app.app().go(Nav::Page::quickplay);
+        p.settle();
+        QQuickItem* view = p.item("quickplayView");
+        ASSERT_NE(view, nullptr);
+        QPointer<QObject> page = view->property("page").value<QObject*>();
+        ASSERT_NE(page, nullptr);
+        // The Smart DJ half in front (the page may stand as it was made, before the setting).
+        QMetaObject::invokeMethod(page, "bringForwardHalf", Q_ARG(int, int(QuickplayView::Half::smartDJ)));
+        p.settle();
+        // An artist's tile of the half (named by its identity), not the tile that adds one.
+        QQuickItem* tile = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (tile = findItem(view, [](QQuickItem* item) {
+                            return item->objectName().startsWith(QLatin1String("dj:")) &&
+                                   item->objectName() != QLatin1String("dj:add") && usable(item);
+                        }));
+            },
+            soonMs));
+        const QPoint middle = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
+
+        // Elsewhere, the pointer comes to rest where the tile will stand, and the shortcut brings the page.
+        p.app.app().go(Nav::Page::collection);
+        p.settle();
+        QTest::mouseMove(p.window, middle);
+        QTest::qWait(200);
+        QTest::keyClick(p.window, Qt::Key_1, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.app.app().page() == Nav::Page::quickplay; }, soonMs));
+        p.settle();
+        // The page is made anew as it is shown.
+        ASSERT_TRUE((view = p.item("quickplayView")));
+        ASSERT_TRUE((page = view->property("page").value<QObject*>()));
+        EXPECT_EQ(p.marks().size(), 1) << names(p.marks());
+
+        // The pointer moves: the light of the tile under it alone.
+        QTest::mouseMove(p.window, middle + QPoint(3, 3));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<QQuickItem*> marks = p.marks();
+                return marks.size() == 1 && marks.first()
+                                                ->mapRectToScene(QRectF(QPointF(0, 0), marks.first()->size()))
+                                                .contains(middle);
+            },
+            soonMs))
+            << names(p.marks());
+        // An arrow puts the keyboard's cursor on a tile: that tile alone is marked.
+        QTest::keyClick(p.window, Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->property("cursor").toString().isEmpty(); }, soonMs));
+        QQuickItem* cursor = p.item(page->property("cursor").toString());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return p.marks().size() == 1 && within(p.marks().first(), cursor); }, soonMs))
+            << names(p.marks());
     }
 }
