@@ -1,3 +1,4 @@
+#include "MadeRegistry.h"
 #include "core/RenderLoop.h"
 
 #include <QGuiApplication>
@@ -15,13 +16,7 @@ int main(int argc, char** argv) {
     // its designed size.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VELTO_OFFSCREEN_SCREEN);
-    // GStreamer's plugin registry as a machine that played music before has it, made once by the audio
-    // fixtures (tests/fixtures/make-fixtures.sh), rather than rebuilt in each test's fresh cache folder. The
-    // program loads GStreamer once its start's scan is done; a rebuild took seconds below the window's
-    // priority, outlived a short test and wrote into the home the test was taking down. A test that needs the
-    // rebuild unsets this before GStreamer is loaded.
-    if (!qEnvironmentVariableIsSet("GST_REGISTRY"))
-        qputenv("GST_REGISTRY", VELTO_BUILD_DIR "/gst-registry.bin");
+    useMadeGstRegistry();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

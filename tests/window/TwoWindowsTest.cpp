@@ -2,6 +2,7 @@
 #include "platform/gl/GlRenderer.h"
 #include "playback/Player.h"
 #include "shell/AppModel.h"
+#include "support/MadeRegistry.h"
 #include "support/SampleProgram.h"
 #include "support/Waits.h"
 
@@ -84,6 +85,7 @@ TEST(TwoWindows, BothKeepDrawingForAMinute) {
 int main(int argc, char** argv) {
     // As the program's main does, before the application (and so any window) is made.
     RenderLoop::choose();
+    useMadeGstRegistry();
     QGuiApplication app(argc, argv);
     RenderLoop::settle(GlRenderer::name);
     ::testing::InitGoogleTest(&argc, argv);
