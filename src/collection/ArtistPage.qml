@@ -120,12 +120,18 @@ Item {
         scrollTo.restart()
     }
     // What the keyboard focus moves onto (a similar artist's tile, the album sort) is scrolled into view.
+    // The album grid takes the keyboard whole and marks its cursor's album: that album is what is shown.
     Connections {
         target: page.Window.window
         function onActiveFocusItemChanged() {
             const focus = page.Window.activeFocusItem
-            for (let up = focus; up; up = up.parent)
+            for (let up = focus; up; up = up.parent) {
+                if (up === grid) {
+                    const cell = grid.model ? page.cellOf(grid, grid.model.selection) : null
+                    return page.reveal(cell ? cell : focus)
+                }
                 if (up === flick.contentItem) return page.reveal(focus)
+            }
         }
     }
     // The grid's cell of an album, found among the grid's rows; null when it has none.

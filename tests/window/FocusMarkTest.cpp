@@ -225,6 +225,44 @@ TEST(FocusMarks, ASimilarArtistsTileShowsItsWholeRing) {
     }
 }
 
+// The artist page's albums, reached by Tab in a window of the least size: the grid takes the keyboard whole
+// and marks its cursor's album, which is scrolled whole into view with its ring, clear of the compact bar and
+// of the window's bottom, as the arrows walk the albums, in either appearance.
+TEST(FocusMarks, TheArtistPagesAlbumUnderTheCursorShowsItsWholeRing) {
+    Program p;
+    p.resize({1040, 700});
+    QQuickItem* grid = nullptr;
+    for (const Artist& a : p.app.library().artists()) {
+        p.app.app().showArtist(a.name);
+        if (QTest::qWaitFor(
+                [&] {
+                    grid = p.item("artistAlbumGrid");
+                    return grid && grid->property("model").value<QObject*>() &&
+                           grid->property("model").value<QObject*>()->property("albumCount").toInt() > 1;
+                },
+                3000))
+            break;
+        grid = nullptr;
+    }
+    ASSERT_NE(grid, nullptr) << "no artist of the sample library has two albums";
+    p.settle();
+    for (const char* scheme : {"light", "dark"}) {
+        SCOPED_TRACE(scheme);
+        p.app.defaults().set("appearance", QString::fromLatin1(scheme));
+        ASSERT_NE(p.tabUntil([&](QQuickItem* now) { return within(now, grid); }, 200), nullptr);
+        for (int step = 0; step < 2; ++step) {
+            SCOPED_TRACE("album " + std::to_string(step));
+            const QString faults = p.markFaultsOnceIn();
+            EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+            // To the next album: beside it in a row of several, below it in a column.
+            QTest::keyClick(p.window, grid->property("columns").toInt() > 1 ? Qt::Key_Right : Qt::Key_Down);
+            p.settle();
+        }
+        // Away from the grid, for the next appearance's walk to come back to it.
+        p.tab();
+    }
+}
+
 // A player picked on the lineup by Return hands the focus to the player's first control, which shows its
 // mark whole; so does each stop Tab reaches on from there.
 TEST(FocusMarks, APlayerPickedByTheKeyboardMarksWhereTheFocusLands) {

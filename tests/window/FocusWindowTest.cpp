@@ -439,10 +439,21 @@ TEST(FocusWindow, TheArtistPageShowsEachStopOfTab) {
         QQuickItem* now = p.tab();
         if (!now || !within(now, scroll)) continue;
         walked.append(now->objectName());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(now); }, soonMs))
-            << now->metaObject()->className() << " " << now->objectName().toStdString() << " at "
-            << now->mapToScene(QPointF(0, 0)).y() << ", " << now->height() << " high in " << view.top() << "–"
-            << view.bottom();
+        // The album grid takes the keyboard whole and marks its cursor's album: that album shows.
+        QQuickItem* part = now;
+        if (QQuickItem* grid = p.item("artistAlbumGrid"); grid && within(now, grid)) {
+            const QObject* model = grid->property("model").value<QObject*>();
+            const QString id = model ? model->property("selection").toString() : QString();
+            QQuickItem* cell = findItem(grid, [&](QQuickItem* item) {
+                return !id.isEmpty() && item->property("albumId").toString() == id;
+            });
+            EXPECT_NE(cell, nullptr) << "no cell of the cursor's album " << id.toStdString();
+            if (cell) part = cell;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(part); }, soonMs))
+            << part->metaObject()->className() << " " << part->objectName().toStdString() << " at "
+            << part->mapToScene(QPointF(0, 0)).y() << ", " << part->height() << " high in " << view.top()
+            << "–" << view.bottom();
         if (now->objectName() == QLatin1String("sortButton") && !sorted) {
             sorted = true;
             QObject* section = nullptr;
