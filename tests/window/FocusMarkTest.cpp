@@ -170,6 +170,16 @@ struct Program : SampleProgram {
         return QTest::qWaitFor([&] { return (faults = markFaults()).isEmpty(); }, waitMs) ? QString()
                                                                                           : faults;
     }
+    // Shows the artist pages in turn until one has an item named `name` for which `which` holds; that item,
+    // or none when no artist's page has one.
+    QQuickItem* artistPageWith(const QString& name, const std::function<bool(QQuickItem*)>& which) {
+        for (const Artist& a : app.library().artists()) {
+            app.app().showArtist(a.name);
+            QQuickItem* found = nullptr;
+            if (QTest::qWaitFor([&] { return (found = item(name)) && which(found); }, 3000)) return found;
+        }
+        return nullptr;
+    }
     // Tabs on until `which` holds for the focused item; it, or none within `most` presses.
     QQuickItem* tabUntil(const std::function<bool(QQuickItem*)>& which, int most = 60) {
         for (int i = 0; i < most; ++i)
@@ -185,14 +195,8 @@ struct Program : SampleProgram {
 TEST(FocusMarks, ASimilarArtistsTileShowsItsWholeRing) {
     Program p;
     p.resize({1040, 700});
-    QQuickItem* row = nullptr;
-    for (const Artist& a : p.app.library().artists()) {
-        p.app.app().showArtist(a.name);
-        if (QTest::qWaitFor(
-                [&] { return (row = p.item("similarArtists")) && row->property("count").toInt() > 1; }, 3000))
-            break;
-        row = nullptr;
-    }
+    QQuickItem* row = p.artistPageWith("similarArtists",
+                                       [](QQuickItem* row) { return row->property("count").toInt() > 1; });
     ASSERT_NE(row, nullptr) << "no artist of the sample library has two similar artists";
     p.settle();
     for (const char* scheme : {"light", "dark"}) {
@@ -231,19 +235,10 @@ TEST(FocusMarks, ASimilarArtistsTileShowsItsWholeRing) {
 TEST(FocusMarks, TheArtistPagesAlbumUnderTheCursorShowsItsWholeRing) {
     Program p;
     p.resize({1040, 700});
-    QQuickItem* grid = nullptr;
-    for (const Artist& a : p.app.library().artists()) {
-        p.app.app().showArtist(a.name);
-        if (QTest::qWaitFor(
-                [&] {
-                    grid = p.item("artistAlbumGrid");
-                    return grid && grid->property("model").value<QObject*>() &&
-                           grid->property("model").value<QObject*>()->property("albumCount").toInt() > 1;
-                },
-                3000))
-            break;
-        grid = nullptr;
-    }
+    QQuickItem* grid = p.artistPageWith("artistAlbumGrid", [](QQuickItem* grid) {
+        const QObject* model = grid->property("model").value<QObject*>();
+        return model && model->property("albumCount").toInt() > 1;
+    });
     ASSERT_NE(grid, nullptr) << "no artist of the sample library has two albums";
     p.settle();
     for (const char* scheme : {"light", "dark"}) {
