@@ -5,6 +5,7 @@
 #include "shell/look/ChromeBackdrop.h"
 #include "shell/look/ColorMath.h"
 #include "shell/look/Theme.h"
+#include "support/BusyLoops.h"
 #include "support/PrivateBus.h"
 #include "support/ShowQml.h"
 #include "support/ShownWindow.h"
@@ -1133,34 +1134,14 @@ TEST(UiSmoke, MixviewAndWhatFloatsOverThePagesAreCaptured) {
 #include <QJsonObject>
 #include <thread>
 
-namespace {
-// Busy loops on every core twice over, while the object lives: the machine a user really has.
-struct CpuLoad {
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> threads;
-    CpuLoad() {
-        for (unsigned i = 0; i < 2 * std::max(1u, std::thread::hardware_concurrency()); ++i)
-            threads.emplace_back([this] {
-                volatile unsigned long spin = 0;
-                while (!stop.load(std::memory_order_relaxed))
-                    spin = spin + 1;
-            });
-    }
-    ~CpuLoad() {
-        stop = true;
-        for (std::thread& t : threads)
-            t.join();
-    }
-};
-} // namespace
-
 // A quit at any moment of the start, from the first line of main on (before the window is made, while it is
 // loaded, before its first frame, right after it), ends the program by itself on a busy machine, through its
 // own end: exit status 0, and the settings it started with still there, whole. How long it takes is
 // bench/QuitBench's to measure.
 TEST(UiSmoke, QuitsAtOnceAtAnyMomentOfTheStart) {
     ASSERT_TRUE(usePrivateBus());
-    CpuLoad load;
+    // Busy loops on every core twice over: the machine a user really has.
+    BusyLoops load(2 * int(std::max(1u, std::thread::hardware_concurrency())));
     for (const int afterMs : {0, 100, 300, 700, 1500}) {
         SCOPED_TRACE(testing::Message() << "SIGTERM " << afterMs << " ms into the start");
         TestHome home;
