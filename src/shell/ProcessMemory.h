@@ -65,7 +65,7 @@ inline void handBackFreedMemory() {
 // once it has settled. Handing them back as the collection arrived put the purge (and a page handed back with
 // every block the views freed) on the GUI thread just before that frame; after it the user already sees the
 // collection, and the program holds as little once settled. Handing them to jemalloc's background thread
-// instead (a decay of 20 ms) left the settled start holding more, up to 8 MiB. Once the
+// instead (a short decay) left the settled start holding more. Once the
 // start's scan has ended, what was kept goes back, and from then on freed pages are kept a second. Drawn in
 // software, every frame makes and frees a window-sized image: handed back at once, each frame paid a flush of
 // every core and faulted the same pages in again, and playing cost a whole core on the collection's pages;
