@@ -173,10 +173,6 @@ AppModel& TamskApp::app() {
 LibraryStore& TamskApp::library() {
     if (!m_library) {
         m_library = std::make_unique<LibraryStore>(*m_defaults);
-        // Loading GStreamer's plugins (after a plugin update, a rebuild of their registry in helper
-        // processes) would take cores from the first reading of the files; nothing plays before the user
-        // asks, and a song asked for sooner begins the loading itself (player()).
-        connect(m_library.get(), &LibraryStore::startScanEnded, this, [] { GstStart::begin(); });
         // A re-tagged file shows its new cover without a restart.
         connect(m_library.get(), &LibraryStore::filesRewritten, this, [this](const QList<FileUrl>& files) {
             for (const FileUrl& file : files)
@@ -188,9 +184,11 @@ LibraryStore& TamskApp::library() {
 
 Player& TamskApp::player() {
     if (!m_player) {
-        // GStreamer loads its plugins once the start's scan is done (see library()), or at once when a song
-        // is asked for before that: the window is made meanwhile, and the engine joins once it is ready,
-        // with whatever was asked of it by then.
+        // GStreamer loads its plugins when the first song is asked for, not before: nothing plays before the
+        // user asks, and a program left open to browse the library does not hold the plugin registry, the
+        // libraries and the engine it would never use (about 5 MiB on a settled start). A warm registry
+        // loads in some 20 ms, against the 150 ms a song takes anyway to begin. The engine joins once
+        // GStreamer is ready, with whatever was asked of it by then.
         auto backend = std::make_unique<DeferredMediaBackend>(
             [] { return std::make_unique<GstMediaBackend>(); }, [] { GstStart::begin(); });
         whenDone(GstStart::readiness(), backend.get(), [engine = backend.get()](bool) { engine->make(); });

@@ -12,9 +12,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// GStreamer's plugins are loaded only once the start's reading of the library is done, so that a rebuild of
-// their registry takes no cores from it; a song asked for sooner loads them at once. Each test runs in a
-// process of its own (ctest), so GStreamer is not loaded when it begins.
+// GStreamer's plugins are loaded when the first song is asked for, and not before: a program left open to
+// browse its library does not hold them. Each test runs in a process of its own (ctest), so GStreamer is
+// not loaded when it begins.
 
 namespace {
 // A home whose music folder holds one song.
@@ -29,24 +29,33 @@ struct OneSongHome {
         QDir().mkpath(music + "/Artist/Album");
         EXPECT_TRUE(QFile::copy(fixturePath("tone.mp3"), song));
     }
+    Song tone() const {
+        Song s;
+        s.url = FileUrl::fromPath(song);
+        s.title = QStringLiteral("tone");
+        s.duration = 2.0;
+        return s;
+    }
 };
 } // namespace
 
-TEST(EngineStart, GStreamerLoadsOnceTheStartsScanIsDone) {
+TEST(EngineStart, GStreamerWaitsForTheFirstSongAskedFor) {
     ASSERT_TRUE(usePrivateBus());
     OneSongHome home;
     TamskApp app;
     ASSERT_FALSE(app.handedOver());
-    ASSERT_FALSE(GstStart::begun()) << "loaded before the program asked for it";
-    app.player(); // made with the window
+    Player& player = app.player(); // made with the window
     app.library().scanAtStart();
-    EXPECT_FALSE(GstStart::begun());
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.library().startScanDone(); }, soonMs));
     EXPECT_EQ(app.library().songs().size(), 1);
+    // Settled: the start's work is done, and nothing has asked for a song.
+    QTest::qWait(300);
+    EXPECT_FALSE(GstStart::begun()) << "loaded before a song was asked for";
+    player.play(QList<Song>{home.tone()}, 0);
     EXPECT_TRUE(GstStart::begun());
-    // And the engine is made from it, with nothing asked of it yet.
-    ASSERT_TRUE(QTest::qWaitFor([] { return GstStart::readiness().isFinished(); }, soonMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.log().listens().size() == 1; }, soonMs));
     EXPECT_TRUE(GstStart::readiness().result());
+    EXPECT_FALSE(player.notice());
 }
 
 TEST(EngineStart, ASongAskedForDuringTheStartsScanPlays) {
@@ -57,10 +66,7 @@ TEST(EngineStart, ASongAskedForDuringTheStartsScanPlays) {
     Player& player = app.player();
     app.library().scanAtStart();
     ASSERT_TRUE(app.library().scanning());
-    Song song;
-    song.url = FileUrl::fromPath(home.song);
-    song.title = QStringLiteral("tone");
-    song.duration = 2.0;
+    const Song song = home.tone();
     player.play(QList<Song>{song}, 0);
     EXPECT_TRUE(GstStart::begun()); // at once, not after the scan
     // Played to its end (the tests' sink plays as fast as it can).

@@ -1,14 +1,11 @@
 #include "GstStart.h"
 
 #include <QPromise>
-#include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <future>
 #include <mutex>
 
 #include <gst/gst.h>
-#include <sys/resource.h>
 
 namespace GstStart {
 
@@ -27,16 +24,6 @@ Loading& loading() {
     static Loading l;
     return l;
 }
-
-// Below the window, level with the scan (ScanRunner): the window comes first, and a song the user asks for
-// while the library is read waits no longer than the reading lets it. Lower still, a busy machine (a build
-// running beside) could keep the registry from ever being read. Linux keeps a niceness per thread (0 names
-// the calling one), and the registry's helper processes, started from this thread, take it over.
-void yieldToTheWindow() {
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, 0);
-    if (errno == 0) setpriority(PRIO_PROCESS, 0, std::min(nice + 10, 19));
-}
 } // namespace
 
 void begin() {
@@ -44,7 +31,9 @@ void begin() {
         Loading& l = loading();
         wasBegun = true;
         l.initialised = std::async(std::launch::async, [&l] {
-                            yieldToTheWindow();
+                            // At the priority of whoever asked (a thread inherits its maker's
+                            // niceness): a song asked for from the window loads GStreamer at the
+                            // window's, a file the scan reads with it at the scan's.
                             const bool ok = gst_init_check(nullptr, nullptr, nullptr);
                             l.promise.addResult(ok);
                             l.promise.finish();

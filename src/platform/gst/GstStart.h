@@ -4,9 +4,9 @@
 
 // GStreamer's initialisation loads its plugin registry, which takes tens of milliseconds on a warm start and
 // far longer after a plugin update (the registry is rebuilt, each plugin loaded in a helper process). It runs
-// once per process on a thread of its own, at a CPU priority below the window's, begun when the program
-// has nothing more pressing (the start's scan of the library is done) or when something needs it. Whatever
-// needs GStreamer waits for it at its first use instead, or is told when it is ready.
+// once per process on a thread of its own, begun by the first thing that needs it (a song to play, a file
+// only GStreamer can read). Whatever needs GStreamer waits for it at its first use, or is told when it is
+// ready.
 namespace GstStart {
 
 // Begins the initialisation if nothing has yet; returns at once. Safe from any thread.
