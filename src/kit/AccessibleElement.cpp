@@ -686,10 +686,11 @@ bool AccessibleElement::focusedForAssistive() const {
     // A list view hands the keyboard focus on to its current row, which is not the cursor's: while another
     // row of the view is the cursor, that one is the focused one.
     if (!m_cursor) return hasActiveFocus() && !(scope && cursorWithin(scope));
-    // The cursor counts while the keyboard focus lies in the view around it, on the view or on its row.
+    // The cursor counts while the keyboard focus lies in the view around it, on the view or on its row; not
+    // while it is on another stop of Tab in there (a button beside the tiles), which a reader hears itself.
     for (const QQuickItem* up = this; up; up = up->parentItem())
         if (up == focus) return true;
-    return scope && scope->hasActiveFocus();
+    return scope && scope->hasActiveFocus() && (focus == scope || !focus->activeFocusOnTab());
 }
 
 bool AccessibleElement::onScreen(const QQuickItem* item) {

@@ -48,6 +48,18 @@ FocusScope {
 
     focus: true
     activeFocusOnTab: true
+
+    function frontDepth() { return page.front === QuickplayHalf.Half.smartDJ ? smartDJDepth : collectionDepth }
+    // The cover of the half behind, while it can take the focus; none otherwise.
+    function farCover() {
+        const back = frontDepth() === smartDJDepth ? collectionDepth : smartDJDepth
+        return back.coverButton.visible && back.coverButton.enabled ? back.coverButton : null
+    }
+    Timer {
+        id: keepFront
+        interval: 0
+        onTriggered: if (!view.activeFocus) view.frontDepth().keepFocus()
+    }
     Keys.onPressed: event => {
         event.accepted = !view.empty && view.page.key(event.key, event.modifiers)
     }
@@ -111,6 +123,27 @@ FocusScope {
                 content: view.content
             }
         }
+
+        // The keyboard's mark on the cover of the half behind, round the half as it is drawn: laid over the
+        // page rather than in the half, whose shrinking and fading would thin and pale it, and kept inside
+        // the page, which cuts off a half behind that reaches below it.
+        Rectangle {
+            objectName: "coverFocusRing"
+            readonly property Depth depth: collectionDepth.coverFocused ? collectionDepth
+                                        : smartDJDepth.coverFocused ? smartDJDepth : null
+            readonly property real shown: depth ? depth.shownScale : 1
+            readonly property real topEdge: depth ? depth.y - 3 : 0
+            visible: depth !== null
+            z: 2
+            x: depth ? depth.x + depth.width * (1 - shown) / 2 - 3 : 0
+            y: topEdge
+            width: depth ? depth.width * shown + 6 : 0
+            height: depth ? Math.min(depth.height * shown + 6, area.height - 2 - topEdge) : 0
+            color: "transparent"
+            border.width: 2
+            border.color: view.Theme.accentText
+            radius: 6
+        }
     }
 
     StatusLine {
@@ -130,7 +163,16 @@ FocusScope {
         default property alias content: holder.data
         readonly property bool far: view.page.front !== half
         readonly property bool hover: cover.hovered
+        readonly property bool coverFocused: cover.visualFocus
+        readonly property real shownScale: scale * lean.scale
         readonly property bool moving: slide.running
+
+        // The half brought forward holds the page's focus: it takes it from its cover, which goes.
+        onFarChanged: if (!far) holder.focus = true
+        Component.onCompleted: if (!far) holder.focus = true
+        function takeFocus(reason) { holder.forceActiveFocus(reason) }
+        function keepFocus() { holder.focus = true }
+        readonly property Item coverButton: cover
 
         width: area.width
         height: view.page.halfHeight(half, view.page.scale)
@@ -170,13 +212,20 @@ FocusScope {
             // The half in front holds the page's keyboard focus (the page's keys reach the page through
             // it): Tab onto the page before any arrow is heard as this half, and marked round it until the
             // first arrow puts the cursor on a tile.
+            //
+            // Tab goes on from it to the cover of the half behind, the page's last stop; Shift+Tab from
+            // there comes back to it.
             AccessibleGroup {
                 id: holder
                 anchors.fill: parent
                 enabled: !depth.far
-                focus: !depth.far
                 accessibleName: depth.name
                 concealed: depth.far
+                Keys.onTabPressed: event => {
+                    const back = view.farCover()
+                    event.accepted = back !== null
+                    if (back) back.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
             Rectangle {
                 objectName: "halfFocusRing"
@@ -196,14 +245,31 @@ FocusScope {
                 anchors.fill: parent
                 visible: depth.far
                 hoverEnabled: true
-                focusPolicy: Qt.NoFocus
+                // What a reader can press, the keyboard reaches; a click leaves the focus where it was.
+                focusPolicy: Qt.TabFocus
                 background: null
                 contentItem: null
                 Accessible.role: Accessible.Button
                 Accessible.name: "Show " + depth.name
                 HelpText.text: "Show " + depth.name
                 HelpText.hovering: hovered
+                Keys.onReturnPressed: cover.clicked()
+                Keys.onEnterPressed: cover.clicked()
+                Keys.onBacktabPressed: view.frontDepth().takeFocus(Qt.BacktabFocusReason)
+                // The arrows walk the half in front, which takes the focus back for them.
+                Keys.onLeftPressed: event => {
+                    view.frontDepth().takeFocus(Qt.OtherFocusReason)
+                    event.accepted = false
+                }
+                Keys.onRightPressed: event => {
+                    view.frontDepth().takeFocus(Qt.OtherFocusReason)
+                    event.accepted = false
+                }
+                // Brought forward, the half takes the focus from its cover, which goes (Depth.onFarChanged).
                 onClicked: view.page.bringForwardHalf(depth.half)
+                // Left for another part of the window, the page keeps the half in front as the place Tab
+                // comes back to; the cover is reached from there. Once the move of the focus is done.
+                onActiveFocusChanged: if (!activeFocus) keepFront.restart()
             }
         }
     }

@@ -35,6 +35,7 @@ bool isMark(const QQuickItem* item) {
     return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FocusMark")) ||
            item->objectName() == QLatin1String("tileRing") ||
            item->objectName() == QLatin1String("halfFocusRing") ||
+           item->objectName() == QLatin1String("coverFocusRing") ||
            item->objectName() == QLatin1String("djRing");
 }
 
@@ -379,9 +380,8 @@ TEST(FocusMarks, ALinkOrRowAReaderCanPressIsAStopOfTab) {
 }
 
 // Every element a reader finds on a page and can press is a stop of Tab, or a row or tile of a list that is
-// one and walks them with its keyboard cursor: a keyboard user reaches all a reader can. Each page but
-// Quickplay (whose cover of the half behind is reached by the arrows, not yet by Tab), each section of the
-// pages that have them.
+// one and walks them with its keyboard cursor: a keyboard user reaches all a reader can. Each page (both
+// arrangements of Quickplay's halves), each section of the pages that have them.
 TEST(FocusMarks, EveryControlAReaderCanPressIsAStopOfTab) {
     Program p;
     p.resize({1040, 700});
@@ -431,7 +431,13 @@ TEST(FocusMarks, EveryControlAReaderCanPressIsAStopOfTab) {
         }
     };
 
-    show(Nav::Page::collection);
+    // Both halves of Quickplay in front: the one behind is shown by its cover.
+    for (const char* front : {"collection", "smartDJ"}) {
+        p.app.defaults().set("quickplayFront", QString::fromLatin1(front));
+        show(Nav::Page::quickplay);
+        page(std::string("quickplay, in front: ") + front);
+        show(Nav::Page::collection);
+    }
     for (auto section : {Nav::CollectionTamsk::albums, Nav::CollectionTamsk::songs,
                          Nav::CollectionTamsk::playlists, Nav::CollectionTamsk::artists}) {
         p.app.app().setCollectionTamskAnimated(section);
@@ -529,5 +535,98 @@ TEST(FocusMarks, QuickplayShowsOneMarkAtATime) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return p.marks().size() == 1 && within(p.marks().first(), cursor); }, soonMs))
             << names(p.marks());
+    }
+}
+
+// The cover of Quickplay's half behind is the page's last stop of Tab, after the half in front, whichever
+// half that is: it shows its whole mark in either appearance, at the least and a large size, and a reader
+// hears it alone (the tile under the keyboard's cursor in front is not focused meanwhile). Shift+Tab gives
+// the focus back to that tile, and so does an arrow, which walks the cursor on; Return brings the half
+// forward with the focus, and the cursor, on it; Tab goes on out of the page and Shift+Tab comes back to the
+// cover.
+TEST(FocusMarks, TheCoverOfQuickplaysHalfBehindIsAStopOfTab) {
+    Program p;
+    p.app.defaults().set("quickplayFront", "collection");
+    // An artist of the Smart DJ half, so that it has an artist's tile for the cursor.
+    const QString artist = p.app.library().albums().first().artist;
+    if (!p.app.app().hasSmartDJ(artist)) p.app.app().toggleSmartDJ(artist);
+    const auto focused = [](QQuickItem* item) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+        return face && face->state().focused;
+    };
+    for (const QSize size : {QSize(1040, 700), QSize(1920, 1200)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        p.resize(size);
+        // Made anew, the collection half in front.
+        p.app.app().go(Nav::Page::collection);
+        p.settle();
+        p.app.app().go(Nav::Page::quickplay);
+        p.settle();
+        QQuickItem* view = p.item("quickplayView");
+        ASSERT_NE(view, nullptr);
+        QObject* page = view->property("page").value<QObject*>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(within(p.focus(), p.item("collectionHalf"))) << p.focusName().toStdString();
+        // The element under the keyboard's cursor.
+        const auto cursorElement = [&] {
+            return findItem(view, [](QQuickItem* item) {
+                return item->inherits("AccessibleElement") && item->property("cursor").toBool() &&
+                       usable(item);
+            });
+        };
+        QTest::keyClick(p.window, Qt::Key_Right);
+        QQuickItem* tile = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (tile = cursorElement()); }, soonMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused(tile); }, soonMs));
+
+        for (const char* scheme : {"light", "dark"}) {
+            SCOPED_TRACE(scheme);
+            p.app.defaults().set("appearance", QString::fromLatin1(scheme));
+            QQuickItem* cover = p.tab();
+            ASSERT_NE(cover, nullptr);
+            EXPECT_EQ(cover->objectName(), QStringLiteral("depthCover"));
+            EXPECT_TRUE(within(cover, p.item("smartDJHalf")));
+            const QString faults = p.markFaultsOnceIn();
+            EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+            EXPECT_TRUE(focused(cover));
+            EXPECT_FALSE(focused(tile));
+            // Back to the half in front: its cursor's tile is what a reader hears again.
+            QTest::keyClick(p.window, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return within(p.focus(), p.item("collectionHalf")); }, soonMs))
+                << p.focusName().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return focused(tile) && !focused(cover); }, soonMs));
+        }
+
+        // An arrow on the cover walks the half in front, which takes the focus back for it.
+        ASSERT_EQ(p.tab()->objectName(), QStringLiteral("depthCover"));
+        const QString before = page->property("cursor").toString();
+        QTest::keyClick(p.window, Qt::Key_Right);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->property("cursor").toString() != before; }, soonMs));
+        EXPECT_TRUE(within(p.focus(), p.item("collectionHalf"))) << p.focusName().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (tile = cursorElement()) && focused(tile); }, soonMs));
+
+        // Return on the cover: the Smart DJ half in front, holding the focus, the cursor on its first tile.
+        ASSERT_EQ(p.tab()->objectName(), QStringLiteral("depthCover"));
+        QTest::keyClick(p.window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return page->property("front").toInt() == int(QuickplayView::Half::smartDJ); }, soonMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return within(p.focus(), p.item("smartDJHalf")); }, soonMs))
+            << p.focusName().toStdString();
+        EXPECT_NE(p.focus()->objectName(), QStringLiteral("depthCover"));
+        QQuickItem* djTile = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (djTile = cursorElement()) && focused(djTile); }, soonMs));
+
+        // The collection's cover now, after the Smart DJ half; then out of the page, and back.
+        QQuickItem* back = p.tab();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->objectName(), QStringLiteral("depthCover"));
+        EXPECT_TRUE(within(back, p.item("collectionHalf")));
+        const QString faults = p.markFaultsOnceIn();
+        EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+        EXPECT_FALSE(within(p.tab(), view)) << p.focusName().toStdString();
+        QTest::keyClick(p.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.focus() == back; }, soonMs))
+            << p.focusName().toStdString();
+        p.app.defaults().set("quickplayFront", "collection");
     }
 }

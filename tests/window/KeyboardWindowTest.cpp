@@ -1075,9 +1075,10 @@ TEST(KeyboardWindow, ScreenReadersHearWhatIsShownAsItIsShown) {
     EXPECT_TRUE(pins->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
-// Coming back to Quickplay by the keyboard, with its cursor on a tile, tells a reader that the focus is on
-// that tile, after the page: the reader does not stop at the page's name. So for a tile of the front half
-// and for the tile that adds a Smart DJ artist, which is a focus event of its own as the cursor reaches it.
+// Coming back to Quickplay's half in front by the keyboard (Shift+Tab from outside the page, past the cover
+// of the half behind), with its cursor on a tile, tells a reader that the focus is on that tile, after the
+// page: the reader does not stop at the page's name. So for a tile of the front half and for the tile that
+// adds a Smart DJ artist, which is a focus event of its own as the cursor reaches it.
 TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
     // The reader listens from the start, as the bridge does.
     FocusEvents events;
@@ -1115,6 +1116,11 @@ TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
         }
         ASSERT_NE(element, nullptr);
 
+        // Tab reaches the cover of the half behind, the page's last stop, and then leaves the page.
+        p.key(Qt::Key_Tab);
+        QQuickItem* cover = p.window->activeFocusItem();
+        ASSERT_EQ(cover->objectName(), QStringLiteral("depthCover"));
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(element)->state().focused);
         FocusEvents::seen.clear();
         p.key(Qt::Key_Tab);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasActiveFocus(); }, 30000));
@@ -1123,9 +1129,15 @@ TEST(KeyboardWindow, TabBackIntoQuickplayIsAFocusEventOnTheCursorsTile) {
         // any fixed wait: the way back is counted only from there.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !FocusEvents::seen.isEmpty() && FocusEvents::seen.last() != element; }, 30000));
+        // Back past the cover into the half in front.
+        p.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.window->activeFocusItem() == cover; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !FocusEvents::seen.isEmpty() && FocusEvents::seen.last() == cover; }, 30000));
         FocusEvents::seen.clear();
         p.key(Qt::Key_Backtab, Qt::ShiftModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasActiveFocus(); }, 30000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return view->hasActiveFocus() && !cover->hasActiveFocus(); }, 30000));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !FocusEvents::seen.isEmpty() && FocusEvents::seen.last() == element; }, 30000))
             << FocusEvents::seen.size();
