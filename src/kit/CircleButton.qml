@@ -18,6 +18,8 @@ T.AbstractButton {
                                                            Theme.accentText)
     readonly property size hitSize: Controls.circleHitSize(size)
 
+    // Above the neighbours while the mark shows, which reaches over their edges.
+    z: visualFocus ? 1 : 0
     implicitWidth: hitSize.width
     implicitHeight: hitSize.height
     hoverEnabled: true
@@ -40,9 +42,12 @@ T.AbstractButton {
             Behavior on color {
                 ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }
             }
+            // Circle buttons stand side by side with no room between them (the transport): the mark lies
+            // on a ground of the window's colour, above the neighbours.
             FocusMark {
                 shown: button.visualFocus
                 round: true
+                ground: button.Theme.base
             }
             CircleOutline {
                 size: button.size

@@ -630,3 +630,29 @@ TEST(FocusMarks, TheCoverOfQuickplaysHalfBehindIsAStopOfTab) {
         p.app.defaults().set("quickplayFront", "collection");
     }
 }
+
+// The footer's round buttons stand side by side with no room between them: the one Tab reaches shows its
+// whole ring, 3:1 against what lies round it, the neighbours beside it included, in either appearance, over
+// the start page's washed backdrop and a plain one.
+TEST(FocusMarks, EachOfTheFootersRoundButtonsShowsItsWholeRing) {
+    Program p;
+    p.resize({1040, 700});
+    for (const Nav::Page page : {Nav::Page::quickplay, Nav::Page::settings}) {
+        SCOPED_TRACE(int(page));
+        p.app.app().go(page);
+        p.settle();
+        for (const char* scheme : {"light", "dark"}) {
+            SCOPED_TRACE(scheme);
+            p.app.defaults().set("appearance", QString::fromLatin1(scheme));
+            for (const char* name : {"repeat", "shuffle", "previous", "playPause", "next"}) {
+                SCOPED_TRACE(name);
+                QQuickItem* stop = p.tabUntil([&](QQuickItem* now) {
+                    return now->objectName() == QLatin1String(name) && within(now, p.item("footer"));
+                });
+                ASSERT_NE(stop, nullptr) << "Tab never reached it";
+                const QString faults = p.markFaultsOnceIn();
+                EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+            }
+        }
+    }
+}

@@ -5,11 +5,19 @@ import Velto.Shell
 // the keyboard (Tab, Shift+Tab), never after a click. Laid inside the control, over what it draws:
 //
 //     FocusMark { shown: button.visualFocus; round: true }
+//
+// A control that stands in a row with no room between it and its neighbours gives the mark a `ground`: a band
+// of that colour round the outline, over whatever a neighbour draws close by, so that the outline reads
+// against the ground and not against a neighbour's own lines. The control is then raised above its
+// neighbours while it shows the mark.
 Rectangle {
+    id: mark
     property bool shown: false
     property bool round: false
     // How far the outline lies outside the control's edge.
     property real outset: 3
+    // The colour of the band round the outline; none while transparent.
+    property color ground: "transparent"
 
     anchors.fill: parent
     anchors.margins: -outset
@@ -18,4 +26,17 @@ Rectangle {
     border.width: 2
     border.color: Theme.accentText
     visible: shown
+
+    Rectangle {
+        // Wider than the room the outline keeps from its control, so a neighbour's line close by is covered
+        // where it would run beside the outline.
+        readonly property real band: 4
+        anchors.fill: parent
+        anchors.margins: -band
+        radius: mark.round ? height / 2 : mark.radius + band
+        color: "transparent"
+        border.width: band
+        border.color: mark.ground
+        visible: mark.ground.a > 0
+    }
 }
