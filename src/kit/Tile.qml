@@ -31,6 +31,9 @@ AccessibleElement {
     // Whether the pointer is in use: where its page says a resting pointer is not, the tile under it is not
     // lit beside the keyboard's mark.
     property bool pointing: true
+    // The keyboard's mark shows on the tile under the cursor, unless its page shows the mark elsewhere; the
+    // cursor stays for a reader and for the focus to come back to.
+    property bool marked: true
     readonly property bool hovered: hover.hovered && pointing
     readonly property bool lifted: rules.lifted
     readonly property TileModel rules: TileModel {
@@ -38,7 +41,7 @@ AccessibleElement {
         height: tile.height
         actionCount: tile.actions.length
         hovered: tile.hovered
-        cursor: tile.cursor
+        cursor: tile.cursor && tile.marked
         selected: tile.selected
         ring: tile.ring
         label: tile.label

@@ -10,9 +10,11 @@ T.AbstractButton {
     id: tile
     required property QuickplayPage page
     property bool cursor: false
+    // The keyboard's mark shows on it: the cursor's, unless the mark stands elsewhere on the page.
+    property bool marked: cursor
     // A resting pointer lights nothing (the page says).
     readonly property bool pointed: hovered && page.pointing
-    readonly property bool lit: pointed || cursor
+    readonly property bool lit: pointed || marked
 
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
@@ -49,8 +51,8 @@ T.AbstractButton {
 
     background: Rectangle {
         color: Qt.alpha(tile.Theme.primary, tile.lit ? 0.12 : 0.07)
-        border.width: tile.cursor ? 2 : 1
-        border.color: tile.cursor ? tile.Theme.primary
+        border.width: tile.marked ? 2 : 1
+        border.color: tile.marked ? tile.Theme.primary
                                   : Qt.alpha(tile.Theme.primary, tile.pointed ? 0.35 : 0.15)
         Behavior on color {
             ColorAnimation { duration: Motion.hoverMs; easing: Motion.hover }

@@ -39,6 +39,7 @@ Item {
         ring: true
         lift: 1.04
         cursor: tile.cursor
+        marked: tile.page.marked === tile.itemId
         pointing: tile.page.pointing
         title: tile.kind === "album" ? tile.artist : tile.title
         subtitle: tile.kind === "album" ? tile.title

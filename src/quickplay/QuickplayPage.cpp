@@ -198,6 +198,13 @@ void QuickplayPage::setCursor(const QString& id) {
     if (id == m_cursor) return;
     m_cursor = id;
     emit cursorChanged();
+    emit markedChanged();
+}
+
+void QuickplayPage::setCoverFocused(bool focused) {
+    if (focused == m_coverFocused) return;
+    m_coverFocused = focused;
+    emit markedChanged();
 }
 
 void QuickplayPage::setAddingSmartDJ(bool on) {

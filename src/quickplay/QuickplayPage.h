@@ -80,6 +80,11 @@ class QuickplayPage : public QObject {
     // one mark shows at a time: a pointer left resting where a tile comes to stand does not light it beside
     // the keyboard's mark. A page that watches no window takes every pointer as pointing.
     Q_PROPERTY(bool pointing READ pointing NOTIFY pointingChanged)
+    // The cover of the half behind holds the keyboard focus.
+    Q_PROPERTY(bool coverFocused READ coverFocused WRITE setCoverFocused NOTIFY markedChanged)
+    // The tile the keyboard's mark stands on: the cursor's, but none while the cover of the half behind holds
+    // the focus, which then shows the one mark. The cursor stays where it was for the focus to come back to.
+    Q_PROPERTY(QString marked READ marked NOTIFY markedChanged)
 
     Q_PROPERTY(double scale READ scale NOTIFY layoutChanged)
     Q_PROPERTY(QuickplayMetrics metrics READ metrics NOTIFY layoutChanged)
@@ -112,6 +117,9 @@ public:
     bool empty() const { return m_empty; }
     const QString& cursor() const { return m_cursor; }
     void setCursor(const QString& id);
+    bool coverFocused() const { return m_coverFocused; }
+    void setCoverFocused(bool focused);
+    QString marked() const { return m_coverFocused ? QString() : m_cursor; }
     int collectionArrival() const { return m_arrivals[0]; }
     int smartDJArrival() const { return m_arrivals[1]; }
     void setAddingSmartDJ(bool on);
@@ -188,6 +196,7 @@ signals:
     void addingSmartDJChanged();
     void emptyChanged();
     void pointingChanged();
+    void markedChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -207,6 +216,7 @@ private:
     bool m_adding = false;
     bool m_empty = true;
     bool m_pointing = true;
+    bool m_coverFocused = false;
     QPointer<QQuickItem> m_view;
     QPointer<QWindow> m_window;
     QMetaObject::Connection m_rebuilt;

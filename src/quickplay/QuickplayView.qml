@@ -22,6 +22,7 @@ FocusScope {
         width: area.width
         height: area.height
         reduceMotion: Motion.reduceMotion
+        coverFocused: collectionDepth.coverHasFocus || smartDJDepth.coverHasFocus
     }
 
     Accessible.role: Accessible.Pane
@@ -164,6 +165,7 @@ FocusScope {
         readonly property bool far: view.page.front !== half
         readonly property bool hover: cover.hovered
         readonly property bool coverFocused: cover.visualFocus
+        readonly property bool coverHasFocus: cover.activeFocus
         readonly property real shownScale: scale * lean.scale
         readonly property bool moving: slide.running
 

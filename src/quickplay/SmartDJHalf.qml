@@ -83,6 +83,7 @@ Item {
                 tint: { washes.chosen; return washes.tint(key, index) }
                 nameSize: SmartDJLook.nameSize(half.s)
                 cursor: half.page.cursor === itemId
+                marked: half.page.marked === itemId
                 pointing: half.page.pointing
                 actions: [pinAction, showAction, removeAction]
                 menu: ArtistMenu {
@@ -120,6 +121,7 @@ Item {
             height: half.tileHeight
             page: half.page
             cursor: half.page.cursor === "dj:add"
+            marked: half.page.marked === "dj:add"
             // Back when an artist is taken off the full row: it fades in where it lands.
             onVisibleChanged: if (visible && row.moving) addArrival.fadeIn()
             Arrival { id: addArrival; index: half.content.smartDJ.count; token: half.arrival }

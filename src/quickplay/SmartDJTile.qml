@@ -23,7 +23,9 @@ AccessibleElement {
     // Whether the pointer is in use: a resting one lights nothing (the page says).
     property bool pointing: true
     readonly property bool hovered: hover.hovered && pointing
-    readonly property bool lit: hovered || cursor
+    // The keyboard's mark shows on it: the cursor's, unless the mark stands elsewhere on the page.
+    property bool marked: cursor
+    readonly property bool lit: hovered || marked
     readonly property string washSource: SmartDJLook.washSource(artistName, artwork, tint, ArtworkCache.revision)
 
     z: lit ? 1 : 0

@@ -176,6 +176,21 @@ TEST(QuickplayPage, arrowsWalkTheFrontHalf) {
     EXPECT_EQ(r.page.cursor(), tiles.first());
 }
 
+// While the cover of the half behind holds the focus, its mark is the one shown: the cursor's tile is not
+// marked, and the cursor stays where it was, marked again as the focus comes back.
+TEST(QuickplayPage, theCoversFocusTakesTheMarkOffTheCursorsTileAndKeepsTheCursor) {
+    PageRig r({.songs = library(3)});
+    r.page.step(1);
+    const QString cursor = r.page.cursor();
+    ASSERT_FALSE(cursor.isEmpty());
+    EXPECT_EQ(r.page.marked(), cursor);
+    r.page.setCoverFocused(true);
+    EXPECT_EQ(r.page.marked(), QString());
+    EXPECT_EQ(r.page.cursor(), cursor);
+    r.page.setCoverFocused(false);
+    EXPECT_EQ(r.page.marked(), cursor);
+}
+
 TEST(QuickplayPage, returnOpensTheCursorsTile) {
     PageRig r({.songs = library(2)});
     EXPECT_FALSE(r.page.key(Qt::Key_Return, Qt::NoModifier));

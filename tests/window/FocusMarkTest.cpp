@@ -540,10 +540,10 @@ TEST(FocusMarks, QuickplayShowsOneMarkAtATime) {
 
 // The cover of Quickplay's half behind is the page's last stop of Tab, after the half in front, whichever
 // half that is: it shows its whole mark in either appearance, at the least and a large size, and a reader
-// hears it alone (the tile under the keyboard's cursor in front is not focused meanwhile). Shift+Tab gives
-// the focus back to that tile, and so does an arrow, which walks the cursor on; Return brings the half
-// forward with the focus, and the cursor, on it; Tab goes on out of the page and Shift+Tab comes back to the
-// cover.
+// hears it alone (the tile under the keyboard's cursor in front is neither focused nor marked meanwhile).
+// Shift+Tab gives the focus back to that tile, and so does an arrow, which walks the cursor on; Return brings
+// the half forward with the focus, and the cursor, on it; Tab goes on out of the page and Shift+Tab comes
+// back to the cover.
 TEST(FocusMarks, TheCoverOfQuickplaysHalfBehindIsAStopOfTab) {
     Program p;
     p.app.defaults().set("quickplayFront", "collection");
@@ -590,11 +590,15 @@ TEST(FocusMarks, TheCoverOfQuickplaysHalfBehindIsAStopOfTab) {
             EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
             EXPECT_TRUE(focused(cover));
             EXPECT_FALSE(focused(tile));
+            // One mark: the cover's, not the cursor's tile's beside it.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return p.marks().size() == 1; }, soonMs)) << p.marks().size();
             // Back to the half in front: its cursor's tile is what a reader hears again.
             QTest::keyClick(p.window, Qt::Key_Backtab, Qt::ShiftModifier);
             EXPECT_TRUE(QTest::qWaitFor([&] { return within(p.focus(), p.item("collectionHalf")); }, soonMs))
                 << p.focusName().toStdString();
             EXPECT_TRUE(QTest::qWaitFor([&] { return focused(tile) && !focused(cover); }, soonMs));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return p.marks().size() == 1 && within(p.marks().first(), tile); }, soonMs));
         }
 
         // An arrow on the cover walks the half in front, which takes the focus back for it.
