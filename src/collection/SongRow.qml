@@ -115,6 +115,15 @@ AccessibleElement {
             height: 1
             color: row.Theme.line
         }
+        // The keyboard's mark on the cursor's row while the list holds the focus: a ring over the shade,
+        // inside the row's height so that the list's edge never cuts it.
+        FocusMark {
+            shown: row.cursor
+            anchors.leftMargin: -6
+            anchors.rightMargin: -6
+            anchors.topMargin: 1
+            anchors.bottomMargin: 2
+        }
 
         Row {
             anchors.fill: parent

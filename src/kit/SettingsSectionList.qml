@@ -71,6 +71,13 @@ FocusScope {
                     onPressed: list.chosen(entry.modelData)
                 }
                 HoverRow {}
+                // The keyboard's mark on the chosen section while the list holds the focus, clear of the
+                // accent bar at its left.
+                FocusMark {
+                    shown: list.activeFocus && entry.selected
+                    anchors.margins: 1
+                    anchors.leftMargin: -6
+                }
                 Row {
                     id: content
                     y: 8
