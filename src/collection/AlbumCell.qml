@@ -54,7 +54,10 @@ Item {
             label: Tile.Never
             actions: [playAction, enqueueAction, pinAction]
             selected: cell.selected
-            ring: !cell.quiet
+            // The open album is marked by its title's colour (and, in a quiet grid, by standing at full
+            // strength), not by a ring: a ring in the accent is the keyboard's mark, and it shows one thing
+            // at a time, wherever the focus is.
+            ring: false
             cursor: cell.cursor
             lift: 1.03
             hasDoubleAction: true

@@ -25,6 +25,9 @@ FocusScope {
     property int eagerRows: 0
     // The grid holds its section's keyboard focus.
     property bool active: false
+    // The grid holds the window's keyboard focus too: its section's focus stays with it while Tab visits
+    // the page's other controls, which then carry the one mark.
+    readonly property bool holdsKeys: scrolling ? listView.activeFocus : fixed.activeFocus
     readonly property bool scrolling: fixedWidth <= 0
     readonly property int columns: AlbumGridRules.columnsFor(scrolling ? width : fixedWidth, minWidth, spacing)
     readonly property real contentWidth: scrolling ? width : fixedWidth

@@ -19,7 +19,8 @@ Row {
     // What the cells read of the grid; the grid may go first when a page is torn down.
     readonly property real cellWidth: grid ? grid.cellWidth : 0
     readonly property AlbumGridModel model: grid ? grid.model : null
-    readonly property bool active: grid !== null && grid.active
+    // The cursor's ring shows while the grid has the keys; the selection alone is drawn by the cell.
+    readonly property bool active: grid !== null && grid.active && grid.holdsKeys
     readonly property bool showArtistLink: grid !== null && grid.showArtistLink
     readonly property bool quietSelection: grid !== null && grid.quietSelection
     readonly property int count: cells ? cells.length : 0
