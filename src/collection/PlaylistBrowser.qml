@@ -94,8 +94,10 @@ FocusScope {
 
             delegate: PlaylistRow {
                 page: browser.page
-                // The name field at the top is inside the list: while it has the keyboard, the list does not.
+                // "New playlist" and the name field at the top are inside the list: while either has the
+                // keyboard, the list does not.
                 listHasFocus: listView.activeFocus && browser.page.listFocusable
+                              && !(listView.headerItem && (listView.headerItem as PlaylistNewRow).rowFocused)
             }
         }
     }

@@ -12,6 +12,8 @@ Item {
     property PlaylistPage page
     readonly property bool naming: page !== null && page.naming
     readonly property bool dropping: page !== null && page.droppingOnNew
+    // "New playlist" holds the keyboard (a stop of Tab inside the list).
+    readonly property bool rowFocused: newRow.activeFocus
 
     // The row and 4 px of space below it.
     height: 32
