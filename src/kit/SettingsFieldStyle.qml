@@ -38,6 +38,13 @@ T.TextField {
         Accessible.ignored: true
     }
 
+    // The keyboard's mark while the field takes the typing, on the field's own edge: a field standing at
+    // the edge of a scrolling page would have a mark outside it cut.
+    FocusMark {
+        shown: field.activeFocus
+        outset: 0
+    }
+
     background: Rectangle {
         color: "transparent"
         border.width: 1.5
