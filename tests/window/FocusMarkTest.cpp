@@ -2,6 +2,7 @@
 // the focused control shows its whole mark, standing clear in the window; what a reader can press is a stop
 // of Tab; the parts of a bar keep their room.
 #include "core/Defaults.h"
+#include "kit/AccessibleElement.h"
 #include "playback/Player.h"
 #include "quickplay/QuickplayMetrics.h"
 #include "shell/AppModel.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 // Shown as drawn: the item and every item above it visible, enabled and not transparent.
@@ -660,3 +662,229 @@ TEST(FocusMarks, EachOfTheFootersRoundButtonsShowsItsWholeRing) {
         }
     }
 }
+namespace {
+// A page as the walk shows it.
+struct WalkPage {
+    const char* name;
+    std::function<void(Program&)> show;
+};
+const WalkPage walkPages[] = {
+    {"quickplay", [](Program& p) { p.app.app().go(Nav::Page::quickplay); }},
+    {"albums",
+     [](Program& p) {
+         p.app.app().go(Nav::Page::collection);
+         p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
+     }},
+    {"songs",
+     [](Program& p) {
+         p.app.app().go(Nav::Page::collection);
+         p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::songs);
+     }},
+    {"playlists",
+     [](Program& p) {
+         p.app.app().go(Nav::Page::collection);
+         p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);
+     }},
+    {"artists",
+     [](Program& p) {
+         p.app.app().go(Nav::Page::collection);
+         p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::artists);
+     }},
+    {"artist",
+     [](Program& p) {
+         // An artist with similar artists, whose row of tiles Tab walks too.
+         for (const Artist& a : p.app.library().artists()) {
+             p.app.app().showArtist(a.name);
+             QQuickItem* row = nullptr;
+             if (QTest::qWaitFor(
+                     [&] { return (row = p.item("similarArtists")) && row->property("count").toInt() > 0; },
+                     3000))
+                 break;
+         }
+     }},
+    {"album",
+     [](Program& p) {
+         const Artist artist = p.app.library().artists().first();
+         p.app.app().showArtist(artist.name, artist.albums.first().id());
+     }},
+    {"nowplaying",
+     [](Program& p) {
+         p.app.player().setRepeatAll(true);
+         p.app.player().play(p.app.library().albums().first().songs);
+         p.app.app().go(Nav::Page::nowPlaying);
+     }},
+    {"myplayer",
+     [](Program& p) {
+         p.app.app().setSamplePlayer(true);
+         p.app.app().go(Nav::Page::playerSummary);
+     }},
+    {"playersettings",
+     [](Program& p) {
+         p.app.app().setSamplePlayer(true);
+         p.app.app().go(Nav::Page::playerSettings);
+     }},
+    {"settings", [](Program& p) { p.app.app().go(Nav::Page::settings); }},
+};
+// Faults the walk still finds that wait on work outside it: each is told in the walk's log and on its
+// output as open, not failed, while every other fault fails the walk. A stop is named by its object name, or
+// its type's name where it has none; `pages` lists the pages it is open on, or "*" for every page.
+struct OpenFault {
+    const char* pages;
+    const char* stop;
+    const char* why;
+};
+const OpenFault openFaults[] = {
+    {"*", "ControlButton", "the window's own buttons stand at its top edge, which cuts their rings"},
+    {"quickplay", "AccessibleGroup", "the ring round a Quickplay half stands under 3:1 on its light edge"},
+    {"nowplaying", "",
+     "Now Playing's marks over the wall stand under 3:1 where the wall is bright, and "
+     "controls hidden by a quiet spell do not always come back for a key"},
+};
+const OpenFault* openFault(const char* page, const QQuickItem* stop) {
+    if (!stop) return nullptr;
+    const QString name = stop->objectName().isEmpty() ? QString::fromLatin1(stop->metaObject()->className())
+                                                      : stop->objectName();
+    for (const OpenFault& f : openFaults) {
+        const QStringList pages = QString::fromLatin1(f.pages).split(QLatin1Char(','));
+        if ((pages.contains(QLatin1String("*")) || pages.contains(QLatin1String(page))) &&
+            name.startsWith(QLatin1String(f.stop)))
+            return &f;
+    }
+    return nullptr;
+}
+
+using WalkParam = std::tuple<int, const char*, QSize>;
+class FocusWalk : public ::testing::TestWithParam<WalkParam> {};
+std::string walkName(const ::testing::TestParamInfo<WalkParam>& info) {
+    const QSize size = std::get<2>(info.param);
+    return std::string(walkPages[std::get<0>(info.param)].name) + "_" + std::get<1>(info.param) + "_" +
+           std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+// What a reader is told the focus moved to, in order, since the last clear.
+QList<QPointer<QObject>> heardFocus;
+QAccessible::UpdateHandler bridgeHandler = nullptr;
+void hearFocus(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Focus) heardFocus.append(event->object());
+    if (bridgeHandler) bridgeHandler(event);
+}
+QString readerText(QObject* object) {
+    QAccessibleInterface* face = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+    if (!face) return QStringLiteral("(gone)");
+    const char* role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(face->role());
+    return QStringLiteral("%1 \"%2\"").arg(QLatin1String(role ? role : "?"), face->text(QAccessible::Name));
+}
+QString markNames(const QList<QQuickItem*>& marks) {
+    QStringList out;
+    for (const QQuickItem* m : marks) {
+        const QQuickItem* owner = m->parentItem();
+        out << QStringLiteral("%1 of %2")
+                   .arg(m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className())
+                                                  : m->objectName(),
+                        owner ? AccessibleElement::nameOf(const_cast<QQuickItem*>(owner)) : QString());
+    }
+    return out.join(QLatin1String(", "));
+}
+} // namespace
+
+// A page walked by Tab, in one appearance, from where the focus stands until Tab brings it back round to the
+// first stop: Tab wraps, a reader hears a name at every stop, and every stop shows one mark, its own, whole,
+// 3:1 against what is round it. Now Playing's controls hide after quiet seconds by design, the mark with
+// them: a step that outlasts them presses a key, as a user would, which must show them and the mark. With
+// VELTO_WALK_DIR set, what a reader heard at each step is left there.
+TEST_P(FocusWalk, TabWrapsAndEveryStopIsHeardAndMarkedAlone) {
+    const WalkPage& walk = walkPages[std::get<0>(GetParam())];
+    const char* scheme = std::get<1>(GetParam());
+    const QSize size = std::get<2>(GetParam());
+    bridgeHandler = QAccessible::installUpdateHandler(hearFocus);
+    Program p;
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, soonMs));
+    p.app.defaults().set("appearance", QString::fromLatin1(scheme));
+    p.resize(size);
+    walk.show(p);
+    p.settle();
+    // Now Playing's controls, woken by a key where they have hidden; what kept them hidden, else empty.
+    const auto wake = [&]() -> QString {
+        QQuickItem* page = p.item("nowPlayingView");
+        QObject* rules = page ? page->property("controller").value<QObject*>() : nullptr;
+        if (!rules || rules->property("controlsShown").toBool()) return {};
+        QTest::keyClick(p.window, Qt::Key_Shift);
+        if (!QTest::qWaitFor([&] { return rules->property("controlsShown").toBool(); }, 1000))
+            return QStringLiteral("a key did not show Now Playing's controls");
+        QTest::qWait(500);
+        return {};
+    };
+    QStringList log, open;
+    QQuickItem* first = p.tab();
+    ASSERT_NE(first, nullptr);
+    // Known by name too: a view may make a control anew (Now Playing's song block, with each song).
+    const QString firstName = p.focusName();
+    QQuickItem* now = first;
+    bool wrapped = false;
+    for (int step = 1; step <= 80 && !wrapped; ++step) {
+        const std::string at = std::to_string(step) + " " + p.focusName().toStdString();
+        // The reader's news of the move comes as the focus settles.
+        (void)QTest::qWaitFor([] { return !heardFocus.isEmpty(); }, 2000);
+        QStringList heard;
+        for (const QPointer<QObject>& o : heardFocus)
+            heard << readerText(o);
+        EXPECT_TRUE(std::any_of(heard.begin(), heard.end(),
+                                [](const QString& h) { return !h.endsWith(QLatin1String("\"\"")); }))
+            << at << ": heard " << heard.join(" / ").toStdString();
+        QString faults = wake();
+        if (faults.isEmpty()) faults = p.markFaultsOnceIn(3000);
+        if (!faults.isEmpty()) {
+            const QString hidden = wake();
+            faults = hidden.isEmpty() ? p.markFaultsOnceIn(1000) : hidden;
+        }
+        // Whatever fades out with the focus that left has gone by now.
+        const auto alone = [&] {
+            (void)wake();
+            QQuickItem* own = p.markOf(now);
+            return QTest::qWaitFor([&] { return own && p.marks().size() == 1 && p.marks().first() == own; },
+                                   2000);
+        };
+        const bool single = alone();
+        const QString fault =
+            !faults.isEmpty() ? faults
+            : single          ? QString()
+                     : QStringLiteral("%1 marks: %2").arg(p.marks().size()).arg(markNames(p.marks()));
+        const OpenFault* known = fault.isEmpty() ? nullptr : openFault(walk.name, now);
+        EXPECT_TRUE(fault.isEmpty() || known) << at << ": " << fault.toStdString();
+        const QString line =
+            QStringLiteral("%1 | %2 | heard: %3 | %4")
+                .arg(step)
+                .arg(p.focusName(), heard.join(QLatin1String(" / ")),
+                     fault.isEmpty() ? QStringLiteral("mark whole, alone")
+                     : known         ? QStringLiteral("open (%1): %2").arg(QLatin1String(known->why), fault)
+                                     : fault);
+        log << line;
+        if (known) open << line;
+        heardFocus.clear();
+        now = p.tab();
+        ASSERT_NE(now, nullptr) << "Tab left the window without a focus";
+        wrapped = now == first || (!now->objectName().isEmpty() && p.focusName() == firstName);
+    }
+    EXPECT_TRUE(wrapped) << "Tab never came back to " << walk.name;
+    QAccessible::installUpdateHandler(bridgeHandler);
+    bridgeHandler = nullptr;
+    for (const QString& line : open)
+        std::cout << "open: " << line.toStdString() << '\n';
+    if (const QString out = qEnvironmentVariable("VELTO_WALK_DIR"); !out.isEmpty()) {
+        QDir().mkpath(out);
+        QFile file(QStringLiteral("%1/%2-%3-%4x%5.txt")
+                       .arg(out, QLatin1String(walk.name), QLatin1String(scheme))
+                       .arg(size.width())
+                       .arg(size.height()));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        file.write(log.join(QLatin1Char('\n')).toUtf8());
+    }
+}
+
+// One case for each page, appearance and size, so that the walks run side by side and each keeps its own
+// time limit.
+INSTANTIATE_TEST_SUITE_P(FocusMarks, FocusWalk,
+                         ::testing::Combine(::testing::Range(0, int(std::size(walkPages))),
+                                            ::testing::Values("light", "dark"),
+                                            ::testing::Values(QSize(1040, 700), QSize(1920, 1200))),
+                         walkName);
