@@ -668,31 +668,22 @@ struct WalkPage {
     const char* name;
     std::function<void(Program&)> show;
 };
+// One of the collection's sections.
+std::function<void(Program&)> collectionSection(Nav::CollectionTamsk section) {
+    return [section](Program& p) {
+        p.app.app().go(Nav::Page::collection);
+        p.app.app().setCollectionTamskAnimated(section);
+    };
+}
 // Now Playing is not walked: its marks over the bright parts of the wall stand under 3:1 and its controls,
 // hidden after a quiet spell, do not always come back for a key, and its walk ended the test program
 // mid-walk now and then. Its stops are held by the focus window tests until those are mended.
 const WalkPage walkPages[] = {
     {"quickplay", [](Program& p) { p.app.app().go(Nav::Page::quickplay); }},
-    {"albums",
-     [](Program& p) {
-         p.app.app().go(Nav::Page::collection);
-         p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::albums);
-     }},
-    {"songs",
-     [](Program& p) {
-         p.app.app().go(Nav::Page::collection);
-         p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::songs);
-     }},
-    {"playlists",
-     [](Program& p) {
-         p.app.app().go(Nav::Page::collection);
-         p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::playlists);
-     }},
-    {"artists",
-     [](Program& p) {
-         p.app.app().go(Nav::Page::collection);
-         p.app.app().setCollectionTamskAnimated(Nav::CollectionTamsk::artists);
-     }},
+    {"albums", collectionSection(Nav::CollectionTamsk::albums)},
+    {"songs", collectionSection(Nav::CollectionTamsk::songs)},
+    {"playlists", collectionSection(Nav::CollectionTamsk::playlists)},
+    {"artists", collectionSection(Nav::CollectionTamsk::artists)},
     {"artist",
      [](Program& p) {
          // An artist with similar artists, whose row of tiles Tab walks too.
