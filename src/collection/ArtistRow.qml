@@ -45,14 +45,10 @@ AccessibleElement {
         }
     }
 
-    // The keyboard's mark on the cursor's row while the list holds the focus: a ring over the shade,
-    // inside the row's height so that the list's edge never cuts it.
+    // The keyboard's mark on the cursor's row while the list holds the focus: a ring over the shade.
     FocusMark {
         shown: row.cursor
-        anchors.leftMargin: -6
-        anchors.rightMargin: -6
-        anchors.topMargin: 1
-        anchors.bottomMargin: 2
+        row: true
     }
 
     // Under the name and the actions, so the action buttons take their own clicks.

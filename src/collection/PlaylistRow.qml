@@ -85,15 +85,11 @@ Item {
             opacity: row.selected && row.listHasFocus ? 0.1 : 0
         }
         HoverRow {}
-        // The keyboard's mark on the cursor's row while the list holds the focus: a ring over the shade,
-        // inside the row's height so that the list's edge never cuts it.
+        // The keyboard's mark on the cursor's row while the list holds the focus: a ring over the shade.
         // (A drop's outline takes its place while a drag is over the row.)
         FocusMark {
             shown: body.cursor && !row.targeted
-            anchors.leftMargin: -6
-            anchors.rightMargin: -6
-            anchors.topMargin: 1
-            anchors.bottomMargin: 2
+            row: true
         }
 
         Row {

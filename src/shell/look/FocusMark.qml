@@ -10,6 +10,9 @@ import Velto.Shell
 // of that colour round the outline, over whatever a neighbour draws close by, so that the outline reads
 // against the ground and not against a neighbour's own lines. The control is then raised above its
 // neighbours while it shows the mark.
+//
+// The mark of a list's cursor row is a `row` mark: it lies within the row's height, so that the list's edge
+// never cuts it, and reaches past the row's sides over the inset the row's shade keeps.
 Rectangle {
     id: mark
     property bool shown: false
@@ -18,9 +21,14 @@ Rectangle {
     property real outset: 3
     // The colour of the band round the outline; none while transparent.
     property color ground: "transparent"
+    property bool row: false
 
     anchors.fill: parent
     anchors.margins: -outset
+    anchors.leftMargin: row ? -6 : anchors.margins
+    anchors.rightMargin: row ? -6 : anchors.margins
+    anchors.topMargin: row ? 1 : anchors.margins
+    anchors.bottomMargin: row ? 2 : anchors.margins
     radius: round ? height / 2 : 6
     color: "transparent"
     border.width: 2
