@@ -25,7 +25,9 @@ Row {
         function accessiblePressAction() { button.clicked() }
         Keys.onReturnPressed: button.clicked()
         Keys.onSpacePressed: button.clicked()
-        FocusMark { shown: button.activeFocus; outset: 0 }
+        // Inside the button: the buttons stand 2 points below the window's top edge, which would cut off a
+        // mark laid round them, or leave it no room to read against.
+        FocusMark { shown: button.activeFocus; outset: -2 }
         Rectangle {
             anchors.fill: parent
             radius: 6

@@ -722,7 +722,6 @@ struct OpenFault {
     const char* why;
 };
 const OpenFault openFaults[] = {
-    {"*", "ControlButton", "the window's own buttons stand at its top edge, which cuts their rings"},
     {"quickplay", "AccessibleGroup", "the ring round a Quickplay half stands under 3:1 on its light edge"},
 };
 const OpenFault* openFault(const char* page, const QQuickItem* stop) {
