@@ -229,9 +229,22 @@ FocusScope {
                     if (back) back.forceActiveFocus(Qt.TabFocusReason)
                 }
             }
+            // Inside the half: the page clips at its edges. The half's tiles run on past the page's right
+            // edge, under the ring, so the ring lies on a band of the window's colour on either side of its
+            // line, where it reads against the band and not against a dark cover.
             Rectangle {
+                readonly property real band: 4
+                anchors.fill: halfRing
+                anchors.margins: -band
+                radius: halfRing.radius + band
+                color: "transparent"
+                border.width: halfRing.border.width + 2 * band
+                border.color: depth.Theme.base
+                visible: halfRing.visible
+            }
+            Rectangle {
+                id: halfRing
                 objectName: "halfFocusRing"
-                // Inside the half: the page clips at its edges.
                 anchors.fill: parent
                 anchors.margins: 4
                 color: "transparent"

@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 // Shown as drawn: the item and every item above it visible, enabled and not transparent.
@@ -713,30 +712,6 @@ const WalkPage walkPages[] = {
      }},
     {"settings", [](Program& p) { p.app.app().go(Nav::Page::settings); }},
 };
-// Faults the walk still finds that wait on work outside it: each is told in the walk's log and on its
-// output as open, not failed, while every other fault fails the walk. A stop is named by its object name, or
-// its type's name where it has none; `pages` lists the pages it is open on, or "*" for every page.
-struct OpenFault {
-    const char* pages;
-    const char* stop;
-    const char* why;
-};
-const OpenFault openFaults[] = {
-    {"quickplay", "AccessibleGroup", "the ring round a Quickplay half stands under 3:1 on its light edge"},
-};
-const OpenFault* openFault(const char* page, const QQuickItem* stop) {
-    if (!stop) return nullptr;
-    const QString name = stop->objectName().isEmpty() ? QString::fromLatin1(stop->metaObject()->className())
-                                                      : stop->objectName();
-    for (const OpenFault& f : openFaults) {
-        const QStringList pages = QString::fromLatin1(f.pages).split(QLatin1Char(','));
-        if ((pages.contains(QLatin1String("*")) || pages.contains(QLatin1String(page))) &&
-            name.startsWith(QLatin1String(f.stop)))
-            return &f;
-    }
-    return nullptr;
-}
-
 using WalkParam = std::tuple<int, const char*, QSize>;
 class FocusWalk : public ::testing::TestWithParam<WalkParam> {};
 std::string walkName(const ::testing::TestParamInfo<WalkParam>& info) {
@@ -787,7 +762,7 @@ TEST_P(FocusWalk, TabWrapsAndEveryStopIsHeardAndMarkedAlone) {
     p.resize(size);
     walk.show(p);
     p.settle();
-    QStringList log, open;
+    QStringList log;
     QQuickItem* first = p.tab();
     ASSERT_NE(first, nullptr);
     // Known by name too: a view may make a control anew (Now Playing's song block, with each song).
@@ -817,17 +792,11 @@ TEST_P(FocusWalk, TabWrapsAndEveryStopIsHeardAndMarkedAlone) {
             !faults.isEmpty() ? faults
             : single          ? QString()
                      : QStringLiteral("%1 marks: %2").arg(p.marks().size()).arg(markNames(p.marks()));
-        const OpenFault* known = fault.isEmpty() ? nullptr : openFault(walk.name, now);
-        EXPECT_TRUE(fault.isEmpty() || known) << at << ": " << fault.toStdString();
-        const QString line =
-            QStringLiteral("%1 | %2 | heard: %3 | %4")
-                .arg(step)
-                .arg(p.focusName(), heard.join(QLatin1String(" / ")),
-                     fault.isEmpty() ? QStringLiteral("mark whole, alone")
-                     : known         ? QStringLiteral("open (%1): %2").arg(QLatin1String(known->why), fault)
-                                     : fault);
-        log << line;
-        if (known) open << line;
+        EXPECT_TRUE(fault.isEmpty()) << at << ": " << fault.toStdString();
+        log << QStringLiteral("%1 | %2 | heard: %3 | %4")
+                   .arg(step)
+                   .arg(p.focusName(), heard.join(QLatin1String(" / ")),
+                        fault.isEmpty() ? QStringLiteral("mark whole, alone") : fault);
         heardFocus.clear();
         now = p.tab();
         ASSERT_NE(now, nullptr) << "Tab left the window without a focus";
@@ -836,8 +805,6 @@ TEST_P(FocusWalk, TabWrapsAndEveryStopIsHeardAndMarkedAlone) {
     EXPECT_TRUE(wrapped) << "Tab never came back to " << walk.name;
     QAccessible::installUpdateHandler(bridgeHandler);
     bridgeHandler = nullptr;
-    for (const QString& line : open)
-        std::cout << "open: " << line.toStdString() << '\n';
     if (const QString out = qEnvironmentVariable("VELTO_WALK_DIR"); !out.isEmpty()) {
         QDir().mkpath(out);
         QFile file(QStringLiteral("%1/%2-%3-%4x%5.txt")
