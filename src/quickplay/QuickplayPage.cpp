@@ -201,9 +201,9 @@ void QuickplayPage::setCursor(const QString& id) {
     emit markedChanged();
 }
 
-void QuickplayPage::setCoverFocused(bool focused) {
-    if (focused == m_coverFocused) return;
-    m_coverFocused = focused;
+void QuickplayPage::setFrontFocused(bool focused) {
+    if (focused == m_frontFocused) return;
+    m_frontFocused = focused;
     emit markedChanged();
 }
 

@@ -80,10 +80,11 @@ class QuickplayPage : public QObject {
     // one mark shows at a time: a pointer left resting where a tile comes to stand does not light it beside
     // the keyboard's mark. A page that watches no window takes every pointer as pointing.
     Q_PROPERTY(bool pointing READ pointing NOTIFY pointingChanged)
-    // The cover of the half behind holds the keyboard focus.
-    Q_PROPERTY(bool coverFocused READ coverFocused WRITE setCoverFocused NOTIFY markedChanged)
-    // The tile the keyboard's mark stands on: the cursor's, but none while the cover of the half behind holds
-    // the focus, which then shows the one mark. The cursor stays where it was for the focus to come back to.
+    // The half in front holds the window's keyboard focus (the page's keys reach the page through it).
+    Q_PROPERTY(bool frontFocused READ frontFocused WRITE setFrontFocused NOTIFY markedChanged)
+    // The tile the keyboard's mark stands on: the cursor's while the half in front holds the focus, none
+    // while the focus is elsewhere (the cover of the half behind, the footer), where it shows the one mark.
+    // The cursor stays where it was for the focus to come back to.
     Q_PROPERTY(QString marked READ marked NOTIFY markedChanged)
 
     Q_PROPERTY(double scale READ scale NOTIFY layoutChanged)
@@ -117,9 +118,9 @@ public:
     bool empty() const { return m_empty; }
     const QString& cursor() const { return m_cursor; }
     void setCursor(const QString& id);
-    bool coverFocused() const { return m_coverFocused; }
-    void setCoverFocused(bool focused);
-    QString marked() const { return m_coverFocused ? QString() : m_cursor; }
+    bool frontFocused() const { return m_frontFocused; }
+    void setFrontFocused(bool focused);
+    QString marked() const { return m_frontFocused ? m_cursor : QString(); }
     int collectionArrival() const { return m_arrivals[0]; }
     int smartDJArrival() const { return m_arrivals[1]; }
     void setAddingSmartDJ(bool on);
@@ -216,7 +217,7 @@ private:
     bool m_adding = false;
     bool m_empty = true;
     bool m_pointing = true;
-    bool m_coverFocused = false;
+    bool m_frontFocused = false;
     QPointer<QQuickItem> m_view;
     QPointer<QWindow> m_window;
     QMetaObject::Connection m_rebuilt;

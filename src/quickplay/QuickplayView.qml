@@ -22,7 +22,7 @@ FocusScope {
         width: area.width
         height: area.height
         reduceMotion: Motion.reduceMotion
-        coverFocused: collectionDepth.coverHasFocus || smartDJDepth.coverHasFocus
+        frontFocused: collectionDepth.holdsKeys || smartDJDepth.holdsKeys
     }
 
     Accessible.role: Accessible.Pane
@@ -165,7 +165,8 @@ FocusScope {
         readonly property bool far: view.page.front !== half
         readonly property bool hover: cover.hovered
         readonly property bool coverFocused: cover.visualFocus
-        readonly property bool coverHasFocus: cover.activeFocus
+        // In front and holding the window's keyboard focus (a half behind cannot take it).
+        readonly property bool holdsKeys: holder.activeFocus
         readonly property real shownScale: scale * lean.scale
         readonly property bool moving: slide.running
 

@@ -176,18 +176,20 @@ TEST(QuickplayPage, arrowsWalkTheFrontHalf) {
     EXPECT_EQ(r.page.cursor(), tiles.first());
 }
 
-// While the cover of the half behind holds the focus, its mark is the one shown: the cursor's tile is not
-// marked, and the cursor stays where it was, marked again as the focus comes back.
-TEST(QuickplayPage, theCoversFocusTakesTheMarkOffTheCursorsTileAndKeepsTheCursor) {
+// The cursor's tile is marked only while the half in front holds the focus: with the focus elsewhere (the
+// cover of the half behind, the footer) the mark shown there is the one, and the cursor stays where it was,
+// marked again as the focus comes back.
+TEST(QuickplayPage, theCursorsTileIsMarkedOnlyWhileTheFrontHalfHoldsTheFocus) {
     PageRig r({.songs = library(3)});
+    r.page.setFrontFocused(true);
     r.page.step(1);
     const QString cursor = r.page.cursor();
     ASSERT_FALSE(cursor.isEmpty());
     EXPECT_EQ(r.page.marked(), cursor);
-    r.page.setCoverFocused(true);
+    r.page.setFrontFocused(false);
     EXPECT_EQ(r.page.marked(), QString());
     EXPECT_EQ(r.page.cursor(), cursor);
-    r.page.setCoverFocused(false);
+    r.page.setFrontFocused(true);
     EXPECT_EQ(r.page.marked(), cursor);
 }
 

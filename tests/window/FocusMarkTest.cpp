@@ -50,6 +50,19 @@ QList<QQuickItem*> marksUnder(QQuickItem* root) {
     return shown;
 }
 
+// The marks by name and the name of what holds each, for a failure's message.
+QString markNames(const QList<QQuickItem*>& marks) {
+    QStringList out;
+    for (const QQuickItem* m : marks) {
+        const QQuickItem* owner = m->parentItem();
+        out << QStringLiteral("%1 of %2")
+                   .arg(m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className())
+                                                  : m->objectName(),
+                        owner ? AccessibleElement::nameOf(const_cast<QQuickItem*>(owner)) : QString());
+    }
+    return out.join(QLatin1String(", "));
+}
+
 // Relative luminance of an sRGB colour, and the contrast ratio of two.
 double luminance(QRgb c) {
     const auto lin = [](int v) {
@@ -636,6 +649,58 @@ TEST(FocusMarks, TheCoverOfQuickplaysHalfBehindIsAStopOfTab) {
     }
 }
 
+// Quickplay's keyboard cursor, on a tile of either half, is the page's mark only while the page holds the
+// keys: Tab on into the footer leaves the footer's control the one mark, and the tile at rest (neither ringed
+// nor lit); Shift+Tab back to the half marks the same tile again.
+TEST(FocusMarks, QuickplaysCursorIsMarkedOnlyWhileThePageHoldsTheKeys) {
+    Program p;
+    p.resize({1040, 700});
+    const QString artist = p.app.library().albums().first().artist;
+    if (!p.app.app().hasSmartDJ(artist)) p.app.app().toggleSmartDJ(artist);
+    for (const char* front : {"collection", "smartDJ"}) {
+        SCOPED_TRACE(front);
+        p.app.defaults().set("quickplayFront", QString::fromLatin1(front));
+        // Made anew, with that half in front.
+        p.app.app().go(Nav::Page::collection);
+        p.settle();
+        p.app.app().go(Nav::Page::quickplay);
+        p.settle();
+        QQuickItem* half = p.item(front == std::string("collection") ? "collectionHalf" : "smartDJHalf");
+        ASSERT_TRUE(half && within(p.focus(), half)) << p.focusName().toStdString();
+        QObject* page = p.item("quickplayView")->property("page").value<QObject*>();
+        QTest::keyClick(p.window, Qt::Key_Right);
+        QString cursor;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !(cursor = page->property("cursor").toString()).isEmpty(); },
+                                    soonMs));
+        QQuickItem* tile = p.item(cursor);
+        if (!tile) tile = p.item("quickTile:" + cursor);
+        ASSERT_NE(tile, nullptr) << cursor.toStdString();
+        // Lit as the pointer lights a tile: lifted with its actions (an artwork tile), or in colour.
+        const auto lit = [&] {
+            return tile->property(tile->property("lit").isValid() ? "lit" : "lifted").toBool();
+        };
+        const auto markedAlone = [&](QQuickItem* owner) {
+            return QTest::qWaitFor([&] { return p.marks().size() == 1 && within(p.marks().first(), owner); },
+                                   soonMs);
+        };
+        EXPECT_TRUE(markedAlone(tile)) << markNames(p.marks()).toStdString();
+        EXPECT_TRUE(lit());
+
+        QQuickItem* stop = p.tabUntil([&](QQuickItem* now) { return within(now, p.item("footer")); });
+        ASSERT_NE(stop, nullptr) << "Tab never reached the footer";
+        EXPECT_TRUE(markedAlone(stop)) << markNames(p.marks()).toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !lit(); }, soonMs));
+        EXPECT_EQ(page->property("cursor").toString(), cursor);
+
+        for (int i = 0; i < 60 && !within(p.focus(), half); ++i)
+            QTest::keyClick(p.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(within(p.focus(), half)) << p.focusName().toStdString();
+        EXPECT_TRUE(markedAlone(tile)) << markNames(p.marks()).toStdString();
+        EXPECT_TRUE(lit());
+    }
+    p.app.defaults().set("quickplayFront", "collection");
+}
+
 // The footer's round buttons stand side by side with no room between them: the one Tab reaches shows its
 // whole ring, 3:1 against what lies round it, the neighbours beside it included, in either appearance, over
 // the start page's washed backdrop and a plain one.
@@ -732,17 +797,6 @@ QString readerText(QObject* object) {
     if (!face) return QStringLiteral("(gone)");
     const char* role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(face->role());
     return QStringLiteral("%1 \"%2\"").arg(QLatin1String(role ? role : "?"), face->text(QAccessible::Name));
-}
-QString markNames(const QList<QQuickItem*>& marks) {
-    QStringList out;
-    for (const QQuickItem* m : marks) {
-        const QQuickItem* owner = m->parentItem();
-        out << QStringLiteral("%1 of %2")
-                   .arg(m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className())
-                                                  : m->objectName(),
-                        owner ? AccessibleElement::nameOf(const_cast<QQuickItem*>(owner)) : QString());
-    }
-    return out.join(QLatin1String(", "));
 }
 } // namespace
 
