@@ -107,107 +107,127 @@ Row {
         id: texts
         width: Math.max(0, block.width - block.side - block.spacing)
         height: block.side
-        layer.enabled: true
-        layer.effect: SoftShadow {
-            color: Qt.rgba(0, 0, 0, 0.45)
-            radius: 8
-            dx: 0
-            dy: 1
-        }
 
-        Column {
-            width: parent.width
-            SwapLine {
-                objectName: "artistLine"
-                width: parent.width
-                key: model.artistKey
-                song: model.song
-                beat: 4
-                content: Component {
-                    Item {
-                        property var song
-                        implicitHeight: artistLink.implicitHeight + 12
-                        implicitWidth: artistLink.implicitWidth
-                        ArtistLink {
-                            id: artistLink
-                            y: 12
-                            width: Math.min(implicitWidth, parent.width)
-                            name: parent.song ? parent.song.artist : ""
-                            artist: parent.song ? parent.song.albumArtist : ""
-                            font { family: "Inter"; pixelSize: 28; weight: Font.Bold; capitalization: Font.AllUppercase }
-                            restColor: "white"
-                            tabStop: true
+        // Drawn through a layer for its shadow, which would cut off whatever reaches out of it: the
+        // keyboard's mark round the artist link and the like button, which stand at its edges, reaches
+        // 8 points out. The layer takes that room round the texts.
+        Item {
+            id: shadowed
+            readonly property real room: 10
+            x: -room
+            y: -room
+            width: texts.width + 2 * room
+            height: texts.height + 2 * room
+            layer.enabled: true
+            layer.effect: SoftShadow {
+                color: Qt.rgba(0, 0, 0, 0.45)
+                radius: 8
+                dx: 0
+                dy: 1
+            }
+
+            Item {
+                x: shadowed.room
+                y: shadowed.room
+                width: texts.width
+                height: texts.height
+                Column {
+                    width: parent.width
+                    SwapLine {
+                        objectName: "artistLine"
+                        // Over the album line under it, which the keyboard's mark round the link reaches.
+                        z: 1
+                        width: parent.width
+                        key: model.artistKey
+                        song: model.song
+                        beat: 4
+                        content: Component {
+                            Item {
+                                property var song
+                                implicitHeight: artistLink.implicitHeight + 12
+                                implicitWidth: artistLink.implicitWidth
+                                ArtistLink {
+                                    id: artistLink
+                                    y: 12
+                                    width: Math.min(implicitWidth, parent.width)
+                                    name: parent.song ? parent.song.artist : ""
+                                    artist: parent.song ? parent.song.albumArtist : ""
+                                    font { family: "Inter"; pixelSize: 28; weight: Font.Bold; capitalization: Font.AllUppercase }
+                                    restColor: "white"
+                                    tabStop: true
+                                }
+                            }
+                        }
+                    }
+                    SwapLine {
+                        objectName: "albumLine"
+                        width: parent.width
+                        key: model.albumKey
+                        song: model.song
+                        beat: 5
+                        content: Component {
+                            Text {
+                                property var song
+                                text: song ? song.album : ""
+                                font { family: "Inter"; pixelSize: 23; weight: Font.Light; capitalization: Font.AllUppercase }
+                                color: "white"
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                            }
+                        }
+                    }
+                    SwapLine {
+                        objectName: "titleLine"
+                        width: parent.width
+                        key: model.songKey
+                        song: model.song
+                        beat: 6
+                        content: Component {
+                            Item {
+                                property var song
+                                implicitHeight: title.implicitHeight + 10
+                                implicitWidth: title.implicitWidth
+                                Text {
+                                    id: title
+                                    y: 10
+                                    width: parent.width
+                                    text: parent.song ? parent.song.title : ""
+                                    font { family: "Inter"; pixelSize: 24; weight: Font.Medium }
+                                    color: Theme.primary
+                                    maximumLineCount: 1
+                                    elide: Text.ElideRight
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
+                                }
+                            }
                         }
                     }
                 }
-            }
-            SwapLine {
-                objectName: "albumLine"
-                width: parent.width
-                key: model.albumKey
-                song: model.song
-                beat: 5
-                content: Component {
-                    Text {
-                        property var song
-                        text: song ? song.album : ""
-                        font { family: "Inter"; pixelSize: 23; weight: Font.Light; capitalization: Font.AllUppercase }
-                        color: "white"
-                        maximumLineCount: 1
-                        elide: Text.ElideRight
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                }
-            }
-            SwapLine {
-                objectName: "titleLine"
-                width: parent.width
-                key: model.songKey
-                song: model.song
-                beat: 6
-                content: Component {
-                    Item {
-                        property var song
-                        implicitHeight: title.implicitHeight + 10
-                        implicitWidth: title.implicitWidth
-                        Text {
-                            id: title
-                            y: 10
-                            width: parent.width
-                            text: parent.song ? parent.song.title : ""
-                            font { family: "Inter"; pixelSize: 24; weight: Font.Medium }
-                            color: Theme.primary
-                            maximumLineCount: 1
-                            elide: Text.ElideRight
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                SwapLine {
+                    objectName: "likeLine"
+                    x: -2
+                    anchors.bottom: parent.bottom
+                    width: 60
+                    height: 32
+                    key: model.songKey
+                    song: model.song
+                    beat: 7
+                    content: Component {
+                        Item {
+                            property var song
+                            implicitWidth: like.implicitWidth
+                            implicitHeight: like.implicitHeight
+                            LikeButton {
+                                id: like
+                                objectName: "like"
+                                song: parent.song ? parent.song.path : ""
+                                size: 32
+                                frameHeight: 32
+                                bare: false
+                            }
                         }
-                    }
-                }
-            }
-        }
-        SwapLine {
-            objectName: "likeLine"
-            x: -2
-            anchors.bottom: parent.bottom
-            width: 60
-            height: 32
-            key: model.songKey
-            song: model.song
-            beat: 7
-            content: Component {
-                Item {
-                    property var song
-                    implicitWidth: like.implicitWidth
-                    implicitHeight: like.implicitHeight
-                    LikeButton {
-                        id: like
-                        objectName: "like"
-                        song: parent.song ? parent.song.path : ""
-                        size: 32
-                        frameHeight: 32
-                        bare: false
                     }
                 }
             }

@@ -32,6 +32,10 @@ FocusScope {
         onWheel: shield.rules.wake()
     }
 
+    // The controls stand over the wall, whose pictures no colour reads against everywhere: the keyboard's
+    // mark lies on a band of the page's own dark ground.
+    Theme.markGround: wall.ground
+
     Accessible.role: Accessible.Pane
     Accessible.name: "Now Playing"
     // The page takes the keyboard focus its slot is given as it shows: a reader hears it, by this name.

@@ -242,6 +242,8 @@ Item {
         Theme.scheme: FrameRules.bandDark(rootView.root.dark, rootView.nowPlaying, rootView.app.mixviewOpen)
                       ? Theme.Dark : Theme.Light
         overCovers: rootView.nowPlaying
+        // Over Now Playing's wall the keyboard's mark lies on a band of dark ground, as on the page.
+        Theme.markGround: rootView.nowPlaying ? titleBand.Theme.base : "transparent"
         MenuStrip {
             id: menuStrip
             objectName: "menuStrip"

@@ -9,7 +9,9 @@ import Velto.Shell
 // A control that stands in a row with no room between it and its neighbours gives the mark a `ground`: a band
 // of that colour round the outline, over whatever a neighbour draws close by, so that the outline reads
 // against the ground and not against a neighbour's own lines. The control is then raised above its
-// neighbours while it shows the mark.
+// neighbours while it shows the mark. A view whose controls stand over pictures (Now Playing's wall) gives
+// every mark inside it a ground through `Theme.markGround`: no single colour of the outline reads against
+// every part of a picture, while the outline on its band does.
 //
 // The mark of a list's cursor row is a `row` mark: it lies within the row's height, so that the list's edge
 // never cuts it, and reaches past the row's sides over the inset the row's shade keeps.
@@ -20,10 +22,12 @@ Rectangle {
     // How far the outline lies outside the control's edge.
     property real outset: 3
     // The colour of the band round the outline; none while transparent.
-    property color ground: "transparent"
+    property color ground: Theme.markGround
     property bool row: false
 
     anchors.fill: parent
+    // Over what the control draws, an outline of its own that the mark may lie on included.
+    z: 1
     anchors.margins: -outset
     anchors.leftMargin: row ? -6 : anchors.margins
     anchors.rightMargin: row ? -6 : anchors.margins

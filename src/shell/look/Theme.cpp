@@ -88,9 +88,15 @@ void Theme::followParent() {
     Theme* parentTheme = parent ? qmlAttachedProperties(parent) : nullptr;
     if (parentTheme != m_parentTheme) {
         disconnect(m_parentConnection);
+        disconnect(m_parentGroundConnection);
         m_parentTheme = parentTheme;
-        if (parentTheme)
+        if (parentTheme) {
             m_parentConnection = connect(parentTheme, &Theme::darkChanged, this, &Theme::resolve);
+            m_parentGroundConnection = connect(parentTheme, &Theme::markGroundChanged, this, [this] {
+                if (!m_markGround) emit markGroundChanged();
+            });
+        }
+        if (!m_markGround) emit markGroundChanged();
     }
     if (!m_accent && parentTheme && parentTheme->m_accent) {
         m_accent = parentTheme->m_accent;
@@ -126,6 +132,17 @@ QColor Theme::accentFrom() const {
 QColor Theme::accentTo() const {
     return (m_accent ? m_accent->drawn() : Accent::magenta()).to;
 }
+QColor Theme::markGround() const {
+    if (m_markGround) return *m_markGround;
+    return m_parentTheme ? m_parentTheme->markGround() : QColor(Qt::transparent);
+}
+
+void Theme::setMarkGround(const QColor& ground) {
+    if (m_markGround == ground) return;
+    m_markGround = ground;
+    emit markGroundChanged();
+}
+
 QColor Theme::accentText() const {
     const Accent& a = m_accent ? m_accent->drawn() : Accent::magenta();
     return m_dark ? a.text : a.textOnLight;

@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 class AccentStore;
 
@@ -55,6 +56,10 @@ class Theme : public QObject {
     // Accent-coloured text (destructive menu rows, check marks): the accent's text on a dark scheme, its
     // text for light backgrounds on a light one.
     Q_PROPERTY(QColor accentText READ accentText NOTIFY accentTextChanged)
+    // The band a keyboard's mark lies on (FocusMark's ground) in a view whose controls stand over pictures,
+    // where no single colour of the mark reads against every part of what lies behind it: set on such a
+    // view, it holds for everything inside it. Transparent, the default: no band.
+    Q_PROPERTY(QColor markGround READ markGround WRITE setMarkGround NOTIFY markGroundChanged)
     Q_PROPERTY(QFont display READ display CONSTANT)
     Q_PROPERTY(QFont pageTitle READ pageTitle CONSTANT)
     Q_PROPERTY(QFont heading READ heading CONSTANT)
@@ -135,6 +140,8 @@ public:
     QColor accentFrom() const;
     QColor accentTo() const;
     QColor accentText() const;
+    QColor markGround() const;
+    void setMarkGround(const QColor& ground);
 
     static QFont display() { return font(FontRole::display); }
     static QFont pageTitle() { return font(FontRole::pageTitle); }
@@ -150,6 +157,7 @@ signals:
     void darkChanged();
     void accentChanged();
     void accentTextChanged();
+    void markGroundChanged();
 
 private:
     void followParent();
@@ -158,7 +166,10 @@ private:
     QObject* m_target = nullptr;
     QPointer<Theme> m_parentTheme;
     QMetaObject::Connection m_parentConnection;
+    QMetaObject::Connection m_parentGroundConnection;
     QPointer<AccentStore> m_accent;
     Scheme m_scheme = Inherit;
     bool m_dark = false;
+    // Set on this object; else the parent's holds.
+    std::optional<QColor> m_markGround;
 };
