@@ -198,16 +198,11 @@ void NowPlayingController::watchKeys(QQuickItem* page) {
 }
 
 bool NowPlayingController::eventFilter(QObject* watched, QEvent* event) {
-    // A key, or the window coming back to the front, with the focus on the page: the user is here.
+    // A key, or the window coming back to the front, while the page shows: the user is here, whether the
+    // focus is on the page or on the window's own menus and buttons that lie over it.
     const bool sign = event->type() == QEvent::KeyPress || event->type() == QEvent::FocusIn ||
                       event->type() == QEvent::WindowActivate;
-    if (watched == m_keysWindow && sign && m_keysPage && m_keysPage->isVisible()) {
-        for (const QQuickItem* up = m_keysWindow->activeFocusItem(); up; up = up->parentItem())
-            if (up == m_keysPage) {
-                wake();
-                break;
-            }
-    }
+    if (watched == m_keysWindow && sign && m_keysPage && m_keysPage->isVisible()) wake();
     return QObject::eventFilter(watched, event);
 }
 

@@ -154,9 +154,10 @@ public:
     Q_INVOKABLE void wake();
     // The pointer moved over the page: it shows again, and so do the controls.
     Q_INVOKABLE void pointerMoved();
-    // Any key pressed while the keyboard focus is in `page` is a sign of the user, whatever then takes it,
-    // and so is the window coming back to the front: a control that kept the focus while the controls were
-    // hidden shows again as it acts, or as a reader is told of it again.
+    // Any key pressed in the window while `page` shows is a sign of the user, whatever then takes it (a
+    // control of the page, or the window's menus over it), and so is the window coming back to the front:
+    // a control that kept the focus while the controls were hidden shows again as it acts, or as a reader
+    // is told of it again.
     Q_INVOKABLE void watchKeys(QQuickItem* page);
     // The page's keys; true when one was taken. A key with a modifier is left to the menus' shortcuts. Tab
     // and Shift+Tab show the controls and are left to the focus chain, which then walks them.

@@ -283,6 +283,20 @@ TEST(FocusWindow, TabFromTheWindowsMenusIntoNowPlayingWakesItsControls) {
     EXPECT_TRUE(usable(now));
 }
 
+// A key pressed while the focus is on the window's menus over Now Playing is a sign of the user like any
+// other: it shows the controls that a quiet spell hid.
+TEST(FocusWindow, AKeyOnTheWindowsMenusOverNowPlayingShowsItsControls) {
+    NowPlaying p;
+    ASSERT_NE(p.controller, nullptr);
+    QQuickItem* menu = p.item(QStringLiteral("menu Go"));
+    ASSERT_NE(menu, nullptr);
+    menu->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, soonMs));
+    QTest::keyClick(p.window, Qt::Key_Shift);
+    EXPECT_TRUE(p.controlsShown());
+    EXPECT_EQ(p.focus(), menu) << p.focusName().toStdString();
+}
+
 // The menu bar's buttons are the same buttons, with the same names, whatever the player does: a change of
 // what the menus hold (Play turning to Pause, a song liked) leaves the keyboard focus on the button that had
 // it, and tells a reader nothing of the buttons.
