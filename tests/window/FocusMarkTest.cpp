@@ -739,9 +739,6 @@ std::function<void(Program&)> collectionSection(Nav::CollectionTamsk section) {
         p.app.app().setCollectionTamskAnimated(section);
     };
 }
-// Now Playing is not walked: its marks over the bright parts of the wall stand under 3:1 and its controls,
-// hidden after a quiet spell, do not always come back for a key, and its walk ended the test program
-// mid-walk now and then. Its stops are held by the focus window tests until those are mended.
 const WalkPage walkPages[] = {
     {"quickplay", [](Program& p) { p.app.app().go(Nav::Page::quickplay); }},
     {"albums", collectionSection(Nav::CollectionTamsk::albums)},
@@ -764,6 +761,18 @@ const WalkPage walkPages[] = {
      [](Program& p) {
          const Artist artist = p.app.library().artists().first();
          p.app.app().showArtist(artist.name, artist.albums.first().id());
+     }},
+    {"nowplaying",
+     [](Program& p) {
+         // One song played round and round, so that it plays on (and the controls hide after their quiet
+         // spell) while the song block's lines stand still: the sample songs last a second each, and a line
+         // is made anew for each song.
+         p.app.player().setRepeatAll(true);
+         p.app.player().play(QList<Song>{p.app.library().albums().first().songs.first()});
+         p.app.app().go(Nav::Page::nowPlaying);
+         // The pages' chrome has faded out under it: until then its controls are still in the focus chain.
+         QQuickItem* chrome = p.item("chrome");
+         EXPECT_TRUE(chrome && QTest::qWaitFor([&] { return !chrome->isVisible(); }, soonMs));
      }},
     {"myplayer",
      [](Program& p) {
@@ -816,12 +825,24 @@ TEST_P(FocusWalk, TabWrapsAndEveryStopIsHeardAndMarkedAlone) {
     p.resize(size);
     walk.show(p);
     p.settle();
+    // Now Playing's controls, woken by a key where they have hidden; what kept them hidden, else empty.
+    const auto wake = [&]() -> QString {
+        QQuickItem* page = p.item("nowPlayingView");
+        QObject* rules = page ? page->property("controller").value<QObject*>() : nullptr;
+        if (!rules || rules->property("controlsShown").toBool()) return {};
+        QTest::keyClick(p.window, Qt::Key_Shift);
+        if (!QTest::qWaitFor([&] { return rules->property("controlsShown").toBool(); }, 1000))
+            return QStringLiteral("a key did not show Now Playing's controls");
+        QTest::qWait(500);
+        return {};
+    };
     QStringList log;
-    QQuickItem* first = p.tab();
+    // Held weakly: a view may make a control anew (Now Playing's song block, with each song), and the one
+    // Tab reached may be gone by the next look; the first stop is then known by its name.
+    const QPointer<QQuickItem> first = p.tab();
     ASSERT_NE(first, nullptr);
-    // Known by name too: a view may make a control anew (Now Playing's song block, with each song).
     const QString firstName = p.focusName();
-    QQuickItem* now = first;
+    QPointer<QQuickItem> now = first;
     bool wrapped = false;
     for (int step = 1; step <= 80 && !wrapped; ++step) {
         const std::string at = std::to_string(step) + " " + p.focusName().toStdString();
@@ -833,11 +854,17 @@ TEST_P(FocusWalk, TabWrapsAndEveryStopIsHeardAndMarkedAlone) {
         EXPECT_TRUE(std::any_of(heard.begin(), heard.end(),
                                 [](const QString& h) { return !h.endsWith(QLatin1String("\"\"")); }))
             << at << ": heard " << heard.join(" / ").toStdString();
-        QString faults = p.markFaultsOnceIn(3000);
-        if (!faults.isEmpty()) faults = p.markFaultsOnceIn(1000);
+        QString faults = wake();
+        if (faults.isEmpty()) faults = p.markFaultsOnceIn(3000);
+        if (!faults.isEmpty()) {
+            const QString hidden = wake();
+            faults = hidden.isEmpty() ? p.markFaultsOnceIn(1000) : hidden;
+        }
         // Whatever fades out with the focus that left has gone by now.
         const auto alone = [&] {
-            QQuickItem* own = p.markOf(now);
+            (void)wake();
+            // The control the focus stands on now: the one Tab reached, or its successor.
+            QQuickItem* own = p.markOf(p.focus());
             return QTest::qWaitFor([&] { return own && p.marks().size() == 1 && p.marks().first() == own; },
                                    2000);
         };
@@ -854,7 +881,7 @@ TEST_P(FocusWalk, TabWrapsAndEveryStopIsHeardAndMarkedAlone) {
         heardFocus.clear();
         now = p.tab();
         ASSERT_NE(now, nullptr) << "Tab left the window without a focus";
-        wrapped = now == first || (!now->objectName().isEmpty() && p.focusName() == firstName);
+        wrapped = now == first || (!first && !now->objectName().isEmpty() && p.focusName() == firstName);
     }
     EXPECT_TRUE(wrapped) << "Tab never came back to " << walk.name;
     QAccessible::installUpdateHandler(bridgeHandler);
