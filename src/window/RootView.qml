@@ -77,6 +77,8 @@ Item {
         anchors.fill: parent
         opacity: rootView.nowPlaying ? 0 : 1
         visible: opacity > 0
+        // Out of the keyboard's reach from the moment Now Playing is the page, as it fades out under it.
+        enabled: !rootView.nowPlaying
         Behavior on opacity {
             NumberAnimation { duration: Motion.enterMs; easing: Motion.enter }
         }

@@ -770,9 +770,6 @@ const WalkPage walkPages[] = {
          p.app.player().setRepeatAll(true);
          p.app.player().play(QList<Song>{p.app.library().albums().first().songs.first()});
          p.app.app().go(Nav::Page::nowPlaying);
-         // The pages' chrome has faded out under it: until then its controls are still in the focus chain.
-         QQuickItem* chrome = p.item("chrome");
-         EXPECT_TRUE(chrome && QTest::qWaitFor([&] { return !chrome->isVisible(); }, soonMs));
      }},
     {"myplayer",
      [](Program& p) {

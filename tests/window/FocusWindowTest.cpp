@@ -283,6 +283,22 @@ TEST(FocusWindow, TabFromTheWindowsMenusIntoNowPlayingWakesItsControls) {
     EXPECT_TRUE(usable(now));
 }
 
+// From the moment Now Playing opens, Tab and Shift+Tab reach only its own stops and the window's menus and
+// buttons over it: not the controls of the pages it covers, which fade out under it meanwhile.
+TEST(FocusWindow, NowPlayingJustOpenedKeepsTabToItsOwnStops) {
+    Program p;
+    p.app.app().go(Nav::Page::nowPlaying);
+    QQuickItem* page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (page = p.item("nowPlayingView")) != nullptr; }, soonMs));
+    QStringList strays;
+    for (Qt::Key key : {Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Tab, Qt::Key_Tab}) {
+        QQuickItem* now = p.tab(key);
+        if (now && !within(now, page) && !within(now, p.item("titleBand")))
+            strays << QString::fromLatin1(now->metaObject()->className()) + " " + now->objectName();
+    }
+    EXPECT_TRUE(strays.isEmpty()) << strays.join(", ").toStdString();
+}
+
 // A key pressed while the focus is on the window's menus over Now Playing is a sign of the user like any
 // other: it shows the controls that a quiet spell hid.
 TEST(FocusWindow, AKeyOnTheWindowsMenusOverNowPlayingShowsItsControls) {
