@@ -62,7 +62,8 @@ Item {
             compare(tile.opacity, 0)
             tryVerify(() => tile.opacity > 0, 1000)
             tryCompare(tile, "opacity", 1, 1500)
-            compare(translation(tile), 0)
+            // The opacity reads as whole a frame before the slide's last fraction of a point is gone.
+            tryVerify(() => translation(tile) === 0, 1500)
         }
     }
 
