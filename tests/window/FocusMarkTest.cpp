@@ -770,6 +770,9 @@ const WalkPage walkPages[] = {
          p.app.player().setRepeatAll(true);
          p.app.player().play(QList<Song>{p.app.library().albums().first().songs.first()});
          p.app.app().go(Nav::Page::nowPlaying);
+         // Come in whole: a reader is told where the focus is once the page has faded in.
+         QQuickItem* branch = p.item("nowPlayingBranch");
+         EXPECT_TRUE(branch && QTest::qWaitFor([&] { return branch->opacity() >= 1; }, soonMs));
      }},
     {"myplayer",
      [](Program& p) {
