@@ -111,6 +111,14 @@ struct NowPlaying : Program {
         EXPECT_TRUE(QTest::qWaitFor([&] { return within(focus(), page) || within(page, focus()); }, soonMs));
     }
     bool controlsShown() const { return controller->property("controlsShown").toBool(); }
+    // Puts the focus on the window's menu named `name`, over the page, and waits out the quiet spell that
+    // hides the controls; the menu, or none where either fails.
+    QQuickItem* quietOnMenu(const QString& name) {
+        QQuickItem* menu = item(name);
+        if (!menu) return nullptr;
+        menu->forceActiveFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([&] { return !controlsShown(); }, soonMs) ? menu : nullptr;
+    }
     // Tabs until the focus is on the page's control named `name`.
     QQuickItem* tabTo(const QString& name, int most = 40) {
         for (int i = 0; i < most; ++i)
@@ -271,10 +279,8 @@ TEST(FocusWindow, UpNextMarksItsCursorRowAsItTakesTheKeys) {
 TEST(FocusWindow, TabFromTheWindowsMenusIntoNowPlayingWakesItsControls) {
     NowPlaying p;
     ASSERT_NE(p.controller, nullptr);
-    QQuickItem* menu = p.item(QStringLiteral("menu File"));
+    QQuickItem* menu = p.quietOnMenu(QStringLiteral("menu File"));
     ASSERT_NE(menu, nullptr);
-    menu->forceActiveFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, soonMs));
     ASSERT_EQ(p.focus(), menu);
     QQuickItem* now = p.tab(Qt::Key_Backtab);
     ASSERT_NE(now, nullptr);
@@ -304,10 +310,8 @@ TEST(FocusWindow, NowPlayingJustOpenedKeepsTabToItsOwnStops) {
 TEST(FocusWindow, AKeyOnTheWindowsMenusOverNowPlayingShowsItsControls) {
     NowPlaying p;
     ASSERT_NE(p.controller, nullptr);
-    QQuickItem* menu = p.item(QStringLiteral("menu Go"));
+    QQuickItem* menu = p.quietOnMenu(QStringLiteral("menu Go"));
     ASSERT_NE(menu, nullptr);
-    menu->forceActiveFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.controlsShown(); }, soonMs));
     QTest::keyClick(p.window, Qt::Key_Shift);
     EXPECT_TRUE(p.controlsShown());
     EXPECT_EQ(p.focus(), menu) << p.focusName().toStdString();
