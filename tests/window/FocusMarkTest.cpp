@@ -837,10 +837,10 @@ TEST_P(FocusWalk, TabWrapsAndEveryStopIsHeardAndMarkedAlone) {
         return {};
     };
     QStringList log;
-    // Held weakly: a view may make a control anew (Now Playing's song block, with each song), and the one
-    // Tab reached may be gone by the next look; the first stop is then known by its name.
     // What a reader heard as the page took the focus is no news of the first stop.
     heardFocus.clear();
+    // Held weakly: a view may make a control anew (Now Playing's song block, with each song), and the one
+    // Tab reached may be gone by the next look; the first stop is then known by its name.
     const QPointer<QQuickItem> first = p.tab();
     ASSERT_NE(first, nullptr);
     const QString firstName = p.focusName();
