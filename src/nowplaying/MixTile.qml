@@ -322,6 +322,7 @@ AccessibleElement {
     HoverHint.text: tile.hoverHint
     HoverHint.hovering: tile.hovered && tile.hoverHint !== ""
     onHoveredChanged: controller.hover(tileId, hovered)
+    onActiveFocusChanged: controller.focus(tileId, activeFocus)
 
     // A ring tile's card under the pointer: outward, a little above the tile; it takes no clicks.
     Rectangle {

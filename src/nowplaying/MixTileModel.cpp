@@ -127,6 +127,7 @@ int MixTileModel::indexOf(const QString& id) const {
 
 int MixTileModel::zOf(const Row& row) const {
     if (!m_hovered.isEmpty() && row.placed.id() == m_hovered) return 10;
+    if (!m_focused.isEmpty() && row.placed.id() == m_focused) return 9;
     if (row.placed.centre) return 5;
     if (!row.placed.item.seed()) return 2;
     return 1;
@@ -269,5 +270,11 @@ void MixTileModel::remove(const QString& id) {
 void MixTileModel::setHovered(const QString& id) {
     if (m_hovered == id) return;
     m_hovered = id;
+    if (!m_rows.isEmpty()) emit dataChanged(index(0), index(int(m_rows.size()) - 1), {TileZRole});
+}
+
+void MixTileModel::setFocused(const QString& id) {
+    if (m_focused == id) return;
+    m_focused = id;
     if (!m_rows.isEmpty()) emit dataChanged(index(0), index(int(m_rows.size()) - 1), {TileZRole});
 }

@@ -117,7 +117,11 @@ public:
     // A dropping tile's exit ended: its row goes.
     void remove(const QString& id);
     void setHovered(const QString& id);
+    // The tile that holds the keyboard focus: it stands above the tiles it overlaps, so that its mark shows
+    // whole, and below the one under the pointer, whose card lies over its neighbours.
+    void setFocused(const QString& id);
 
+    const QString& focused() const { return m_focused; }
     const QList<Row>& rows() const { return m_rows; }
     int indexOf(const QString& id) const;
     // The tiles on the map (not those dropping off).
@@ -128,5 +132,6 @@ public:
 private:
     QList<Row> m_rows;
     QString m_hovered;
+    QString m_focused;
     MixCluster::HasPicture m_hasPicture;
 };

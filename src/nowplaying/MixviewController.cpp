@@ -283,6 +283,13 @@ void MixviewController::hover(const QString& id, bool on) {
         setHovered(QString());
 }
 
+void MixviewController::focus(const QString& id, bool on) {
+    if (on)
+        m_tiles->setFocused(id);
+    else if (m_tiles->focused() == id)
+        m_tiles->setFocused(QString());
+}
+
 void MixviewController::requestClose() {
     if (m_app) m_app->requestMixviewClose();
 }

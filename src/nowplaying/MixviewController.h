@@ -83,6 +83,8 @@ public:
     Q_INVOKABLE void showArtist(const QString& id);
     // The pointer entered (`on`) or left a tile.
     Q_INVOKABLE void hover(const QString& id, bool on);
+    // A tile took (`on`) or lost the keyboard focus.
+    Q_INVOKABLE void focus(const QString& id, bool on);
     // Escape and "exit mixview".
     Q_INVOKABLE void requestClose();
     // A click on the backdrop with `button` (a Qt::MouseButton): the primary button asks to close; the

@@ -11,6 +11,12 @@ Item {
     property Component backButton: null
     readonly property MixviewController controller: mixController
 
+    // The backdrop's own colour, drawn nearly opaque over the pages.
+    readonly property color ground: Qt.rgba(14 / 255, 14 / 255, 14 / 255, 1)
+    // A tile's mark lies on a band of the backdrop: the tiles stand close and overlap, and no single colour
+    // of the outline reads against every cover it may run beside.
+    Theme.markGround: ground
+
     Accessible.role: Accessible.Pane
     Accessible.name: "Mixview"
     // The page takes the keyboard focus its slot is given as it shows: a reader hears it, by this name.
@@ -33,7 +39,7 @@ Item {
     Rectangle {
         objectName: "mixBackdrop"
         anchors.fill: parent
-        color: Qt.rgba(14 / 255, 14 / 255, 14 / 255, 0.95)
+        color: Qt.rgba(view.ground.r, view.ground.g, view.ground.b, 0.95)
         Accessible.ignored: true
         MouseArea {
             anchors.fill: parent

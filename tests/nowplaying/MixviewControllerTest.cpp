@@ -232,6 +232,20 @@ TEST(MixviewController, NoMapBeforeTheRelationsThenTheSeedsMapWithItsZOrder) {
     rig.view->hover(twoTile, false);
     EXPECT_EQ(rig.view->hovered(), QString());
 
+    // The keyboard's tile stands above a ring tile and the centre, and below the one under the pointer;
+    // losing the focus to another tile first leaves the newer one raised.
+    rig.view->focus(boTile, true);
+    EXPECT_EQ(rig.role(boTile, MixTileModel::TileZRole).toInt(), 9);
+    rig.view->hover(twoTile, true);
+    EXPECT_EQ(rig.role(twoTile, MixTileModel::TileZRole).toInt(), 10);
+    rig.view->hover(twoTile, false);
+    rig.view->focus("dj:ada", true);
+    rig.view->focus(boTile, false);
+    EXPECT_EQ(rig.role("dj:ada", MixTileModel::TileZRole).toInt(), 9);
+    EXPECT_EQ(rig.role(boTile, MixTileModel::TileZRole).toInt(), 1);
+    rig.view->focus("dj:ada", false);
+    EXPECT_EQ(rig.role("dj:ada", MixTileModel::TileZRole).toInt(), 2);
+
     // The centre's offset to itself is nothing; a ring tile's points at the centre.
     EXPECT_DOUBLE_EQ(rig.role(oneTile, MixTileModel::OffsetXRole).toDouble(), 0);
     const double fromBo = rig.role(boTile, MixTileModel::OffsetXRole).toDouble();

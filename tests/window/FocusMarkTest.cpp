@@ -774,6 +774,24 @@ const WalkPage walkPages[] = {
          QQuickItem* branch = p.item("nowPlayingBranch");
          EXPECT_TRUE(branch && QTest::qWaitFor([&] { return branch->opacity() >= 1; }, soonMs));
      }},
+    {"mixview",
+     [](Program& p) {
+         p.app.app().openMixview(QStringLiteral("artist"), p.app.library().artists().first().name);
+         // Its tiles have come in.
+         EXPECT_TRUE(QTest::qWaitFor(
+             [&] {
+                 QQuickItem* mix = p.item("mixviewView");
+                 const QQuickItem* tile =
+                     mix ? findItem(mix,
+                                    [](QQuickItem* item) {
+                                        return item->objectName().startsWith(QLatin1String("mixTile:")) &&
+                                               !item->property("centre").toBool();
+                                    })
+                         : nullptr;
+                 return tile && tile->isVisible() && tile->opacity() == 1;
+             },
+             soonMs));
+     }},
     {"myplayer",
      [](Program& p) {
          p.app.app().setSamplePlayer(true);
@@ -837,6 +855,9 @@ TEST_P(FocusWalk, TabWrapsAndEveryStopIsHeardAndMarkedAlone) {
         return {};
     };
     QStringList log;
+    // With VELTO_WALK_SHOTS set, the window as each step left it is saved there, for a look at the marks.
+    const QString shots = qEnvironmentVariable("VELTO_WALK_SHOTS");
+    if (!shots.isEmpty()) QDir().mkpath(shots);
     // What a reader heard as the page took the focus is no news of the first stop.
     heardFocus.clear();
     // Held weakly: a view may make a control anew (Now Playing's song block, with each song), and the one
@@ -876,6 +897,12 @@ TEST_P(FocusWalk, TabWrapsAndEveryStopIsHeardAndMarkedAlone) {
             : single          ? QString()
                      : QStringLiteral("%1 marks: %2").arg(p.marks().size()).arg(markNames(p.marks()));
         EXPECT_TRUE(fault.isEmpty()) << at << ": " << fault.toStdString();
+        if (!shots.isEmpty())
+            p.shot().save(QStringLiteral("%1/%2-%3-%4x%5-%6.png")
+                              .arg(shots, QLatin1String(walk.name), QLatin1String(scheme))
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(step, 2, 10, QLatin1Char('0')));
         log << QStringLiteral("%1 | %2 | heard: %3 | %4")
                    .arg(step)
                    .arg(p.focusName(), heard.join(QLatin1String(" / ")),
