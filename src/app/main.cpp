@@ -101,10 +101,12 @@ CommandLine::Reading readCommandLine(int argc, char* argv[]) {
 }
 
 // A start that found VELTO running ends here: it says what became of its files when there is anything to
-// say, and fails only when they were not taken.
-int endHandedOver(const SingleInstance& instance) {
+// say, and fails only when they were not taken. It ends at once: a quit signal (Ctrl+C while it waits) has
+// started the count to the end, and a return through the libraries' own ends may outlast it, when the
+// process would end with the quit's status, a success, after saying that nothing was copied.
+[[noreturn]] void endHandedOver(const SingleInstance& instance) {
     std::fputs(instance.handOverText().toLocal8Bit().constData(), stderr);
-    return instance.handOverFailed() ? 1 : 0;
+    QuitSignals::endProcess(instance.handOverFailed() ? 1 : 0);
 }
 
 // How long a quit may take, from the signal or the command to the process's end.
@@ -160,7 +162,7 @@ int main(int argc, char* argv[]) {
     // One VELTO per data folder: a start that is not the first hands its files to the one that runs, and
     // makes nothing of its own.
     SingleInstance instance(MprisService::defaultBusName);
-    if (!instance.start(handed)) return endHandedOver(instance);
+    if (!instance.start(handed)) endHandedOver(instance);
 
     // The accent can follow the colour of the chosen pocket player, whose settings its pages own; the
     // settings page names it.
