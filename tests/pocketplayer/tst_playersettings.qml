@@ -35,6 +35,13 @@ TestCase {
         return all.length > 0 ? all[0] : null
     }
 
+    // The rows slide in with the page: a pointer put on one before they stand still would be left behind by
+    // it. The first page of a run is made slowly enough that a fixed wait is not sure.
+    function waitForRowsAtRest(view) {
+        tryVerify(() => findChildrenNamed(view, "entranceEffect").every(effect => effect.progress === 1),
+                  5000, "the rows stand still")
+    }
+
     function init() {
         pickProbe.clear()
         Stores.app.samplePlayer = false
@@ -50,10 +57,7 @@ TestCase {
         const view = createTemporaryObject(maker, testCase)
         view.page.section = 3
         tryVerify(() => findChildNamed(view, "model_flash") !== null)
-        // The rows slide in with the page: a pointer put on a card before they stand still would be left
-        // behind by it. The first page of a run is made slowly enough that a fixed wait was not sure.
-        tryVerify(() => findChildrenNamed(view, "entranceEffect").every(effect => effect.progress === 1),
-                  5000, "the rows stand still")
+        waitForRowsAtRest(view)
         return view
     }
 
@@ -239,7 +243,8 @@ TestCase {
         const list = findChildNamed(view, "chosenMusic")
         const rows = findChildNamed(list, "chosenRows")
         tryCompare(rows, "count", 3)
-        wait(600) // the rows' own arrival settles
+        waitForRowsAtRest(view)
+        tryCompare(rows, "height", 3 * 40)
         const second = findChildNamed(list, "chosenRow1")
         const third = findChildNamed(list, "chosenRow2")
         const secondY = second.y, thirdY = third.y

@@ -230,6 +230,8 @@ Item {
             const page = pageOf(section)
             const ids = albumIds(section)
             compare(page.flick.contentY, 0)
+            // The grid makes its cells once it has come in, which a busy machine does late.
+            tryVerify(() => page.cellOf(page.grid, ids[ids.length - 1]) !== null)
             page.reveal(page.cellOf(page.grid, ids[ids.length - 1]))
             page.reveal(findChild(page, "heroFacts"))
             wait(600)
