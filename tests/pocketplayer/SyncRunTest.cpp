@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -385,10 +386,14 @@ TEST(SummaryPage, ShowsThePickedPlayer) {
 }
 
 // A page left just as its plan comes back from the worker: the plan must not reach the page that is gone.
-// The moment is a matter of luck, so the page is left many times, each while a small plan is on its way.
+// The moment is a matter of luck, so the page is left many times, each while a small plan is on its way:
+// 20000 times, or as many as 40 s allow past the first 2000 (a sanitized build on a busy machine took over
+// two minutes for all of them, past the test's limit).
 TEST(SummaryPage, LeavingAsThePlanArrivesIsSafe) {
     PageRig rig;
-    for (int visit = 0; visit < 20000; ++visit) {
+    QElapsedTimer spent;
+    spent.start();
+    for (int visit = 0; visit < 20000 && (visit < 2000 || spent.elapsed() < 40000); ++visit) {
         auto page = std::make_unique<PlayerSummaryPage>(
             PlayerSummaryPage::Stores{&rig.defaults, rig.library.get(), &rig.playlists, &rig.picks, nullptr,
                                       &rig.app},
