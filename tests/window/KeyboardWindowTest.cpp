@@ -903,6 +903,14 @@ TEST(KeyboardWindow, TabReachesMixviewsTilesAndExitTheSimilarArtistsAndTheCover)
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->isVisible());
     EXPECT_TRUE(faceOf(ring)->state().focused);
+    // The Menu key opens the tile's menu; Escape closes it and leaves the tile with the keys.
+    DropMenu* menus = DropMenu::of(&p.app.engine());
+    ASSERT_NE(menus, nullptr);
+    p.key(Qt::Key_Menu);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus->isOpen(); }, 30000));
+    p.key(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menus->isOpen(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.window->activeFocusItem() == ring; }, 30000));
     const QString seed = p.app.app().property("mixviewValue").toString();
     p.key(Qt::Key_Return);
     EXPECT_TRUE(
